@@ -1,0 +1,33 @@
+# Shared build helpers.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# The emulated drives (c/, d/, z/) and sys/bin, where RLibrary and RProcess
+# find the platform's libraries and programs.
+set(KIV_EMULATOR_ROOT ${CMAKE_BINARY_DIR}/emulator)
+set(KIV_SYS_BIN ${KIV_EMULATOR_ROOT}/sys/bin)
+file(MAKE_DIRECTORY ${KIV_SYS_BIN} ${KIV_EMULATOR_ROOT}/c ${KIV_EMULATOR_ROOT}/d ${KIV_EMULATOR_ROOT}/z)
+
+# kiv_test(<name> SOURCES <files...> LIBS <targets...>)
+# A GoogleTest program whose cases each become a CTest test, run with the
+# build's emulator root.
+function(kiv_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 120)
+endfunction()
+
+# kiv_platform_dll(<target> <platform file name>)
+# Places a shared library in sys/bin under the name the platform loads it by
+# (RLibrary::Load("kivpeer10.dll") finds sys/bin/kivpeer10.dll), and hides
+# every symbol but the ordinal table.
+function(kiv_platform_dll target dllname)
+  set_target_properties(${target} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${KIV_SYS_BIN}/${dllname})
+endfunction()

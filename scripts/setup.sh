@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Machine set-up for the 32-bit emulator build. Idempotent; quiet when all is
+# present. Run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++-multilib gcc-multilib binutils
+  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+  openjdk-17-jdk-headless:i386
+  valgrind
+)
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Some kernels have their 32-bit mode switched off. There, i386 programs run
+# under qemu's user-mode emulator, registered with binfmt_misc so that every
+# way of starting one (ctest, posix_spawn, the JVM's launcher) works unchanged.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'int main(void){return 0;}' > "$probe/p.c"
+gcc -m32 -static "$probe/p.c" -o "$probe/p"
+if ! "$probe/p" 2>/dev/null; then
+  if ! dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q 'install ok installed'; then
+    $SUDO apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
+  fi
+  binfmt=/proc/sys/fs/binfmt_misc
+  [ -e $binfmt/register ] || $SUDO mount -t binfmt_misc binfmt_misc $binfmt
+  if [ ! -e $binfmt/qemu-i386 ]; then
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+      | $SUDO tee $binfmt/register >/dev/null
+  fi
+  "$probe/p" || { echo "setup: cannot run 32-bit programs on this machine" >&2; exit 1; }
+fi
