@@ -1,0 +1,7 @@
+// Mathematical functions.
+#ifndef E32MATH_H
+#define E32MATH_H
+
+#include <e32std.h>
+
+#endif

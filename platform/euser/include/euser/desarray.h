@@ -1,0 +1,6 @@
+#ifndef EUSER_DESARRAY_H
+#define EUSER_DESARRAY_H
+
+#include <e32def.h>
+
+#endif
