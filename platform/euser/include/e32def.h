@@ -2,8 +2,8 @@
 #ifndef E32DEF_H
 #define E32DEF_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 typedef void TAny;
 typedef signed char TInt8;
@@ -20,7 +20,11 @@ typedef float TReal32;
 typedef double TReal64;
 typedef double TReal;
 typedef unsigned char TText8;
+#ifdef __cplusplus
 typedef char16_t TText16;
+#else
+typedef uint16_t TText16;
+#endif
 typedef TText16 TText;
 typedef int TBool;
 
