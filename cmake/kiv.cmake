@@ -17,6 +17,7 @@ function(kiv_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 120)
 endfunction()
