@@ -1,5 +1,9 @@
 # Shared build helpers.
 
+# 64-bit file offsets and inode numbers: a 32-bit readdir or stat fails with
+# EOVERFLOW on file systems with large inode numbers.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 

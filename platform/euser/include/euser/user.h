@@ -17,7 +17,7 @@ public:
   static TAny* LeaveIfNull(TAny* aPtr);
   [[noreturn]] static void Panic(const TDesC16& aCategory, TInt aReason);
 
-  // Heap (counted by the failure injection, see e32alloc.h)
+  // Heap (counted by the failure injection, see euser/heapfail.h)
   static TAny* Alloc(TInt aSize);
   static TAny* AllocL(TInt aSize);
   static TAny* AllocZ(TInt aSize);

@@ -1,1 +1,0 @@
-// Replaced as the library's sources arrive.

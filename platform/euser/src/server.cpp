@@ -1,0 +1,231 @@
+// Servers: the process's server names, CServerLink's message queue,
+// CServer2 and TFindServer.
+#include "ipc.h"
+
+#include <map>
+
+namespace {
+
+struct TServerNames {
+  std::mutex iLock;
+  std::map<std::u16string, CServerLink*> iServers;
+};
+
+TServerNames& ServerNames() {
+  static TServerNames* names = new TServerNames;  // lives as long as the process
+  return *names;
+}
+
+// Whether aName matches aPattern, where * stands for any run of characters
+// and ? for any one.
+TBool Matches(std::u16string_view aPattern, std::u16string_view aName) {
+  if (aPattern.empty()) {
+    return aName.empty();
+  }
+  if (aPattern[0] == u'*') {
+    for (size_t skip = 0; skip <= aName.size(); ++skip) {
+      if (Matches(aPattern.substr(1), aName.substr(skip))) {
+        return ETrue;
+      }
+    }
+    return EFalse;
+  }
+  return !aName.empty() && (aPattern[0] == u'?' || aPattern[0] == aName[0]) &&
+         Matches(aPattern.substr(1), aName.substr(1));
+}
+
+}  // namespace
+
+// CServerLink
+
+CServerLink* CServerLink::Register(const std::u16string& aName, TInt& aError) {
+  TServerNames& names = ServerNames();
+  std::lock_guard lock(names.iLock);
+  if (names.iServers.contains(aName)) {
+    aError = KErrAlreadyExists;
+    return nullptr;
+  }
+  CServerLink* link = new (ELeave) CServerLink(aName);
+  names.iServers.emplace(aName, link);
+  aError = KErrNone;
+  return link;
+}
+
+CServerLink* CServerLink::Find(const std::u16string& aName) {
+  TServerNames& names = ServerNames();
+  std::lock_guard lock(names.iLock);
+  auto found = names.iServers.find(aName);
+  if (found == names.iServers.end()) {
+    return nullptr;
+  }
+  found->second->AddRef();
+  return found->second;
+}
+
+TInt CServerLink::Deliver(CMessageRecord& aMessage) {
+  std::lock_guard lock(iLock);
+  if (!iAlive) {
+    return KErrServerTerminated;
+  }
+  if (iReceiver) {
+    iDelivered = &aMessage;
+    CThreadRecord* receiver = iReceiver;
+    iReceiver = nullptr;
+    receiver->RequestComplete(iReceiveStatus, KErrNone);
+    receiver->Release();
+  } else {
+    iQueue.push_back(&aMessage);
+  }
+  return KErrNone;
+}
+
+void CServerLink::Receive(TRequestStatus& aStatus) {
+  std::lock_guard lock(iLock);
+  aStatus = KRequestPending;
+  iReceiveStatus = &aStatus;
+  CThreadRecord& self = CThreadRecord::Current();
+  if (iQueue.empty()) {
+    self.AddRef();
+    iReceiver = &self;
+  } else {
+    iDelivered = iQueue.front();
+    iQueue.pop_front();
+    self.RequestComplete(iReceiveStatus, KErrNone);
+  }
+}
+
+CMessageRecord* CServerLink::TakeDelivered() {
+  std::lock_guard lock(iLock);
+  CMessageRecord* message = iDelivered;
+  iDelivered = nullptr;
+  return message;
+}
+
+void CServerLink::CancelReceive() {
+  std::lock_guard lock(iLock);
+  if (CThreadRecord* receiver = iReceiver) {
+    iReceiver = nullptr;
+    receiver->RequestComplete(iReceiveStatus, KErrCancel);
+    receiver->Release();
+  }
+}
+
+void CServerLink::Close() {
+  {
+    TServerNames& names = ServerNames();
+    std::lock_guard lock(names.iLock);
+    names.iServers.erase(iName);
+  }
+  std::deque<CMessageRecord*> left;
+  {
+    std::lock_guard lock(iLock);
+    iAlive = EFalse;
+    left.swap(iQueue);
+    if (iDelivered) {
+      left.push_front(iDelivered);
+      iDelivered = nullptr;
+    }
+  }
+  for (CMessageRecord* message : left) {
+    CompleteMessage(*message, KErrServerTerminated);
+  }
+}
+
+// CServer2
+
+CServer2::CServer2(TInt aPriority, TServerType)
+    : CActive(aPriority), iLink(nullptr), iSessions(nullptr) {}
+
+CServer2::~CServer2() {
+  Cancel();
+  // The queue first: a disconnect still in it lives in its session's link,
+  // which deleting the session may free.
+  if (iLink) {
+    iLink->Close();
+  }
+  while (iSessions) {
+    delete iSessions;
+  }
+  if (iLink) {
+    iLink->Release();
+  }
+}
+
+void CServer2::StartL(const TDesC16& aName) {
+  TInt error;
+  iLink = CServerLink::Register(ToString(aName), error);
+  User::LeaveIfError(error);
+  CActiveScheduler::Add(this);
+  ReStart();
+}
+
+void CServer2::ReStart() {
+  iLink->Receive(iStatus);
+  SetActive();
+}
+
+void CServer2::DoCancel() { iLink->CancelReceive(); }
+
+void CServer2::RunL() {
+  CMessageRecord* message = iLink->TakeDelivered();
+  iMessage = RMessage2(*message);
+  CSessionLink& link = *message->iSession;
+  switch (message->iKind) {
+    case EMessageConnect:
+      Connect(link, message->iVersion);
+      break;
+    case EMessageDisconnect:
+      // The disconnect message belongs to the link, which deleting the
+      // session may free: it needs no completion.
+      iMessage = RMessage2();
+      delete link.iSession;
+      break;
+    case EMessageRequest:
+      link.iSession->ServiceL(iMessage);
+      break;
+  }
+  ReStart();
+}
+
+void CServer2::Connect(CSessionLink& aLink, const TVersion& aVersion) {
+  CSession2* session = nullptr;
+  TRAPD(error, session = NewSessionL(aVersion, iMessage));
+  if (error == KErrNone) {
+    session->iServer = this;
+    session->iLink = &aLink;
+    session->iNextSession = iSessions;
+    iSessions = session;
+    aLink.iSession = session;
+    aLink.AddRef();  // the session's
+  }
+  iMessage.Complete(error);
+}
+
+TInt CServer2::RunError(TInt aError) {
+  if (!iMessage.IsNull()) {
+    iMessage.Complete(aError);
+  }
+  ReStart();
+  return KErrNone;
+}
+
+// TFindServer
+
+TFindServer::TFindServer(const TDesC16& aMatch) : iStarted(EFalse) { iMatch.Copy(aMatch.Left(iMatch.MaxLength())); }
+
+TInt TFindServer::Next(TFullName& aResult) {
+  TServerNames& names = ServerNames();
+  std::lock_guard lock(names.iLock);
+  const std::u16string pattern = ToString(iMatch);
+  auto next = iStarted ? names.iServers.upper_bound(ToString(iLast)) : names.iServers.begin();
+  for (; next != names.iServers.end(); ++next) {
+    if (Matches(pattern, next->first) && next->first.size() <= size_t(aResult.MaxLength())) {
+      const TPtrC16 name(reinterpret_cast<const TText*>(next->first.data()), TInt(next->first.size()));
+      iLast.Copy(name);
+      iStarted = ETrue;
+      aResult.Copy(name);
+      return KErrNone;
+    }
+  }
+  return KErrNotFound;
+}

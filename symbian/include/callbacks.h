@@ -1,0 +1,34 @@
+// The up-calls into Java that events make: each calls the Java method
+// registered for its event id on the widget's Java object (the display's
+// for the timer).
+#ifndef CALLBACKS_H
+#define CALLBACKS_H
+
+class CallbackTarget;
+
+extern "C" {
+
+// The handle of the widget peer the target belongs to.
+int getWidgetHandle(CallbackTarget* aTarget);
+
+void ButtonCallback(CallbackTarget* aTarget);
+void ListCallback(CallbackTarget* aTarget, int aIndex, int aType);
+void ShellCallback(CallbackTarget* aTarget, int aEvent);
+void ScrollbarCallback(CallbackTarget* aTarget, int aValue, int aActionType);
+void ChoiceCallback(CallbackTarget* aTarget, int aIndex);
+// Non-zero when the Java side consumed the key.
+int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode,
+                       int aModifiers);
+void TextModifyCallback(CallbackTarget* aTarget);
+void PointerCallback(CallbackTarget* aTarget, int aType, int aX, int aY, int aButton,
+                     int aModifiers);
+void MenuSelectionCallback(CallbackTarget* aTarget, int aModifiers);
+void FocusCallback(CallbackTarget* aTarget, int aType);
+void PaintCallback(CallbackTarget* aTarget, int aX, int aY, int aWidth, int aHeight);
+void ShellResizeCallback(CallbackTarget* aTarget, int aWidth, int aHeight);
+void ShellMoveCallback(CallbackTarget* aTarget, int aX, int aY);
+void DisplayTimerCallback(int aDisplayHandle, int aTimerId);
+void ComboCallback(CallbackTarget* aTarget, int aType);
+}
+
+#endif

@@ -1,0 +1,34 @@
+// The toolkit server's current connection: while the server executes a
+// request that came through a Java thread's request pipe, events are handed
+// to that thread instead of being queued.
+#ifndef CONNECTION_H
+#define CONNECTION_H
+
+#include <e32def.h>
+
+class EventRunnable;
+
+class MConnection {
+public:
+  // Hands the event to the requesting thread, which runs and deletes it;
+  // returns when the event, with every request it made, has finished.
+  // A leave of one of those requests comes out of here.
+  virtual void Send(EventRunnable* aEvent) = 0;
+  // The requesting thread's id (its low 32 bits), 0 when there is none.
+  virtual TUint32 getWaitingThreadId() = 0;
+
+protected:
+  ~MConnection() = default;
+};
+
+class MConnectionProvider {
+public:
+  // The connection of the request being executed, null when no request
+  // that came through a pipe is in progress.
+  virtual MConnection* getCurrentConnection() const = 0;
+
+protected:
+  ~MConnectionProvider() = default;
+};
+
+#endif

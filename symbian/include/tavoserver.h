@@ -1,0 +1,75 @@
+// The toolkit server: runs in the application's user-interface thread and
+// executes there every request of the Java threads.
+#ifndef TAVOSERVER_H
+#define TAVOSERVER_H
+
+#include <e32base.h>
+#include <e32std.h>
+
+class CEikAppUi;
+class CGraphicsPeer;
+class MDisplayObserver;
+class RFileLogger;
+class TMessagePipe;
+class TSignal;
+class TServerSideConnectionProvider;
+class TavoClientSessionForServer;
+
+class TavoServer : public CServer2 {
+public:
+  TavoServer(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver);
+  ~TavoServer();
+
+  // Appends "TavoServer_" and the decimal number of the process id (its low
+  // 32 bits as a signed number): the name client sessions connect to.
+  static void GetServerName(TDes16& aName);
+  static void GetServerName(TDes16& aName, TProcessId aProcessId);
+
+  // Makes the connection provider, puts the in-thread client into this
+  // thread's slot of the library and starts serving under aName.
+  void StartL(const TDesC16& aName);
+
+  // Executes the outer request of aPipe, with every event it hands back and
+  // every nested request, while the pipe is the current connection.
+  void HandleMessage(TMessagePipe* aPipe);
+  // Executes one request of the current pipe and answers it; aNextSignal is
+  // the server's signal to wait on afterwards, null for an outer request.
+  // A leave of its handler gives up the pipe and comes out of here.
+  void HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
+
+  // Runs the handler of the request's kind and returns its result: kind 0
+  // answers 0, a kind without a handler leaves with KErrNotFound.
+  virtual TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // Image requests, which answer the requesting thread themselves.
+  void ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
+
+protected:
+  CSession2* NewSessionL(const TVersion& aVersion, const RMessage2& aMessage) const override;
+  // A request handler left: the requesting thread has been told through its
+  // pipe; its session is panicked and the server receives the next message.
+  TInt RunError(TInt aError) override;
+
+  TInt ServiceDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+
+  TServerSideConnectionProvider* fConnectionProvider;
+  MDisplayObserver* fDisplayObserver;
+  CEikAppUi* fAppUi;
+  RPointerArray<CGraphicsPeer> fGraphicsPeerArray;
+
+private:
+  // Runs the request's handler; every kind but images is answered here.
+  void ExecuteL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
+
+  // The in-thread client this server installed, and what the slot held
+  // before it, given back when the server goes.
+  TavoClientSessionForServer* fInThreadClient;
+  TAny* fPreviousTls;
+};
+
+// Export ordinal 2 of the library: creates and starts the toolkit server
+// for the application UI and its display observer. The caller owns the
+// server and deletes it in this thread. The logger is not kept.
+extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver,
+                                        RFileLogger* aLogger);
+
+#endif

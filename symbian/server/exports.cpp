@@ -1,0 +1,22 @@
+// The library's exports, by ordinal: 1 the native lookup, 2 the server's
+// start.
+#include <tavoserver.h>
+
+typedef void (*TFunc)();
+
+// The native lookup table is generated into the library by the build; until
+// it is, no native is found.
+extern "C" TFunc jni_lookup(const char*) { return nullptr; }
+
+extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver,
+                                        RFileLogger*) {
+  TavoServer* server = new (ELeave) TavoServer(aAppUi, aDisplayObserver);
+  CleanupStack::PushL(server);
+  TFullName name;
+  TavoServer::GetServerName(name);
+  server->StartL(name);
+  CleanupStack::Pop(server);
+  return server;
+}
+
+EXPORT_ORDINAL_TABLE(jni_lookup, StartTavoServerL);

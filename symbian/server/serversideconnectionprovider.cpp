@@ -1,0 +1,64 @@
+// The server's side of the hand-over: events go to the blocked requesting
+// thread, and its nested requests are executed until the event has run.
+#include "serversideconnectionprovider.h"
+
+#include <tavoclientsession.h>
+#include <tavoserver.h>
+
+TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer)
+    : fPipe(nullptr), fServer(aServer) {}
+
+MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
+  // The provider is its own connection; the poster holds it as a constant
+  // provider.
+  return fPipe ? const_cast<TServerSideConnectionProvider*>(this) : nullptr;
+}
+
+TUint32 TServerSideConnectionProvider::getWaitingThreadId() {
+  return fPipe ? fPipe->waitingThreadId : 0;
+}
+
+void TServerSideConnectionProvider::Send(EventRunnable* aEvent) {
+  fPipe->runnable = aEvent;
+  fPipe->message = nullptr;
+  TSignal eventDone;
+  SignalChange(fPipe, 0, &eventDone);
+  WaitForResult(eventDone);
+}
+
+void TServerSideConnectionProvider::WaitForResult(TSignal& aSignal) {
+  aSignal.WaitFor();
+  while (fPipe->message) {
+    const TMessage& nested = *fPipe->message;
+    fPipe->message = nullptr;
+    TSignal next;
+    fServer->HandleMessage(nested.msg, nested.i0, nested.i1, nested.i2, nested.i3, &next);
+    if (!fPipe) {
+      // A request deeper down was given up and its leave trapped by the
+      // code that posted: the requesting thread no longer waits for us.
+      return;
+    }
+    next.WaitFor();
+  }
+}
+
+void TServerSideConnectionProvider::Answer(TInt aResult, TSignal* aNextSignal) {
+  TMessagePipe* pipe = fPipe;
+  if (!pipe) {
+    return;
+  }
+  if (!aNextSignal) {
+    fPipe = nullptr;
+  }
+  SignalChange(pipe, aResult, aNextSignal);
+}
+
+void TServerSideConnectionProvider::Abort(TInt aReason) {
+  TMessagePipe* pipe = fPipe;
+  if (!pipe) {
+    return;
+  }
+  fPipe = nullptr;
+  pipe->aborted = ETrue;
+  SignalChange(pipe, aReason, nullptr);
+}

@@ -1,0 +1,108 @@
+// The toolkit server: start-up, sessions, and the execution of one request
+// that came through a pipe.
+#include <tavoserver.h>
+
+#include <tavoclientsession.h>
+
+#include "serversideconnectionprovider.h"
+#include "tavoclientsessionforserver.h"
+#include "tavoserversession.h"
+
+namespace {
+
+_LIT(KServerNamePrefix, "TavoServer_");
+_LIT(KServerPanic, "TavoServer");
+
+const TInt KVersionMajor = 0;
+const TInt KVersionMinor = 0;
+const TInt KVersionBuild = 1;
+
+// The object kind of a request code, in its upper 16 bits.
+const TInt KKindMask = TInt(0xFFFF0000);
+const TInt KImageKind = 0x170000;
+
+}  // namespace
+
+TavoServer::TavoServer(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver)
+    : CServer2(0, ESharableSessions),
+      fConnectionProvider(nullptr),
+      fDisplayObserver(aDisplayObserver),
+      fAppUi(aAppUi),
+      fInThreadClient(nullptr),
+      fPreviousTls(nullptr) {}
+
+TavoServer::~TavoServer() {
+  // Only the client this server installed goes, and the slot gets back
+  // what it held before (a server that failed to start must not take the
+  // running server's client with it).
+  if (fInThreadClient) {
+    if (Dll::Tls() == fInThreadClient) {
+      Dll::SetTls(fPreviousTls);
+    }
+    delete fInThreadClient;
+  }
+  delete fConnectionProvider;
+  // The graphics peers belong to their widgets and images.
+  fGraphicsPeerArray.Reset();
+}
+
+void TavoServer::GetServerName(TDes16& aName) { GetServerName(aName, RProcess().Id()); }
+
+void TavoServer::GetServerName(TDes16& aName, TProcessId aProcessId) {
+  aName.Append(KServerNamePrefix);
+  aName.AppendNum(TInt(TUint(aProcessId)));
+}
+
+void TavoServer::StartL(const TDesC16& aName) {
+  fConnectionProvider = new (ELeave) TServerSideConnectionProvider(this);
+  fInThreadClient = new (ELeave) TavoClientSessionForServer(this);
+  fPreviousTls = Dll::Tls();
+  User::LeaveIfError(Dll::SetTls(fInThreadClient));
+  CServer2::StartL(aName);
+}
+
+CSession2* TavoServer::NewSessionL(const TVersion& aVersion, const RMessage2&) const {
+  if (aVersion.iMajor != KVersionMajor || aVersion.iMinor != KVersionMinor ||
+      aVersion.iBuild != KVersionBuild) {
+    User::Leave(KErrNotSupported);
+  }
+  return new (ELeave) TavoServerSession(const_cast<TavoServer*>(this));
+}
+
+TInt TavoServer::RunError(TInt aError) {
+  Message().Panic(KServerPanic, aError);
+  ReStart();
+  return KErrNone;
+}
+
+void TavoServer::HandleMessage(TMessagePipe* aPipe) {
+  fConnectionProvider->SetPipe(aPipe);
+  const TMessage& message = *aPipe->message;
+  HandleMessage(message.msg, message.i0, message.i1, message.i2, message.i3, nullptr);
+  // An image request that its decoder answers later leaves the pipe set.
+  fConnectionProvider->SetPipe(nullptr);
+}
+
+void TavoServer::HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3,
+                               TSignal* aNextSignal) {
+  TRAPD(error, ExecuteL(aCode, a0, a1, a2, a3, aNextSignal));
+  if (error != KErrNone) {
+    // The requesting thread waits on a signal that the unwinding has not
+    // touched: release it with the leave, and never use the pipe again.
+    fConnectionProvider->Abort(error);
+    User::Leave(error);
+  }
+}
+
+void TavoServer::ExecuteL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal) {
+  if ((aCode & KKindMask) == KImageKind) {
+    ServiceImageL(aCode, a0, a1, a2, a3, aNextSignal);
+  } else {
+    fConnectionProvider->Answer(ServiceDispatchL(aCode, a0, a1, a2, a3), aNextSignal);
+  }
+}
+
+void TavoServerSession::ServiceL(const RMessage2& aMessage) {
+  fServer->HandleMessage(reinterpret_cast<TMessagePipe*>(TUint(aMessage.Function())));
+  aMessage.Complete(KErrNone);
+}

@@ -1,0 +1,304 @@
+// The toolkit server: its name, the sessions it accepts, its place in the
+// user-interface thread's slot, the in-thread client and the dispatcher's
+// answers to the kinds it has no handler for.
+#include "serverfixture.h"
+
+#include <tavoserver.h>
+
+#include "serversideconnectionprovider.h"
+
+#include <string>
+
+extern "C" const TLibraryOrdinals EuserLibraryOrdinals;
+
+namespace {
+
+std::string Narrow(const TDesC16& aText) {
+  std::string text;
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    text += char(aText[i]);
+  }
+  return text;
+}
+
+struct TNameCase {
+  TUint64 processId;
+  const char* name;
+};
+
+class ServerNameTest : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(ServerNameTest, IsThePrefixAndTheSignedLowWordOfTheProcessId) {
+  TFullName name;
+  TavoServer::GetServerName(name, GetParam().processId);
+  EXPECT_EQ(Narrow(name), GetParam().name);
+}
+
+const TNameCase KNameCases[] = {
+    {42, "TavoServer_42"},
+    {0x7FFFFFFF, "TavoServer_2147483647"},
+    {0x80000000, "TavoServer_-2147483648"},
+    {0x10000002A, "TavoServer_42"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ids, ServerNameTest, ::testing::ValuesIn(KNameCases));
+
+TEST(ServerNameTest, OfThisProcess) {
+  TFullName name;
+  TavoServer::GetServerName(name);
+  EXPECT_EQ(Narrow(name), "TavoServer_" + std::to_string(TInt(TUint(RProcess().Id()))));
+}
+
+// A session of any version.
+class RVersionedSession : public RSessionBase {
+public:
+  TInt Connect(const TVersion& aVersion) {
+    TFullName name;
+    TavoServer::GetServerName(name);
+    return CreateSession(name, aVersion, 1);
+  }
+};
+
+class StartedServerTest : public ServerThreadTest {
+protected:
+  void SetUp() override {
+    ServerThreadTest::SetUp();
+    TRAPD(error, iServer = StartTavoServerL(nullptr, nullptr, nullptr));
+    ASSERT_EQ(error, KErrNone);
+  }
+  void TearDown() override {
+    delete iServer;
+    ServerThreadTest::TearDown();
+  }
+
+  TavoServer* iServer = nullptr;
+};
+
+struct TVersionCase {
+  TInt major;
+  TInt minor;
+  TInt build;
+  TInt connected;
+};
+
+class SessionVersionTest : public StartedServerTest, public ::testing::WithParamInterface<TVersionCase> {};
+
+TEST_P(SessionVersionTest, OnlyVersion001GetsASession) {
+  const TVersionCase& version = GetParam();
+  RunClient([&] {
+    RVersionedSession session;
+    EXPECT_EQ(session.Connect(TVersion(version.major, version.minor, version.build)), version.connected);
+    session.Close();
+  });
+}
+
+const TVersionCase KVersionCases[] = {
+    {0, 0, 1, KErrNone},
+    {0, 0, 2, KErrNotSupported},
+    {1, 0, 1, KErrNotSupported},
+    {0, 1, 1, KErrNotSupported},
+};
+
+INSTANTIATE_TEST_SUITE_P(Versions, SessionVersionTest, ::testing::ValuesIn(KVersionCases));
+
+// Requests of a Java thread through the channel, with the real dispatcher.
+struct TChannelCase {
+  const char* name;
+  TInt code;
+  const char* report;
+};
+
+class ChannelDispatchTest : public StartedServerTest, public ::testing::WithParamInterface<TChannelCase> {};
+
+TEST_P(ChannelDispatchTest, AnswersZeroAndReportsAFailedKind) {
+  ::testing::internal::CaptureStderr();
+  RunClient([&] {
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendMessageAndWait(GetParam().code, 1, 2, 3, 4), 0);
+    EXPECT_EQ(session.Pipe(), nullptr);
+    session.Close();
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().report);
+
+  // The server goes on serving other threads.
+  ::testing::internal::CaptureStderr();
+  RunClient([] {
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendMessageAndWait(0, 0, 0, 0, 0), 0);
+    session.Close();
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+const TChannelCase KChannelCases[] = {
+    {"KindZero", 0x0000FFFF, ""},
+    {"Dialog", 0x00220003, ""},
+    {"Image", 0x00170001, ""},
+    {"KindWithoutHandler", 0x000C0001, "TavoServer -1\n"},
+    {"KindAboveTheLast", 0x00270001, "TavoServer -1\n"},
+    {"NegativeCode", -1, "TavoServer -1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChannelDispatchTest, ::testing::ValuesIn(KChannelCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The user-interface thread's own requests, through the client in its slot.
+struct TInThreadCase {
+  const char* name;
+  TInt code;
+  TInt leave;
+};
+
+class InThreadClientTest : public StartedServerTest, public ::testing::WithParamInterface<TInThreadCase> {};
+
+TEST_P(InThreadClientTest, DispatchesAtOnce) {
+  TavoClientSession* client = static_cast<TavoClientSession*>(Dll::Tls());
+  ASSERT_NE(client, nullptr);
+  TInt result = -99;
+  TRAPD(error, result = client->SendMessageAndWait(GetParam().code, 1, 2, 3, 4));
+  EXPECT_EQ(error, GetParam().leave);
+  if (!GetParam().leave) {
+    EXPECT_EQ(result, 0);
+  }
+}
+
+const TInThreadCase KInThreadCases[] = {
+    {"KindZero", 0, KErrNone},
+    {"KindZeroLastOperation", 0xFFFF, KErrNone},
+    {"Dialog", 0x00220001, KErrNone},
+    {"KindWithoutHandler", 0x000C0001, KErrNotFound},
+    {"Image", 0x00170001, KErrNotFound},
+    {"KindAboveTheLast", 0x00270001, KErrNotFound},
+    {"NegativeCode", TInt(0x80000000), KErrNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, InThreadClientTest, ::testing::ValuesIn(KInThreadCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The server's current connection, seen from a handler.
+const TInt KObserveRequest = 0x7f0001;
+const TInt KLeaveRequest = 0x7f0002;
+
+class TObservingServer : public TavoServer {
+public:
+  TObservingServer() : TavoServer(nullptr, nullptr) {}
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode == KLeaveRequest) {
+      User::Leave(KErrGeneral);
+    }
+    if (aCode != KObserveRequest) {
+      return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
+    }
+    iConnection = fConnectionProvider->getCurrentConnection();
+    iWaitingThreadId = fConnectionProvider->getWaitingThreadId();
+    return 1;
+  }
+  MConnection* CurrentConnection() const { return fConnectionProvider->getCurrentConnection(); }
+
+  MConnection* iConnection = nullptr;
+  TUint32 iWaitingThreadId = 0;
+};
+
+class CurrentConnectionTest : public ServerThreadTest {
+protected:
+  void SetUp() override {
+    ServerThreadTest::SetUp();
+    iServer = new TObservingServer;
+    TFullName name;
+    TavoServer::GetServerName(name);
+    TRAPD(error, iServer->StartL(name));
+    ASSERT_EQ(error, KErrNone);
+  }
+  void TearDown() override {
+    delete iServer;
+    ServerThreadTest::TearDown();
+  }
+  TObservingServer* iServer = nullptr;
+};
+
+TEST_F(CurrentConnectionTest, IsTheRequestingThreadsWhileItsRequestRuns) {
+  TUint32 clientId = 0;
+  RunClient([&] {
+    clientId = RThread().Id();
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendMessageAndWait(KObserveRequest, 0, 0, 0, 0), 1);
+    session.Close();
+  });
+  EXPECT_NE(iServer->iConnection, nullptr);
+  EXPECT_EQ(iServer->iWaitingThreadId, clientId);
+}
+
+TEST_F(CurrentConnectionTest, IsNoneOnceARequestEndedOrLeft) {
+  ::testing::internal::CaptureStderr();
+  for (const TInt code : {KObserveRequest, KLeaveRequest}) {
+    RunClient([&] {
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      session.SendMessageAndWait(code, 0, 0, 0, 0);
+      session.Close();
+    });
+    EXPECT_EQ(iServer->CurrentConnection(), nullptr);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer -2\n");
+}
+
+TEST_F(CurrentConnectionTest, IsNoneForTheInThreadClient) {
+  TavoClientSession* client = static_cast<TavoClientSession*>(Dll::Tls());
+  iServer->iWaitingThreadId = 99;
+  TInt result = 0;
+  TRAPD(error, result = client->SendMessageAndWait(KObserveRequest, 0, 0, 0, 0));
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(iServer->iConnection, nullptr);
+  EXPECT_EQ(iServer->iWaitingThreadId, 0u);
+}
+
+// The slot of the user-interface thread across the server's life.
+struct TSlotCase {
+  const char* name;
+  TAny* before;
+};
+
+class ServerSlotTest : public ServerThreadTest, public ::testing::WithParamInterface<TSlotCase> {};
+
+TEST_P(ServerSlotTest, HoldsTheInThreadClientAndThenWhatItHeldBefore) {
+  Dll::SetTls(GetParam().before);
+  TavoServer* server = nullptr;
+  TRAPD(error, server = StartTavoServerL(nullptr, nullptr, nullptr));
+  ASSERT_EQ(error, KErrNone);
+  TAny* const client = Dll::Tls();
+  EXPECT_NE(client, GetParam().before);
+  EXPECT_NE(client, nullptr);
+
+  // A second server of the same name fails, and leaves the running one's
+  // client in place.
+  TavoServer* second = nullptr;
+  TRAP(error, second = StartTavoServerL(nullptr, nullptr, nullptr));
+  EXPECT_EQ(error, KErrAlreadyExists);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(Dll::Tls(), client);
+
+  delete server;
+  EXPECT_EQ(Dll::Tls(), GetParam().before);
+  Dll::SetTls(nullptr);
+}
+
+TInt gSomeSession;
+
+const TSlotCase KSlotCases[] = {
+    {"Empty", nullptr},
+    {"Occupied", &gSomeSession},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slots, ServerSlotTest, ::testing::ValuesIn(KSlotCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST(ExportsTest, OrdinalTwoStartsTheServer) {
+  ASSERT_GE(EuserLibraryOrdinals.iCount, 2);
+  EXPECT_EQ(reinterpret_cast<void*>(EuserLibraryOrdinals.iEntries[1]), reinterpret_cast<void*>(&StartTavoServerL));
+}
+
+}  // namespace
