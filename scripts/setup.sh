@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++-multilib gcc-multilib binutils
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
   openjdk-17-jdk-headless:i386
+  libmeshoptimizer-dev:i386 libassimp-dev:i386
   valgrind
 )
 
