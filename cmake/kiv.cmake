@@ -36,3 +36,15 @@ function(kiv_platform_dll target dllname)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${KIV_SYS_BIN}/${dllname})
 endfunction()
+
+# kiv_folder_tests(<prefix> <folder> LIBS <targets...>)
+# One test program per component: <folder>/<component>_test.cpp becomes the
+# program <prefix>_<component>_test.
+function(kiv_folder_tests prefix folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  foreach(test_source IN LISTS test_sources)
+    get_filename_component(test_name ${test_source} NAME_WE)
+    kiv_test(${prefix}_${test_name} SOURCES ${test_source} LIBS ${T_LIBS})
+  endforeach()
+endfunction()
