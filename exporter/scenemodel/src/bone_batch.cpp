@@ -1,0 +1,264 @@
+// Bone batching: groups the triangles of a skinned, interleaved, indexed
+// mesh into batches of at most N bones each, reorders the triangles batch by
+// batch, replaces every vertex's bone indices by indices into its batch's
+// bone list, and duplicates vertices that batches need with different local
+// indices.
+#include "mesh_internal.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string.h>
+#include <vector>
+
+namespace {
+
+const unsigned kNone = 0xFFFFFFFFu;
+const unsigned kMaxOutput = 0x10000;  // vertices that 16-bit indices can name
+
+using BoneSet = std::vector<int>;
+
+bool Contains(const BoneSet &set, int nBone)
+{
+    return std::find(set.begin(), set.end(), nBone) != set.end();
+}
+
+bool Includes(const BoneSet &outer, const BoneSet &inner)
+{
+    return std::all_of(inner.begin(), inner.end(), [&](int b) { return Contains(outer, b); });
+}
+
+unsigned NewBones(const BoneSet &to, const BoneSet &from)
+{
+    return unsigned(std::count_if(from.begin(), from.end(), [&](int b) { return !Contains(to, b); }));
+}
+
+// A bone index truncated toward zero; -1 (no bone) for values out of range.
+int BoneNumber(float f)
+{
+    return f > -1.0f && f < 2147483648.0f ? int(f) : -1;
+}
+
+class CBatcher {
+public:
+    CBatcher(const uint16_t *pIndices, const unsigned char *pVertices, unsigned nStride,
+             unsigned nWeightOffset, EZorTDataType eWeightType, unsigned nBoneOffset,
+             EZorTDataType eBoneType, unsigned nTriangles, unsigned nLimit, unsigned nPerVertex)
+        : iIndices(pIndices), iVertices(pVertices), iStride(nStride), iWeightOffset(nWeightOffset),
+          iWeightType(eWeightType), iBoneOffset(nBoneOffset), iBoneType(eBoneType),
+          iTriangleCount(nTriangles), iLimit(nLimit), iPerVertex(nPerVertex) {}
+
+    void ReadSkin(unsigned v, float afWeights[4], float afBones[4]) const;
+    bool TriangleBones(unsigned t, BoneSet &set) const;
+    bool MakeBatches();
+    void MergeBatches();
+    bool Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut, uint16_t *pNewIndices);
+
+private:
+    const uint16_t *iIndices;
+    const unsigned char *iVertices;
+    unsigned iStride, iWeightOffset;
+    EZorTDataType iWeightType;
+    unsigned iBoneOffset;
+    EZorTDataType iBoneType;
+    unsigned iTriangleCount, iLimit, iPerVertex;
+    std::vector<BoneSet> iTriangleBones;
+    std::vector<BoneSet> iBatches;
+};
+
+void CBatcher::ReadSkin(unsigned v, float afWeights[4], float afBones[4]) const
+{
+    const unsigned char *pVertex = iVertices + size_t(v) * iStride;
+    ZorTReadElement(afWeights, pVertex + iWeightOffset, iWeightType, iPerVertex);
+    ZorTReadElement(afBones, pVertex + iBoneOffset, iBoneType, iPerVertex);
+}
+
+// The distinct bones that the triangle's vertices use with a weight; false
+// when they are more than a batch can hold.
+bool CBatcher::TriangleBones(unsigned t, BoneSet &set) const
+{
+    set.clear();
+    for (unsigned n = 0; n < 3; ++n) {
+        float afWeights[4], afBones[4];
+        ReadSkin(iIndices[3 * t + n], afWeights, afBones);
+        for (unsigned k = 0; k < iPerVertex; ++k) {
+            int nBone = BoneNumber(afBones[k]);
+            if (afWeights[k] != 0 && nBone >= 0 && !Contains(set, nBone))
+                set.push_back(nBone);
+        }
+    }
+    return set.size() <= iLimit;
+}
+
+// Each triangle goes to the first batch that holds all its bones, or to the
+// first whose bones are all among its own (that batch then takes the
+// triangle's set), or starts a batch.
+bool CBatcher::MakeBatches()
+{
+    iTriangleBones.resize(iTriangleCount);
+    for (unsigned t = 0; t < iTriangleCount; ++t) {
+        BoneSet &set = iTriangleBones[t];
+        if (!TriangleBones(t, set))
+            return false;
+        auto batch = std::find_if(iBatches.begin(), iBatches.end(),
+                                  [&](const BoneSet &b) { return Includes(b, set) || Includes(set, b); });
+        if (batch == iBatches.end())
+            iBatches.push_back(set);
+        else if (!Includes(*batch, set))
+            *batch = set;
+    }
+    return true;
+}
+
+// Each batch takes in, one at a time, the later batch that adds the fewest
+// new bones while the sum stays within the limit.
+void CBatcher::MergeBatches()
+{
+    for (size_t c = 0; c < iBatches.size(); ++c) {
+        for (;;) {
+            size_t nBest = 0;
+            unsigned nBestNew = kNone;
+            for (size_t d = c + 1; d < iBatches.size(); ++d) {
+                unsigned nNew = NewBones(iBatches[c], iBatches[d]);
+                if (nNew < iLimit && iBatches[c].size() + nNew <= iLimit && nNew < nBestNew) {
+                    nBest = d;
+                    nBestNew = nNew;
+                }
+            }
+            if (nBestNew == kNone)
+                break;
+            for (int b : iBatches[nBest])
+                if (!Contains(iBatches[c], b))
+                    iBatches[c].push_back(b);
+            iBatches.erase(iBatches.begin() + nBest);
+        }
+    }
+}
+
+bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut,
+                      uint16_t *pNewIndices)
+{
+    const size_t nBatches = iBatches.size();
+    std::vector<std::vector<unsigned>> members(nBatches);
+    for (unsigned t = 0; t < iTriangleCount; ++t) {
+        size_t k = 0;
+        while (!Includes(iBatches[k], iTriangleBones[t]))
+            ++k;
+        members[k].push_back(t);
+    }
+
+    psBatches->pnBatches = static_cast<int *>(ZorTCallocArray(nBatches, size_t(iLimit) * sizeof(int)));
+    psBatches->pnBatchBoneCnt = static_cast<int *>(ZorTMallocArray(nBatches, sizeof(int)));
+    psBatches->pnBatchOffset = static_cast<int *>(ZorTMallocArray(nBatches, sizeof(int)));
+    if (!psBatches->pnBatches || !psBatches->pnBatchBoneCnt || !psBatches->pnBatchOffset)
+        return false;
+    psBatches->nBatchBoneMax = iLimit;
+    psBatches->nBatchCount = unsigned(nBatches);
+
+    // Copies of every input vertex, each with its remapped bone indices.
+    std::vector<unsigned> firstCopy(0x10000, kNone), nextCopy;
+    std::vector<std::array<float, 4>> copyBones;
+    size_t nCapacity = 0;
+    unsigned nOut = 0, nWritten = 0;
+    for (size_t k = 0; k < nBatches; ++k) {
+        const BoneSet &set = iBatches[k];
+        std::copy(set.begin(), set.end(), psBatches->pnBatches + k * iLimit);
+        psBatches->pnBatchBoneCnt[k] = int(set.size());
+        psBatches->pnBatchOffset[k] = int(nWritten);
+        for (unsigned t : members[k]) {
+            for (unsigned n = 0; n < 3; ++n) {
+                unsigned v = iIndices[3 * t + n];
+                float afWeights[4], afBones[4];
+                ReadSkin(v, afWeights, afBones);
+                // A weighted bone outside the set (a bone without a node)
+                // keeps local index 0.
+                std::array<float, 4> local{};
+                for (unsigned b = 0; b < iPerVertex; ++b) {
+                    auto at = std::find(set.begin(), set.end(), BoneNumber(afBones[b]));
+                    local[b] = afWeights[b] == 0 || at == set.end() ? 0.0f : float(at - set.begin());
+                }
+                unsigned c = firstCopy[v];
+                while (c != kNone && copyBones[c] != local)
+                    c = nextCopy[c];
+                if (c == kNone) {
+                    if (nOut == kMaxOutput)
+                        return false;
+                    if (nOut == nCapacity) {
+                        nCapacity = nCapacity ? 2 * nCapacity : 256;
+                        void *pGrown = iStride && nCapacity <= SIZE_MAX / iStride
+                                           ? realloc(*ppOut, nCapacity * iStride) : nullptr;
+                        if (!pGrown)
+                            return false;
+                        *ppOut = static_cast<unsigned char *>(pGrown);
+                    }
+                    c = nOut++;
+                    unsigned char *pCopy = *ppOut + size_t(c) * iStride;
+                    memcpy(pCopy, iVertices + size_t(v) * iStride, iStride);
+                    ZorTWriteElement(pCopy + iBoneOffset, iBoneType, iPerVertex, local.data());
+                    copyBones.push_back(local);
+                    nextCopy.push_back(firstCopy[v]);
+                    firstCopy[v] = c;
+                }
+                pNewIndices[3 * nWritten + n] = uint16_t(c);
+            }
+            ++nWritten;
+        }
+    }
+    *pnOutCount = nOut;
+    return true;
+}
+
+void FreeBatches(CHulSkinBatches *psBatches)
+{
+    free(psBatches->pnBatches);
+    free(psBatches->pnBatchBoneCnt);
+    free(psBatches->pnBatchOffset);
+    memset(psBatches, 0, sizeof *psBatches);
+}
+
+}  // namespace
+
+bool CHulSkinBatches::Split(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
+                            unsigned int nVertexCount, const unsigned char *pVertices,
+                            unsigned int nStride, unsigned int nWeightOffset, EZorTDataType eWeightType,
+                            unsigned int nBoneOffset, EZorTDataType eBoneType,
+                            unsigned int nTriangleCount, unsigned int nBoneLimit,
+                            unsigned int nBonesPerVertex)
+{
+    FreeBatches(this);
+    *pnOutCount = 0;
+    *ppOut = nullptr;
+    if (nBonesPerVertex < 1 || nBonesPerVertex > 4 || nBoneLimit == 0
+        || nTriangleCount > SIZE_MAX / 3 / sizeof(uint16_t))
+        return false;
+    auto fits = [&](unsigned nOffset, EZorTDataType eType) {
+        return nOffset <= nStride && ZorTTypeByteSize(eType) * nBonesPerVertex <= nStride - nOffset;
+    };
+    if (!fits(nWeightOffset, eWeightType) || !fits(nBoneOffset, eBoneType))
+        return false;
+    for (size_t i = 0; i < size_t(nTriangleCount) * 3; ++i)
+        if (pIndices[i] >= nVertexCount)
+            return false;
+    bool bOk = false;
+    try {
+        CBatcher sBatcher(pIndices, pVertices, nStride, nWeightOffset, eWeightType, nBoneOffset, eBoneType,
+                          nTriangleCount, nBoneLimit, nBonesPerVertex);
+        std::vector<uint16_t> newIndices(size_t(nTriangleCount) * 3);
+        bOk = sBatcher.MakeBatches();
+        if (bOk) {
+            sBatcher.MergeBatches();
+            bOk = sBatcher.Output(this, pnOutCount, ppOut, newIndices.data());
+        }
+        if (bOk)
+            std::copy(newIndices.begin(), newIndices.end(), pIndices);
+    } catch (const std::bad_alloc &) {
+        bOk = false;
+    }
+    if (!bOk) {
+        FreeBatches(this);
+        free(*ppOut);
+        *ppOut = nullptr;
+        *pnOutCount = 0;
+    }
+    return bOk;
+}

@@ -1,0 +1,531 @@
+// Vertex-cache geometry sort: reorders the triangles of an indexed list into
+// blocks that each touch at most a given number of vertices and hold at most
+// a given number of triangles, so that a small post-transform vertex cache is
+// used well, then renumbers the vertices in order of first use.
+#include "mesh_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Group = std::vector<unsigned>;
+
+const int kNoBucket = -1;
+
+// Triangles, vertices and the edges touched by one block or candidate.
+struct SBlock {
+    std::vector<unsigned> iVertices;
+    std::vector<unsigned> iTriangles;
+    int iEdgeScore = 0;
+
+    void Clear()
+    {
+        iVertices.clear();
+        iTriangles.clear();
+    }
+    bool Empty() const { return iVertices.empty(); }
+};
+
+class CGeometrySort {
+public:
+    CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles,
+                  unsigned nVertexLimit, unsigned nTriangleLimit)
+        : iIndices(pIndices), iVertexCount(nVertices), iTriangleCount(nTriangles),
+          iVertexLimit(nVertexLimit), iTriangleLimit(nTriangleLimit) {}
+
+    void BuildAdjacency();
+    void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
+
+private:
+    const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
+    void PutGroup(Group &&g);
+    void KeepLiveVertices(Group &g) const;
+
+    bool InBlock(unsigned v) const { return iVertexMark[v] == iBlockStamp; }
+    void MarkBlock(const SBlock &b);
+    void AddToBlock(unsigned v);
+    void AddToBlock(const SBlock &c);
+    bool BuildCandidate(unsigned r, SBlock &c);
+    int EdgeScore(const SBlock &b);
+    bool Better(const SBlock &x, const SBlock &y) const;
+    bool Full(const SBlock &b) const;
+    void Grow();
+    bool Start(unsigned s);
+    int MakeBlock();
+    void AddGroupToBest(const Group &g);
+    void Emit(unsigned t, uint16_t *&pOut);
+
+    // The block grown from a seed, kept until a triangle at one of the
+    // vertices its growth looked at is emitted: the growth reads nothing
+    // else, so the kept block is exactly the one a new growth would give.
+    struct SGrowth {
+        SBlock iBlock;
+        bool bFull = false;
+        bool bValid = false;
+    };
+
+    const uint16_t *iIndices;
+    unsigned iVertexCount;
+    unsigned iTriangleCount;
+    unsigned iVertexLimit;
+    unsigned iTriangleLimit;
+
+    std::vector<unsigned> iValence;       // not yet emitted triangles per vertex
+    std::vector<unsigned> iListStart;     // vertex v's triangles: iLists[iListStart[v] ...]
+    std::vector<unsigned> iLists;
+    std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
+    std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
+    std::vector<bool> iEmitted;
+
+    std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
+    std::vector<Group> iLarge;
+
+    SBlock iCurrent, iBest;
+    // Membership of the current block (and, briefly, of a candidate or of the
+    // block whose edges are being scored), by stamps so that a reset is free.
+    std::vector<unsigned> iVertexMark, iTriangleMark, iCandidateMark, iEdgeMark, iEdgeTally;
+    unsigned iBlockStamp = 0, iCandidateStamp = 0, iEdgeStamp = 0;
+    std::vector<unsigned> iEdgesTouched;
+    std::vector<SGrowth> iGrowth;                  // per seed vertex
+    std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
+    std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
+    unsigned iLookStamp = 0;
+};
+
+void CGeometrySort::BuildAdjacency()
+{
+    iValence.assign(iVertexCount, 0);
+    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
+        ++iValence[iIndices[i]];
+
+    iListStart.assign(iVertexCount + 1, 0);
+    for (unsigned v = 0; v < iVertexCount; ++v)
+        iListStart[v + 1] = iListStart[v] + iValence[v];
+    iLists.resize(3 * iTriangleCount);
+    std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
+    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
+        iLists[fill[iIndices[i]]++] = i / 3;
+
+    // Edges as undirected vertex pairs, numbered through a sort of all
+    // triangle sides; an edge's count is the number of sides naming it.
+    std::vector<uint64_t> sides(3 * iTriangleCount);
+    for (unsigned i = 0; i < 3 * iTriangleCount; ++i) {
+        unsigned a = iIndices[i], b = iIndices[i % 3 == 2 ? i - 2 : i + 1];
+        uint32_t nKey = (std::min(a, b) << 16) | std::max(a, b);
+        sides[i] = (uint64_t(nKey) << 32) | i;
+    }
+    std::sort(sides.begin(), sides.end());
+    iTriangleEdges.resize(3 * iTriangleCount);
+    for (unsigned i = 0; i < sides.size(); ++i) {
+        if (i == 0 || (sides[i] >> 32) != (sides[i - 1] >> 32))
+            iEdgeCount.push_back(0);
+        ++iEdgeCount.back();
+        iTriangleEdges[uint32_t(sides[i])] = unsigned(iEdgeCount.size() - 1);
+    }
+    iEmitted.assign(iTriangleCount, false);
+
+    iVertexMark.assign(iVertexCount, 0);
+    iTriangleMark.assign(iTriangleCount, 0);
+    iCandidateMark.assign(iTriangleCount, 0);
+    iEdgeMark.assign(iEdgeCount.size(), 0);
+    iEdgeTally.assign(iEdgeCount.size(), 0);
+    iGrowth.resize(iVertexCount);
+    iReaders.resize(iVertexCount);
+    iLookMark.assign(iVertexCount, 0);
+
+    // Connected components, each collected from its first vertex outwards.
+    iBuckets.resize(iVertexLimit - 2);
+    std::vector<bool> visited(iVertexCount, false);
+    for (unsigned s = 0; s < iVertexCount; ++s) {
+        if (visited[s])
+            continue;
+        Group g{s};
+        visited[s] = true;
+        for (size_t i = 0; i < g.size(); ++i) {
+            unsigned v = g[i];
+            for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
+                for (unsigned n = 0; n < 3; ++n) {
+                    unsigned w = Corners(iLists[k])[n];
+                    if (!visited[w]) {
+                        visited[w] = true;
+                        g.push_back(w);
+                    }
+                }
+        }
+        PutGroup(std::move(g));
+    }
+}
+
+// Groups of fewer than 3 vertices (left over by degenerate triangles or by a
+// compaction) share bucket 0 with the groups of 3.
+void CGeometrySort::PutGroup(Group &&g)
+{
+    if (g.size() >= iVertexLimit)
+        iLarge.push_back(std::move(g));
+    else
+        iBuckets[g.size() < 3 ? 0 : g.size() - 3].push_back(std::move(g));
+}
+
+void CGeometrySort::KeepLiveVertices(Group &g) const
+{
+    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return iValence[v] == 0; }), g.end());
+}
+
+void CGeometrySort::MarkBlock(const SBlock &b)
+{
+    ++iBlockStamp;
+    for (unsigned v : b.iVertices)
+        iVertexMark[v] = iBlockStamp;
+    for (unsigned t : b.iTriangles)
+        iTriangleMark[t] = iBlockStamp;
+}
+
+void CGeometrySort::AddToBlock(unsigned v)
+{
+    iCurrent.iVertices.push_back(v);
+    iVertexMark[v] = iBlockStamp;
+}
+
+void CGeometrySort::AddToBlock(const SBlock &c)
+{
+    for (unsigned v : c.iVertices)
+        AddToBlock(v);
+    for (unsigned t : c.iTriangles) {
+        iCurrent.iTriangles.push_back(t);
+        iTriangleMark[t] = iBlockStamp;
+    }
+}
+
+// The candidate of the current block for triangle r: r's vertices that are
+// new to the block, and the free triangles around them that lie within the
+// block and r. False when the new vertices do not fit.
+bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c)
+{
+    const uint16_t *rv = Corners(r);
+    c.Clear();
+    for (unsigned n = 0; n < 3; ++n)
+        if (iLookMark[rv[n]] != iLookStamp) {
+            iLookMark[rv[n]] = iLookStamp;
+            iLookedAt.push_back(rv[n]);
+        }
+    for (unsigned n = 0; n < 3; ++n)
+        if (!InBlock(rv[n]) && std::find(c.iVertices.begin(), c.iVertices.end(), rv[n]) == c.iVertices.end())
+            c.iVertices.push_back(rv[n]);
+    if (iVertexLimit - iCurrent.iVertices.size() < c.iVertices.size())
+        return false;
+    ++iCandidateStamp;
+    auto reachable = [&](unsigned w) { return InBlock(w) || w == rv[0] || w == rv[1] || w == rv[2]; };
+    for (unsigned n = 0; n < 3; ++n)
+        for (unsigned k = iListStart[rv[n]]; k < iListStart[rv[n] + 1]; ++k) {
+            if (iCurrent.iTriangles.size() + c.iTriangles.size() >= iTriangleLimit)
+                return true;
+            unsigned t = iLists[k];
+            const uint16_t *tv = Corners(t);
+            if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || iCandidateMark[t] == iCandidateStamp
+                || !reachable(tv[0]) || !reachable(tv[1]) || !reachable(tv[2]))
+                continue;
+            iCandidateMark[t] = iCandidateStamp;
+            c.iTriangles.push_back(t);
+        }
+    return true;
+}
+
+// Over the edges the triangles touch: +1 for an edge whose only free
+// triangle is here, -1 for one with exactly one free triangle elsewhere.
+int CGeometrySort::EdgeScore(const SBlock &b)
+{
+    ++iEdgeStamp;
+    iEdgesTouched.clear();
+    for (unsigned t : b.iTriangles)
+        for (unsigned n = 0; n < 3; ++n) {
+            unsigned e = iTriangleEdges[3 * t + n];
+            if (iEdgeMark[e] != iEdgeStamp) {
+                iEdgeMark[e] = iEdgeStamp;
+                iEdgeTally[e] = 0;
+                iEdgesTouched.push_back(e);
+            }
+            ++iEdgeTally[e];
+        }
+    int nScore = 0;
+    for (unsigned e : iEdgesTouched) {
+        unsigned a = iEdgeCount[e], b = iEdgeTally[e];
+        nScore += (a == 1 && b == 1) ? 1 : (a - b == 1) ? -1 : 0;
+    }
+    return nScore;
+}
+
+// Ratios of triangles to new vertices are compared exactly: they differ by
+// more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
+// infinite ratio.
+bool CGeometrySort::Better(const SBlock &x, const SBlock &y) const
+{
+    long long tx = x.iTriangles.size(), vx = x.iVertices.size();
+    long long ty = y.iTriangles.size(), vy = y.iVertices.size();
+    bool bDiffer = (vx == 0 || vy == 0) ? vx != vy : 10 * std::llabs(tx * vy - ty * vx) > vx * vy;
+    if (bDiffer)
+        return vx == 0 || (vy != 0 && tx * vy > ty * vx);
+    if (x.iEdgeScore == y.iEdgeScore)
+        return tx > ty;
+    return x.iEdgeScore > y.iEdgeScore;
+}
+
+bool CGeometrySort::Full(const SBlock &b) const
+{
+    return iVertexLimit - b.iVertices.size() < 3 || b.iTriangles.size() >= iTriangleLimit;
+}
+
+void CGeometrySort::Grow()
+{
+    SBlock candidate, kept;
+    while (!iCurrent.Empty()) {
+        bool bKept = false;
+        for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
+            unsigned v = iCurrent.iVertices[i];
+            if (iValence[v] == 0)
+                continue;
+            for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
+                unsigned t = iLists[k];
+                if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || !BuildCandidate(t, candidate))
+                    continue;
+                candidate.iEdgeScore = EdgeScore(candidate);
+                if (!bKept || Better(candidate, kept)) {
+                    std::swap(kept, candidate);
+                    bKept = true;
+                }
+            }
+        }
+        if (!bKept)
+            return;
+        AddToBlock(kept);
+        if (iCurrent.iTriangles.size() >= iTriangleLimit)
+            return;
+    }
+}
+
+// Grows a block from seed s of the last large group. A block that fills up
+// competes for the best block; one that does not is a whole piece of the
+// group and is split off as a group of its own.
+bool CGeometrySort::Start(unsigned s)
+{
+    SGrowth &growth = iGrowth[s];
+    if (!growth.bValid) {
+        iCurrent.Clear();
+        MarkBlock(iCurrent);
+        AddToBlock(s);
+        ++iLookStamp;
+        iLookedAt.assign(1, s);
+        iLookMark[s] = iLookStamp;
+        Grow();
+        growth.bFull = Full(iCurrent);
+        if (growth.bFull)
+            iCurrent.iEdgeScore = EdgeScore(iCurrent);
+        growth.iBlock = iCurrent;
+        growth.bValid = true;
+        for (unsigned v : iLookedAt)
+            iReaders[v].push_back(s);
+    }
+    if (growth.bFull) {
+        if (iBest.Empty() || Better(growth.iBlock, iBest))
+            iBest = growth.iBlock;
+        return false;
+    }
+    iCurrent = growth.iBlock;
+    MarkBlock(iCurrent);
+    Group &g = iLarge.back();
+    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return InBlock(v); }), g.end());
+    PutGroup(Group(iCurrent.iVertices));
+    if (g.size() < iVertexLimit) {
+        Group rest = std::move(g);
+        iLarge.pop_back();
+        KeepLiveVertices(rest);
+        if (!rest.empty())
+            PutGroup(std::move(rest));
+    }
+    return true;
+}
+
+void CGeometrySort::AddGroupToBest(const Group &g)
+{
+    MarkBlock(iBest);
+    for (unsigned v : g) {
+        iBest.iVertices.push_back(v);
+        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
+            unsigned t = iLists[k];
+            if (!iEmitted[t] && iTriangleMark[t] != iBlockStamp) {
+                iTriangleMark[t] = iBlockStamp;
+                iBest.iTriangles.push_back(t);
+            }
+        }
+    }
+}
+
+// Fills the best block; returns the bucket whose last group it took its
+// final growth from, or kNoBucket.
+int CGeometrySort::MakeBlock()
+{
+    while (!iLarge.empty()) {
+        const Group &g = iLarge.back();
+        bool bSplit = false;
+        for (size_t i = 0; i < g.size() && !bSplit; ++i)
+            bSplit = iValence[g[i]] == 1 && Start(g[i]);
+        if (bSplit)
+            continue;
+        if (iBest.Empty()) {
+            auto first = std::find_if(g.begin(), g.end(), [this](unsigned v) { return iValence[v] > 0; });
+            if (first != g.end() && Start(*first))
+                continue;
+            if (iBest.Empty()) {
+                iLarge.pop_back();
+                continue;
+            }
+        }
+        if (Full(iBest))
+            return kNoBucket;
+        break;
+    }
+
+    int nRoom = int(iVertexLimit - iBest.iVertices.size());
+    for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
+        if (iBuckets[k].empty()) {
+            --k;
+            continue;
+        }
+        Group g = std::move(iBuckets[k].back());
+        iBuckets[k].pop_back();
+        AddGroupToBest(g);
+        nRoom = int(iVertexLimit - iBest.iVertices.size());
+        k = std::min(k, nRoom - 3);
+    }
+    if (Full(iBest))
+        return kNoBucket;
+
+    iCurrent = iBest;
+    MarkBlock(iCurrent);
+    for (int j = int(iVertexLimit) - 3; j >= 1; --j) {
+        if (iBuckets[j].empty())
+            continue;
+        AddToBlock(iBuckets[j].back().front());
+        Grow();
+        iBest = iCurrent;
+        return j;
+    }
+    return kNoBucket;
+}
+
+void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
+{
+    iEmitted[t] = true;
+    for (unsigned n = 0; n < 3; ++n) {
+        std::vector<unsigned> &readers = iReaders[Corners(t)[n]];
+        for (unsigned s : readers)
+            iGrowth[s].bValid = false;
+        readers.clear();
+        --iValence[Corners(t)[n]];
+        --iEdgeCount[iTriangleEdges[3 * t + n]];
+        *pOut++ = Corners(t)[n];
+    }
+}
+
+void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
+{
+    std::vector<uint16_t> order(3 * iTriangleCount);
+    uint16_t *pOut = order.data();
+    unsigned nEmitted = 0;
+    while (nEmitted < iTriangleCount) {
+        iCurrent.Clear();
+        iBest.Clear();
+        int j = MakeBlock();
+        if (iBest.Empty()) {
+            // Nothing is left to group: triangles that no group reaches any
+            // more go out in input order, so that the loop always ends.
+            unsigned nFirst = nEmitted;
+            for (unsigned t = 0; t < iTriangleCount; ++t)
+                if (!iEmitted[t])
+                    Emit(t, pOut), ++nEmitted;
+            if (pObserver)
+                pObserver(pContext, nFirst, nEmitted - nFirst);
+            break;
+        }
+        for (unsigned t : iBest.iTriangles)
+            Emit(t, pOut);
+        if (pObserver)
+            pObserver(pContext, nEmitted, unsigned(iBest.iTriangles.size()));
+        nEmitted += unsigned(iBest.iTriangles.size());
+        if (j != kNoBucket) {
+            Group g = std::move(iBuckets[j].back());
+            iBuckets[j].pop_back();
+            KeepLiveVertices(g);
+            if (!g.empty())
+                PutGroup(std::move(g));
+        }
+    }
+    memcpy(pIndices, order.data(), order.size() * sizeof(uint16_t));
+}
+
+// New vertex numbers in order of first use; vertices that no triangle uses
+// keep their data after the used ones.
+void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices,
+              unsigned nTriangles)
+{
+    const unsigned kUnseen = 0xFFFFFFFFu;
+    std::vector<unsigned> newNumber(nVertices, kUnseen);
+    std::vector<uint8_t> buffer(size_t(nVertices) * nStride);
+    unsigned nNext = 0;
+    auto place = [&](unsigned v) {
+        newNumber[v] = nNext;
+        memcpy(buffer.data() + size_t(nNext) * nStride, pVertices + size_t(v) * nStride, nStride);
+        ++nNext;
+    };
+    for (unsigned i = 0; i < 3 * nTriangles; ++i) {
+        if (newNumber[pIndices[i]] == kUnseen)
+            place(pIndices[i]);
+        pIndices[i] = uint16_t(newNumber[pIndices[i]]);
+    }
+    for (unsigned v = 0; v < nVertices; ++v)
+        if (newNumber[v] == kUnseen)
+            place(v);
+    if (!buffer.empty())
+        memcpy(pVertices, buffer.data(), buffer.size());
+}
+
+}  // namespace
+
+bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStride,
+                              unsigned nVertexCount, unsigned nTriangleCount,
+                              unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
+                              ZorTBlockObserver pObserver, void *pContext)
+{
+    const bool bReorder = nFlags & 1, bRenumber = !(nFlags & 2);
+    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0))
+        || nTriangleCount > SIZE_MAX / 3 / sizeof(uint64_t)
+        || (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
+        return false;
+    for (unsigned i = 0; i < 3 * nTriangleCount; ++i)
+        if (pIndices[i] >= nVertexCount)
+            return false;
+    try {
+        if (bReorder) {
+            CGeometrySort sSort(pIndices, nVertexCount, nTriangleCount, nVertexLimit, nTriangleLimit);
+            sSort.BuildAdjacency();
+            sSort.Reorder(pIndices, pObserver, pContext);
+        }
+        if (bRenumber)
+            Renumber(static_cast<uint8_t *>(pVertices), pIndices, nStride, nVertexCount, nTriangleCount);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+bool ZorTGeometrySort(void *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertexCount,
+                      unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit,
+                      unsigned nFlags)
+{
+    return ZorTGeometrySortObserved(pVertices, pIndices, nStride, nVertexCount, nTriangleCount,
+                                    nVertexLimit, nTriangleLimit, nFlags, nullptr, nullptr);
+}

@@ -1,0 +1,8 @@
+/* The generated float header, compiled as C. */
+#include "hul_structs.h"
+#include "sample_float.h"
+
+const void *HulSampleFloatScene(void)
+{
+    return &c_SAMPLE_FLOAT_H;
+}
