@@ -1,20 +1,146 @@
 // The display's event poster: the meeting point of the user-interface
 // thread, where platform controls report user input, and the Java threads
-// that run the toolkit's callbacks.
+// that run the toolkit's callbacks. It keeps the event queue with the Java
+// thread sleeping until an event arrives, hands events to a Java thread
+// blocked in a request instead, and keeps the registry of the widgets that
+// have a Java callback target, each with a reader/writer lock, so that an
+// event never runs for a widget that has gone and a widget's target does
+// not change while one of its callbacks runs.
+//
+// Two locks, never held together: the registry mutex and the queue lock.
+// Neither is held while an event is handed to a requesting thread, while a
+// callback runs or while the user-interface thread serves requests.
 #ifndef EVENTPOSTER_H
 #define EVENTPOSTER_H
 
-#include <e32def.h>
+#include <e32base.h>
+#include <e32std.h>
+#include <w32std.h>
 
+class CallbackTarget;
 class CWidgetPeer;
+class EventRunnable;
+class MConnection;
+class MConnectionProvider;
+class TSignal;
+class UiqKeyEventHandler;
 
 class CEventPoster {
 public:
-  // When the widget is registered, takes a read lock on it and answers
-  // ETrue; else EFalse, and nothing is locked.
+  CEventPoster();
+  // Creates the two locks and the key-event state machine.
+  void ConstructL();
+  // Deletes the queued events without running them, wakes a sleeping Java
+  // thread and frees the registry.
+  ~CEventPoster();
+
+  void SetConnectionProvider(const MConnectionProvider* aConnectionProvider);
+
+  // The queue. Posting runs in the user-interface thread and takes over
+  // the event: it is handed to the Java thread whose request is being
+  // executed, else queued, waking the sleeping Java thread. A leave of a
+  // request made by a handed event comes out of here.
+  void PostEvent(EventRunnable* aEvent);
+  // As PostEvent, but an event without a target or whose widget is not
+  // registered is deleted instead.
+  void PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget);
+  // Java threads: the first queued event, left in the queue; removing it
+  // deletes it.
+  EventRunnable* NextEvent();
+  void RemoveEvent(EventRunnable* aEvent);
+  // Signals aSemaphore at once when an event is queued, else when the next
+  // one is (replacing an earlier sleeper).
+  void WaitForEvent(RSemaphore* aSemaphore);
+  // Wakes the sleeper, if any; a wake with no sleeper is not remembered.
+  void Wake();
+
+  // The registry. Sets the widget's target, returning the previous one: a
+  // target registers the widget, none unregisters it. Changing or clearing
+  // the target of a registered widget first waits until no other thread
+  // than the requesting one runs a callback of the widget, serving the
+  // other threads' requests meanwhile. Leaves with KErrNoMemory, changing
+  // nothing, when a registration cannot be made.
+  CallbackTarget* widgetSetData(CWidgetPeer* aWidget, CallbackTarget* aTarget);
+  // A widget that is about to be deleted leaves the registry (waiting as
+  // for a cleared target); its target is not released here.
+  void widgetDispose(CWidgetPeer* aWidget) { widgetSetData(aWidget, nullptr); }
+  TBool widgetIsValid(CWidgetPeer* aWidget);
+  // Java threads: when the widget is registered, takes a read lock on it
+  // and answers ETrue; else EFalse, and nothing is locked.
   TBool widgetLockIfValid(CWidgetPeer* aWidget);
-  // Releases one read lock of a registered widget.
+  // Releases one read lock of the calling thread on a registered widget.
   void widgetUnlock(CWidgetPeer* aWidget);
+
+  // The event factories, user-interface thread. Each but the timer's posts
+  // nothing without a target and answers 0; else it posts a widget event
+  // (leaving when it cannot be allocated) and answers 1.
+  TInt postButtonActionEvent(CallbackTarget* aTarget);
+  TInt postListEvent(CallbackTarget* aTarget, long aIndex, long aType);
+  TInt postWindowEvent(CallbackTarget* aTarget, int aEvent);
+  TInt postScrollbarEvent(CallbackTarget* aTarget, long aValue, long aType);
+  TInt postChoiceEvent(CallbackTarget* aTarget, long aIndex);
+  // The key-event state machine decides which Java key events to post.
+  TInt postComponentKeyEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType,
+                             int aUnused);
+  TInt postTextChangedEvent(CallbackTarget* aTarget);
+  // aPointerState is the type of the last stored pointer event, which
+  // tells the buttons held during a drag or move.
+  TInt postComponentMouseEvent(CallbackTarget* aTarget, long aKind, long aX, long aY,
+                               unsigned int aModifiers, long aPointerState);
+  TInt postMenuSelectionEvent(CallbackTarget* aTarget, long aModifiers);
+  TInt postComponentFocusEvent(CallbackTarget* aTarget, int aType);
+  TInt postComponentPaintEvent(CallbackTarget* aTarget, long aX, long aY, long aWidth,
+                               long aHeight);
+  TInt postComponentResizeEvent(CallbackTarget* aTarget, long aWidth, long aHeight);
+  TInt postComponentMoveEvent(CallbackTarget* aTarget, long aX, long aY);
+  // Needs no target; a timer event that cannot be allocated is dropped
+  // (answering 0).
+  TInt postDisplayTimerEvent(int aDisplayHandle, int aTimerId);
+  TInt postComboEvent(CallbackTarget* aTarget, int aType);
+
+  // Translations between platform and Java key codes, modifiers and
+  // buttons.
+  static int convertToNativeKeyCode(int aJavaKeyCode);
+  static int convertToNativeScanCode(int aJavaKeyCode);
+  static int convertToJavaKeyCode(int aScanCode);
+  static int convertToJavaKeyCode2(int aKeyCode);
+  static int convertToJavaModifiers(unsigned int aModifiers);
+  static int convertToJavaButtonMask(long aPointerState);
+
+private:
+  class WidgetLookupNode;
+
+  template <typename... TArgs>
+  TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...),
+                        TArgs... aArgs);
+  MConnection* CurrentConnection() const;
+
+  // The registry; each with the registry mutex held.
+  WidgetLookupNode* Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious = nullptr) const;
+  void widgetAdd(WidgetLookupNode* aNode);
+  void widgetRemove(WidgetLookupNode* aNode);
+  // Returns once no thread but the requesting one holds a read lock of the
+  // widget, with the widget's node (null when it is not registered).
+  WidgetLookupNode* writerLock(CWidgetPeer* aWidget);
+  // Waits for the next release of a read lock with the mutex released.
+  void WaitForReaders();
+  TBool readerLock(WidgetLookupNode* aNode);
+  void readerUnlock(WidgetLookupNode* aNode);
+  void mutexEnter() { fLookupMutex.Wait(); }
+  void mutexExit() { fLookupMutex.Signal(); }
+
+  const MConnectionProvider* fConnectionProvider;
+  RSemaphore* fWaitingForEvent;
+  EventRunnable* fFirstEvent;
+  EventRunnable* fLastEvent;
+  WidgetLookupNode* fLookupHead;
+  WidgetLookupNode* fLookupTail;
+  RMutex fLookupMutex;
+  UiqKeyEventHandler* fKeyEventHandler;
+  RMutex fEventQueueLock;
+  // The user-interface thread's innermost wait for readers, completed by
+  // the next release of a read lock.
+  TSignal* fReadersChanged;
 };
 
 #endif

@@ -4,7 +4,7 @@
 #ifndef CONNECTION_H
 #define CONNECTION_H
 
-#include <e32def.h>
+#include <e32std.h>
 
 class EventRunnable;
 
@@ -26,6 +26,12 @@ public:
   // The connection of the request being executed, null when no request
   // that came through a pipe is in progress.
   virtual MConnection* getCurrentConnection() const = 0;
+  // Called in the user-interface thread when it must wait inside one
+  // request for Java threads, which may meanwhile need requests of their
+  // own executed: serves the other threads' requests as they arrive until
+  // aDone completes. Serving nothing, the wait cannot end while one of
+  // those threads waits for a request.
+  virtual void ServeUntil(TRequestStatus& aDone) const { User::WaitForRequest(aDone); }
 
 protected:
   ~MConnectionProvider() = default;

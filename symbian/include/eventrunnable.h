@@ -5,7 +5,7 @@
 #define EVENTRUNNABLE_H
 
 #include <e32def.h>
-#include <tavokeyevent.h>
+#include <w32std.h>
 
 #include <cstddef>
 #include <tuple>

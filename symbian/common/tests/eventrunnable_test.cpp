@@ -5,6 +5,7 @@
 
 #include <eventposter.h>
 #include <tavoclientsession.h>
+#include <widgetpeer.h>
 
 #include "toolkitfakes.h"
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-const TInt KWidget = 0x1000;
+// Not the id of any thread here.
+const TUint32 KOtherThread = 0xFFFFFFF0;
 
 std::string Join(const std::vector<std::string>& aCalls) {
   std::string joined;
@@ -36,8 +38,30 @@ void Record(CallbackTarget* aTarget, TInts... aArgs) {
 }
 
 class EventRunnableTest : public ::testing::Test {
+public:
+  // The read locks this thread holds on the widget. Clearing the target as
+  // a request of another thread makes the poster wait for them; each wait
+  // is counted and ended by releasing one of them.
+  TInt ReadLocks() {
+    TInt held = 0;
+    iConnection.iCurrent = ETrue;
+    iConnection.iWaitingThreadId = KOtherThread;
+    iConnection.iServeUntil = [&](TRequestStatus& aDone) {
+      ++held;
+      iPoster.widgetUnlock(&iWidget);
+      User::WaitForRequest(aDone);
+    };
+    iPoster.widgetSetData(&iWidget, nullptr);
+    iConnection = TTestConnection();
+    return held;
+  }
+
 protected:
-  void SetUp() override { Fakes() = {}; }
+  void SetUp() override {
+    Fakes() = {};
+    iPoster.ConstructL();
+    iPoster.SetConnectionProvider(&iConnection);
+  }
 
   // Runs the event as a Java thread does: posted, run once, deleted.
   void Run(EventRunnable* aEvent) {
@@ -46,12 +70,13 @@ protected:
     event->Run();
   }
 
-  void Register(TInt aHandle, CallbackTarget* aTarget) { Fakes().registered[WidgetOf(aHandle)] = aTarget; }
-  TInt ReadLocks() { return Fakes().readLocks[WidgetOf(KWidget)]; }
+  void Register(CallbackTarget* aTarget) { iPoster.widgetSetData(&iWidget, aTarget); }
 
   CEventPoster iPoster;
-  CallbackTarget iCreated = {KWidget, "created"};
-  CallbackTarget iCurrent = {KWidget, "current"};
+  TTestConnection iConnection;
+  CWidgetPeer iWidget{0};
+  CallbackTarget iCreated = {HandleOf(&iWidget), "created"};
+  CallbackTarget iCurrent = {HandleOf(&iWidget), "current"};
 };
 
 struct TIntegerCase {
@@ -64,7 +89,7 @@ class IntegerCallbackTest : public EventRunnableTest,
                             public ::testing::WithParamInterface<TIntegerCase> {};
 
 TEST_P(IntegerCallbackTest, CallsWithTheCurrentTargetAndTheArgumentsInOrder) {
-  Register(KWidget, &iCurrent);
+  Register(&iCurrent);
   Run(GetParam().make(&iCreated));
   EXPECT_EQ(Join(Fakes().calls), GetParam().call);
   EXPECT_EQ(ReadLocks(), 0);
@@ -99,36 +124,40 @@ struct TValidityCase {
   const char* name;
   TBool registered;
   TBool hasTarget;
-  TInt widgetHandle;
+  TBool hasWidget;
 };
 
 class ValidityTest : public EventRunnableTest, public ::testing::WithParamInterface<TValidityCase> {};
 
 TEST_P(ValidityTest, CallsNothingAndHoldsNoLock) {
   if (GetParam().registered) {
-    Register(KWidget, GetParam().hasTarget ? &iCurrent : nullptr);
+    Register(&iCurrent);
+    if (!GetParam().hasTarget) {
+      // Cleared between posting and running: the widget left the registry.
+      Register(nullptr);
+    }
   }
-  CallbackTarget target = {GetParam().widgetHandle, "created"};
+  CallbackTarget target = {GetParam().hasWidget ? HandleOf(&iWidget) : 0, "created"};
   Run(new IntegerCallbackRunnable(&target, &Record<TInt>, 1));
   EXPECT_EQ(Join(Fakes().calls), "");
   EXPECT_EQ(ReadLocks(), 0);
 }
 
 const TValidityCase KValidityCases[] = {
-    {"WidgetUnregistered", EFalse, EFalse, KWidget},
-    {"TargetCleared", ETrue, EFalse, KWidget},
-    {"WidgetHandleZero", EFalse, EFalse, 0},
+    {"WidgetUnregistered", EFalse, EFalse, ETrue},
+    {"TargetClearedBeforeRunning", ETrue, EFalse, ETrue},
+    {"WidgetHandleZero", ETrue, ETrue, EFalse},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, ValidityTest, ::testing::ValuesIn(KValidityCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
-void RecordLocks(CallbackTarget*) {
-  Fakes().calls.push_back("locks=" + std::to_string(Fakes().readLocks[WidgetOf(KWidget)]));
-}
+EventRunnableTest* gTest;
+void RecordLocks(CallbackTarget*) { Fakes().calls.push_back("locks=" + std::to_string(gTest->ReadLocks())); }
 
 TEST_F(EventRunnableTest, CallbackRunsUnderTheWidgetsReadLock) {
-  Register(KWidget, &iCurrent);
+  gTest = this;
+  Register(&iCurrent);
   Run(new IntegerCallbackRunnable(&iCreated, &RecordLocks));
   EXPECT_EQ(Join(Fakes().calls), "locks=1");
   EXPECT_EQ(ReadLocks(), 0);
@@ -143,7 +172,7 @@ public:
 };
 
 TEST_F(EventRunnableTest, CountOutsideTheAritiesCallsNothing) {
-  Register(KWidget, &iCurrent);
+  Register(&iCurrent);
   for (const TInt count : {-1, 6, KMaxTInt}) {
     Run(new TMiscountedRunnable(&iCreated, count));
   }
@@ -154,9 +183,10 @@ TEST_F(EventRunnableTest, CountOutsideTheAritiesCallsNothing) {
 // Records the requests an event sends.
 class TRecordingSession : public TavoClientSession {
 public:
+  TInt iWidget = 0;
   TInt SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     const TKeyEvent& event = *reinterpret_cast<const TKeyEvent*>(TUint(a1));
-    Fakes().calls.push_back("Request(" + std::to_string(aCode) + "," + std::to_string(a0) + ",key " +
+    Fakes().calls.push_back("Request(" + std::to_string(aCode) + "," + (a0 == iWidget ? "widget" : std::to_string(a0)) + ",key " +
                             std::to_string(event.iCode) + "/" + std::to_string(event.iScanCode) + "/" +
                             std::to_string(event.iModifiers) + "/" + std::to_string(event.iRepeats) + "," +
                             std::to_string(a2) + "," + std::to_string(a3) + ")");
@@ -177,12 +207,13 @@ protected:
   void SetUp() override {
     EventRunnableTest::SetUp();
     Fakes().session = &iSession;
+    iSession.iWidget = HandleOf(&iWidget);
   }
   TRecordingSession iSession;
 };
 
 TEST_P(KeyCallbackTest, GivesAnUnconsumedKeyBackToTheControl) {
-  Register(KWidget, &iCurrent);
+  Register(&iCurrent);
   Fakes().keyConsumed = GetParam().consumed;
   const TKeyEvent key = {'a', 0x41, 0x400, 1};
   Run(new KeyCallbackRunnable(&iCreated, GetParam().type, 'a', 97, 2, key, GetParam().eventCode));
@@ -190,13 +221,13 @@ TEST_P(KeyCallbackTest, GivesAnUnconsumedKeyBackToTheControl) {
   EXPECT_EQ(ReadLocks(), 0);
 }
 
-// The fallback is component request 0x30014 (196628) on the widget (4096).
+// The fallback is component request 0x30014 (196628) on the widget.
 const TKeyCase KKeyCases[] = {
     {"ConsumedKeyDown", 1, EEventKeyDown, 1, "ControlKeyCallback(current,1,97,97,2)"},
     {"UnconsumedKeyDown", 1, EEventKeyDown, 0,
-     "ControlKeyCallback(current,1,97,97,2) Request(196628,4096,key 97/65/1024/1,3,0)"},
+     "ControlKeyCallback(current,1,97,97,2) Request(196628,widget,key 97/65/1024/1,3,0)"},
     {"UnconsumedKeyUp", 2, EEventKeyUp, 0,
-     "ControlKeyCallback(current,2,97,97,2) Request(196628,4096,key 97/65/1024/1,2,0)"},
+     "ControlKeyCallback(current,2,97,97,2) Request(196628,widget,key 97/65/1024/1,2,0)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCallbackTest, ::testing::ValuesIn(KKeyCases),
@@ -206,7 +237,7 @@ TEST_F(EventRunnableTest, DisplayTimerRunsWithoutWidgetOrLock) {
   std::unique_ptr<EventRunnable> timer(new DisplayTimerRunnable(0x2000, 7));
   timer->Run();
   EXPECT_EQ(Join(Fakes().calls), "DisplayTimerCallback(8192,7)");
-  EXPECT_TRUE(Fakes().readLocks.empty());
+
 }
 
 TEST_F(EventRunnableTest, QueueLinks) {

@@ -1,18 +1,19 @@
-// Recording stand-ins for the parts of the toolkit that the channel and the
-// event runnables call but that live in other layers: the event poster's
-// widget registry, the widget peers' callback targets, the Java up-calls and
-// the per-thread session access.
+// Recording stand-ins for the parts of the toolkit that the event machinery
+// calls but that live in other layers: the Java up-calls with their
+// callback targets, the per-thread session access, and the server's
+// current connection.
 #ifndef TOOLKITFAKES_H
 #define TOOLKITFAKES_H
 
 #include <callbacks.h>
+#include <connection.h>
 #include <e32def.h>
+#include <e32std.h>
 
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
-class CWidgetPeer;
 class TavoClientSession;
 
 class CallbackTarget {
@@ -22,12 +23,10 @@ public:
 };
 
 struct TToolkitFakes {
-  // The registered widgets, each with its current target (null: none).
-  std::map<const CWidgetPeer*, CallbackTarget*> registered;
-  // Read locks held per widget.
-  std::map<const CWidgetPeer*, TInt> readLocks;
-  // Every up-call, as "Name(arguments)".
+  // Every up-call, as "Name(target,arguments)", from whichever thread.
   std::vector<std::string> calls;
+  // Runs inside every up-call but ControlKeyCallback, in the calling thread.
+  std::function<void()> onCallback;
   // What ControlKeyCallback answers.
   TInt keyConsumed = 0;
   // What GetClientSession answers.
@@ -36,8 +35,27 @@ struct TToolkitFakes {
 
 // The one set of fakes; reset with Fakes() = {}.
 TToolkitFakes& Fakes();
+// The calls so far, joined by spaces.
+std::string Calls();
 
-// The widget a handle names.
-CWidgetPeer* WidgetOf(TInt aHandle);
+// The widget handle of an object.
+inline TInt HandleOf(const void* aObject) { return TInt(reinterpret_cast<TUint>(aObject)); }
+
+// The server's current connection as a test drives it: a request of thread
+// iWaitingThreadId is in progress while iCurrent is set. Send and
+// ServeUntil are the test's; by default Send runs and deletes the event at
+// once and ServeUntil serves nothing.
+class TTestConnection : public MConnectionProvider, public MConnection {
+public:
+  MConnection* getCurrentConnection() const override;
+  void ServeUntil(TRequestStatus& aDone) const override;
+  void Send(EventRunnable* aEvent) override;
+  TUint32 getWaitingThreadId() override { return iWaitingThreadId; }
+
+  TBool iCurrent = EFalse;
+  TUint32 iWaitingThreadId = 0;
+  std::function<void(EventRunnable*)> iSend;
+  std::function<void(TRequestStatus&)> iServeUntil;
+};
 
 #endif

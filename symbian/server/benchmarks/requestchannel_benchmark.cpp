@@ -1,10 +1,13 @@
 // The cost of the request channel: one request from a client thread to the
 // toolkit server and back, one event handed back with one nested request,
 // and, as the reference, a bare ping-pong between two threads through the
-// request semaphores that both are built on. Heap allocations are counted
-// in every thread of the process while the loops run.
+// request semaphores that both are built on. Then the event poster: events
+// posted by the user-interface thread and run by a Java thread, through
+// the event queue and through a request's pipe. Heap allocations are
+// counted in every thread of the process while the loops run.
 #include <e32base.h>
 #include <e32std.h>
+#include <eventposter.h>
 #include <eventrunnable.h>
 #include <tavoclientsession.h>
 #include <tavoserver.h>
@@ -45,6 +48,10 @@ namespace {
 const TInt KEchoRequest = 0x7f0001;   // answers its first argument
 const TInt KEventRequest = 0x7f0002;  // hands back one event, which makes one echo request
 const TInt KStopRequest = 0x7f0003;   // stops the server thread
+const TInt KPostRequest = 0x7f0004;   // posts a0 events, handed back through the pipe
+
+// Events are posted in batches; the consumer reports each finished batch.
+const TInt KBatch = 64;
 
 TavoClientSession* gSession;
 
@@ -53,13 +60,35 @@ public:
   void Run() override { gSession->SendMessageAndWait(KEchoRequest, 1, 0, 0, 0); }
 };
 
+// An event that only counts its runs.
+class TCountedEvent : public EventRunnable {
+public:
+  explicit TCountedEvent(std::atomic<long>& aRuns) : iRuns(aRuns) {}
+  void Run() override { iRuns.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+  std::atomic<long>& iRuns;
+};
+
+std::atomic<long> gPipeRuns;
+
 class TBenchmarkServer : public TavoServer {
 public:
   TBenchmarkServer() : TavoServer(nullptr, nullptr) {}
+  void StartL(const TDesC16& aName) {
+    TavoServer::StartL(aName);
+    iPoster.ConstructL();
+    iPoster.SetConnectionProvider(fConnectionProvider);
+  }
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt, TInt, TInt) override {
     switch (aCode) {
       case KEventRequest:
         fConnectionProvider->getCurrentConnection()->Send(new TNestedRequestEvent);
+        return 0;
+      case KPostRequest:
+        for (TInt i = 0; i < a0; ++i) {
+          iPoster.PostEvent(new TCountedEvent(gPipeRuns));
+        }
         return 0;
       case KStopRequest:
         CActiveScheduler::Stop();
@@ -68,6 +97,9 @@ public:
         return a0;
     }
   }
+
+private:
+  CEventPoster iPoster;
 };
 
 // The toolkit server in a user-interface thread of its own, and this
@@ -180,6 +212,72 @@ void BM_PingPong(benchmark::State& aState) {
   main.Close();
 }
 BENCHMARK(BM_PingPong)->UseRealTime();
+
+// The user-interface thread posts a batch; the Java event loop sleeps until
+// events arrive, runs and removes them, and reports the finished batch.
+void BM_EventThroughQueue(benchmark::State& aState) {
+  CEventPoster poster;
+  poster.ConstructL();
+  std::atomic<long> runs = 0;
+  std::atomic<bool> stop = false;
+  RSemaphore batchDone;
+  if (batchDone.CreateLocal(0) != KErrNone) {
+    std::abort();
+  }
+  std::thread eventLoop([&] {
+    RSemaphore sleeper;
+    if (sleeper.CreateLocal(0) != KErrNone) {
+      std::abort();
+    }
+    long ran = 0;
+    for (;;) {
+      EventRunnable* event = poster.NextEvent();
+      if (!event) {
+        if (stop) {
+          break;
+        }
+        poster.WaitForEvent(&sleeper);
+        sleeper.Wait();
+        continue;
+      }
+      event->Run();
+      poster.RemoveEvent(event);
+      if (++ran % KBatch == 0) {
+        batchDone.Signal();
+      }
+    }
+    sleeper.Close();
+  });
+  const long before = gAllocations.load();
+  for (auto _ : aState) {
+    for (TInt i = 0; i < KBatch; ++i) {
+      poster.PostEvent(new TCountedEvent(runs));
+    }
+    batchDone.Wait();
+  }
+  ReportAllocations(aState, before);
+  aState.SetItemsProcessed(aState.iterations() * KBatch);
+  // A wake could come before the event loop sleeps and be lost: a last
+  // event ends it.
+  stop = true;
+  poster.PostEvent(new TCountedEvent(runs));
+  eventLoop.join();
+  batchDone.Close();
+}
+BENCHMARK(BM_EventThroughQueue)->UseRealTime();
+
+// One request during which the server posts a batch, each event handed to
+// the requesting thread, which runs and deletes it.
+void BM_EventThroughPipe(benchmark::State& aState) {
+  TServerThread server;
+  const long before = gAllocations.load();
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(gSession->SendMessageAndWait(KPostRequest, KBatch, 0, 0, 0));
+  }
+  ReportAllocations(aState, before);
+  aState.SetItemsProcessed(aState.iterations() * KBatch);
+}
+BENCHMARK(BM_EventThroughPipe)->UseRealTime();
 
 }  // namespace
 

@@ -1,0 +1,684 @@
+// The event poster: the factories and translations, the queue with its
+// sleeper, the hand-off to a requesting thread, and the widget registry's
+// read and write locks across threads.
+#include <eventposter.h>
+
+#include <e32base.h>
+#include <eventrunnable.h>
+#include <tavoserver.h>
+#include <widgetpeer.h>
+
+#include "../../server/tests/serverfixture.h"
+#include "serversideconnectionprovider.h"
+#include "toolkitfakes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <memory>
+#include <semaphore>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Counts its construction, runs and deletion.
+struct TCounts {
+  std::atomic<TInt> made = 0;
+  std::atomic<TInt> runs = 0;
+  std::atomic<TInt> deleted = 0;
+};
+
+class TCountingEvent : public EventRunnable {
+public:
+  TCountingEvent(CallbackTarget* aTarget, TCounts& aCounts) : EventRunnable(aTarget), iCounts(aCounts) {
+    ++iCounts.made;
+  }
+  ~TCountingEvent() override { ++iCounts.deleted; }
+  void Execute() override { ++iCounts.runs; }
+
+private:
+  TCounts& iCounts;
+};
+
+TUint32 ThisThread() { return RThread().Id(); }
+
+// Not the id of any thread here.
+const TUint32 KOtherThread = 0xFFFFFFF0;
+
+class EventPosterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Fakes() = {};
+    iPoster.ConstructL();
+    iPoster.SetConnectionProvider(&iConnection);
+  }
+
+  // Runs the queued events as the Java event loop does.
+  void Dispatch() {
+    while (EventRunnable* event = iPoster.NextEvent()) {
+      event->Run();
+      iPoster.RemoveEvent(event);
+    }
+  }
+
+  CEventPoster iPoster;
+  TTestConnection iConnection;
+  CWidgetPeer iWidget{0};
+  CallbackTarget iTarget = {HandleOf(&iWidget), "w"};
+};
+
+// Factories and translations
+
+struct TFactoryCase {
+  const char* name;
+  std::function<TInt(CEventPoster&, CallbackTarget*)> post;
+  const char* call;
+};
+
+class FactoryTest : public EventPosterTest, public ::testing::WithParamInterface<TFactoryCase> {};
+
+TEST_P(FactoryTest, PostsTheCallbackWithItsValues) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  EXPECT_EQ(GetParam().post(iPoster, &iTarget), 1);
+  Dispatch();
+  EXPECT_EQ(Calls(), GetParam().call);
+}
+
+TEST_P(FactoryTest, PostsNothingWithoutATarget) {
+  EXPECT_EQ(GetParam().post(iPoster, nullptr), 0);
+  EXPECT_EQ(iPoster.NextEvent(), nullptr);
+}
+
+const TFactoryCase KFactoryCases[] = {
+    {"ButtonAction", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postButtonActionEvent(aTarget); },
+     "ButtonCallback(w)"},
+    {"List", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postListEvent(aTarget, 3, 1); },
+     "ListCallback(w,3,1)"},
+    {"Window", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postWindowEvent(aTarget, 201); },
+     "ShellCallback(w,201)"},
+    {"Scrollbar",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postScrollbarEvent(aTarget, 40, 4); },
+     "ScrollbarCallback(w,40,4)"},
+    {"Choice", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postChoiceEvent(aTarget, 2); },
+     "ChoiceCallback(w,2)"},
+    {"TextChanged", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postTextChangedEvent(aTarget); },
+     "TextModifyCallback(w)"},
+    {"Mouse",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) {
+       return aPoster.postComponentMouseEvent(aTarget, 0, 12, -3, EModifierShift, 0);
+     },
+     "PointerCallback(w,1,12,-3,8,2)"},
+    {"MenuSelection",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) {
+       return aPoster.postMenuSelectionEvent(aTarget, EModifierAlt | EModifierCtrl);
+     },
+     "MenuSelectionCallback(w,5)"},
+    {"Focus", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentFocusEvent(aTarget, 2); },
+     "FocusCallback(w,2)"},
+    {"Paint",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentPaintEvent(aTarget, 1, 2, 30, 40); },
+     "PaintCallback(w,1,2,30,40)"},
+    {"Resize",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentResizeEvent(aTarget, 240, 294); },
+     "ShellResizeCallback(w,240,294)"},
+    {"Move", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentMoveEvent(aTarget, 0, 26); },
+     "ShellMoveCallback(w,0,26)"},
+    {"Combo", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComboEvent(aTarget, 1); },
+     "ComboCallback(w,1)"},
+    {"Key",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) {
+       return aPoster.postComponentKeyEvent(aTarget, TKeyEvent{'q', 0x51, 0, 0}, EEventKey, 1);
+     },
+     "ControlKeyCallback(w,1,113,81,0) ControlKeyCallback(w,2,113,81,0)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Factories, FactoryTest, ::testing::ValuesIn(KFactoryCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(EventPosterTest, TimerEventNeedsNoWidget) {
+  EXPECT_EQ(iPoster.postDisplayTimerEvent(0x2000, 7), 1);
+  Dispatch();
+  EXPECT_EQ(Calls(), "DisplayTimerCallback(8192,7)");
+}
+
+TEST_F(EventPosterTest, TimerEventThatCannotBeMadeIsDropped) {
+  __UHEAP_FAILNEXT(1);
+  EXPECT_EQ(iPoster.postDisplayTimerEvent(0x2000, 7), 0);
+  __UHEAP_RESET;
+  EXPECT_EQ(iPoster.NextEvent(), nullptr);
+}
+
+struct TPointerCase {
+  const char* name;
+  long kind;
+  unsigned int modifiers;
+  long pointerState;
+  const char* call;  // type, x, y, button, Java modifiers
+};
+
+class PointerTest : public EventPosterTest, public ::testing::WithParamInterface<TPointerCase> {};
+
+TEST_P(PointerTest, TranslatesKindButtonAndModifiers) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  iPoster.postComponentMouseEvent(&iTarget, GetParam().kind, 5, 6, GetParam().modifiers, GetParam().pointerState);
+  Dispatch();
+  EXPECT_EQ(Calls(), std::string("PointerCallback(w,") + GetParam().call + ")");
+}
+
+const TPointerCase KPointerCases[] = {
+    {"Button1Down", 0, 0, 0, "1,5,6,8,0"},
+    {"Button1DownWithCtrl", 0, EModifierCtrl, 0, "1,5,6,8,68"},
+    {"Button1Up", 1, EModifierCtrl, 0, "2,5,6,8,4"},
+    {"Button2Down", 2, 0, 0, "1,5,6,16,0"},
+    {"Button2Up", 3, 0, 0, "2,5,6,16,0"},
+    {"Button3Down", 4, EModifierAlt, 0, "1,5,6,32,1"},
+    {"Button3Up", 5, EModifierShift, 0, "2,5,6,32,2"},
+    // Drags and moves carry the buttons that the last stored event left
+    // held: none after anything but a button going down.
+    {"DragWithButton1Held", 6, 0, TPointerEvent::EButton1Down, "6,5,6,0,8"},
+    {"DragWithButton2Held", 6, EModifierShift, TPointerEvent::EButton2Down, "6,5,6,0,26"},
+    {"DragWithButton3Held", 6, 0, TPointerEvent::EButton3Down, "6,5,6,0,40"},
+    {"DragAfterDrag", 6, 0, TPointerEvent::EDrag, "6,5,6,0,0"},
+    {"MoveAfterButton1Up", 7, 0, TPointerEvent::EButton1Up, "3,5,6,0,0"},
+    {"MoveAfterMove", 7, 0, TPointerEvent::EMove, "3,5,6,0,0"},
+    {"Kind8", 8, 0, 0, "0,5,6,0,0"},
+    {"Kind9", 9, EModifierCtrl, 0, "0,5,6,0,4"},
+    {"Enter", 10, 0, 0, "4,5,6,0,0"},
+    {"Exit", 11, EModifierAlt, 0, "5,5,6,0,1"},
+    {"KindBeyond", 12, 0, 0, "0,5,6,0,0"},
+    {"NegativeKind", -1, 0, 0, "0,5,6,0,0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PointerTest, ::testing::ValuesIn(KPointerCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+struct TTranslationCase {
+  const char* name;
+  int (*translate)(int);
+  int from;
+  int to;
+};
+
+class TranslationTest : public ::testing::TestWithParam<TTranslationCase> {};
+
+TEST_P(TranslationTest, Translates) { EXPECT_EQ(GetParam().translate(GetParam().from), GetParam().to); }
+
+int JavaModifiers(int aModifiers) { return CEventPoster::convertToJavaModifiers(TUint(aModifiers)); }
+int ButtonMask(int aState) { return CEventPoster::convertToJavaButtonMask(aState); }
+
+const TTranslationCase KTranslationCases[] = {
+    // The first row of a Java key code wins: 1017 is the left Shift key.
+    {"JavaShiftToLeftShiftKey", &CEventPoster::convertToNativeKeyCode, 1017, 0xF80B},
+    {"JavaShiftToLeftShiftScan", &CEventPoster::convertToNativeScanCode, 1017, 0x12},
+    {"JavaUpToArrowNotDeviceKey", &CEventPoster::convertToNativeKeyCode, 1015, 0xF809},
+    {"F1Key", &CEventPoster::convertToNativeKeyCode, 1023, 0xF816},
+    {"F24Scan", &CEventPoster::convertToNativeScanCode, 1046, 0x77},
+    {"Keypad9HasNoKeyCode", &CEventPoster::convertToNativeKeyCode, 1081, 0},
+    {"Keypad9Scan", &CEventPoster::convertToNativeScanCode, 1081, 0x91},
+    {"UnknownJavaKey", &CEventPoster::convertToNativeKeyCode, 65, 0},
+    {"UnknownJavaScan", &CEventPoster::convertToNativeScanCode, 1004, 0},
+    // Key code 13 is Enter whether it came from Enter or keypad Enter.
+    {"EnterKeyCode", &CEventPoster::convertToJavaKeyCode2, 13, 1002},
+    {"KeypadEnterScan", &CEventPoster::convertToJavaKeyCode, 0x88, 1082},
+    {"KeyCode0IsKeypadSlash", &CEventPoster::convertToJavaKeyCode2, 0, 1071},
+    {"DeviceKey2", &CEventPoster::convertToJavaKeyCode2, 0xF844, 1016},
+    {"RightFuncScan", &CEventPoster::convertToJavaKeyCode, 0x19, 1018},
+    {"F12Scan", &CEventPoster::convertToJavaKeyCode, 0x6B, 1034},
+    {"Keypad5Scan", &CEventPoster::convertToJavaKeyCode, 0x8D, 1077},
+    {"SpaceScan", &CEventPoster::convertToJavaKeyCode, 5, 0x20},
+    {"UnknownScanIsItself", &CEventPoster::convertToJavaKeyCode, 0x41, 0x41},
+    {"UnknownKeyCodeIsItself", &CEventPoster::convertToJavaKeyCode2, 'a', 'a'},
+    {"ModifiersNone", &JavaModifiers, 0, 0},
+    {"ModifiersAlt", &JavaModifiers, EModifierAlt, 1},
+    {"ModifiersShift", &JavaModifiers, EModifierShift, 2},
+    {"ModifiersCtrl", &JavaModifiers, EModifierCtrl, 4},
+    {"ModifiersOthersDropped", &JavaModifiers, ~int(EModifierAlt | EModifierShift | EModifierCtrl), 0},
+    {"ModifiersAll", &JavaModifiers, -1, 7},
+    {"ButtonMaskButton1Always", &ButtonMask, 0, 0x8},
+    {"ButtonMaskButton2", &ButtonMask, 0x2, 0x18},
+    {"ButtonMaskButton3", &ButtonMask, 0x4, 0x28},
+    {"ButtonMaskOtherBitsIgnored", &ButtonMask, 0x1 | 0x8, 0x8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Translations, TranslationTest, ::testing::ValuesIn(KTranslationCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The queue and its sleeper
+
+TEST_F(EventPosterTest, QueueIsFirstInFirstOut) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  for (TInt index = 1; index <= 4; ++index) {
+    iPoster.postChoiceEvent(&iTarget, index);
+  }
+  // An event taken out of the middle and one from the end keep the links.
+  EventRunnable* second = iPoster.NextEvent()->NextEvent();
+  iPoster.RemoveEvent(second->NextEvent()->NextEvent());
+  iPoster.RemoveEvent(second);
+  iPoster.postChoiceEvent(&iTarget, 5);
+  Dispatch();
+  EXPECT_EQ(Calls(), "ChoiceCallback(w,1) ChoiceCallback(w,3) ChoiceCallback(w,5)");
+}
+
+TEST_F(EventPosterTest, EventWithoutWidgetIsQueuedAndSkipped) {
+  TCounts counts;
+  CallbackTarget noWidget = {0, "none"};
+  iPoster.PostWidgetEvent(new TCountingEvent(&noWidget, counts), &noWidget);
+  ASSERT_NE(iPoster.NextEvent(), nullptr);
+  Dispatch();
+  EXPECT_EQ(counts.runs, 0);
+  EXPECT_EQ(counts.deleted, 1);
+}
+
+TEST_F(EventPosterTest, SleepWithEventsQueuedReturnsAtOnce) {
+  iPoster.postDisplayTimerEvent(0, 1);
+  RSemaphore sleeper;
+  ASSERT_EQ(sleeper.CreateLocal(0), KErrNone);
+  iPoster.WaitForEvent(&sleeper);
+  sleeper.Wait();
+  sleeper.Close();
+}
+
+// Display_Sleep: a semaphore of the sleeping thread's own, gone once it
+// has woken. Anything that signals it later touches a dead object.
+void Sleep(CEventPoster& aPoster, std::latch& aRegistered) {
+  RSemaphore sleeper;
+  ASSERT_EQ(sleeper.CreateLocal(0), KErrNone);
+  aPoster.WaitForEvent(&sleeper);
+  aRegistered.count_down();
+  sleeper.Wait();
+  sleeper.Close();
+}
+
+TEST_F(EventPosterTest, PostWakesTheSleeperOnceAndClearsTheRegistration) {
+  std::latch registered(1);
+  std::thread sleeper([&] { Sleep(iPoster, registered); });
+  registered.wait();
+  iPoster.postDisplayTimerEvent(0, 1);
+  sleeper.join();
+  // The sleeper and its semaphore are gone: neither a second post nor a
+  // wake may signal it again.
+  iPoster.postDisplayTimerEvent(0, 2);
+  iPoster.Wake();
+  Dispatch();
+  EXPECT_EQ(Calls(), "DisplayTimerCallback(0,1) DisplayTimerCallback(0,2)");
+}
+
+TEST_F(EventPosterTest, WakeWakesTheSleeperWithoutAnEvent) {
+  std::latch registered(1);
+  std::thread sleeper([&] { Sleep(iPoster, registered); });
+  registered.wait();
+  iPoster.Wake();
+  sleeper.join();
+  EXPECT_EQ(iPoster.NextEvent(), nullptr);
+}
+
+TEST(EventPosterLifetimeTest, DestroyingThePosterDeletesQueuedEventsUnrun) {
+  TCounts counts;
+  {
+    CEventPoster poster;
+    poster.ConstructL();
+    CWidgetPeer widget(0);
+    CallbackTarget target = {HandleOf(&widget), "w"};
+    poster.widgetSetData(&widget, &target);
+    poster.PostWidgetEvent(new TCountingEvent(&target, counts), &target);
+    poster.PostWidgetEvent(new TCountingEvent(&target, counts), &target);
+  }
+  EXPECT_EQ(counts.made, 2);
+  EXPECT_EQ(counts.runs, 0);
+  EXPECT_EQ(counts.deleted, 2);
+}
+
+TEST(EventPosterLifetimeTest, DestroyingThePosterWakesASleeperWithNothingQueued) {
+  std::latch registered(1);
+  std::thread sleeper;
+  {
+    CEventPoster poster;
+    poster.ConstructL();
+    sleeper = std::thread([&] { Sleep(poster, registered); });
+    registered.wait();
+  }
+  sleeper.join();
+}
+
+// The registry
+
+TEST_F(EventPosterTest, EventOfAnUnregisteredWidgetIsDeletedAndNeverRun) {
+  TCounts counts;
+  iPoster.PostWidgetEvent(new TCountingEvent(&iTarget, counts), &iTarget);
+  iPoster.PostWidgetEvent(new TCountingEvent(nullptr, counts), nullptr);
+  EXPECT_EQ(iPoster.NextEvent(), nullptr);
+  EXPECT_EQ(counts.made, 2);
+  EXPECT_EQ(counts.deleted, 2);
+  EXPECT_EQ(counts.runs, 0);
+}
+
+TEST_F(EventPosterTest, TargetClearedBetweenPostAndRunGivesNoCallback) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  iPoster.postButtonActionEvent(&iTarget);
+  EXPECT_EQ(iPoster.widgetSetData(&iWidget, nullptr), &iTarget);
+  Dispatch();
+  EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(EventPosterTest, CallbackReceivesTheTargetCurrentWhenItRuns) {
+  CallbackTarget replacement = {HandleOf(&iWidget), "new"};
+  EXPECT_EQ(iPoster.widgetSetData(&iWidget, &iTarget), nullptr);
+  iPoster.postButtonActionEvent(&iTarget);
+  EXPECT_EQ(iPoster.widgetSetData(&iWidget, &replacement), &iTarget);
+  EXPECT_TRUE(iPoster.widgetIsValid(&iWidget));
+  Dispatch();
+  EXPECT_EQ(Calls(), "ButtonCallback(new)");
+}
+
+TEST_F(EventPosterTest, DisposedWidgetLeavesTheRegistry) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  iPoster.postButtonActionEvent(&iTarget);
+  iPoster.widgetDispose(&iWidget);
+  EXPECT_FALSE(iPoster.widgetIsValid(&iWidget));
+  Dispatch();
+  EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(EventPosterTest, RegistrationThatCannotBeMadeLeavesAndChangesNothing) {
+  __UHEAP_FAILNEXT(1);
+  TRAPD(error, iPoster.widgetSetData(&iWidget, &iTarget));
+  __UHEAP_RESET;
+  EXPECT_EQ(error, KErrNoMemory);
+  EXPECT_FALSE(iPoster.widgetIsValid(&iWidget));
+  EXPECT_EQ(iWidget.getData(), nullptr);
+  // The registry mutex is free again.
+  std::thread other([&] { EXPECT_FALSE(iPoster.widgetIsValid(&iWidget)); });
+  other.join();
+}
+
+// Changes from inside the widget's own callbacks: the request comes from
+// the thread that runs them, and a handed event runs at once in it.
+class OwnCallbackTest : public EventPosterTest {
+protected:
+  void SetUp() override {
+    EventPosterTest::SetUp();
+    iConnection.iCurrent = ETrue;
+    iConnection.iWaitingThreadId = ThisThread();
+    // A wait here would be for this thread itself: it is reported and
+    // ended by releasing the lock.
+    iConnection.iServeUntil = [this](TRequestStatus& aDone) {
+      ADD_FAILURE() << "waited for the requesting thread's own read lock";
+      iPoster.widgetUnlock(&iWidget);
+      User::WaitForRequest(aDone);
+    };
+    iPoster.widgetSetData(&iWidget, &iTarget);
+  }
+};
+
+TEST_F(OwnCallbackTest, UnregistrationInsideTheCallbackDoesNotWait) {
+  Fakes().onCallback = [this] { iPoster.widgetSetData(&iWidget, nullptr); };
+  iPoster.postButtonActionEvent(&iTarget);
+  EXPECT_EQ(Calls(), "ButtonCallback(w)");
+  EXPECT_FALSE(iPoster.widgetIsValid(&iWidget));
+}
+
+TEST_F(OwnCallbackTest, UnregistrationInsideANestedCallbackDoesNotWait) {
+  // The first callback's event hands a second one to the same thread,
+  // which then holds two read locks of the widget.
+  TInt depth = 0;
+  Fakes().onCallback = [&] {
+    if (++depth == 1) {
+      iPoster.postChoiceEvent(&iTarget, 2);
+    } else {
+      iPoster.widgetSetData(&iWidget, nullptr);
+    }
+  };
+  iPoster.postChoiceEvent(&iTarget, 1);
+  EXPECT_EQ(Calls(), "ChoiceCallback(w,1) ChoiceCallback(w,2)");
+  EXPECT_FALSE(iPoster.widgetIsValid(&iWidget));
+}
+
+TEST_F(OwnCallbackTest, ReplacementInsideTheCallbackDoesNotWait) {
+  CallbackTarget replacement = {HandleOf(&iWidget), "new"};
+  Fakes().onCallback = [&] { EXPECT_EQ(iPoster.widgetSetData(&iWidget, &replacement), &iTarget); };
+  iPoster.postButtonActionEvent(&iTarget);
+  EXPECT_EQ(iWidget.getData(), &replacement);
+}
+
+// Set in the Java threads that run queued events.
+thread_local TBool tEventLoop = EFalse;
+
+// Runs the first queued event in a Java thread of its own.
+std::thread EventLoopThread(CEventPoster& aPoster) {
+  return std::thread([&aPoster] {
+    tEventLoop = ETrue;
+    EventRunnable* event = aPoster.NextEvent();
+    event->Run();
+    aPoster.RemoveEvent(event);
+  });
+}
+
+// A callback that runs in a Java thread of its own, taken from the queue,
+// and stays inside the callback until released.
+class TBlockedReader {
+public:
+  TBlockedReader(CEventPoster& aPoster, CallbackTarget& aTarget) {
+    Fakes().onCallback = [this] {
+      if (tEventLoop) {
+        iEntered.count_down();
+        iRelease.acquire();
+        iDone = ETrue;
+      }
+    };
+    aPoster.postButtonActionEvent(&aTarget);
+    iThread = EventLoopThread(aPoster);
+    iEntered.wait();
+  }
+  ~TBlockedReader() { iThread.join(); }
+
+  void Release() {
+    if (!iReleased.exchange(true)) {
+      iRelease.release();
+    }
+  }
+  // Whether the callback has returned.
+  TBool Done() const { return iDone; }
+
+private:
+  std::latch iEntered{1};
+  std::binary_semaphore iRelease{0};
+  std::atomic<bool> iReleased = false;
+  std::atomic<TBool> iDone = EFalse;
+  std::thread iThread;
+};
+
+// A change of the widget's target requested by another thread than the one
+// that runs a callback of the widget.
+struct TForeignChangeCase {
+  const char* name;
+  TBool replace;            // a new target, else none
+  TBool requesterHasRead;   // the requester ran an event of the widget just before
+};
+
+class ForeignChangeTest : public EventPosterTest, public ::testing::WithParamInterface<TForeignChangeCase> {};
+
+TEST_P(ForeignChangeTest, WaitsForTheRunningCallback) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  CallbackTarget replacement = {HandleOf(&iWidget), "new"};
+  TBlockedReader reader(iPoster, iTarget);
+  iConnection.iCurrent = ETrue;
+  iConnection.iWaitingThreadId = ThisThread();
+  if (GetParam().requesterHasRead) {
+    // Locked and unlocked after the reader's lock: the last thread to
+    // take a read lock, but not a holder.
+    iPoster.postButtonActionEvent(&iTarget);
+  }
+  TInt waits = 0;
+  iConnection.iServeUntil = [&](TRequestStatus& aDone) {
+    ++waits;
+    EXPECT_FALSE(reader.Done());
+    reader.Release();
+    User::WaitForRequest(aDone);
+  };
+  iPoster.widgetSetData(&iWidget, GetParam().replace ? &replacement : nullptr);
+  EXPECT_TRUE(reader.Done()) << "the change did not wait for the running callback";
+  EXPECT_GE(waits, 1);
+  reader.Release();
+  EXPECT_EQ(iPoster.widgetIsValid(&iWidget), GetParam().replace);
+}
+
+const TForeignChangeCase KForeignChangeCases[] = {
+    {"Unregistration", EFalse, EFalse},
+    {"UnregistrationByTheLastReader", EFalse, ETrue},
+    {"Replacement", ETrue, EFalse},
+    {"ReplacementByTheLastReader", ETrue, ETrue},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ForeignChangeTest, ::testing::ValuesIn(KForeignChangeCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// While the user-interface thread waits for a reader, the reader's callback
+// makes a request, which only that waiting thread can serve.
+TEST_F(EventPosterTest, RequestsOfTheReaderAreServedWhileTheUnregistrationWaits) {
+  iPoster.widgetSetData(&iWidget, &iTarget);
+  CWidgetPeer other(0);
+  CallbackTarget otherTarget = {HandleOf(&other), "other"};
+  const TThreadId server = RThread().Id();
+  std::latch entered(1);
+  TRequestStatus arrived(KRequestPending);
+  std::function<void()> request;
+  std::binary_semaphore answered(0);
+  std::string trace;
+
+  // The callback's request registers another widget: it needs the
+  // registry mutex, which the waiting thread must have released.
+  Fakes().onCallback = [&] {
+    entered.count_down();
+    request = [&] {
+      iPoster.widgetSetData(&other, &otherTarget);
+      trace += "served ";
+    };
+    RThread serverThread;
+    ASSERT_EQ(serverThread.Open(server), KErrNone);
+    TRequestStatus* status = &arrived;
+    serverThread.RequestComplete(status, KErrNone);
+    serverThread.Close();
+    answered.acquire();
+  };
+  iConnection.iServeUntil = [&](TRequestStatus& aDone) {
+    for (;;) {
+      User::WaitForRequest(arrived, aDone);
+      if (arrived == KRequestPending) {
+        return;
+      }
+      arrived = KRequestPending;
+      request();
+      answered.release();
+    }
+  };
+  iPoster.postButtonActionEvent(&iTarget);
+  std::thread reader = EventLoopThread(iPoster);
+  entered.wait();
+  iConnection.iCurrent = ETrue;
+  iConnection.iWaitingThreadId = KOtherThread;
+  iPoster.widgetSetData(&iWidget, nullptr);
+  trace += "removed";
+  reader.join();
+  EXPECT_EQ(trace, "served removed");
+  EXPECT_FALSE(iPoster.widgetIsValid(&iWidget));
+  EXPECT_TRUE(iPoster.widgetIsValid(&other));
+}
+
+// The hand-off, through the real request channel
+
+const TInt KPostRequest = 0x7f0001;  // posts a0 choice events
+
+class TPosterServer : public TavoServer {
+public:
+  TPosterServer(CEventPoster& aPoster, CallbackTarget& aTarget)
+      : TavoServer(nullptr, nullptr), iPoster(aPoster), iTarget(aTarget) {}
+  void StartL(const TDesC16& aName) {
+    TavoServer::StartL(aName);
+    iPoster.SetConnectionProvider(fConnectionProvider);
+  }
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt, TInt, TInt) override {
+    if (aCode == KPostRequest) {
+      for (TInt index = 0; index < a0; ++index) {
+        iPoster.postChoiceEvent(&iTarget, index);
+      }
+    }
+    return 0;
+  }
+
+private:
+  CEventPoster& iPoster;
+  CallbackTarget& iTarget;
+};
+
+class HandOffTest : public ServerThreadTest {
+protected:
+  void SetUp() override {
+    ServerThreadTest::SetUp();
+    Fakes() = {};
+    iPoster.ConstructL();
+    iPoster.widgetSetData(&iWidget, &iTarget);
+    iServer = new TPosterServer(iPoster, iTarget);
+    TFullName name;
+    TavoServer::GetServerName(name);
+    iServer->StartL(name);
+  }
+  void TearDown() override {
+    delete iServer;
+    ServerThreadTest::TearDown();
+  }
+
+  CEventPoster iPoster;
+  CWidgetPeer iWidget{0};
+  CallbackTarget iTarget = {HandleOf(&iWidget), "w"};
+  TPosterServer* iServer = nullptr;
+};
+
+TEST_F(HandOffTest, EventsPostedDuringARequestRunInTheRequestingThreadInOrder) {
+  std::atomic<TInt> phase = 0;
+  std::atomic<TInt> wokenInPhase = -1;
+  std::latch registered(1);
+  std::thread sleeper([&] {
+    RSemaphore semaphore;
+    ASSERT_EQ(semaphore.CreateLocal(0), KErrNone);
+    iPoster.WaitForEvent(&semaphore);
+    registered.count_down();
+    semaphore.Wait();
+    wokenInPhase = phase.load();
+    semaphore.Close();
+  });
+  registered.wait();
+
+  std::thread::id ranIn;
+  RunClient([&] {
+    Fakes().onCallback = [&] { ranIn = std::this_thread::get_id(); };
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    phase = 1;
+    EXPECT_EQ(session.SendMessageAndWait(KPostRequest, 3, 0, 0, 0), 0);
+    phase = 2;
+    EXPECT_EQ(ranIn, std::this_thread::get_id());
+    session.Close();
+  });
+  EXPECT_EQ(Calls(), "ChoiceCallback(w,0) ChoiceCallback(w,1) ChoiceCallback(w,2)");
+  EXPECT_EQ(iPoster.NextEvent(), nullptr);
+  // Nobody was woken by the handed events.
+  iPoster.Wake();
+  sleeper.join();
+  EXPECT_EQ(wokenInPhase, 2);
+}
+
+TEST_F(HandOffTest, EventsPostedOutsideARequestAreQueued) {
+  iPoster.postChoiceEvent(&iTarget, 4);
+  ASSERT_NE(iPoster.NextEvent(), nullptr);
+  RunClient([&] {
+    EventRunnable* event = iPoster.NextEvent();
+    event->Run();
+    iPoster.RemoveEvent(event);
+  });
+  EXPECT_EQ(Calls(), "ChoiceCallback(w,4)");
+}
+
+}  // namespace
