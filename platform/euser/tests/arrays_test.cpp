@@ -3,18 +3,11 @@
 
 #include <functional>
 #include <vector>
+#include "fixtures/cleanup_fixture.h"
 
 namespace {
 
-class ArraysTest : public testing::Test {
-protected:
-  void SetUp() override { iCleanup = CTrapCleanup::New(); }
-  void TearDown() override {
-    __UHEAP_RESET;
-    delete iCleanup;
-  }
-  CTrapCleanup* iCleanup = nullptr;
-};
+using ArraysTest = CleanupStackTest;
 
 template <class TArray> std::vector<TInt> Values(const TArray& aArray) {
   std::vector<TInt> values;

@@ -1,17 +1,10 @@
 #include <badesca.h>
 #include <gtest/gtest.h>
+#include "fixtures/cleanup_fixture.h"
 
 namespace {
 
-class DesArrayTest : public testing::Test {
-protected:
-  void SetUp() override { iCleanup = CTrapCleanup::New(); }
-  void TearDown() override {
-    __UHEAP_RESET;
-    delete iCleanup;
-  }
-  CTrapCleanup* iCleanup = nullptr;
-};
+using DesArrayTest = CleanupStackTest;
 
 TEST_F(DesArrayTest, AppendCopiesTheText) {
   CDesC16ArrayFlat* array = new (ELeave) CDesC16ArrayFlat(8);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "fixtures/cleanup_fixture.h"
 
 namespace {
 
@@ -13,15 +14,7 @@ TPtrC8 Des8(const char* aText) { return TPtrC8(reinterpret_cast<const TText8*>(a
 
 int Sign(TInt aValue) { return (aValue > 0) - (aValue < 0); }
 
-class DescriptorTest : public testing::Test {
-protected:
-  void SetUp() override { iCleanup = CTrapCleanup::New(); }
-  void TearDown() override {
-    __UHEAP_RESET;
-    delete iCleanup;
-  }
-  CTrapCleanup* iCleanup = nullptr;
-};
+using DescriptorTest = CleanupStackTest;
 
 struct CompareRow {
   const char16_t* iLeft;
