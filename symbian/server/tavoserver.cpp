@@ -61,7 +61,12 @@ void TavoServer::StartL(const TDesC16& aName) {
   CServer2::StartL(aName);
 }
 
-CSession2* TavoServer::NewSessionL(const TVersion& aVersion, const RMessage2&) const {
+CSession2* TavoServer::NewSessionL(const TVersion& aVersion, const RMessage2& aMessage) const {
+  // Requests carry addresses in the client's memory: only the threads of
+  // this process can be clients.
+  if (aMessage.ClientProcessId() != RProcess().Id()) {
+    User::Leave(KErrPermissionDenied);
+  }
   if (aVersion.iMajor != KVersionMajor || aVersion.iMinor != KVersionMinor ||
       aVersion.iBuild != KVersionBuild) {
     User::Leave(KErrNotSupported);

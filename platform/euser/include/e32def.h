@@ -38,6 +38,10 @@ enum TTrue { EFalse = 0, ETrue = 1 };
 #define NONSHARABLE_CLASS(x) class x
 #define NONSHARABLE_STRUCT(x) struct x
 
+// The offset of member f in class c, also in classes with virtual
+// functions.
+#define _FOFF(c, f) (TInt(reinterpret_cast<TUint>(&reinterpret_cast<c*>(0x1000)->f)) - 0x1000)
+
 #define KMaxTInt 0x7fffffff
 #define KMinTInt (-KMaxTInt - 1)
 #define KMaxTUint 0xffffffffu

@@ -1,15 +1,14 @@
 // RLibrary: platform libraries loaded from the emulator's sys/bin folder.
 #include <e32std.h>
 
+#include "sysbin.h"
+
 #include <cctype>
-#include <cstdlib>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <map>
 #include <mutex>
 #include <string>
-#include <strings.h>
 
 class CLibraryRecord {
 public:
@@ -28,44 +27,6 @@ TLibraries& Libraries() {
   return *libraries;
 }
 
-// The file part of a platform name ("Z:\sys\bin\Foo.dll" gives "Foo.dll"),
-// as 8-bit text; empty when it holds characters no file name here has.
-std::string FileName(const TDesC16& aName) {
-  std::string name;
-  for (TInt i = 0; i < aName.Length(); ++i) {
-    const TText c = aName[i];
-    if (c == '\\' || c == '/' || c == ':') {
-      name.clear();
-    } else if (c < 0x20 || c >= 0x7f) {
-      return std::string();
-    } else {
-      name += char(c);
-    }
-  }
-  return name;
-}
-
-std::string SysBin() {
-  const char* root = std::getenv("EMULATOR_ROOT");
-  return std::string(root && *root ? root : "build/emulator") + "/sys/bin";
-}
-
-// The path of the sys/bin file whose name matches aName in any case.
-std::string FindInSysBin(const std::string& aName) {
-  const std::string folder = SysBin();
-  std::string path;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (strcasecmp(entry->d_name, aName.c_str()) == 0) {
-        path = folder + '/' + entry->d_name;
-        break;
-      }
-    }
-    closedir(dir);
-  }
-  return path;
-}
-
 // The library's own ordinal table: dlsym also searches the libraries it
 // depends on, whose tables are not its exports.
 const TLibraryOrdinals* OrdinalTable(void* aHandle) {
@@ -82,7 +43,7 @@ const TLibraryOrdinals* OrdinalTable(void* aHandle) {
 }  // namespace
 
 TInt RLibrary::Load(const TDesC16& aFileName) {
-  std::string name = FileName(aFileName);
+  std::string name = PlatformFileName(aFileName);
   for (char& c : name) {
     c = char(std::tolower(static_cast<unsigned char>(c)));
   }

@@ -2,18 +2,8 @@
 #include "ipc.h"
 
 void CompleteMessage(CMessageRecord& aMessage, TInt aReason) {
-  // Everything is read before the slot is freed or the client woken: the
-  // record may be reused, or leave the client's stack, after either.
-  CThreadRecord* client = aMessage.iClient;
-  TRequestStatus* status = aMessage.iClientStatus;
-  aMessage.iClient = nullptr;
-  aMessage.iClientStatus = nullptr;
-  if (aMessage.iInSlot) {
-    aMessage.iSession->FreeSlot(aMessage);
-  }
-  if (client) {
-    client->RequestComplete(status, aReason);
-    client->Release();
+  if (aMessage.iKind != EMessageDisconnect) {
+    aMessage.iSession->Complete(aMessage, aReason);
   }
 }
 
@@ -89,6 +79,8 @@ void RMessagePtr2::Complete(TInt aReason) const {
 void RMessagePtr2::Panic(const TDesC16& aCategory, TInt aReason) const {
   Record(iRecord).iSession->SetPanicked(aCategory, aReason);
 }
+
+TProcessId RMessagePtr2::ClientProcessId() const { return Record(iRecord).iSession->ClientProcessId(); }
 
 TInt RMessagePtr2::Read(TInt aParam, TDes8& aDes, TInt aOffset) const {
   return ReadArgument<TDesC8>(Record(iRecord), aParam, aDes, aOffset, TIpcArgs::EDesC8, TIpcArgs::EDes8);

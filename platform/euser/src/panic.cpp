@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "process_signal.h"
 #include "user_panic.h"
 
 void User::Panic(const TDesC16& aCategory, TInt aReason) {
@@ -12,6 +13,7 @@ void User::Panic(const TDesC16& aCategory, TInt aReason) {
   std::fprintf(stderr, "Panic: %.*s %d\n", category.Length(), reinterpret_cast<const char*>(category.Ptr()),
                aReason);
   std::fflush(stderr);
+  ReportPanicToCreator(aCategory, aReason);
   std::abort();
 }
 

@@ -2,6 +2,8 @@
 // CServer2 and TFindServer.
 #include "ipc.h"
 
+#include "transport.h"
+
 #include <map>
 
 namespace {
@@ -38,23 +40,28 @@ TBool Matches(std::u16string_view aPattern, std::u16string_view aName) {
 
 // CServerLink
 
-CServerLink* CServerLink::Register(const std::u16string& aName, TInt& aError) {
+CServerLink* CServerLink::Register(const TDesC16& aName, TInt& aError) {
+  const std::u16string name = ToString(aName);
   TServerNames& names = ServerNames();
   std::lock_guard lock(names.iLock);
-  if (names.iServers.contains(aName)) {
+  if (names.iServers.contains(name)) {
     aError = KErrAlreadyExists;
     return nullptr;
   }
-  CServerLink* link = new (ELeave) CServerLink(aName);
-  names.iServers.emplace(aName, link);
-  aError = KErrNone;
+  CServerLink* link = new (ELeave) CServerLink(name);
+  aError = CServerTransport::Listen(aName, *link, link->iTransport);
+  if (aError != KErrNone) {
+    link->Release();
+    return nullptr;
+  }
+  names.iServers.emplace(name, link);
   return link;
 }
 
-CServerLink* CServerLink::Find(const std::u16string& aName) {
+CServerLink* CServerLink::Find(const TDesC16& aName) {
   TServerNames& names = ServerNames();
   std::lock_guard lock(names.iLock);
-  auto found = names.iServers.find(aName);
+  auto found = names.iServers.find(ToString(aName));
   if (found == names.iServers.end()) {
     return nullptr;
   }
@@ -110,12 +117,15 @@ void CServerLink::CancelReceive() {
   }
 }
 
+CServerLink::~CServerLink() { delete iTransport; }
+
 void CServerLink::Close() {
   {
     TServerNames& names = ServerNames();
     std::lock_guard lock(names.iLock);
     names.iServers.erase(iName);
   }
+  iTransport->Stop();
   std::deque<CMessageRecord*> left;
   {
     std::lock_guard lock(iLock);
@@ -153,7 +163,7 @@ CServer2::~CServer2() {
 
 void CServer2::StartL(const TDesC16& aName) {
   TInt error;
-  iLink = CServerLink::Register(ToString(aName), error);
+  iLink = CServerLink::Register(aName, error);
   User::LeaveIfError(error);
   CActiveScheduler::Add(this);
   ReStart();
@@ -169,7 +179,7 @@ void CServer2::DoCancel() { iLink->CancelReceive(); }
 void CServer2::RunL() {
   CMessageRecord* message = iLink->TakeDelivered();
   iMessage = RMessage2(*message);
-  CSessionLink& link = *message->iSession;
+  CServerSessionEnd& link = *message->iSession;
   switch (message->iKind) {
     case EMessageConnect:
       Connect(link, message->iVersion);
@@ -187,7 +197,7 @@ void CServer2::RunL() {
   ReStart();
 }
 
-void CServer2::Connect(CSessionLink& aLink, const TVersion& aVersion) {
+void CServer2::Connect(CServerSessionEnd& aLink, const TVersion& aVersion) {
   CSession2* session = nullptr;
   TRAPD(error, session = NewSessionL(aVersion, iMessage));
   if (error == KErrNone) {
@@ -214,16 +224,13 @@ TInt CServer2::RunError(TInt aError) {
 TFindServer::TFindServer(const TDesC16& aMatch) : iStarted(EFalse) { iMatch.Copy(aMatch.Left(iMatch.MaxLength())); }
 
 TInt TFindServer::Next(TFullName& aResult) {
-  TServerNames& names = ServerNames();
-  std::lock_guard lock(names.iLock);
   const std::u16string pattern = ToString(iMatch);
-  auto next = iStarted ? names.iServers.upper_bound(ToString(iLast)) : names.iServers.begin();
-  for (; next != names.iServers.end(); ++next) {
-    if (Matches(pattern, next->first) && next->first.size() <= size_t(aResult.MaxLength())) {
-      const TPtrC16 name(reinterpret_cast<const TText*>(next->first.data()), TInt(next->first.size()));
-      iLast.Copy(name);
+  const std::u16string last = ToString(iLast);
+  for (const std::u16string& name : PublishedServerNames()) {
+    if ((!iStarted || name > last) && Matches(pattern, name) && name.size() <= size_t(aResult.MaxLength())) {
+      iLast.Copy(ToDes(name));
       iStarted = ETrue;
-      aResult.Copy(name);
+      aResult.Copy(ToDes(name));
       return KErrNone;
     }
   }

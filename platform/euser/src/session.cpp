@@ -1,6 +1,45 @@
-// Sessions: the client handle RSessionBase, the server's CSession2, and
-// the link between them with the session's message slots.
+// Sessions: the client handle RSessionBase, the server's CSession2, the
+// owner of a client end, and the link between the two ends within one
+// process with the session's message slots.
 #include "ipc.h"
+
+#include "transport.h"
+
+#include <unistd.h>
+
+namespace {
+
+const TInt KMaxMessageSlots = 255;
+
+}  // namespace
+
+// CClientSessionEnd
+
+// The exit list holds a reference on the end: whoever takes the end off
+// the list (the ending thread, or Close) releases it.
+void CClientSessionEnd::SetOwner(CThreadRecord& aOwner) {
+  aOwner.AddRef();
+  iOwner = &aOwner;
+  AddRef();
+  aOwner.AddExitObserver(*this);
+}
+
+void CClientSessionEnd::ForgetOwner() {
+  if (CThreadRecord* owner = iOwner.exchange(nullptr)) {
+    if (owner->RemoveExitObserver(*this)) {
+      Release();
+    }
+    owner->Release();
+  }
+}
+
+void CClientSessionEnd::ThreadExiting() {
+  Disconnect();
+  if (CThreadRecord* owner = iOwner.exchange(nullptr)) {
+    owner->Release();
+  }
+  Release();
+}
 
 // CSessionLink
 
@@ -63,6 +102,36 @@ TInt CSessionLink::Send(CMessageRecord& aMessage) {
   return error;
 }
 
+TInt CSessionLink::SendReceive(TInt aFunction, const TIpcArgs& aArgs) {
+  CMessageRecord message;
+  message.iFunction = aFunction;
+  message.iArgs = aArgs;
+  TRequestStatus status = KRequestPending;
+  message.iClientStatus = &status;
+  const TInt error = Send(message);
+  if (error != KErrNone) {
+    return error;
+  }
+  User::WaitForRequest(status);
+  return status.Int();
+}
+
+void CSessionLink::Complete(CMessageRecord& aMessage, TInt aReason) {
+  // Everything is read before the slot is freed or the client woken: the
+  // record may be reused, or leave the client's stack, after either.
+  CThreadRecord* client = aMessage.iClient;
+  TRequestStatus* status = aMessage.iClientStatus;
+  aMessage.iClient = nullptr;
+  aMessage.iClientStatus = nullptr;
+  if (aMessage.iInSlot) {
+    FreeSlot(aMessage);
+  }
+  if (client) {
+    client->RequestComplete(status, aReason);
+    client->Release();
+  }
+}
+
 void CSessionLink::FreeSlot(CMessageRecord& aMessage) {
   {
     std::lock_guard lock(iLock);
@@ -78,32 +147,6 @@ void CSessionLink::Disconnect() {
   }
 }
 
-// The exit list holds a reference on the link: whoever takes the link off
-// the list (the ending thread, or Close) releases it.
-void CSessionLink::SetOwner(CThreadRecord& aOwner) {
-  aOwner.AddRef();
-  iOwner = &aOwner;
-  AddRef();
-  aOwner.AddExitObserver(*this);
-}
-
-void CSessionLink::ForgetOwner() {
-  if (CThreadRecord* owner = iOwner.exchange(nullptr)) {
-    if (owner->RemoveExitObserver(*this)) {
-      Release();
-    }
-    owner->Release();
-  }
-}
-
-void CSessionLink::ThreadExiting() {
-  Disconnect();
-  if (CThreadRecord* owner = iOwner.exchange(nullptr)) {
-    owner->Release();
-  }
-  Release();
-}
-
 void CSessionLink::SetPanicked(const TDesC16& aCategory, TInt aReason) {
   std::lock_guard lock(iLock);
   iPanicked = ETrue;
@@ -114,26 +157,24 @@ void CSessionLink::SetPanicked(const TDesC16& aCategory, TInt aReason) {
 TBool CSessionLink::Panicked(TDes16& aCategory, TInt& aReason) {
   std::lock_guard lock(iLock);
   if (iPanicked) {
-    const TPtrC16 category(reinterpret_cast<const TText*>(iPanicCategory.data()), TInt(iPanicCategory.size()));
-    aCategory.Copy(category.Left(aCategory.MaxLength()));
+    aCategory.Copy(ToDes(iPanicCategory).Left(aCategory.MaxLength()));
     aReason = iPanicReason;
   }
   return iPanicked;
 }
 
+TProcessId CSessionLink::ServerProcessId() const { return TProcessId(TUint64(getpid())); }
+TProcessId CSessionLink::ClientProcessId() const { return TProcessId(TUint64(getpid())); }
+
 // RSessionBase
 
-TInt RSessionBase::CreateSession(const TDesC16& aServer, const TVersion& aVersion, TInt aAsyncMessageSlots) {
-  if (aAsyncMessageSlots < 0) {
-    return KErrArgument;
-  }
-  CServerLink* server = CServerLink::Find(ToString(aServer));
-  if (!server) {
-    return KErrNotFound;
-  }
-  CSessionLink* link = new (std::nothrow) CSessionLink(*server, aAsyncMessageSlots);
+namespace {
+
+// A session with a server of this process.
+TInt ConnectInProcess(CServerLink& aServer, const TVersion& aVersion, TInt aSlots, CClientSessionEnd*& aEnd) {
+  CSessionLink* link = new (std::nothrow) CSessionLink(aServer, aSlots);
   if (!link) {
-    server->Release();
+    aServer.Release();
     return KErrNoMemory;
   }
   CMessageRecord connect;
@@ -150,13 +191,30 @@ TInt RSessionBase::CreateSession(const TDesC16& aServer, const TVersion& aVersio
     link->Release();
     return error;
   }
-  link->SetOwner(CThreadRecord::Current());
-  iLink = link;
+  aEnd = link;
+  return KErrNone;
+}
+
+}  // namespace
+
+TInt RSessionBase::CreateSession(const TDesC16& aServer, const TVersion& aVersion, TInt aAsyncMessageSlots) {
+  if (aAsyncMessageSlots < 0 || aAsyncMessageSlots > KMaxMessageSlots) {
+    return KErrArgument;
+  }
+  CClientSessionEnd* end = nullptr;
+  CServerLink* server = CServerLink::Find(aServer);
+  const TInt error = server ? ConnectInProcess(*server, aVersion, aAsyncMessageSlots, end)
+                            : ConnectToServer(aServer, aVersion, aAsyncMessageSlots, end);
+  if (error != KErrNone) {
+    return error;
+  }
+  end->SetOwner(CThreadRecord::Current());
+  iLink = end;
   return KErrNone;
 }
 
 void RSessionBase::Close() {
-  if (CSessionLink* link = iLink) {
+  if (CClientSessionEnd* link = iLink) {
     iLink = nullptr;
     link->ForgetOwner();
     link->Disconnect();
@@ -168,25 +226,14 @@ TBool RSessionBase::ClientPanicked(TExitCategoryName& aCategory, TInt& aReason) 
   return iLink && iLink->Panicked(aCategory, aReason);
 }
 
+TProcessId RSessionBase::ServerProcessId() const { return iLink ? iLink->ServerProcessId() : TProcessId(); }
+
 TInt RSessionBase::Send(TInt aFunction, const TIpcArgs& aArgs) const {
   return iLink ? iLink->SendInSlot(aFunction, aArgs, nullptr) : KErrBadHandle;
 }
 
 TInt RSessionBase::SendReceive(TInt aFunction, const TIpcArgs& aArgs) const {
-  if (!iLink) {
-    return KErrBadHandle;
-  }
-  CMessageRecord message;
-  message.iFunction = aFunction;
-  message.iArgs = aArgs;
-  TRequestStatus status = KRequestPending;
-  message.iClientStatus = &status;
-  const TInt error = iLink->Send(message);
-  if (error != KErrNone) {
-    return error;
-  }
-  User::WaitForRequest(status);
-  return status.Int();
+  return iLink ? iLink->SendReceive(aFunction, aArgs) : KErrBadHandle;
 }
 
 void RSessionBase::SendReceive(TInt aFunction, const TIpcArgs& aArgs, TRequestStatus& aStatus) const {

@@ -1,6 +1,7 @@
 // Semaphores, recursive mutexes and condition variables.
 #include <e32std.h>
 
+#include "global_semaphore.h"
 #include "semaphore.h"
 
 #include <condition_variable>
@@ -64,10 +65,28 @@ TInt RSemaphore::CreateLocal(TInt aCount, TOwnerType) {
   return iState ? KErrNone : KErrNoMemory;
 }
 
-void RSemaphore::Wait() { iState->Wait(); }
-void RSemaphore::Signal() { iState->Signal(); }
-void RSemaphore::Signal(TInt aCount) { iState->Signal(aCount); }
-void RSemaphore::Close() { CloseState(iState); }
+void RSemaphore::Wait() {
+  if (iGlobal) {
+    iGlobal->Wait();
+  } else {
+    iState->Wait();
+  }
+}
+
+void RSemaphore::Signal() { Signal(1); }
+
+void RSemaphore::Signal(TInt aCount) {
+  if (iGlobal) {
+    iGlobal->Signal();
+  } else {
+    iState->Signal(aCount);
+  }
+}
+
+void RSemaphore::Close() {
+  CloseState(iState);
+  CloseState(iGlobal);
+}
 
 TInt RMutex::CreateLocal(TOwnerType) { return CreateState(iState); }
 

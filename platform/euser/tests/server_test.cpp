@@ -9,7 +9,16 @@
 
 namespace {
 
-_LIT(KServerName, "EuserTestServer");
+// Server names are seen by every process of the phone, so each test
+// process gives its servers names of its own.
+TFullName ProcessName(const char16_t* aPrefix, const char16_t* aSuffix) {
+  TFullName name(aPrefix);
+  name.AppendNum(TInt64(RProcess().Id().Id()));
+  name.Append(TPtrC16(aSuffix));
+  return name;
+}
+
+const TFullName KServerName = ProcessName(u"Euser", u"TestServer");
 _LIT(KPanicCategory, "TestPanic");
 const TVersion KVersion(1, 0, 0);
 const TInt KAddressFunction = TInt(0x80001234);  // an address above 2 GB, negative as TInt
@@ -373,26 +382,26 @@ TEST_F(ServerTest, RMessageReadsAndWritesTheClientsDescriptors) {
 }
 
 TEST_F(ServerTest, FindServerMatchesTheProcesssServerNames) {
-  _LIT(KOther, "EuserTestOther");
+  const TFullName KOther = ProcessName(u"Euser", u"TestOther");
   CTestServer other;
   other.StartL(KOther);
   struct TFindCase {
-    const TText* iPattern;
-    std::vector<const TText*> iExpected;
+    TFullName iPattern;
+    std::vector<TFullName> iExpected;
   };
   const TFindCase cases[] = {
-      {u"EuserTestServer", {u"EuserTestServer"}},
-      {u"EuserTest*", {u"EuserTestOther", u"EuserTestServer"}},
-      {u"Euser?est*r", {u"EuserTestOther", u"EuserTestServer"}},
-      {u"euser*", {}},
-      {u"NoSuch", {}},
+      {KServerName, {KServerName}},
+      {ProcessName(u"Euser", u"Test*"), {KOther, KServerName}},
+      {ProcessName(u"Euser", u"T?st*r"), {KOther, KServerName}},
+      {ProcessName(u"euser", u"*"), {}},
+      {ProcessName(u"NoSuch", u""), {}},
   };
   for (const TFindCase& row : cases) {
-    TFindServer find(TPtrC16(row.iPattern));
+    TFindServer find(row.iPattern);
     TFullName name;
-    for (const TText* expected : row.iExpected) {
+    for (const TFullName& expected : row.iExpected) {
       ASSERT_EQ(find.Next(name), KErrNone);
-      EXPECT_TRUE(name == TPtrC16(expected));
+      EXPECT_TRUE(name == expected);
     }
     EXPECT_EQ(find.Next(name), KErrNotFound);
   }

@@ -7,11 +7,40 @@
 
 #include "serversideconnectionprovider.h"
 
+#include <cstdlib>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 extern "C" const TLibraryOrdinals EuserLibraryOrdinals;
 
 namespace {
+
+// This program started with TAVO_TEST_CONNECT set is the client of another
+// process: before any test runs, it connects to the server of that name
+// with the toolkit's version and ends with the result.
+const char KConnectVariable[] = "TAVO_TEST_CONNECT";
+
+class RForeignSession : public RSessionBase {
+public:
+  TInt Connect(const TDesC16& aName) { return CreateSession(aName, TVersion(0, 0, 1), 1); }
+};
+
+const int gForeignClient = [] {
+  if (const char* name = std::getenv(KConnectVariable)) {
+    TFullName server;
+    for (const char* c = name; *c; ++c) {
+      server.Append(TChar(static_cast<unsigned char>(*c)));
+    }
+    RForeignSession session;
+    const TInt result = session.Connect(server);
+    session.Close();
+    _exit(result & 0xff);
+  }
+  return 0;
+}();
 
 std::string Narrow(const TDesC16& aText) {
   std::string text;
@@ -73,6 +102,32 @@ protected:
 
   TavoServer* iServer = nullptr;
 };
+
+// A process other than the application's gets no session.
+TEST_F(StartedServerTest, AClientOfAnotherProcessIsRefused) {
+  TFullName name;
+  TavoServer::GetServerName(name);
+  int status = -1;
+  RunClient([&] {
+    char program[256] = {};
+    ASSERT_GT(readlink("/proc/self/exe", program, sizeof program - 1), 0);
+    std::vector<std::string> variables{std::string(KConnectVariable) + '=' + Narrow(name)};
+    for (char** variable = environ; *variable; ++variable) {
+      variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+      envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    char* argv[] = {program, nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()), 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(TInt8(WEXITSTATUS(status)), KErrPermissionDenied);
+}
 
 struct TVersionCase {
   TInt major;

@@ -372,6 +372,10 @@ template <TInt S> struct TLitC16 {
   static const TLitC16<sizeof(u"" aText) / 2> aName = {sizeof(u"" aText) / 2 - 1, u"" aText}
 #define _LIT(aName, aText) _LIT16(aName, aText)
 
+_LIT8(KNullDesC8, "");
+_LIT16(KNullDesC16, "");
+_LIT(KNullDesC, "");
+
 // The default width is 16 bits.
 typedef TDesC16 TDesC;
 typedef TDes16 TDes;

@@ -41,6 +41,22 @@ std::array<TLibraryFunction, sizeof...(TFunction)> LibraryOrdinalEntries(TFuncti
   extern "C" __attribute__((visibility("default"))) const TLibraryOrdinals EuserLibraryOrdinals = { \
       TInt(KLibraryOrdinalEntries.size()), KLibraryOrdinalEntries.data()}
 
+// The export of a member function: a function that takes the object first,
+// as the member itself does in this ABI, so that a library can put its
+// classes' members into its ordinal table:
+//   EXPORT_ORDINAL_TABLE(EXPORT_MEMBER(&RFoo::Connect), ...)
+// and a client calls ordinal 1 as TInt (*)(RFoo*).
+template <auto aMember> struct TMemberExport;
+template <typename TClass, typename TResult, typename... TArgs, TResult (TClass::*aMember)(TArgs...)>
+struct TMemberExport<aMember> {
+  static TResult Call(TClass* aThis, TArgs... aArgs) { return (aThis->*aMember)(aArgs...); }
+};
+template <typename TClass, typename TResult, typename... TArgs, TResult (TClass::*aMember)(TArgs...) const>
+struct TMemberExport<aMember> {
+  static TResult Call(const TClass* aThis, TArgs... aArgs) { return (aThis->*aMember)(aArgs...); }
+};
+#define EXPORT_MEMBER(aMember) (&TMemberExport<aMember>::Call)
+
 // A handle on a loaded library. Load finds a platform name such as
 // "kivpeer10.dll" in the emulator's sys/bin folder, matched without regard to
 // case. A library is loaded once per process and never unloaded: loading a

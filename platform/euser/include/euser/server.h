@@ -1,5 +1,9 @@
-// The client-server framework within one process: servers, sessions and
-// messages.
+// The client-server framework: servers, sessions and messages. A session
+// with a server of the same process passes its messages as they are; one
+// with a server of another process of the phone (of the same user, with
+// the same emulator root) goes through a socket, and its descriptor
+// arguments travel by value (at most 1 MB of them per message, counting a
+// writable one at its maximum length; more fails with KErrTooBig).
 #ifndef EUSER_SERVER_H
 #define EUSER_SERVER_H
 
@@ -12,7 +16,8 @@
 class CSession2;
 class CMessageRecord;
 class CServerLink;
-class CSessionLink;
+class CServerSessionEnd;
+class CClientSessionEnd;
 
 // Up to four message arguments, each an integer, an address or a
 // descriptor; the descriptors are remembered with their kind for
@@ -64,7 +69,10 @@ public:
   // open: the server may still complete it to wake the client.
   void Panic(const TDesC16& aCategory, TInt aReason) const;
 
-  // Descriptor arguments of a client in this process. KErrBadDescriptor
+  // The process of the session's client.
+  TProcessId ClientProcessId() const;
+
+  // The client's descriptor arguments. KErrBadDescriptor
   // when the argument is not a descriptor of that width (or not writable,
   // for Write); KErrOverflow when the target is too short (Read copies what
   // fits); KErrArgument for a negative offset.
@@ -116,7 +124,8 @@ public:
   // completed with KErrServerTerminated, and later sends fail with it.
   ~CServer2();
   // Adds the server to the thread's scheduler under aName; leaves with
-  // KErrAlreadyExists when a server of this process has the name.
+  // KErrAlreadyExists when a server of any process of the phone has the
+  // name, KErrBadName when it is empty or longer than 64 characters.
   void StartL(const TDesC16& aName);
   // Receives the next message: for a RunError that handled the failed one.
   void ReStart();
@@ -132,7 +141,7 @@ protected:
   void DoCancel();
 
 private:
-  void Connect(CSessionLink& aLink, const TVersion& aVersion);
+  void Connect(CServerSessionEnd& aLink, const TVersion& aVersion);
   friend class CSession2;
 
   CServerLink* iLink;
@@ -153,7 +162,7 @@ protected:
 private:
   friend class CServer2;
   CServer2* iServer;
-  CSessionLink* iLink;
+  CServerSessionEnd* iLink;
   CSession2* iNextSession;
 };
 
@@ -167,12 +176,20 @@ public:
   // ETrue once the server has panicked this session's client, with the
   // panic's category and reason.
   TBool ClientPanicked(TExitCategoryName& aCategory, TInt& aReason) const;
+  // The process of the server: the calling one for a server of this
+  // process, else the one the operating system reports as the socket's
+  // peer.
+  TProcessId ServerProcessId() const;
 
 protected:
-  // Connects synchronously: KErrNotFound when no server has the name, else
-  // the server's answer (NewSessionL's leave code on refusal).
-  // aAsyncMessageSlots is the number of messages that may be outstanding
-  // without a synchronous wait (Send and asynchronous SendReceive).
+  // Connects synchronously: KErrNotFound when no server has the name,
+  // KErrPermissionDenied when another user's process has it, else the
+  // server's answer (NewSessionL's leave code on refusal). A session ends
+  // with KErrServerTerminated for its open and later requests when the
+  // server's process ends.
+  // aAsyncMessageSlots, 0 to 255, is the number of messages that may be
+  // outstanding without a synchronous wait (Send and asynchronous
+  // SendReceive).
   TInt CreateSession(const TDesC16& aServer, const TVersion& aVersion, TInt aAsyncMessageSlots);
   // Sends without a completion status, in one of the session's slots:
   // KErrServerBusy when every slot is taken, KErrServerTerminated when the
@@ -184,11 +201,11 @@ protected:
   void SendReceive(TInt aFunction, const TIpcArgs& aArgs, TRequestStatus& aStatus) const;
 
 private:
-  CSessionLink* iLink;
+  CClientSessionEnd* iLink;
 };
 
-// Finds the names of this process's servers that match a pattern (with *
-// and ? wildcards), one per call of Next, in name order.
+// Finds the names of the phone's servers, in every process, that match a
+// pattern (with * and ? wildcards), one per call of Next, in name order.
 class TFindServer {
 public:
   explicit TFindServer(const TDesC16& aMatch);

@@ -7,13 +7,21 @@
 
 class TDesC16;
 class TRequestStatus;
+class TUidType;
 class RAllocator;
 class CThreadRecord;
+class CProcessRecord;
 
 typedef TInt (*TThreadFunction)(TAny*);
 
 typedef TBuf16<16> TExitCategoryName;
 typedef TBuf16<256> TFullName;
+typedef TBuf16<256> TFileName;
+
+// How a thread or process ended, or EExitPending while it runs. A process
+// that returns from its main function ends with EExitKill and its return
+// value as the reason.
+enum TExitType { EExitKill, EExitTerminate, EExitPanic, EExitPending };
 
 enum TOwnerType { EOwnerProcess, EOwnerThread };
 
@@ -88,11 +96,51 @@ private:
   CThreadRecord* iRecord;
 };
 
+// A handle on a process. A default-constructed handle names the calling
+// process. Copies share the handle; Close releases it once.
 class RProcess {
 public:
+  RProcess() : iRecord(nullptr) {}
+
+  // Starts the program aFileName of the emulator's sys/bin folder (the
+  // file part of a platform name, matched in any case; no other folder is
+  // searched) suspended: it runs once Resume is called, and ends when the
+  // handle is closed before that. aCommand, when not empty, is its one
+  // argument. KErrNotFound when sys/bin has no such program. The UIDs are
+  // not checked: programs here carry none.
+  TInt Create(const TDesC16& aFileName, const TDesC16& aCommand, TOwnerType aType = EOwnerProcess);
+  TInt Create(const TDesC16& aFileName, const TDesC16& aCommand, const TUidType& aUidType,
+              TOwnerType aType = EOwnerProcess);
+  // A running process of the current user: KErrNotFound when there is none
+  // with that id, KErrPermissionDenied when it belongs to another user. Its
+  // end is not reported to this handle.
+  TInt Open(TProcessId aId, TOwnerType aType = EOwnerProcess);
+  void Resume();
+  // Completes aStatus when the process calls the static Rendezvous, with its
+  // reason, or when it ends, with its exit reason.
+  void Rendezvous(TRequestStatus& aStatus) const;
+  // The calling process signals the process that created it.
+  static void Rendezvous(TInt aReason);
+  // Ends the process; a process this handle created ends with EExitKill
+  // and aReason.
+  void Kill(TInt aReason);
+  // A User::Panic of the process gives EExitPanic with its category and
+  // reason; a signal that ends it EExitTerminate with the signal number.
+  TExitType ExitType() const;
+  TInt ExitReason() const;
+  TExitCategoryName ExitCategory() const;
+  void Close();
+
   TProcessId Id() const;
-  // The name given with User::RenameProcess, else the program's file name.
+  // The name given with User::RenameProcess, else the program's file name;
+  // of the calling process only.
   TFullName Name() const;
+  // "Z:\sys\bin\<name>" for a process that runs a program of sys/bin,
+  // else the host's path of its executable.
+  TFileName FileName() const;
+
+private:
+  CProcessRecord* iRecord;
 };
 
 #endif
