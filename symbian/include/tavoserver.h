@@ -30,7 +30,8 @@ public:
   void StartL(const TDesC16& aName);
 
   // Executes the outer request of aPipe, with every event it hands back and
-  // every nested request, while the pipe is the current connection.
+  // every nested request, while the pipe is the current connection; the
+  // pipe current before is current again afterwards.
   void HandleMessage(TMessagePipe* aPipe);
   // Executes one request of the current pipe and answers it; aNextSignal is
   // the server's signal to wait on afterwards, null for an outer request.

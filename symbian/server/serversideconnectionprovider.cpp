@@ -14,6 +14,10 @@ MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
   return fPipe ? const_cast<TServerSideConnectionProvider*>(this) : nullptr;
 }
 
+void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const {
+  fServer->ServeUntil(aDone);
+}
+
 TUint32 TServerSideConnectionProvider::getWaitingThreadId() {
   return fPipe ? fPipe->waitingThreadId : 0;
 }

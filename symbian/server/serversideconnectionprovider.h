@@ -15,6 +15,9 @@ public:
   explicit TServerSideConnectionProvider(TavoServer* aServer);
 
   MConnection* getCurrentConnection() const override;
+  // Executes the requests of the other Java threads as they arrive, each
+  // with its own pipe current, until aDone completes.
+  void ServeUntil(TRequestStatus& aDone) const override;
   void Send(EventRunnable* aEvent) override;
   TUint32 getWaitingThreadId() override;
 

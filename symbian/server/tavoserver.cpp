@@ -81,11 +81,15 @@ TInt TavoServer::RunError(TInt aError) {
 }
 
 void TavoServer::HandleMessage(TMessagePipe* aPipe) {
+  // A request served while an outer one waits for Java threads gives the
+  // outer pipe back, after a leave too; otherwise there is none.
+  TMessagePipe* outer = fConnectionProvider->GetPipe();
   fConnectionProvider->SetPipe(aPipe);
   const TMessage& message = *aPipe->message;
-  HandleMessage(message.msg, message.i0, message.i1, message.i2, message.i3, nullptr);
+  TRAPD(error, HandleMessage(message.msg, message.i0, message.i1, message.i2, message.i3, nullptr));
   // An image request that its decoder answers later leaves the pipe set.
-  fConnectionProvider->SetPipe(nullptr);
+  fConnectionProvider->SetPipe(outer);
+  User::LeaveIfError(error);
 }
 
 void TavoServer::HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3,

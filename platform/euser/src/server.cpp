@@ -177,12 +177,50 @@ void CServer2::ReStart() {
 void CServer2::DoCancel() { iLink->CancelReceive(); }
 
 void CServer2::RunL() {
-  CMessageRecord* message = iLink->TakeDelivered();
-  iMessage = RMessage2(*message);
-  CServerSessionEnd& link = *message->iSession;
-  switch (message->iKind) {
+  HandleL(*iLink->TakeDelivered());
+  ReStart();
+}
+
+void CServer2::ServeUntil(TRequestStatus& aDone) {
+  if (IsActive()) {
+    User::WaitForRequest(aDone);
+    return;
+  }
+  const RMessage2 outer = iMessage;
+  for (;;) {
+    TRequestStatus received;
+    iLink->Receive(received);
+    // Takes the signal of one of the two completions.
+    User::WaitForRequest(aDone, received);
+    const TBool done = aDone != KRequestPending;
+    if (done) {
+      if (received == KRequestPending) {
+        iLink->CancelReceive();  // completes the receive at once
+      }
+      // Both have completed now: the signal of the other one.
+      User::WaitForAnyRequest();
+    }
+    if (received == KErrNone) {
+      // Delivered before the cancel, if aDone completed too: it is served
+      // here, since the next receive would not see it.
+      TRAPD(error, HandleL(*iLink->TakeDelivered()));
+      if (error != KErrNone && !iMessage.IsNull()) {
+        iMessage.Complete(error);
+      }
+      iMessage = outer;
+    }
+    if (done) {
+      return;
+    }
+  }
+}
+
+void CServer2::HandleL(CMessageRecord& aMessage) {
+  iMessage = RMessage2(aMessage);
+  CServerSessionEnd& link = *aMessage.iSession;
+  switch (aMessage.iKind) {
     case EMessageConnect:
-      Connect(link, message->iVersion);
+      Connect(link, aMessage.iVersion);
       break;
     case EMessageDisconnect:
       // The disconnect message belongs to the link, which deleting the
@@ -194,7 +232,6 @@ void CServer2::RunL() {
       link.iSession->ServiceL(iMessage);
       break;
   }
-  ReStart();
 }
 
 void CServer2::Connect(CServerSessionEnd& aLink, const TVersion& aVersion) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -190,6 +191,46 @@ TEST_F(ServerTest, MessagesAreServedOneAtATimeInTheOrderSentAcrossSessions) {
     second.Close();
   });
   EXPECT_EQ(iServer->iLog, (std::vector<TInt>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(ServerTest, ServeUntilHandlesOtherSessionsMessagesInsideAMessage) {
+  const TInt KOuter = 42;
+  const TInt KEnd = 1;
+  TRequestStatus done(KRequestPending);
+  std::latch entered(1);
+  iServer->iInspect = [&](const RMessage2& aMessage) {
+    if (aMessage.Int0() == KEnd) {
+      TRequestStatus* status = &done;
+      User::RequestComplete(status, KErrNone);
+      return;
+    }
+    entered.count_down();
+    iServer->iServicing = EFalse;
+    iServer->ServeUntil(done);
+    iServer->iServicing = ETrue;
+    EXPECT_EQ(iServer->iLog, std::vector<TInt>{7}) << "the nested message was not served";
+    EXPECT_EQ(aMessage.Int0(), KOuter);
+    EXPECT_EQ(iServer->Message().Int0(), KOuter);
+  };
+  RunClient([&] {
+    RTestSession outer;
+    ASSERT_EQ(outer.Connect(), KErrNone);
+    // Connects, records and ends the wait while the outer message is being
+    // handled.
+    std::thread other([&] {
+      entered.wait();
+      RTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      EXPECT_EQ(session.SendReceive(ERecord, TIpcArgs(7)), KErrNone);
+      EXPECT_EQ(session.SendReceive(ELeaveWith, TIpcArgs(KErrGeneral)), KErrGeneral);
+      EXPECT_EQ(session.SendReceive(EInspect, TIpcArgs(KEnd)), KErrNone);
+      session.Close();
+    });
+    EXPECT_EQ(outer.SendReceive(EInspect, TIpcArgs(KOuter)), KErrNone);
+    other.join();
+    outer.Close();
+  });
+  EXPECT_EQ(iServer->iSessionsMade, 2);
 }
 
 TEST_F(ServerTest, AFunctionNumberThatIsNegativeAsAnIntIsAnOrdinaryMessage) {

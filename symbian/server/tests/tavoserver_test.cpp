@@ -1,16 +1,23 @@
 // The toolkit server: its name, the sessions it accepts, its place in the
 // user-interface thread's slot, the in-thread client and the dispatcher's
-// answers to the kinds it has no handler for.
+// answers to the kinds it has no handler for, and the requests it serves
+// while it waits for a callback.
 #include "serverfixture.h"
 
+#include <connection.h>
+#include <eventposter.h>
 #include <tavoserver.h>
+#include <widgetpeer.h>
 
 #include "serversideconnectionprovider.h"
+#include "toolkitfakes.h"
 
 #include <cstdlib>
+#include <latch>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -354,6 +361,106 @@ INSTANTIATE_TEST_SUITE_P(Slots, ServerSlotTest, ::testing::ValuesIn(KSlotCases),
 TEST(ExportsTest, OrdinalTwoStartsTheServer) {
   ASSERT_GE(EuserLibraryOrdinals.iCount, 2);
   EXPECT_EQ(reinterpret_cast<void*>(EuserLibraryOrdinals.iEntries[1]), reinterpret_cast<void*>(&StartTavoServerL));
+}
+
+// A widget's unregistration asked by one Java thread while another runs a
+// callback of the widget: the user-interface thread waits for the callback,
+// and serves meanwhile the request the callback makes.
+const TInt KUnregisterRequest = 0x7f0003;
+const TInt KCallbackRequest = 0x7f0004;
+
+// The server's connection provider, telling the test when the
+// user-interface thread starts waiting for the widget's readers.
+class TWaitReportingProvider final : public MConnectionProvider {
+public:
+  TWaitReportingProvider(const MConnectionProvider& aServer, std::latch& aWaiting)
+      : iServer(aServer), iWaiting(aWaiting) {}
+  MConnection* getCurrentConnection() const override { return iServer.getCurrentConnection(); }
+  void ServeUntil(TRequestStatus& aDone) const override {
+    iWaiting.count_down();
+    iServer.ServeUntil(aDone);
+  }
+
+private:
+  const MConnectionProvider& iServer;
+  std::latch& iWaiting;
+};
+
+class TRegistryServer : public TavoServer {
+public:
+  TRegistryServer(CEventPoster& aPoster, CWidgetPeer& aWidget)
+      : TavoServer(nullptr, nullptr), iPoster(aPoster), iWidget(aWidget) {}
+  const MConnectionProvider& Provider() const { return *fConnectionProvider; }
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    const TUint32 requester = fConnectionProvider->getWaitingThreadId();
+    if (aCode == KCallbackRequest) {
+      iCallbackRequester = requester;
+      return 1;
+    }
+    if (aCode != KUnregisterRequest) {
+      return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
+    }
+    iPoster.widgetSetData(&iWidget, nullptr);
+    // The served request's pipe has been given back.
+    iRequesterAfterWait = fConnectionProvider->getWaitingThreadId();
+    EXPECT_EQ(iRequesterAfterWait, requester);
+    return 2;
+  }
+
+  TUint32 iCallbackRequester = 0;
+  TUint32 iRequesterAfterWait = 0;
+
+private:
+  CEventPoster& iPoster;
+  CWidgetPeer& iWidget;
+};
+
+TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequest) {
+  CEventPoster poster;
+  TRAPD(error, poster.ConstructL());
+  ASSERT_EQ(error, KErrNone);
+  CWidgetPeer widget(0);
+  CallbackTarget target = {HandleOf(&widget), "w"};
+  poster.widgetSetData(&widget, &target);
+  TRegistryServer server(poster, widget);
+  TFullName name;
+  TavoServer::GetServerName(name);
+  TRAP(error, server.StartL(name));
+  ASSERT_EQ(error, KErrNone);
+  std::latch waiting(1);
+  TWaitReportingProvider provider(server.Provider(), waiting);
+  poster.SetConnectionProvider(&provider);
+
+  std::latch locked(1);
+  TUint32 callbackThread = 0;
+  TUint32 unregisteringThread = 0;
+  RunClient([&] {
+    // Thread B: inside a callback of the widget, holding its read lock, it
+    // makes a request once the unregistration waits for it.
+    std::thread callback([&] {
+      callbackThread = RThread().Id();
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      EXPECT_TRUE(poster.widgetLockIfValid(&widget));
+      locked.count_down();
+      waiting.wait();
+      EXPECT_EQ(session.SendMessageAndWait(KCallbackRequest, 0, 0, 0, 0), 1);
+      poster.widgetUnlock(&widget);
+      session.Close();
+    });
+    // Thread A: the unregistration.
+    unregisteringThread = RThread().Id();
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    locked.wait();
+    EXPECT_EQ(session.SendMessageAndWait(KUnregisterRequest, 0, 0, 0, 0), 2);
+    session.Close();
+    callback.join();
+  });
+  EXPECT_EQ(server.iCallbackRequester, callbackThread);
+  EXPECT_EQ(server.iRequesterAfterWait, unregisteringThread);
+  EXPECT_FALSE(poster.widgetIsValid(&widget));
+  poster.SetConnectionProvider(nullptr);
 }
 
 }  // namespace

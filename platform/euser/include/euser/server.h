@@ -130,6 +130,13 @@ public:
   // Receives the next message: for a RunError that handled the failed one.
   void ReStart();
   const RMessage2& Message() const { return iMessage; }
+  // Inside the handling of a message (RunL, a ServiceL): handles the
+  // messages of any session that arrive, as RunL does, until aDone
+  // completes. Message() is the nested message while it is handled and the
+  // one being handled before afterwards; a nested message whose handling
+  // leaves is completed with the leave code. Outside the handling of a
+  // message the server's own receive is outstanding: this only waits.
+  void ServeUntil(TRequestStatus& aDone);
 
 protected:
   CServer2(TInt aPriority, TServerType aType = EUnsharableSessions);
@@ -141,6 +148,8 @@ protected:
   void DoCancel();
 
 private:
+  // Hands a received message to its session, or connects or disconnects.
+  void HandleL(CMessageRecord& aMessage);
   void Connect(CServerSessionEnd& aLink, const TVersion& aVersion);
   friend class CSession2;
 
