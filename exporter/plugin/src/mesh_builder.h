@@ -1,0 +1,71 @@
+/* Mesh building: one scene-model mesh per mesh node, with one vertex per
+ * distinct combination of corner attributes, and instancing of equal
+ * meshes. */
+#ifndef ZORMAXEXPORT_MESH_BUILDER_H
+#define ZORMAXEXPORT_MESH_BUILDER_H
+
+#include <hulscene.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "export_options.h"
+#include "export_scene.h"
+
+/* The most bone influences one vertex keeps. */
+constexpr size_t kMaxBoneInfluences = 4;
+
+struct ExportVertex {
+    ExportVec3 position{};
+    int nMaterial = 0;
+    ExportVec3 normal{};
+    std::vector<ExportVec3> uvw; /* one per used mapping channel */
+    std::vector<uint32_t> colours; /* 0 or 1 packed colours */
+    std::vector<int> boneIds;
+    std::vector<float> boneWeights;
+};
+
+struct TriangleHash {
+    size_t operator()(const std::array<int, 3> &t) const;
+};
+
+/* A built mesh: the scene-model record, whose arrays it owns until the
+ * record is moved out, and the build data it was made from. */
+struct ExportMesh {
+    SHulMesh sMesh{};
+    std::vector<ExportVertex> vertices;
+    std::vector<int> triangles; /* 3 vertex numbers per triangle */
+
+    /* Lookups of the vertices by their compared attributes and of the
+     * triangles by their rotation that starts at the lowest number. */
+    std::unordered_map<size_t, std::vector<int>> vertexLookup;
+    std::unordered_set<std::array<int, 3>, TriangleHash> triangleLookup;
+
+    ExportMesh() = default;
+    ExportMesh(ExportMesh &&other) noexcept;
+    ExportMesh &operator=(ExportMesh &&other) noexcept;
+    ~ExportMesh();
+};
+
+/* Fills the mesh from a node's mesh data and its skin (or null). Warnings
+ * go to the console log. False, with the record left empty, for a mesh of
+ * more vertices than 16-bit indices reach. */
+bool BuildMesh(ExportMesh &mesh, const ExportMeshData &data, const ExportModifier *pSkin,
+               const SExportOptions &options, std::string &consoleLog);
+
+/* The number of an equal vertex of the mesh, or of the vertex appended. */
+int FindOrAddVertex(ExportMesh &mesh, const ExportVertex &vertex);
+
+/* Records the triangle unless it is degenerate or already there with the
+ * same winding. */
+void AddUniqueTriangle(ExportMesh &mesh, int a, int b, int c);
+
+/* The index of the first mesh equal to the new one (which is then dropped),
+ * or of the new one appended. */
+int AddMesh(std::vector<ExportMesh> &meshes, ExportMesh &&mesh);
+
+#endif

@@ -1,0 +1,146 @@
+/* maxhost: a command-line 3ds Max for exporter plug-ins. It opens a scene
+ * file, loads the plug-in as 3ds Max does and exports the scene through it
+ * to the target file; what 3ds Max would show (message boxes, dialogs, the
+ * debug output, programs started) is printed to the console. */
+#include <maxsim.h>
+#include <win32sim.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scene_import.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: maxhost [options] <scene file> <target file>\n"
+    "  --plugin <file>      the exporter plug-in library (default: $MAXHOST_PLUGIN)\n"
+    "  --config <folder>    the plug-in configuration folder (default: the target's folder)\n"
+    "  --options <file>     an options file, put in place of the configuration file first\n"
+    "  --suppress-prompts   export without showing the plug-in's options dialog\n"
+    "  --cancel             answer the options dialog with Cancel (default: OK)\n"
+    "  --selected           export the selected nodes only (every node is selected)\n";
+
+struct SArguments {
+    std::string plugin, config, options, scene, target;
+    bool bSuppressPrompts = false;
+    bool bCancel = false;
+    bool bSelected = false;
+};
+
+bool Parse(int argc, char **argv, SArguments &args)
+{
+    if (const char *pszPlugin = std::getenv("MAXHOST_PLUGIN"))
+        args.plugin = pszPlugin;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string *pValue = arg == "--plugin"    ? &args.plugin
+                              : arg == "--config"  ? &args.config
+                              : arg == "--options" ? &args.options
+                                                   : nullptr;
+        if (pValue) {
+            if (++i >= argc)
+                return false;
+            *pValue = argv[i];
+        } else if (arg == "--suppress-prompts")
+            args.bSuppressPrompts = true;
+        else if (arg == "--cancel")
+            args.bCancel = true;
+        else if (arg == "--selected")
+            args.bSelected = true;
+        else if (arg.rfind("--", 0) == 0)
+            return false;
+        else
+            files.push_back(arg);
+    }
+    if (files.size() != 2 || args.plugin.empty())
+        return false;
+    args.scene = files[0];
+    args.target = files[1];
+    if (args.config.empty()) {
+        const size_t nSlash = args.target.rfind('/');
+        args.config = nSlash == std::string::npos ? "." : args.target.substr(0, nSlash);
+    }
+    return true;
+}
+
+bool CopyFile(const std::string &from, const std::string &to)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+void Report()
+{
+    for (const win32sim::DialogRecord &dialog : win32sim::Dialogs())
+        std::printf("[dialog %d] \"%s\" closed with %d\n", dialog.nTemplate, dialog.caption.c_str(),
+                    int(dialog.nResult));
+    for (const win32sim::MessageBoxRecord &box : win32sim::MessageBoxes())
+        std::printf("[%s]\n%s\n", box.caption.c_str(), box.text.c_str());
+    for (const std::string &line : maxsim::DebugOutput())
+        std::printf("[debug] %s", line.c_str());
+    for (const win32sim::ShellExecution &run : win32sim::ShellExecutions())
+        if (run.pid != 0)
+            std::printf("[post-export] started %s (process %d)\n", run.argv.front().c_str(), int(run.pid));
+        else
+            std::printf("[post-export] %s\n", run.problem.c_str());
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    SArguments args;
+    if (!Parse(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 64;
+    }
+    maxsim::Reset();
+    std::string error;
+    if (!maxsim::ImportScene(args.scene, maxsim::TheScene(), error)) {
+        std::fprintf(stderr, "maxhost: cannot read %s: %s\n", args.scene.c_str(), error.c_str());
+        return 1;
+    }
+    maxsim::SetPluginConfigFolder(args.config);
+    if (!args.options.empty() && !CopyFile(args.options, args.config + "/ZorMAXExport.cfg")) {
+        std::fprintf(stderr, "maxhost: cannot use the options file %s\n", args.options.c_str());
+        return 1;
+    }
+
+    maxsim::PluginHost host(args.plugin);
+    if (!host.IsLoaded()) {
+        std::fprintf(stderr, "maxhost: cannot load %s: %s\n", args.plugin.c_str(), host.Error().c_str());
+        return 1;
+    }
+    ClassDesc *pDesc = host.LibClassDesc(0);
+    SceneExport *pExporter = pDesc && pDesc->SuperClassID() == SCENE_EXPORT_CLASS_ID
+                                 ? static_cast<SceneExport *>(pDesc->Create(FALSE))
+                                 : nullptr;
+    if (!pExporter) {
+        Report();
+        std::fprintf(stderr, "maxhost: %s offers no scene exporter\n", args.plugin.c_str());
+        return 1;
+    }
+    if (!args.bSuppressPrompts)
+        win32sim::ScriptDialog({ win32sim::Click(args.bCancel ? IDCANCEL : IDOK) });
+
+    ExpInterface exp;
+    const int nResult = pExporter->DoExport(args.target.c_str(), &exp, GetCOREInterface(), args.bSuppressPrompts,
+                                            args.bSelected ? SCENE_EXPORT_SELECTED : 0);
+    delete pExporter;
+    Report();
+    switch (nResult) {
+    case IMPEXP_SUCCESS:
+        return 0;
+    case IMPEXP_CANCEL:
+        std::fprintf(stderr, "maxhost: the export was cancelled\n");
+        return 2;
+    default:
+        std::fprintf(stderr, "maxhost: the export failed\n");
+        return 1;
+    }
+}
