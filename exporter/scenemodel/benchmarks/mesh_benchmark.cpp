@@ -1,14 +1,20 @@
-// Times of the mesh algorithms on grids and spheres, in mesh order and
-// shuffled, with the average cache miss ratio (misses per triangle of a FIFO
-// post-transform cache of 16 and 32 entries) of the geometry sort and the
-// strip count of the stripper.
+// The mesh algorithms side by side with meshoptimizer, on grids and spheres
+// at two sizes, in mesh order and shuffled:
+// - the geometry sort against meshopt_optimizeVertexCache: time, and the
+//   average cache miss ratio (misses per triangle, meshopt_analyzeVertexCache)
+//   of a FIFO post-transform cache of 16 and of 32 entries;
+// - the stripper against meshopt_stripify: time and strip count;
+// - tangent-space generation: time.
+// Each benchmark's arguments: shape (0 grid, 1 sphere), size, shuffled.
 #include "hulscene.h"
 
 #include <benchmark/benchmark.h>
+#include <meshoptimizer.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +32,8 @@ struct Mesh {
     std::vector<uint16_t> indices;
 };
 
+// An n x n grid of quads, (n + 1)^2 vertices: n = 255 is the largest that
+// 16-bit indices can number (256 would take 66049 vertices).
 Mesh Grid(unsigned n)
 {
     Mesh m;
@@ -64,6 +72,7 @@ Mesh Sphere(unsigned nRings)
     return m;
 }
 
+// The same triangles in a random order.
 Mesh Shuffled(Mesh m)
 {
     std::vector<std::array<uint16_t, 3>> faces(m.indices.size() / 3);
@@ -77,22 +86,19 @@ Mesh Shuffled(Mesh m)
 Mesh Make(const benchmark::State &state)
 {
     Mesh m = state.range(0) == 0 ? Grid(unsigned(state.range(1))) : Sphere(unsigned(state.range(1)));
-    return state.range(2) ? Shuffled(m) : m;
+    return state.range(2) ? Shuffled(std::move(m)) : m;
 }
 
-double Acmr(const std::vector<uint16_t> &indices, size_t nCache)
-{
-    std::vector<int> stamp(0x10000, -1'000'000);
-    int nMisses = 0;
-    for (uint16_t v : indices)
-        if (nMisses - stamp[v] >= int(nCache))  // not among the last nCache vertices loaded
-            stamp[v] = nMisses++;
-    return 3.0 * nMisses / indices.size();
-}
+size_t Triangles(const Mesh &m) { return m.indices.size() / 3; }
 
-void Label(benchmark::State &state, const Mesh &m)
+void CountCacheMisses(benchmark::State &state, const Mesh &in, const std::vector<uint16_t> &indices)
 {
-    state.counters["triangles"] = double(m.indices.size() / 3);
+    std::vector<unsigned> list(indices.begin(), indices.end());
+    for (unsigned nCache : {16u, 32u}) {
+        meshopt_VertexCacheStatistics s = meshopt_analyzeVertexCache(list.data(), list.size(), in.vertices.size(), nCache, 0, 0);
+        state.counters[nCache == 16 ? "acmr16" : "acmr32"] = s.acmr;
+    }
+    state.counters["triangles"] = double(Triangles(in));
 }
 
 void BM_GeometrySort(benchmark::State &state)
@@ -103,13 +109,20 @@ void BM_GeometrySort(benchmark::State &state)
         state.PauseTiming();
         m = in;
         state.ResumeTiming();
-        ZorTGeometrySort(m.vertices.data(), m.indices.data(), sizeof(Vertex), unsigned(m.vertices.size()),
-                         unsigned(m.indices.size() / 3), 32, 64, 1);
+        if (!ZorTGeometrySort(m.vertices.data(), m.indices.data(), sizeof(Vertex), unsigned(m.vertices.size()),
+                              unsigned(Triangles(m)), 32, 64, 1))
+            state.SkipWithError("ZorTGeometrySort failed");
     }
-    Label(state, in);
-    state.counters["acmr16_in"] = Acmr(in.indices, 16);
-    state.counters["acmr16"] = Acmr(m.indices, 16);
-    state.counters["acmr32"] = Acmr(m.indices, 32);
+    CountCacheMisses(state, in, m.indices);
+}
+
+void BM_MeshoptVertexCache(benchmark::State &state)
+{
+    const Mesh in = Make(state);
+    std::vector<uint16_t> out(in.indices.size());
+    for (auto _ : state)
+        meshopt_optimizeVertexCache(out.data(), in.indices.data(), in.indices.size(), in.vertices.size());
+    CountCacheMisses(state, in, out);
 }
 
 void BM_TriStrip(benchmark::State &state)
@@ -119,12 +132,27 @@ void BM_TriStrip(benchmark::State &state)
     for (auto _ : state) {
         uint16_t *pStrips;
         unsigned *pLengths;
-        ZorTBuildStrips(in.indices.data(), unsigned(in.indices.size() / 3), &pStrips, &pLengths, &nStrips);
+        if (!ZorTBuildStrips(in.indices.data(), unsigned(Triangles(in)), &pStrips, &pLengths, &nStrips))
+            state.SkipWithError("ZorTBuildStrips failed");
         free(pStrips);
         free(pLengths);
     }
-    Label(state, in);
+    state.counters["triangles"] = double(Triangles(in));
     state.counters["strips"] = nStrips;
+}
+
+// Strips separated by restart indices.
+void BM_MeshoptStripify(benchmark::State &state)
+{
+    const Mesh in = Make(state);
+    const unsigned kRestart = ~0u;
+    std::vector<unsigned> list(in.indices.begin(), in.indices.end());
+    std::vector<unsigned> out(meshopt_stripifyBound(list.size()));
+    size_t nOut = 0;
+    for (auto _ : state)
+        nOut = meshopt_stripify(out.data(), list.data(), list.size(), in.vertices.size(), kRestart);
+    state.counters["triangles"] = double(Triangles(in));
+    state.counters["strips"] = nOut == 0 ? 0 : 1 + double(std::count(out.begin(), out.begin() + nOut, kRestart));
 }
 
 void BM_TangentSpace(benchmark::State &state)
@@ -133,30 +161,35 @@ void BM_TangentSpace(benchmark::State &state)
     for (auto _ : state) {
         std::vector<uint16_t> indices = in.indices;
         unsigned nOut;
-        unsigned char *pOut;
-        ZorTBuildTangentSpace(&nOut, &pOut, indices.data(), unsigned(in.vertices.size()),
-                              reinterpret_cast<const unsigned char *>(in.vertices.data()), sizeof(Vertex),
-                              offsetof(Vertex, afPos), EZorTDataFloat, offsetof(Vertex, afNor), EZorTDataFloat,
-                              offsetof(Vertex, afUV), EZorTDataFloat, offsetof(Vertex, afTan), EZorTDataFloat,
-                              offsetof(Vertex, afBin), EZorTDataFloat, unsigned(indices.size() / 3), 0.0f);
+        unsigned char *pOut = nullptr;
+        if (!ZorTBuildTangentSpace(&nOut, &pOut, indices.data(), unsigned(in.vertices.size()),
+                                   reinterpret_cast<const unsigned char *>(in.vertices.data()), sizeof(Vertex),
+                                   offsetof(Vertex, afPos), EZorTDataFloat, offsetof(Vertex, afNor), EZorTDataFloat,
+                                   offsetof(Vertex, afUV), EZorTDataFloat, offsetof(Vertex, afTan), EZorTDataFloat,
+                                   offsetof(Vertex, afBin), EZorTDataFloat, unsigned(Triangles(in)), 0.0f))
+            state.SkipWithError("ZorTBuildTangentSpace failed");
         free(pOut);
     }
-    Label(state, in);
+    state.counters["triangles"] = double(Triangles(in));
 }
 
-// Arguments: shape (0 grid, 1 sphere), size, shuffled.
+// Grids of 32,258 and 130,050 triangles, spheres of 24,806 and 99,224: each
+// pair a factor of four apart.
 void Meshes(benchmark::internal::Benchmark *b)
 {
+    b->ArgNames({"shape", "n", "shuffled"});
     for (int nShuffled : {0, 1}) {
-        b->Args({0, 90, nShuffled})->Args({0, 180, nShuffled});
+        b->Args({0, 127, nShuffled})->Args({0, 255, nShuffled});
         b->Args({1, 79, nShuffled})->Args({1, 158, nShuffled});
     }
-    b->Unit(benchmark::kMillisecond)->Iterations(1);
+    b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
 BENCHMARK(BM_GeometrySort)->Apply(Meshes);
+BENCHMARK(BM_MeshoptVertexCache)->Apply(Meshes);
 BENCHMARK(BM_TriStrip)->Apply(Meshes);
+BENCHMARK(BM_MeshoptStripify)->Apply(Meshes);
 BENCHMARK(BM_TangentSpace)->Apply(Meshes);
 BENCHMARK_MAIN();

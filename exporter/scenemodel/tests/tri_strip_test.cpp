@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -195,6 +196,133 @@ TEST(TriStrip, ClosedBandKeepsEveryTriangle)
     Strips s = Build(list);
     EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
 }
+
+// Strips made for a sample of small meshes, pinned so that a change to the
+// stripper that alters its results shows: the results depend on the exact
+// random sequence, the key order, the adjacency order and the seeding walk.
+// The last two meshes have seeding walks that come back round to a triangle
+// and edge they have tried without a success in between; such a walk stops.
+struct GoldenRow {
+    const char *pName;
+    Indices triangles;
+    std::vector<unsigned> lengths;
+    Indices strips;
+};
+
+void PrintTo(const GoldenRow &row, std::ostream *os) { *os << row.pName; }
+
+const GoldenRow kGolden[] = {
+    GoldenRow{"grid, some triangles dropped, some repeated",
+     {0, 1, 4, 4, 1, 5, 1, 2, 6, 6, 3, 7, 4, 5, 9, 4, 9, 8, 5, 6, 9, 9, 6, 10, 6, 7, 11, 6, 11,
+      10, 8, 9, 12, 12, 9, 13, 10, 11, 14, 14, 11, 15, 14, 11, 15},
+     {1, 2, 3, 8, 1},
+     {1, 2, 6, 3, 7, 6, 11, 13, 12, 9, 8, 4, 15, 14, 11, 10, 6, 9, 5, 4, 1, 0, 14, 11, 15}},
+    GoldenRow{"grid, rotated, some windings flipped, degenerate triangles, shuffled",
+     {6, 6, 4, 6, 5, 7, 6, 6, 5, 6, 4, 5, 2, 3, 5, 1, 3, 2, 5, 4, 2, 2, 0, 1, 9, 8, 6, 9, 6, 7},
+     {3, 6, 1},
+     {5, 7, 6, 9, 8, 5, 6, 6, 4, 5, 2, 3, 1, 2, 0, 1}},
+    GoldenRow{"grid, dropped, rotated, repeated, shuffled",
+     {4, 1, 2, 10, 9, 6, 11, 10, 8, 6, 7, 10, 6, 3, 7, 1, 4, 0, 3, 4, 7, 4, 3, 0, 7, 5, 8, 8, 10,
+      7, 4, 2, 5, 7, 4, 5},
+     {1, 6, 5},
+     {10, 9, 6, 11, 10, 8, 7, 5, 4, 2, 1, 10, 6, 7, 3, 4, 0, 1}},
+    GoldenRow{"grid of mixed diagonals, rotated, some windings flipped",
+     {0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 4, 5, 6, 3, 4, 7, 6, 4, 7, 4, 5, 7, 5, 8, 6, 7, 9, 9, 7, 10,
+      8, 10, 7, 11, 10, 8},
+     {1, 1, 6, 4},
+     {1, 2, 4, 2, 4, 5, 10, 9, 7, 6, 4, 3, 1, 0, 11, 10, 8, 7, 5, 4}},
+    GoldenRow{"sphere, dropped, repeated",
+     {1, 5, 6, 3, 7, 8, 4, 8, 9, 5, 10, 6, 6, 10, 11, 7, 11, 12, 7, 12, 8, 8, 12, 13, 8, 13, 9, 9,
+      13, 14, 10, 15, 11, 11, 16, 12, 12, 17, 13, 12, 17, 13, 13, 18, 14},
+     {4, 4, 2, 1, 4},
+     {3, 7, 8, 12, 13, 17, 15, 11, 10, 6, 5, 1, 16, 12, 11, 7, 12, 17, 13, 18, 14, 13, 9, 8, 4}},
+    GoldenRow{"sphere, dropped, rotated, repeated, shuffled",
+     {17, 14, 13, 5, 1, 4, 10, 6, 9, 8, 9, 5, 12, 16, 13, 9, 6, 5, 11, 10, 14, 9, 13, 10, 14, 18,
+      15, 9, 6, 5, 3, 6, 7, 13, 9, 12, 8, 12, 9, 11, 7, 10, 5, 4, 8, 10, 7, 6, 10, 13, 14},
+     {5, 6, 1, 1, 4},
+     {17, 14, 13, 10, 9, 6, 5, 16, 13, 12, 9, 8, 5, 4, 1, 14, 18, 15, 9, 6, 5, 3, 6, 7, 10, 11, 14}},
+    GoldenRow{"torus, some windings flipped",
+     {0, 1, 3, 1, 3, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5, 5, 0, 3, 3, 4, 6, 4, 6, 7, 4, 5, 7, 5, 7, 8, 5,
+      3, 8, 8, 3, 6, 6, 7, 0, 0, 7, 1, 7, 8, 1, 1, 8, 2, 8, 6, 2, 2, 6, 0},
+     {3, 1, 3, 3, 1, 1, 6},
+     {1, 3, 0, 5, 2, 1, 3, 4, 1, 2, 4, 5, 7, 4, 6, 3, 8, 5, 4, 6, 7, 5, 7, 8, 0, 7, 1, 8, 2, 6, 0,
+      7}},
+    GoldenRow{"torus, dropped, rotated, repeated, shuffled",
+     {0, 1, 3, 4, 5, 7, 2, 8, 6, 5, 2, 0, 6, 0, 2, 0, 3, 5, 7, 6, 4, 7, 0, 6, 5, 4, 2, 7, 1, 0, 5,
+      3, 8, 7, 8, 1, 6, 3, 4, 0, 3, 5, 4, 3, 1, 7, 5, 8, 2, 4, 1},
+     {6, 5, 5, 1},
+     {1, 3, 0, 5, 2, 4, 1, 3, 3, 8, 5, 7, 4, 6, 3, 8, 1, 7, 0, 6, 2, 8, 0, 3, 5}},
+    GoldenRow{"ribbon, dropped, repeated, degenerate triangles",
+     {0, 1, 2, 0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 4, 3, 4, 5, 6, 6, 5, 7, 6, 7, 8, 8, 7, 9, 8,
+      9, 10, 10, 9, 11, 10, 11, 12},
+     {11, 1, 1},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 4, 4, 3}},
+    GoldenRow{"fan",
+     {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 9, 0, 9, 10, 0, 10, 11,
+      0, 11, 12, 0, 12, 13, 0, 13, 14, 0, 14, 15, 0, 15, 16, 0, 16, 17, 0, 17, 18, 0, 18, 19},
+     {3, 3, 3, 3, 3, 3},
+     {1, 2, 0, 3, 4, 4, 5, 0, 6, 7, 7, 8, 0, 9, 10, 10, 11, 0, 12, 13, 13, 14, 0, 15, 16, 16, 17,
+      0, 18, 19}},
+    GoldenRow{"triangles hanging off one edge, some windings flipped",
+     {0, 1, 2, 1, 0, 3, 1, 0, 4, 0, 1, 5, 0, 1, 6, 6, 1, 7, 0, 1, 7, 1, 0, 8, 0, 1, 9, 0, 1, 10,
+      10, 1, 11, 0, 1, 11, 11, 1, 12, 0, 1, 12, 0, 1, 13},
+     {2, 2, 3, 1, 1, 1, 3, 1, 1},
+     {3, 1, 0, 2, 5, 0, 1, 4, 7, 6, 1, 0, 8, 0, 1, 7, 0, 1, 9, 0, 1, 11, 12, 11, 1, 10, 0, 0, 1,
+      12, 0, 1, 13}},
+    GoldenRow{"grid and sphere, repeated triangles",
+     {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5, 3, 4, 6, 6, 4, 7, 6, 4, 7, 4, 5, 7, 7, 5, 8, 61, 65, 66,
+      62, 66, 67, 63, 67, 68, 64, 68, 69, 65, 70, 66, 66, 71, 67, 67, 72, 68, 68, 73, 69},
+     {4, 1, 4, 2, 2, 2, 2},
+     {7, 6, 4, 3, 1, 0, 6, 4, 7, 8, 7, 5, 4, 2, 1, 62, 66, 67, 71, 63, 67, 68, 72, 64, 68, 69, 73,
+      70, 66, 65, 61}},
+    GoldenRow{"random soup, dropped, flipped, degenerate triangles",
+     {1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4, 2, 11, 14, 19, 14, 8, 4, 15, 11, 9, 15, 10, 14, 4, 0,
+      1, 4, 4, 0, 14, 10, 16, 3, 10, 8, 11, 15, 12, 11, 12, 6, 5, 9, 13, 11, 5, 10, 8, 15, 16},
+     {1, 1, 1, 1, 1, 1, 3, 2, 2, 1, 1, 1, 1},
+     {1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4, 2, 11, 14, 19, 14, 8, 4, 9, 15, 11, 12, 6, 1, 4, 0,
+      4, 16, 14, 10, 15, 3, 10, 8, 5, 9, 13, 11, 5, 10, 8, 15, 16}},
+    GoldenRow{"random soup of non-manifold edges, rotated, shuffled",
+     {17, 14, 6, 9, 1, 8, 12, 9, 0, 8, 15, 10, 10, 15, 16, 13, 0, 4, 7, 3, 15, 14, 15, 12, 15, 14,
+      16, 14, 10, 0, 18, 10, 12, 16, 5, 18, 15, 1, 17, 15, 8, 11, 11, 18, 17, 3, 11, 1, 7, 11, 15,
+      6, 12, 9},
+     {1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1},
+     {17, 14, 6, 9, 1, 8, 12, 9, 0, 16, 10, 15, 8, 11, 13, 0, 4, 7, 3, 15, 12, 14, 15, 16, 14, 10,
+      0, 18, 10, 12, 16, 5, 18, 15, 1, 17, 11, 18, 17, 3, 11, 1, 7, 11, 15, 6, 12, 9}},
+    GoldenRow{"torus and soup, dropped, degenerate triangles",
+     {3, 1, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5, 5, 0, 3, 3, 4, 6, 4, 5, 7, 8, 3, 6, 6, 7, 0, 7, 8, 1, 2,
+      6, 0, 5, 12, 11, 10, 8, 13, 9, 10, 11, 7, 13, 11},
+     {1, 3, 5, 1, 1, 1, 1, 1, 1},
+     {5, 0, 3, 6, 3, 4, 1, 2, 7, 4, 5, 2, 0, 6, 7, 8, 3, 6, 7, 8, 1, 5, 12, 11, 10, 8, 13, 9, 10,
+      11, 7, 13, 11}},
+    GoldenRow{"ribbon with triangles hanging off one edge, rotated",
+     {0, 1, 2, 2, 1, 3, 4, 2, 3, 3, 5, 4, 5, 6, 4, 7, 6, 5, 8, 6, 7, 3, 5, 4, 4, 6, 5, 3, 4, 6, 7,
+      3, 4, 3, 4, 8, 4, 9, 8, 3, 4, 9, 10, 4, 3, 4, 3, 11, 11, 4, 12, 3, 4, 12},
+     {7, 2, 1, 2, 3, 1, 1, 1},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 5, 4, 3, 6, 4, 6, 5, 7, 3, 4, 10, 9, 8, 4, 3, 11, 3, 4, 9, 11, 4,
+      12, 3, 4, 12}},
+    GoldenRow{"ribbon and non-manifold edge whose seeding walk comes round",
+     {0, 1, 2, 2, 1, 3, 2, 3, 4, 2, 3, 4, 4, 3, 5, 4, 5, 6, 4, 5, 6, 6, 5, 7, 6, 7, 8, 8, 7, 9, 8,
+      9, 10, 10, 9, 11, 3, 4, 5, 5, 4, 6, 3, 4, 6},
+     {1, 10, 1, 3},
+     {2, 3, 4, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 3, 4, 5, 3, 4, 6, 5, 4}},
+    GoldenRow{"random soup whose seeding walk comes round",
+     {3, 2, 1, 3, 1, 2, 3, 2, 1, 2, 0, 1, 1, 2, 3, 1, 2, 3, 0, 3, 2, 1, 0, 3},
+     {2, 3, 1, 2},
+     {2, 3, 1, 2, 3, 2, 1, 0, 3, 1, 2, 3, 0, 3, 2, 1}},
+};
+
+class GoldenStrips : public testing::TestWithParam<GoldenRow> {};
+
+TEST_P(GoldenStrips, AreReproduced)
+{
+    const GoldenRow &row = GetParam();
+    Strips s = Build(row.triangles);
+    EXPECT_EQ(s.lengths, row.lengths);
+    EXPECT_EQ(s.indices, row.strips);
+    EXPECT_EQ(Faces(Unstrip(s)), Faces(row.triangles));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, GoldenStrips, testing::ValuesIn(kGolden));
 
 class RandomMeshStrips : public testing::TestWithParam<unsigned> {};
 
