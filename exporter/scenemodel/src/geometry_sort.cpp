@@ -16,6 +16,67 @@ namespace {
 using Group = std::vector<unsigned>;
 
 const int kNoBucket = -1;
+const unsigned kNone = 0xFFFFFFFFu;
+
+// A set of positions 0 .. n-1 that finds the next member after a position
+// at once: a bit per position, and a bit per word of those that is set when
+// the word has any member.
+class CPositionSet {
+public:
+    void Resize(unsigned n)
+    {
+        iWords.assign((n + 63) / 64, 0);
+        iSummary.assign((iWords.size() + 63) / 64, 0);
+    }
+    void Insert(unsigned p)
+    {
+        iWords[p / 64] |= Bit(p);
+        iSummary[p / 4096] |= Bit(p / 64);
+    }
+    void Erase(unsigned p)
+    {
+        if (!(iWords[p / 64] &= ~Bit(p)))
+            iSummary[p / 4096] &= ~Bit(p / 64);
+    }
+    // The first member at p or after it, or kNone.
+    unsigned Next(unsigned p) const
+    {
+        size_t w = p / 64;
+        if (w >= iWords.size())
+            return kNone;
+        if (uint64_t m = iWords[w] & (~uint64_t(0) << (p % 64)))
+            return unsigned(64 * w + Lowest(m));
+        ++w;
+        for (size_t s = w / 64; s < iSummary.size(); ++s) {
+            uint64_t m = iSummary[s];
+            if (s == w / 64)
+                m &= w % 64 ? ~uint64_t(0) << (w % 64) : ~uint64_t(0);
+            if (m) {
+                size_t nWord = 64 * s + Lowest(m);
+                return unsigned(64 * nWord + Lowest(iWords[nWord]));
+            }
+        }
+        return kNone;
+    }
+
+private:
+    static uint64_t Bit(unsigned n) { return uint64_t(1) << (n % 64); }
+    static unsigned Lowest(uint64_t m) { return unsigned(__builtin_ctzll(m)); }
+
+    std::vector<uint64_t> iWords;
+    std::vector<uint64_t> iSummary;
+};
+
+// A group of at least the vertex limit. Its vertices keep their group order
+// while blocks are split off it: a vertex that leaves the group only drops
+// out of the sets, which hold by position the vertices still in it that have
+// exactly one free triangle, and those that have any.
+struct SLargeGroup {
+    Group iOrder;
+    unsigned iCount = 0;
+    CPositionSet iSingle;
+    CPositionSet iLive;
+};
 
 // Triangles, vertices and the edges touched by one block or candidate.
 struct SBlock {
@@ -45,6 +106,9 @@ private:
     const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
+    void UpdateLarge(unsigned v);
+    void LeaveLarge(unsigned v);
+    void PopLarge();
 
     bool InBlock(unsigned v) const { return iVertexMark[v] == iBlockStamp; }
     void MarkBlock(const SBlock &b);
@@ -83,7 +147,9 @@ private:
     std::vector<bool> iEmitted;
 
     std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
-    std::vector<Group> iLarge;
+    std::vector<SLargeGroup> iLarge;
+    std::vector<unsigned> iLargeGroup;     // per vertex: its large group, or kNone
+    std::vector<unsigned> iLargePosition;  // and its position there
 
     SBlock iCurrent, iBest;
     // Membership of the current block (and, briefly, of a candidate or of the
@@ -137,6 +203,8 @@ void CGeometrySort::BuildAdjacency()
     iGrowth.resize(iVertexCount);
     iReaders.resize(iVertexCount);
     iLookMark.assign(iVertexCount, 0);
+    iLargeGroup.assign(iVertexCount, kNone);
+    iLargePosition.assign(iVertexCount, 0);
 
     // Connected components, each collected from its first vertex outwards.
     iBuckets.resize(iVertexLimit - 2);
@@ -165,10 +233,57 @@ void CGeometrySort::BuildAdjacency()
 // compaction) share bucket 0 with the groups of 3.
 void CGeometrySort::PutGroup(Group &&g)
 {
-    if (g.size() >= iVertexLimit)
-        iLarge.push_back(std::move(g));
-    else
+    if (g.size() < iVertexLimit) {
         iBuckets[g.size() < 3 ? 0 : g.size() - 3].push_back(std::move(g));
+        return;
+    }
+    SLargeGroup &large = iLarge.emplace_back();
+    large.iOrder = std::move(g);
+    large.iCount = unsigned(large.iOrder.size());
+    large.iSingle.Resize(large.iCount);
+    large.iLive.Resize(large.iCount);
+    for (unsigned p = 0; p < large.iCount; ++p) {
+        unsigned v = large.iOrder[p];
+        iLargeGroup[v] = unsigned(iLarge.size() - 1);
+        iLargePosition[v] = p;
+        UpdateLarge(v);
+    }
+}
+
+// Brings the sets of v's large group up to date with v's free triangles.
+void CGeometrySort::UpdateLarge(unsigned v)
+{
+    if (iLargeGroup[v] == kNone)
+        return;
+    SLargeGroup &g = iLarge[iLargeGroup[v]];
+    unsigned p = iLargePosition[v];
+    if (iValence[v] == 1)
+        g.iSingle.Insert(p);
+    else
+        g.iSingle.Erase(p);
+    if (iValence[v] > 0)
+        g.iLive.Insert(p);
+    else
+        g.iLive.Erase(p);
+}
+
+void CGeometrySort::LeaveLarge(unsigned v)
+{
+    SLargeGroup &g = iLarge[iLargeGroup[v]];
+    g.iSingle.Erase(iLargePosition[v]);
+    g.iLive.Erase(iLargePosition[v]);
+    --g.iCount;
+    iLargeGroup[v] = kNone;
+}
+
+// Takes the last large group off the large list.
+void CGeometrySort::PopLarge()
+{
+    const unsigned nGroup = unsigned(iLarge.size() - 1);
+    for (unsigned v : iLarge.back().iOrder)
+        if (iLargeGroup[v] == nGroup)
+            iLargeGroup[v] = kNone;
+    iLarge.pop_back();
 }
 
 void CGeometrySort::KeepLiveVertices(Group &g) const
@@ -336,13 +451,17 @@ bool CGeometrySort::Start(unsigned s)
     }
     iCurrent = growth.iBlock;
     MarkBlock(iCurrent);
-    Group &g = iLarge.back();
-    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return InBlock(v); }), g.end());
+    const unsigned nGroup = unsigned(iLarge.size() - 1);
+    for (unsigned v : iCurrent.iVertices)
+        if (iLargeGroup[v] == nGroup)
+            LeaveLarge(v);
     PutGroup(Group(iCurrent.iVertices));
-    if (g.size() < iVertexLimit) {
-        Group rest = std::move(g);
-        iLarge.pop_back();
-        KeepLiveVertices(rest);
+    if (iLarge.back().iCount < iVertexLimit) {
+        Group rest;
+        for (unsigned v : iLarge.back().iOrder)
+            if (iLargeGroup[v] == nGroup && iValence[v] > 0)
+                rest.push_back(v);
+        PopLarge();
         if (!rest.empty())
             PutGroup(std::move(rest));
     }
@@ -369,18 +488,20 @@ void CGeometrySort::AddGroupToBest(const Group &g)
 int CGeometrySort::MakeBlock()
 {
     while (!iLarge.empty()) {
-        const Group &g = iLarge.back();
+        const SLargeGroup &g = iLarge.back();
+        // A start that splits the group may take it off the list.
         bool bSplit = false;
-        for (size_t i = 0; i < g.size() && !bSplit; ++i)
-            bSplit = iValence[g[i]] == 1 && Start(g[i]);
+        for (unsigned p = g.iSingle.Next(0); p != kNone; p = g.iSingle.Next(p + 1))
+            if ((bSplit = Start(g.iOrder[p])))
+                break;
         if (bSplit)
             continue;
         if (iBest.Empty()) {
-            auto first = std::find_if(g.begin(), g.end(), [this](unsigned v) { return iValence[v] > 0; });
-            if (first != g.end() && Start(*first))
+            unsigned p = g.iLive.Next(0);
+            if (p != kNone && Start(g.iOrder[p]))
                 continue;
             if (iBest.Empty()) {
-                iLarge.pop_back();
+                PopLarge();
                 continue;
             }
         }
@@ -426,6 +547,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             iGrowth[s].bValid = false;
         readers.clear();
         --iValence[Corners(t)[n]];
+        UpdateLarge(Corners(t)[n]);
         --iEdgeCount[iTriangleEdges[3 * t + n]];
         *pOut++ = Corners(t)[n];
     }
