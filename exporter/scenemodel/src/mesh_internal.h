@@ -44,6 +44,11 @@ static inline int ZorTRandomNext(SZorTRandom *pRandom)
     return (int)((pRandom->nState >> 16) & 0x7FFF);
 }
 
+/* The stripper with its five attempts run side by side in threads of their
+ * own (bSideBySide) or one after another; the results are the same. */
+bool ZorTBuildStripsSideBySide(const uint16_t *pIndices, unsigned nTriangles, uint16_t **ppStripIndices,
+                               unsigned **ppStripLengths, unsigned *pnStripCount, bool bSideBySide);
+
 /* The geometry sort with an observer that is told the size of every block
  * as it is emitted (null: nobody listens). */
 typedef void (*ZorTBlockObserver)(void *pContext, unsigned nFirstTriangle, unsigned nTriangles);

@@ -17,12 +17,19 @@
 //   success, carries on from where the strip it has just made ends instead of
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
-// The seeding draws no random numbers, so it is done once for all attempts.
+// The seeding draws no random numbers, so it is done once for all attempts;
+// the attempts then share the mesh and differ only in their links, and large
+// meshes run them side by side.
 #include "mesh_internal.h"
 
 #include <algorithm>
+#include <latch>
 #include <limits.h>
+#include <memory>
+#include <new>
 #include <string.h>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -37,10 +44,15 @@ struct SLink {
     bool bParity;
 };
 
+// A triangle of the mesh, the same for every attempt.
 struct STriangle {
     uint16_t v[3];
     unsigned anNeighbour[3];  // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
     unsigned anFirstStep[3];  // walk state after a first step across each edge; kNone
+};
+
+// What one attempt keeps of a triangle.
+struct STriangleState {
     SLink sLink;
     unsigned nWalk;     // the walk that last took it into the strip being tried
     unsigned nCounted;  // the try that last counted it as a strip head ahead
@@ -69,20 +81,19 @@ template <typename T> T *AllocArray(size_t n) { return static_cast<T *>(ZorTMall
 // still come down.
 //
 // The heads are counted on the paths to the root with a Fenwick tree over
-// each tree's preorder: a state's head is added over its subtree.
+// each tree's preorder: a state's head is added over its subtree. The forest
+// is the mesh's; the counts are an attempt's (CHeadCounts).
 class CWalkPaths {
 public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
-    void Keep();
-    void Reset();
-    void AddHead(unsigned x, int nDelta);
-    unsigned HeadsAhead(unsigned s) const;
     bool IsAhead(unsigned x, unsigned s) const;
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
 
 private:
+    friend class CHeadCounts;
+
     struct SState {
         unsigned nIn;     // preorder number in the trees; kNone on a cycle
         unsigned nOut;    // end of its subtree in preorder
@@ -94,24 +105,50 @@ private:
     void FindCycles(const unsigned *pNext);
     bool Number(unsigned *pNext, unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
-    void Add(const SState &st, unsigned nAt, int nDelta);
 
     unsigned iStates = 0;
     unsigned iTreeStates = 0;
     unsigned iCycles = 0;
     SState *iState = nullptr;
-    int *iTree = nullptr;  // by preorder number: the trees' Fenwick trees
-    int *iTreeStart = nullptr;  // the counts that Reset goes back to
-    int *iCycleHeads = nullptr;
+    // The counts when every triangle is a strip of its own: by preorder
+    // number the trees' Fenwick trees, and per cycle its heads.
+    int *iTreeStart = nullptr;
     int *iCycleStart = nullptr;
+};
+
+// The strip heads on the walk paths, as one attempt's strips stand.
+class CHeadCounts {
+public:
+    explicit CHeadCounts(const CWalkPaths &sPaths) : iPaths(sPaths) {}
+    ~CHeadCounts();
+    bool Allocate();
+    void SetAllHeads();
+    void CopyFrom(const CHeadCounts &sOther);
+    void AddHead(unsigned x, int nDelta);
+    unsigned HeadsAhead(unsigned s) const;
+    // At least HeadsAhead(s), at the cost of one or two reads: the heads of
+    // s's whole tree and of its cycle. Most trees have none.
+    unsigned HeadsAheadAtMost(unsigned s) const
+    {
+        const SState &st = iPaths.iState[s];
+        return unsigned((st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle])
+                        + (st.nIn == kNone ? 0 : iTreeHeads[st.nRoot]));
+    }
+
+private:
+    using SState = CWalkPaths::SState;
+    void Add(const SState &st, unsigned nAt, int nDelta);
+
+    const CWalkPaths &iPaths;
+    int *iTree = nullptr;
+    int *iTreeHeads = nullptr;  // by the number of a tree's root
+    int *iCycleHeads = nullptr;
 };
 
 CWalkPaths::~CWalkPaths()
 {
     free(iState);
-    free(iTree);
     free(iTreeStart);
-    free(iCycleHeads);
     free(iCycleStart);
 }
 
@@ -121,11 +158,10 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         return false;
     iStates = 6 * nTriangles;
     iState = AllocArray<SState>(iStates);
-    iTree = AllocArray<int>(iStates);
     iTreeStart = AllocArray<int>(iStates);
     unsigned *pNext = AllocArray<unsigned>(iStates);
     unsigned *pOrder = AllocArray<unsigned>(iStates);
-    bool bOk = iState && iTree && iTreeStart && pNext && pOrder;
+    bool bOk = iState && iTreeStart && pNext && pOrder;
     if (bOk) {
         for (unsigned x = 0; x < nTriangles; ++x)
             for (unsigned e = 0; e < 3; ++e)
@@ -139,9 +175,8 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         bOk = Number(pNext, pOrder);
     }
     if (bOk) {
-        iCycleHeads = AllocArray<int>(iCycles);
         iCycleStart = AllocArray<int>(iCycles);
-        bOk = iCycleHeads && iCycleStart;
+        bOk = iCycleStart != nullptr;
     }
     if (bOk)
         CountAllHeads(pOrder);
@@ -172,82 +207,80 @@ void CWalkPaths::FindCycles(const unsigned *pNext)
     }
 }
 
-// Numbers the tree states in preorder (pOrder: the states in that order). A
+// Numbers the tree states so that every subtree is one range that begins
+// with its root, each tree after the other (pOrder: the states by number). A
 // tree state's parent is its successor, unless that is missing or on a
 // cycle: the state is then the root of a tree, which runs into that cycle.
-// pNext becomes the parents.
+// The subtree sizes are summed from the leaves up, each state once all its
+// children are done; the numbers are then handed out from the roots down,
+// each child taking the next range of its parent.
 bool CWalkPaths::Number(unsigned *pNext, unsigned *pOrder)
 {
-    unsigned *pStart = AllocArray<unsigned>(size_t(iStates) + 1);
-    unsigned *pChildren = AllocArray<unsigned>(iStates);
-    unsigned *pStack = AllocArray<unsigned>(iStates);
-    bool bOk = pStart && pChildren && pStack;
-    if (bOk) {
-        for (unsigned s = 0; s < iStates; ++s)
-            iState[s].nIn = iState[s].nCycle == kNone ? 0 : kNone;
-        for (unsigned s = 0; s < iStates; ++s) {
-            unsigned p = pNext[s];
-            if (iState[s].nIn == kNone || p == kNone || iState[p].nIn == kNone) {
-                if (iState[s].nIn != kNone && p != kNone)
-                    iState[s].nCycle = iState[p].nCycle;
-                pNext[s] = kNone;
-            }
-        }
-
-        // Children grouped by parent; pStack serves as the fill cursor.
-        memset(pStart, 0, (size_t(iStates) + 1) * sizeof(unsigned));
-        for (unsigned s = 0; s < iStates; ++s)
-            if (pNext[s] != kNone)
-                ++pStart[pNext[s] + 1];
-        for (unsigned s = 0; s < iStates; ++s)
-            pStart[s + 1] += pStart[s];
-        memcpy(pStack, pStart, iStates * sizeof(unsigned));
-        for (unsigned s = 0; s < iStates; ++s)
-            if (pNext[s] != kNone)
-                pChildren[pStack[pNext[s]]++] = s;
-
-        // Preorder from every root; a tree state inherits its root's cycle.
-        unsigned nTime = 0;
-        for (unsigned r = 0; r < iStates; ++r) {
-            if (iState[r].nIn == kNone || pNext[r] != kNone)
-                continue;
-            unsigned nDepth = 0;
-            pStack[nDepth++] = r;
-            while (nDepth) {
-                unsigned s = pStack[--nDepth];
-                SState &st = iState[s];
-                st.nIn = nTime;
-                st.nOut = 1;
-                st.nRoot = iState[r].nIn;
-                if (pNext[s] != kNone)
-                    st.nCycle = iState[pNext[s]].nCycle;
-                for (unsigned i = pStart[s]; i < pStart[s + 1]; ++i)
-                    pStack[nDepth++] = pChildren[i];
-                ++nTime;
-            }
-        }
-        iTreeStates = nTime;
-        for (unsigned s = 0; s < iStates; ++s)
-            if (iState[s].nIn != kNone)
-                pOrder[iState[s].nIn] = s;
-
-        // Subtree ends: sizes summed from the children up, which come after
-        // their parents in preorder.
-        for (unsigned i = nTime; i-- > 0;) {
-            unsigned p = pNext[pOrder[i]];
-            if (p != kNone)
-                iState[p].nOut += iState[pOrder[i]].nOut;
-        }
-        for (unsigned i = 0; i < nTime; ++i) {
-            SState &st = iState[pOrder[i]];
-            st.nOut += i;
-            st.nEnd = iState[pOrder[st.nRoot]].nOut;
+    unsigned *pCount = AllocArray<unsigned>(iStates);
+    if (!pCount)
+        return false;
+    for (unsigned s = 0; s < iStates; ++s) {
+        SState &st = iState[s];
+        st.nIn = st.nCycle == kNone ? 0 : kNone;
+        st.nOut = 1;
+        pCount[s] = 0;
+    }
+    for (unsigned s = 0; s < iStates; ++s) {
+        unsigned p = pNext[s];
+        if (iState[s].nIn == kNone || p == kNone || iState[p].nIn == kNone) {
+            if (iState[s].nIn != kNone && p != kNone)
+                iState[s].nCycle = iState[p].nCycle;
+            pNext[s] = kNone;
+        } else {
+            ++pCount[p];
         }
     }
-    free(pStart);
-    free(pChildren);
-    free(pStack);
-    return bOk;
+
+    // Leaves up: pCount holds the children not yet done (kNone once the
+    // state itself is), nOut the size.
+    unsigned nDone = 0;
+    for (unsigned s = 0; s < iStates; ++s) {
+        if (iState[s].nIn == kNone || pCount[s] != 0)
+            continue;
+        for (unsigned x = s;;) {
+            pOrder[nDone++] = x;
+            pCount[x] = kNone;
+            unsigned p = pNext[x];
+            if (p == kNone)
+                break;
+            iState[p].nOut += iState[x].nOut;
+            if (--pCount[p] != 0)
+                break;
+            x = p;
+        }
+    }
+    iTreeStates = nDone;
+
+    // Roots down, parents before children: pCount becomes the next free
+    // number in each state's range, nOut the end of its range.
+    unsigned nNumber = 0;
+    for (unsigned i = nDone; i-- > 0;) {
+        const unsigned s = pOrder[i], p = pNext[s];
+        SState &st = iState[s];
+        if (p == kNone) {
+            st.nIn = st.nRoot = nNumber;
+            st.nEnd = nNumber += st.nOut;
+        } else {
+            const SState &parent = iState[p];
+            st.nIn = pCount[p];
+            pCount[p] += st.nOut;
+            st.nRoot = parent.nRoot;
+            st.nEnd = parent.nEnd;
+            st.nCycle = parent.nCycle;
+        }
+        pCount[s] = st.nIn + 1;
+        st.nOut += st.nIn;
+    }
+    for (unsigned s = 0; s < iStates; ++s)
+        if (iState[s].nIn != kNone)
+            pOrder[iState[s].nIn] = s;
+    free(pCount);
+    return true;
 }
 
 // The counts of the first strips, in which every triangle is a head: each
@@ -277,21 +310,41 @@ void CWalkPaths::CountAllHeads(const unsigned *pOrder)
     }
 }
 
-// Keeps the counts as they stand, for Reset to go back to.
-void CWalkPaths::Keep()
+CHeadCounts::~CHeadCounts()
 {
-    memcpy(iTreeStart, iTree, iTreeStates * sizeof(int));
-    memcpy(iCycleStart, iCycleHeads, iCycles * sizeof(int));
+    free(iTree);
+    free(iTreeHeads);
+    free(iCycleHeads);
 }
 
-void CWalkPaths::Reset()
+bool CHeadCounts::Allocate()
 {
-    memcpy(iTree, iTreeStart, iTreeStates * sizeof(int));
-    memcpy(iCycleHeads, iCycleStart, iCycles * sizeof(int));
+    iTree = AllocArray<int>(iPaths.iTreeStates);
+    iTreeHeads = AllocArray<int>(iPaths.iTreeStates);
+    iCycleHeads = AllocArray<int>(iPaths.iCycles);
+    return iTree && iTreeHeads && iCycleHeads;
+}
+
+void CHeadCounts::SetAllHeads()
+{
+    memcpy(iTree, iPaths.iTreeStart, iPaths.iTreeStates * sizeof(int));
+    memcpy(iCycleHeads, iPaths.iCycleStart, iPaths.iCycles * sizeof(int));
+    for (unsigned s = 0; s < iPaths.iStates; ++s) {
+        const SState &st = iPaths.iState[s];
+        if (st.nIn != kNone && st.nIn == st.nRoot)
+            iTreeHeads[st.nRoot] = int(st.nEnd - st.nRoot);
+    }
+}
+
+void CHeadCounts::CopyFrom(const CHeadCounts &sOther)
+{
+    memcpy(iTree, sOther.iTree, iPaths.iTreeStates * sizeof(int));
+    memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeStates * sizeof(int));
+    memcpy(iCycleHeads, sOther.iCycleHeads, iPaths.iCycles * sizeof(int));
 }
 
 // Adds nDelta at preorder number nAt of the tree of st.
-void CWalkPaths::Add(const SState &st, unsigned nAt, int nDelta)
+void CHeadCounts::Add(const SState &st, unsigned nAt, int nDelta)
 {
     const unsigned nSize = st.nEnd - st.nRoot;
     for (unsigned k = nAt - st.nRoot + 1; k <= nSize; k += k & -k)
@@ -299,23 +352,24 @@ void CWalkPaths::Add(const SState &st, unsigned nAt, int nDelta)
 }
 
 // Triangle x has become a strip head (nDelta 1) or stopped being one (-1).
-void CWalkPaths::AddHead(unsigned x, int nDelta)
+void CHeadCounts::AddHead(unsigned x, int nDelta)
 {
     for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
-        const SState &st = iState[s];
+        const SState &st = iPaths.iState[s];
         if (st.nIn == kNone) {
             iCycleHeads[st.nCycle] += nDelta;
             continue;
         }
+        iTreeHeads[st.nRoot] += nDelta;
         Add(st, st.nIn, nDelta);
         if (st.nOut < st.nEnd)
             Add(st, st.nOut, -nDelta);
     }
 }
 
-unsigned CWalkPaths::HeadsAhead(unsigned s) const
+unsigned CHeadCounts::HeadsAhead(unsigned s) const
 {
-    const SState &st = iState[s];
+    const SState &st = iPaths.iState[s];
     int n = st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle];
     if (st.nIn != kNone)
         for (unsigned k = st.nIn - st.nRoot + 1; k > 0; k -= k & -k)
@@ -337,6 +391,28 @@ bool CWalkPaths::IsAhead(unsigned x, unsigned s) const
         }
     }
     return false;
+}
+
+// Sorts values by nDigits digits of 11 bits from bit nShift up, keeping the
+// order of equal digits (a stable radix sort). pSpare is as large as
+// pValues; the two are swapped as the digits go, so that the sorted values
+// end in pValues.
+void RadixSort(uint64_t *&pValues, uint64_t *&pSpare, unsigned n, unsigned nShift, unsigned nDigits)
+{
+    const unsigned kBits = 11, kBuckets = 1u << kBits;
+    for (unsigned k = 0; k < nDigits; ++k, nShift += kBits) {
+        unsigned anStart[kBuckets] = {};
+        for (unsigned i = 0; i < n; ++i)
+            ++anStart[(pValues[i] >> nShift) & (kBuckets - 1)];
+        for (unsigned d = 0, nSum = 0; d < kBuckets; ++d) {
+            unsigned nCount = anStart[d];
+            anStart[d] = nSum;
+            nSum += nCount;
+        }
+        for (unsigned i = 0; i < n; ++i)
+            pSpare[anStart[(pValues[i] >> nShift) & (kBuckets - 1)]++] = pValues[i];
+        std::swap(pValues, pSpare);
+    }
 }
 
 // One strip layout under construction: indices and lengths of every strip.
@@ -379,27 +455,49 @@ struct SUndo {
     SLink sLink;
 };
 
-class CStripper {
+// The mesh as every attempt sees it: the triangles, their adjacency and the
+// walk paths. Built once, then only read.
+class CStripMesh {
 public:
-    CStripper(const uint16_t *pIndices, unsigned nTriangles)
-        : iSource(pIndices), iCount(nTriangles) {}
-    ~CStripper()
+    CStripMesh(const uint16_t *pIndices, unsigned nTriangles) : iSource(pIndices), iCount(nTriangles) {}
+    ~CStripMesh() { free(iTri); }
+    bool Build();
+
+    unsigned Count() const { return iCount; }
+    const STriangle *Triangles() const { return iTri; }
+    const CWalkPaths &Paths() const { return iPaths; }
+
+private:
+    bool BuildAdjacency(unsigned *pNeighbours);
+
+    const uint16_t *iSource;
+    unsigned iCount;
+    STriangle *iTri = nullptr;
+    CWalkPaths iPaths;
+};
+
+// One attempt: strips over the mesh, seeded, then improved by passes in the
+// random order of one seed.
+class CStripAttempt {
+public:
+    explicit CStripAttempt(const CStripMesh &sMesh)
+        : iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()), iHeads(sMesh.Paths()) {}
+    ~CStripAttempt()
     {
-        free(iTri);
+        free(iState);
         free(iKeys);
-        free(iSeeded);
+        free(iSpareKeys);
         free(iUndo);
         free(iPending);
-        free(iSeedTried);
     }
 
     bool Allocate();
-    void Seed();
-    void Attempt(unsigned nSeed);
+    bool Seed();
+    void CopyFrom(const CStripAttempt &sSeeded);
+    void Improve(unsigned nSeed);
     bool Output(SStripSet &sOut);
 
 private:
-    void BuildAdjacency(unsigned *pNeighbours, uint64_t *pEdges, unsigned *pCursor);
     SLink &Edit(unsigned x);
     SDetach Effect(unsigned t) const;
     int Detach(unsigned t);
@@ -410,16 +508,15 @@ private:
     bool CanComeDown(int nThreshold);
     void RollBack();
     void Commit();
-    void SeedStrips();
-    void ImprovementPasses();
+    void SeedStrips(unsigned *pTried);
     void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
-    void Next(unsigned &nNumber, unsigned STriangle::*pField);
+    void Next(unsigned &nNumber, unsigned STriangleState::*pField);
 
-    const uint16_t *iSource;
+    const STriangle *iTri;
     unsigned iCount;
-    STriangle *iTri = nullptr;
-    SLink *iSeeded = nullptr;  // the links after the seeding
-    CWalkPaths iPaths;
+    const CWalkPaths &iPaths;
+    STriangleState *iState = nullptr;
+    CHeadCounts iHeads;
     SWalk iWalk{};
     SUndo *iUndo = nullptr;  // links as they were before the try changed them
     unsigned iUndoCount = 0;
@@ -433,29 +530,17 @@ private:
     unsigned iWalkNumber = 0;
     unsigned iTryNumber = 0;
     unsigned iCommitNumber = 0;
-    unsigned *iSeedTried = nullptr;  // per triangle edge: the seeding round that tried it
-    unsigned iSeedRound = 0;
     uint64_t *iKeys = nullptr;
+    uint64_t *iSpareKeys = nullptr;
     SZorTRandom iRandom{};
 };
 
-bool CStripper::Allocate()
+bool CStripMesh::Build()
 {
     iTri = AllocArray<STriangle>(iCount);
-    iSeeded = AllocArray<SLink>(iCount);
-    iKeys = AllocArray<uint64_t>(iCount);
-    // A step changes the links of 5 triangles at most: the one taken, the
-    // one before it in the new strip, and 3 of its old strip.
-    iUndo = static_cast<SUndo *>(ZorTMallocArray(iCount, 5 * sizeof(SUndo)));
-    iPending = static_cast<unsigned *>(ZorTMallocArray(iCount, 2 * sizeof(unsigned)));  // 2 a step at most
-    iSeedTried = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
     unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
-    uint64_t *pEdges = static_cast<uint64_t *>(ZorTMallocArray(iCount, 3 * sizeof(uint64_t)));
-    unsigned *pCursor = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
-    bool bOk = iTri && iSeeded && iKeys && iUndo && iPending && iSeedTried && pNeighbours && pEdges
-               && pCursor;
+    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours);
     if (bOk) {
-        BuildAdjacency(pNeighbours, pEdges, pCursor);
         for (unsigned i = 0; i < iCount; ++i) {
             memcpy(iTri[i].v, iSource + 3 * i, sizeof iTri[i].v);
             memcpy(iTri[i].anNeighbour, pNeighbours + 3 * i, sizeof iTri[i].anNeighbour);
@@ -469,80 +554,100 @@ bool CStripper::Allocate()
         bOk = iPaths.Build(iTri, iCount);
     }
     free(pNeighbours);
-    free(pEdges);
-    free(pCursor);
     return bOk;
 }
 
 // Triangle j's edge (a, b) links to the earliest earlier triangle k that has
 // the reversed edge (b, a) with its neighbour slot still free (k's edges tested
-// in the order 0, 1, 2). All directed edges are sorted by (edge, triangle,
-// slot); a cursor per edge skips the slots that have been taken, which never
-// become free again, so each lookup finds that earliest free slot.
-void CStripper::BuildAdjacency(unsigned *pNeighbours, uint64_t *pEdges, unsigned *pCursor)
+// in the order 0, 1, 2). Only sides of one undirected edge meet, so the sides
+// are sorted by undirected edge and then by slot (3 x triangle + edge), and
+// each run is gone through in slot order, which is the order of the
+// triangles: a side that finds no free reversed side of an earlier triangle
+// stays free, in a queue per direction, and the front of the reversed
+// direction's queue is always the earliest free one. Taken slots never
+// become free again.
+bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 {
-    const unsigned nEdges = iCount * 3;
-    for (unsigned i = 0; i < nEdges; ++i) {
-        const uint16_t *v = iSource + (i - i % 3);
-        uint32_t nKey = (uint32_t(v[i % 3]) << 16) | v[NextEdge(i % 3)];
-        pEdges[i] = (uint64_t(nKey) << 32) | i;
-        pNeighbours[i] = kNone;
-    }
-    std::sort(pEdges, pEdges + nEdges);
-    // pCursor[start of a run] is the first slot of that run that may be free.
-    for (unsigned i = 0; i < nEdges; ++i)
-        pCursor[i] = i;
+    const unsigned nSides = 3 * iCount;
+    uint64_t *pSides = AllocArray<uint64_t>(nSides);
+    uint64_t *pSpare = AllocArray<uint64_t>(nSides);
+    unsigned *pQueues = static_cast<unsigned *>(ZorTMallocArray(nSides, 3 * sizeof(unsigned)));
+    const bool bOk = pSides && pSpare && pQueues;
+    if (bOk) {
+        for (unsigned i = 0; i < nSides; ++i) {
+            const uint16_t *v = iSource + (i - i % 3);
+            uint32_t a = v[i % 3], b = v[NextEdge(i % 3)];
+            pSides[i] = (uint64_t(std::min(a, b) << 16 | std::max(a, b)) << 32) | i;
+            pNeighbours[i] = kNone;
+        }
+        RadixSort(pSides, pSpare, nSides, 32, 3);
 
-    for (unsigned j = 0; j < iCount; ++j) {
-        const uint16_t *v = iSource + 3 * j;
-        for (unsigned x = 0; x < 3; ++x) {
-            uint64_t nReversed = (uint32_t(v[NextEdge(x)]) << 16) | v[x];
-            unsigned nRun = unsigned(std::lower_bound(pEdges, pEdges + nEdges, nReversed << 32) - pEdges);
-            if (nRun == nEdges || (pEdges[nRun] >> 32) != nReversed)
-                continue;
-            unsigned p = pCursor[nRun];
-            while (p < nEdges && (pEdges[p] >> 32) == nReversed
-                   && pNeighbours[uint32_t(pEdges[p])] != kNone)
-                ++p;
-            pCursor[nRun] = p;
-            if (p == nEdges || (pEdges[p] >> 32) != nReversed)
-                continue;
-            unsigned nSlot = uint32_t(pEdges[p]);
-            unsigned k = nSlot / 3;
-            if (k >= j)
-                continue;
-            pNeighbours[nSlot] = j;
-            pNeighbours[3 * j + x] = k;
+        // Direction of a side: 0 from the smaller vertex, 1 from the larger,
+        // 2 when both ends are one vertex (its own reverse).
+        const unsigned kReversed[3] = {1, 0, 2};
+        for (unsigned nRun = 0, nEnd; nRun < nSides; nRun = nEnd) {
+            const uint32_t nEdge = uint32_t(pSides[nRun] >> 32);
+            unsigned anFront[3] = {0, 0, 0}, anBack[3] = {0, 0, 0};
+            for (nEnd = nRun; nEnd < nSides && uint32_t(pSides[nEnd] >> 32) == nEdge; ++nEnd) {
+                const unsigned nSlot = uint32_t(pSides[nEnd]), j = nSlot / 3;
+                const uint16_t *v = iSource + 3 * j;
+                const unsigned a = v[nSlot % 3], b = v[NextEdge(nSlot % 3)];
+                const unsigned d = a < b ? 0 : a > b ? 1 : 2, r = kReversed[d];
+                unsigned *pFree = pQueues + size_t(nSides) * r + nRun;
+                if (anFront[r] < anBack[r] && pFree[anFront[r]] / 3 < j) {
+                    const unsigned nOther = pFree[anFront[r]++];
+                    pNeighbours[nOther] = j;
+                    pNeighbours[nSlot] = nOther / 3;
+                } else {
+                    pQueues[size_t(nSides) * d + nRun + anBack[d]++] = nSlot;
+                }
+            }
         }
     }
+    free(pSides);
+    free(pSpare);
+    free(pQueues);
+    return bOk;
+}
+
+bool CStripAttempt::Allocate()
+{
+    iState = AllocArray<STriangleState>(iCount);
+    iKeys = AllocArray<uint64_t>(iCount);
+    iSpareKeys = AllocArray<uint64_t>(iCount);
+    // A step changes the links of 5 triangles at most: the one taken, the
+    // one before it in the new strip, and 3 of its old strip.
+    iUndo = static_cast<SUndo *>(ZorTMallocArray(iCount, 5 * sizeof(SUndo)));
+    iPending = static_cast<unsigned *>(ZorTMallocArray(iCount, 2 * sizeof(unsigned)));  // 2 a step at most
+    return iState && iKeys && iSpareKeys && iUndo && iPending && iHeads.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
 // marks are cleared so that none of them can match again.
-void CStripper::Next(unsigned &nNumber, unsigned STriangle::*pField)
+void CStripAttempt::Next(unsigned &nNumber, unsigned STriangleState::*pField)
 {
     if (++nNumber == 0) {
         for (unsigned i = 0; i < iCount; ++i)
-            iTri[i].*pField = 0;
+            iState[i].*pField = 0;
         nNumber = 1;
     }
 }
 
 // The links of triangle x, to be changed; the try can give them back.
-SLink &CStripper::Edit(unsigned x)
+SLink &CStripAttempt::Edit(unsigned x)
 {
-    iUndo[iUndoCount++] = SUndo{x, iTri[x].sLink};
-    return iTri[x].sLink;
+    iUndo[iUndoCount++] = SUndo{x, iState[x].sLink};
+    return iState[x].sLink;
 }
 
-SDetach CStripper::Effect(unsigned t) const
+SDetach CStripAttempt::Effect(unsigned t) const
 {
-    const SLink &l = iTri[t].sLink;
+    const SLink &l = iState[t].sLink;
     if (l.nNext == kNone)
         return SDetach{l.nPrev == kNone ? -1 : 0, 0, {}};
     // A strip never begins with a triangle of false parity: the successor
     // that begins the rest of the strip is cut off from its own successor.
-    const SLink &n = iTri[l.nNext].sLink;
+    const SLink &n = iState[l.nNext].sLink;
     if (!n.bParity && n.nNext != kNone)
         return SDetach{(l.nPrev != kNone) + 1, 2, {l.nNext, n.nNext}};
     return SDetach{l.nPrev != kNone, 1, {l.nNext}};
@@ -550,7 +655,7 @@ SDetach CStripper::Effect(unsigned t) const
 
 // Takes t out of its strip; returns the change of the strip count and
 // notes the triangles that become strip heads.
-int CStripper::Detach(unsigned t)
+int CStripAttempt::Detach(unsigned t)
 {
     const SDetach d = Effect(t);
     SLink &l = Edit(t);
@@ -573,7 +678,7 @@ int CStripper::Detach(unsigned t)
 // The first step of a try from t across edge a, without changing anything:
 // false when the walk would end after it, or could not come down to the
 // threshold from there, with the count above the threshold.
-bool CStripper::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const
+bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
     const SDetach d = Effect(t);
     const int nChange = 1 + d.nChange;
@@ -582,14 +687,15 @@ bool CStripper::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) con
     const unsigned s = iTri[t].anFirstStep[a];
     if (s == kNone)
         return false;
-    return d.nHeads + iPaths.HeadsAhead(s) >= unsigned(nChange - nThreshold);
+    const unsigned nNeed = unsigned(nChange - nThreshold);
+    return d.nHeads + iHeads.HeadsAheadAtMost(s) >= nNeed && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
 }
 
-bool CStripper::TryStrip(unsigned t, unsigned a, int nThreshold)
+bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
-    Next(iWalkNumber, &STriangle::nWalk);
+    Next(iWalkNumber, &STriangleState::nWalk);
     iWalk = SWalk{t, a, true, kNone, 1, false};
     return Walk(nThreshold);
 }
@@ -597,7 +703,7 @@ bool CStripper::TryStrip(unsigned t, unsigned a, int nThreshold)
 // Tries the strip that the last successful try began once more, from the
 // same triangle and edge, with threshold -1: the walk retraces that strip to
 // its end, the count then 0, and goes on from there.
-bool CStripper::TryAgain()
+bool CStripAttempt::TryAgain()
 {
     if (iWalk.bEnded)
         return false;
@@ -608,15 +714,15 @@ bool CStripper::TryAgain()
 // Takes triangles into the strip from where the walk stands while the count
 // change is above the threshold; then keeps the strip and returns whether
 // the count changed, or gives everything back and returns false.
-bool CStripper::Walk(int nThreshold)
+bool CStripAttempt::Walk(int nThreshold)
 {
     SWalk &w = iWalk;
     iUndoCount = 0;
-    Next(iTryNumber, &STriangle::nCounted);
+    Next(iTryNumber, &STriangleState::nCounted);
     iAhead = iPendingCount = iHeadsKnown = 0;
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
-        STriangle &x = iTri[t];
+        STriangleState &x = iState[t];
         if (x.nCounted == iTryNumber)
             --iAhead;
         w.nChange += Detach(t);
@@ -624,8 +730,8 @@ bool CStripper::Walk(int nThreshold)
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
         x.nWalk = iWalkNumber;
-        unsigned q = x.anNeighbour[w.a];
-        if (q == kNone || iTri[q].nWalk == iWalkNumber) {
+        unsigned q = iTri[t].anNeighbour[w.a];
+        if (q == kNone || iState[q].nWalk == iWalkNumber) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
@@ -652,7 +758,7 @@ bool CStripper::Walk(int nThreshold)
 // of the committed strips or one made by this try. The cheaper bounds come
 // first: the committed heads ahead fall by one a step at most, and the heads
 // made are looked at only when counting them all does not settle it.
-bool CStripper::CanComeDown(int nThreshold)
+bool CStripAttempt::CanComeDown(int nThreshold)
 {
     const unsigned nNeed = unsigned(iWalk.nChange - nThreshold);
     if (iHeadsKnown)
@@ -660,13 +766,15 @@ bool CStripper::CanComeDown(int nThreshold)
     if (iAhead + iPendingCount + iHeadsKnown >= nNeed)
         return true;
     const unsigned s = CWalkPaths::State(iWalk.t, iWalk.a, iWalk.bParity);
-    iHeadsKnown = iPaths.HeadsAhead(s);
+    if (iAhead + iPendingCount + iHeads.HeadsAheadAtMost(s) < nNeed)
+        return false;
+    iHeadsKnown = iHeads.HeadsAhead(s);
     if (iAhead + iPendingCount + iHeadsKnown < nNeed)
         return false;
     for (unsigned i = 0; i < iPendingCount; ++i) {
         const unsigned y = iPending[i];
-        if (iTri[y].nWalk != iWalkNumber && (y == iWalk.t || iPaths.IsAhead(y, s))) {
-            iTri[y].nCounted = iTryNumber;
+        if (iState[y].nWalk != iWalkNumber && (y == iWalk.t || iPaths.IsAhead(y, s))) {
+            iState[y].nCounted = iTryNumber;
             ++iAhead;
         }
     }
@@ -674,28 +782,28 @@ bool CStripper::CanComeDown(int nThreshold)
     return iAhead + iHeadsKnown >= nNeed;
 }
 
-void CStripper::RollBack()
+void CStripAttempt::RollBack()
 {
     while (iUndoCount) {
         const SUndo &u = iUndo[--iUndoCount];
-        iTri[u.nTriangle].sLink = u.sLink;
+        iState[u.nTriangle].sLink = u.sLink;
     }
 }
 
 // Keeps the try's links and brings the head counts up to date: the first
 // undo entry of a triangle holds its links from before the try.
-void CStripper::Commit()
+void CStripAttempt::Commit()
 {
-    Next(iCommitNumber, &STriangle::nLogged);
+    Next(iCommitNumber, &STriangleState::nLogged);
     for (unsigned i = 0; i < iUndoCount; ++i) {
         const SUndo &u = iUndo[i];
-        STriangle &x = iTri[u.nTriangle];
+        STriangleState &x = iState[u.nTriangle];
         if (x.nLogged == iCommitNumber)
             continue;
         x.nLogged = iCommitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead)
-            iPaths.AddHead(u.nTriangle, bIsHead ? 1 : -1);
+            iHeads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
     }
     iUndoCount = 0;
 }
@@ -703,21 +811,23 @@ void CStripper::Commit()
 // Grows strips from every triangle with exactly one neighbour, walking on
 // across the mesh while the tries fail. A walk that comes back to a
 // triangle and edge it has tried since its last success would go round for
-// ever, so it stops there.
-void CStripper::SeedStrips()
+// ever, so it stops there: pTried holds per triangle edge the round of the
+// walk that last tried it.
+void CStripAttempt::SeedStrips(unsigned *pTried)
 {
+    unsigned nRound = 0;
     for (unsigned i = 0; i < iCount; ++i) {
         const unsigned *n = iTri[i].anNeighbour;
         if ((n[0] != kNone) + (n[1] != kNone) + (n[2] != kNone) != 1)
             continue;
         unsigned a = n[0] != kNone ? 0 : n[1] != kNone ? 1 : 2;
         unsigned t = i;
-        ++iSeedRound;
-        while (iSeedTried[3 * t + a] != iSeedRound) {
-            iSeedTried[3 * t + a] = iSeedRound;
+        ++nRound;
+        while (pTried[3 * t + a] != nRound) {
+            pTried[3 * t + a] = nRound;
             if (TryStrip(t, a, -1)) {
                 while (TryAgain()) {}
-                iSeedTried[3 * t + a] = ++iSeedRound;
+                pTried[3 * t + a] = ++nRound;
             }
             unsigned p2 = iTri[t].anNeighbour[a];
             if (p2 == kNone)
@@ -731,8 +841,30 @@ void CStripper::SeedStrips()
     }
 }
 
-void CStripper::ImprovementPasses()
+// Every triangle a strip of its own, then the seeding.
+bool CStripAttempt::Seed()
 {
+    unsigned *pTried = static_cast<unsigned *>(ZorTCallocArray(iCount, 3 * sizeof(unsigned)));
+    if (!pTried)
+        return false;
+    for (unsigned i = 0; i < iCount; ++i)
+        iState[i] = STriangleState{SLink{kNone, kNone, true}, 0, 0, 0, false};
+    iHeads.SetAllHeads();
+    SeedStrips(pTried);
+    free(pTried);
+    return true;
+}
+
+void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
+{
+    for (unsigned i = 0; i < iCount; ++i)
+        iState[i] = STriangleState{sSeeded.iState[i].sLink, 0, 0, 0, false};
+    iHeads.CopyFrom(sSeeded.iHeads);
+}
+
+void CStripAttempt::Improve(unsigned nSeed)
+{
+    ZorTRandomSeed(&iRandom, nSeed);
     int nThreshold = 0;
     for (unsigned nQuiet = 0; nQuiet < 2;) {
         for (unsigned i = 0; i < iCount; ++i) {
@@ -740,7 +872,10 @@ void CStripper::ImprovementPasses()
             nKey *= uint32_t(ZorTRandomNext(&iRandom));
             iKeys[i] = (uint64_t(nKey) << 32) | i;
         }
-        std::sort(iKeys, iKeys + iCount);
+        // By ascending key, equal keys by triangle number: the keys are
+        // products of two 15-bit draws, below 2^30, above the triangle
+        // numbers in the order they were made.
+        RadixSort(iKeys, iSpareKeys, iCount, 32, 3);
         bool bChanged = false;
         for (unsigned i = 0; i < iCount; ++i)
             for (unsigned a = 0; a < 3; ++a)
@@ -750,63 +885,37 @@ void CStripper::ImprovementPasses()
     }
 }
 
-void CStripper::Seed()
-{
-    for (unsigned i = 0; i < iCount; ++i) {
-        STriangle &t = iTri[i];
-        t.sLink = SLink{kNone, kNone, true};
-        t.nWalk = t.nCounted = t.nLogged = 0;
-    }
-    memset(iSeedTried, 0, iCount * 3 * sizeof(unsigned));
-    iPaths.Reset();
-    SeedStrips();
-    for (unsigned i = 0; i < iCount; ++i)
-        iSeeded[i] = iTri[i].sLink;
-    iPaths.Keep();
-}
-
-void CStripper::Attempt(unsigned nSeed)
-{
-    for (unsigned i = 0; i < iCount; ++i) {
-        iTri[i].sLink = iSeeded[i];
-        iTri[i].bOutput = false;
-    }
-    iPaths.Reset();
-    ZorTRandomSeed(&iRandom, nSeed);
-    ImprovementPasses();
-}
-
 // Writes the strip that begins with t. Its first two indices put the edge
 // shared with the successor last, so that t's third index follows; each
 // later triangle adds its index that is not one of the last two written (for
 // a degenerate triangle made only of those two, the corner opposite the edge
 // it shares with its predecessor).
-void CStripper::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
+void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
 {
-    STriangle &first = iTri[t];
-    first.bOutput = true;
+    const STriangle &first = iTri[t];
+    iState[t].bOutput = true;
     nLength = 1;
-    if (first.sLink.nNext == kNone) {
+    if (iState[t].sLink.nNext == kNone) {
         memcpy(pOut, first.v, sizeof first.v);
         pOut += 3;
         return;
     }
-    unsigned e = Position(iTri, t, first.sLink.nNext);
+    unsigned e = Position(iTri, t, iState[t].sLink.nNext);
     *pOut++ = first.v[PrevEdge(e)];
     *pOut++ = first.v[e];
     *pOut++ = first.v[NextEdge(e)];
-    for (unsigned nPrev = t; (t = iTri[nPrev].sLink.nNext) != kNone; nPrev = t) {
-        STriangle &x = iTri[t];
+    for (unsigned nPrev = t; (t = iState[nPrev].sLink.nNext) != kNone; nPrev = t) {
+        const STriangle &x = iTri[t];
         unsigned k = 0;
         while (k < 3 && (x.v[k] == pOut[-2] || x.v[k] == pOut[-1]))
             ++k;
         *pOut++ = k < 3 ? x.v[k] : x.v[PrevEdge(Position(iTri, t, nPrev))];
-        x.bOutput = true;
+        iState[t].bOutput = true;
         ++nLength;
     }
 }
 
-bool CStripper::Output(SStripSet &sOut)
+bool CStripAttempt::Output(SStripSet &sOut)
 {
     sOut.pIndices = static_cast<uint16_t *>(ZorTMallocArray(iCount, 3 * sizeof(uint16_t)));
     sOut.pLengths = AllocArray<unsigned>(iCount);
@@ -817,34 +926,103 @@ bool CStripper::Output(SStripSet &sOut)
     }
     uint16_t *pOut = sOut.pIndices;
     for (unsigned i = 0; i < iCount; ++i)
-        if (!iTri[i].bOutput && iTri[i].sLink.nPrev == kNone)
+        if (!iState[i].bOutput && iState[i].sLink.nPrev == kNone)
             OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
     return true;
 }
 
+const unsigned kAttempts = 5;
+
+// One attempt: it copies the seeded strips, unless it holds them, and
+// improves them with its own seed.
+struct SAttemptRun {
+    std::unique_ptr<CStripAttempt> pAttempt;
+    unsigned nSeed = 0;
+    const CStripAttempt *pSeeded = nullptr;
+    std::latch *pCopied = nullptr;  // counted down once the copy is made
+    SStripSet sResult{};
+    bool bOk = false;
+
+    void Copy()
+    {
+        if (!pSeeded)
+            return;
+        pAttempt->CopyFrom(*pSeeded);
+        pSeeded = nullptr;
+        pCopied->count_down();
+    }
+
+    void Run()
+    {
+        Copy();
+        pAttempt->Improve(nSeed);
+        bOk = pAttempt->Output(sResult);
+    }
+};
+
+// The five attempts; in threads of their own when asked, where they can be
+// started, otherwise one after another. The first attempt seeds the strips,
+// and goes on once the others have their copies.
+bool RunAttempts(const CStripMesh &sMesh, bool bSideBySide, SStripSet &sBest)
+{
+    SAttemptRun aRuns[kAttempts];
+    for (unsigned i = 0; i < kAttempts; ++i) {
+        aRuns[i].pAttempt.reset(new (std::nothrow) CStripAttempt(sMesh));
+        aRuns[i].nSeed = i;
+        if (!aRuns[i].pAttempt || !aRuns[i].pAttempt->Allocate())
+            return false;
+    }
+    if (!aRuns[0].pAttempt->Seed())
+        return false;
+    std::latch sCopied(kAttempts - 1);
+    for (unsigned i = 1; i < kAttempts; ++i) {
+        aRuns[i].pSeeded = aRuns[0].pAttempt.get();
+        aRuns[i].pCopied = &sCopied;
+    }
+
+    std::thread aThreads[kAttempts];
+    for (unsigned i = 1; i < kAttempts && bSideBySide; ++i) {
+        try {
+            aThreads[i] = std::thread(&SAttemptRun::Run, &aRuns[i]);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    for (unsigned i = 1; i < kAttempts; ++i)
+        if (!aThreads[i].joinable())
+            aRuns[i].Copy();
+    sCopied.wait();
+    for (unsigned i = 0; i < kAttempts; ++i) {
+        if (aThreads[i].joinable())
+            aThreads[i].join();
+        else
+            aRuns[i].Run();
+    }
+
+    bool bOk = true;
+    for (SAttemptRun &run : aRuns)
+        bOk &= run.bOk;
+    for (unsigned i = 0; i < kAttempts && bOk; ++i)
+        if (i == 0 || aRuns[i].sResult.nCount < sBest.nCount)
+            std::swap(sBest, aRuns[i].sResult);
+    for (SAttemptRun &run : aRuns)
+        FreeStripSet(run.sResult);
+    return bOk;
+}
+
 }  // namespace
 
-bool ZorTBuildStrips(const uint16_t *pIndices, unsigned nTriangles, uint16_t **ppStripIndices,
-                     unsigned **ppStripLengths, unsigned *pnStripCount)
+bool ZorTBuildStripsSideBySide(const uint16_t *pIndices, unsigned nTriangles, uint16_t **ppStripIndices,
+                               unsigned **ppStripLengths, unsigned *pnStripCount, bool bSideBySide)
 {
     *ppStripIndices = nullptr;
     *ppStripLengths = nullptr;
     *pnStripCount = 0;
-    CStripper sStripper(pIndices, nTriangles);
-    if (!sStripper.Allocate())
-        return false;
-    sStripper.Seed();
+    CStripMesh sMesh(pIndices, nTriangles);
     SStripSet sBest{};
-    for (unsigned nSeed = 0; nSeed < 5; ++nSeed) {
-        SStripSet sResult{};
-        sStripper.Attempt(nSeed);
-        if (!sStripper.Output(sResult)) {
-            FreeStripSet(sBest);
-            return false;
-        }
-        if (nSeed == 0 || sResult.nCount < sBest.nCount)
-            std::swap(sBest, sResult);
-        FreeStripSet(sResult);
+    if (!sMesh.Build() || !RunAttempts(sMesh, bSideBySide, sBest)) {
+        FreeStripSet(sBest);
+        return false;
     }
     *ppStripIndices = sBest.pIndices;
     *ppStripLengths = sBest.pLengths;
@@ -852,6 +1030,13 @@ bool ZorTBuildStrips(const uint16_t *pIndices, unsigned nTriangles, uint16_t **p
     return true;
 }
 
+// Threads pay off from meshes of a few thousand triangles on.
+bool ZorTBuildStrips(const uint16_t *pIndices, unsigned nTriangles, uint16_t **ppStripIndices,
+                     unsigned **ppStripLengths, unsigned *pnStripCount)
+{
+    return ZorTBuildStripsSideBySide(pIndices, nTriangles, ppStripIndices, ppStripLengths, pnStripCount,
+                                     nTriangles >= 2048);
+}
 bool ZorTTriStrip(uint16_t *pIndices, unsigned nTriangles)
 {
     uint16_t *pStrips;

@@ -364,4 +364,61 @@ TEST_P(RandomMeshStrips, StripToggleFindsTheSameStrips)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomMeshStrips, testing::Range(1u, 9u));
 
+uint32_t Fnv1a(const void *p, size_t n, uint32_t h = 2166136261u)
+{
+    const unsigned char *c = static_cast<const unsigned char *>(p);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ c[i]) * 16777619u;
+    return h;
+}
+
+Strips BuildSideBySide(const Indices &list, bool bSideBySide)
+{
+    uint16_t *pIndices = nullptr;
+    unsigned *pLengths = nullptr;
+    unsigned nCount = 0;
+    EXPECT_TRUE(ZorTBuildStripsSideBySide(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount,
+                                          bSideBySide));
+    Strips s;
+    s.lengths.assign(pLengths, pLengths + nCount);
+    s.indices.assign(pIndices, pIndices + s.lengths.size() * 2 + list.size() / 3);
+    free(pIndices);
+    free(pLengths);
+    return s;
+}
+
+// Meshes large enough for the attempts to run side by side: the results
+// are pinned (strip count and a hash of lengths and indices), and are the
+// same when the attempts run one after another.
+struct LargeRow {
+    unsigned nSeed;
+    unsigned nTriangles;
+    unsigned nStrips;
+    uint32_t nHash;
+};
+
+void PrintTo(const LargeRow &row, std::ostream *os) { *os << "seed " << row.nSeed; }
+
+class LargeMeshStrips : public testing::TestWithParam<LargeRow> {};
+
+TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
+{
+    const LargeRow &row = GetParam();
+    Indices list = RandomMesh(row.nSeed, 64, 48);
+    ASSERT_EQ(list.size() / 3, row.nTriangles);
+    Strips s = Build(list);
+    EXPECT_EQ(s.lengths.size(), row.nStrips);
+    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)),
+              row.nHash);
+    for (bool bSideBySide : {true, false}) {
+        Strips t = BuildSideBySide(list, bSideBySide);
+        EXPECT_EQ(t.lengths, s.lengths);
+        EXPECT_EQ(t.indices, s.indices);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,
+                         testing::Values(LargeRow{1, 5445, 829, 0x661f389d}, LargeRow{2, 5401, 825, 0x6856d1db},
+                                         LargeRow{3, 5380, 860, 0x39ad8b46}));
+
 }  // namespace
