@@ -78,6 +78,13 @@ struct SLargeGroup {
     CPositionSet iLive;
 };
 
+// What blocks and candidates are compared by.
+struct SScore {
+    long long nTriangles;
+    long long nVertices;
+    int nEdges;
+};
+
 // Triangles, vertices and the edges touched by one block or candidate.
 struct SBlock {
     std::vector<unsigned> iVertices;
@@ -90,6 +97,7 @@ struct SBlock {
         iTriangles.clear();
     }
     bool Empty() const { return iVertices.empty(); }
+    SScore Score() const { return SScore{(long long)iTriangles.size(), (long long)iVertices.size(), iEdgeScore}; }
 };
 
 class CGeometrySort {
@@ -116,7 +124,7 @@ private:
     void AddToBlock(const SBlock &c);
     bool BuildCandidate(unsigned r, SBlock &c);
     int EdgeScore(const SBlock &b);
-    bool Better(const SBlock &x, const SBlock &y) const;
+    static bool Better(const SScore &x, const SScore &y);
     bool Full(const SBlock &b) const;
     void Grow();
     bool Start(unsigned s);
@@ -144,7 +152,7 @@ private:
     std::vector<unsigned> iLists;
     std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
-    std::vector<bool> iEmitted;
+    std::vector<uint8_t> iEmitted;  // bytes: read in every inner loop
 
     std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> iLarge;
@@ -161,6 +169,14 @@ private:
     std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
     std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
     unsigned iLookStamp = 0;
+    // Per triangle: its candidate's score in the growth step numbered nStep.
+    struct SStepScore {
+        unsigned nStep = 0;
+        bool bExists = false;
+        SScore sScore{};
+    };
+    std::vector<SStepScore> iStepScore;
+    unsigned iStep = 0;
 };
 
 void CGeometrySort::BuildAdjacency()
@@ -203,6 +219,7 @@ void CGeometrySort::BuildAdjacency()
     iGrowth.resize(iVertexCount);
     iReaders.resize(iVertexCount);
     iLookMark.assign(iVertexCount, 0);
+    iStepScore.resize(iTriangleCount);
     iLargeGroup.assign(iVertexCount, kNone);
     iLargePosition.assign(iVertexCount, 0);
 
@@ -377,16 +394,15 @@ int CGeometrySort::EdgeScore(const SBlock &b)
 // Ratios of triangles to new vertices are compared exactly: they differ by
 // more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
 // infinite ratio.
-bool CGeometrySort::Better(const SBlock &x, const SBlock &y) const
+bool CGeometrySort::Better(const SScore &x, const SScore &y)
 {
-    long long tx = x.iTriangles.size(), vx = x.iVertices.size();
-    long long ty = y.iTriangles.size(), vy = y.iVertices.size();
+    const long long tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
     bool bDiffer = (vx == 0 || vy == 0) ? vx != vy : 10 * std::llabs(tx * vy - ty * vx) > vx * vy;
     if (bDiffer)
         return vx == 0 || (vy != 0 && tx * vy > ty * vx);
-    if (x.iEdgeScore == y.iEdgeScore)
+    if (x.nEdges == y.nEdges)
         return tx > ty;
-    return x.iEdgeScore > y.iEdgeScore;
+    return x.nEdges > y.nEdges;
 }
 
 bool CGeometrySort::Full(const SBlock &b) const
@@ -394,29 +410,42 @@ bool CGeometrySort::Full(const SBlock &b) const
     return iVertexLimit - b.iVertices.size() < 3 || b.iTriangles.size() >= iTriangleLimit;
 }
 
+// Each step looks at the triangles around the block, most of them from more
+// than one of its vertices; a triangle's candidate stays the same through
+// the step, so only its score is kept, and the candidate that wins is built
+// once more to be added.
 void CGeometrySort::Grow()
 {
-    SBlock candidate, kept;
+    SBlock candidate;
     while (!iCurrent.Empty()) {
-        bool bKept = false;
+        ++iStep;
+        unsigned nKept = kNone;
+        SScore kept{};
         for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
             unsigned v = iCurrent.iVertices[i];
             if (iValence[v] == 0)
                 continue;
             for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
                 unsigned t = iLists[k];
-                if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || !BuildCandidate(t, candidate))
+                if (iEmitted[t] || iTriangleMark[t] == iBlockStamp)
                     continue;
-                candidate.iEdgeScore = EdgeScore(candidate);
-                if (!bKept || Better(candidate, kept)) {
-                    std::swap(kept, candidate);
-                    bKept = true;
+                SStepScore &score = iStepScore[t];
+                if (score.nStep != iStep) {
+                    score.nStep = iStep;
+                    score.bExists = BuildCandidate(t, candidate);
+                    candidate.iEdgeScore = score.bExists ? EdgeScore(candidate) : 0;
+                    score.sScore = candidate.Score();
+                }
+                if (score.bExists && (nKept == kNone || Better(score.sScore, kept))) {
+                    kept = score.sScore;
+                    nKept = t;
                 }
             }
         }
-        if (!bKept)
+        if (nKept == kNone)
             return;
-        AddToBlock(kept);
+        BuildCandidate(nKept, candidate);
+        AddToBlock(candidate);
         if (iCurrent.iTriangles.size() >= iTriangleLimit)
             return;
     }
@@ -445,7 +474,7 @@ bool CGeometrySort::Start(unsigned s)
             iReaders[v].push_back(s);
     }
     if (growth.bFull) {
-        if (iBest.Empty() || Better(growth.iBlock, iBest))
+        if (iBest.Empty() || Better(growth.iBlock.Score(), iBest.Score()))
             iBest = growth.iBlock;
         return false;
     }
