@@ -102,8 +102,7 @@ private:
         unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
     };
 
-    void FindCycles(const unsigned *pNext);
-    bool Number(unsigned *pNext, unsigned *pOrder);
+    bool Number(const unsigned *pNext, unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
 
     unsigned iStates = 0;
@@ -171,7 +170,6 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
                     a = bParity ? PrevEdge(a) : NextEdge(a);
                     pNext[State(x, e, bParity)] = q == kNone ? kNone : State(q, a, !bParity);
                 }
-        FindCycles(pNext);
         bOk = Number(pNext, pOrder);
     }
     if (bOk) {
@@ -185,65 +183,35 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     return bOk;
 }
 
-// Follows each unexplored state until its path ends or meets an explored
-// state; a path that meets itself has closed a cycle. nIn holds the state
-// that each exploration started from.
-void CWalkPaths::FindCycles(const unsigned *pNext)
-{
-    for (unsigned s = 0; s < iStates; ++s)
-        iState[s].nIn = iState[s].nCycle = kNone;
-    for (unsigned nStart = 0; nStart < iStates; ++nStart) {
-        unsigned s = nStart;
-        for (; s != kNone && iState[s].nIn == kNone; s = pNext[s])
-            iState[s].nIn = nStart;
-        if (s == kNone || iState[s].nIn != nStart || iState[s].nCycle != kNone)
-            continue;
-        unsigned c = s;
-        do {
-            iState[c].nCycle = iCycles;
-            c = pNext[c];
-        } while (c != s);
-        ++iCycles;
-    }
-}
-
 // Numbers the tree states so that every subtree is one range that begins
 // with its root, each tree after the other (pOrder: the states by number). A
 // tree state's parent is its successor, unless that is missing or on a
 // cycle: the state is then the root of a tree, which runs into that cycle.
-// The subtree sizes are summed from the leaves up, each state once all its
-// children are done; the numbers are then handed out from the roots down,
-// each child taking the next range of its parent.
-bool CWalkPaths::Number(unsigned *pNext, unsigned *pOrder)
+// The states are taken from the leaves up, each once all that lead into it
+// are (their sizes summed into it); what is never taken lies on the cycles.
+// The numbers are then handed out from the roots down, each state taking the
+// next range of its parent.
+bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
 {
     unsigned *pCount = AllocArray<unsigned>(iStates);
     if (!pCount)
         return false;
     for (unsigned s = 0; s < iStates; ++s) {
-        SState &st = iState[s];
-        st.nIn = st.nCycle == kNone ? 0 : kNone;
-        st.nOut = 1;
+        iState[s] = SState{0, 1, 0, 0, kNone};
         pCount[s] = 0;
     }
-    for (unsigned s = 0; s < iStates; ++s) {
-        unsigned p = pNext[s];
-        if (iState[s].nIn == kNone || p == kNone || iState[p].nIn == kNone) {
-            if (iState[s].nIn != kNone && p != kNone)
-                iState[s].nCycle = iState[p].nCycle;
-            pNext[s] = kNone;
-        } else {
-            ++pCount[p];
-        }
-    }
+    for (unsigned s = 0; s < iStates; ++s)
+        if (pNext[s] != kNone)
+            ++pCount[pNext[s]];
 
-    // Leaves up: pCount holds the children not yet done (kNone once the
-    // state itself is), nOut the size.
-    unsigned nDone = 0;
+    // Leaves up: pCount holds the states not yet taken that lead into each
+    // state (kNone once the state itself is), nOut the size.
+    unsigned nTaken = 0;
     for (unsigned s = 0; s < iStates; ++s) {
-        if (iState[s].nIn == kNone || pCount[s] != 0)
+        if (pCount[s] != 0)
             continue;
         for (unsigned x = s;;) {
-            pOrder[nDone++] = x;
+            pOrder[nTaken++] = x;
             pCount[x] = kNone;
             unsigned p = pNext[x];
             if (p == kNone)
@@ -254,17 +222,29 @@ bool CWalkPaths::Number(unsigned *pNext, unsigned *pOrder)
             x = p;
         }
     }
-    iTreeStates = nDone;
+    iTreeStates = nTaken;
+    for (unsigned s = 0; s < iStates; ++s) {
+        if (pCount[s] == kNone || iState[s].nIn == kNone)
+            continue;
+        unsigned c = s;
+        do {
+            iState[c].nIn = kNone;
+            iState[c].nCycle = iCycles;
+            c = pNext[c];
+        } while (c != s);
+        ++iCycles;
+    }
 
     // Roots down, parents before children: pCount becomes the next free
     // number in each state's range, nOut the end of its range.
     unsigned nNumber = 0;
-    for (unsigned i = nDone; i-- > 0;) {
+    for (unsigned i = nTaken; i-- > 0;) {
         const unsigned s = pOrder[i], p = pNext[s];
         SState &st = iState[s];
-        if (p == kNone) {
+        if (p == kNone || iState[p].nIn == kNone) {
             st.nIn = st.nRoot = nNumber;
             st.nEnd = nNumber += st.nOut;
+            st.nCycle = p == kNone ? kNone : iState[p].nCycle;
         } else {
             const SState &parent = iState[p];
             st.nIn = pCount[p];
