@@ -49,6 +49,10 @@ struct STriangle {
     uint16_t v[3];
     unsigned anNeighbour[3];  // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
     unsigned anFirstStep[3];  // walk state after a first step across each edge; kNone
+    // Where those states lie: their tree's root (kNone on a cycle) and cycle
+    // (kNone when none), for the quick bound of the first step.
+    unsigned anFirstTree[3];
+    unsigned anFirstCycle[3];
 };
 
 // What one attempt keeps of a triangle.
@@ -88,6 +92,8 @@ public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
     bool IsAhead(unsigned x, unsigned s) const;
+    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nRoot; }
+    unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
 
@@ -129,9 +135,11 @@ public:
     // s's whole tree and of its cycle. Most trees have none.
     unsigned HeadsAheadAtMost(unsigned s) const
     {
-        const SState &st = iPaths.iState[s];
-        return unsigned((st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle])
-                        + (st.nIn == kNone ? 0 : iTreeHeads[st.nRoot]));
+        return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s));
+    }
+    unsigned HeadsOn(unsigned nTree, unsigned nCycle) const
+    {
+        return unsigned((nCycle == kNone ? 0 : iCycleHeads[nCycle]) + (nTree == kNone ? 0 : iTreeHeads[nTree]));
     }
 
 private:
@@ -533,6 +541,12 @@ bool CStripMesh::Build()
             }
         bOk = iPaths.Build(iTri, iCount);
     }
+    for (unsigned i = 0; i < iCount && bOk; ++i)
+        for (unsigned a = 0; a < 3; ++a) {
+            const unsigned s = iTri[i].anFirstStep[a];
+            iTri[i].anFirstTree[a] = s == kNone ? kNone : iPaths.TreeOf(s);
+            iTri[i].anFirstCycle[a] = s == kNone ? kNone : iPaths.CycleOf(s);
+        }
     free(pNeighbours);
     return bOk;
 }
@@ -668,7 +682,9 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
     if (s == kNone)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
-    return d.nHeads + iHeads.HeadsAheadAtMost(s) >= nNeed && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
+    const STriangle &x = iTri[t];
+    return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed
+           && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
