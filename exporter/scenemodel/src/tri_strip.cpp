@@ -445,22 +445,37 @@ struct SUndo {
 
 // The mesh as every attempt sees it: the triangles, their adjacency and the
 // walk paths. Built once, then only read.
+//
+// Walks go from neighbour to neighbour. When neighbours lie far apart in the
+// list (a list in no particular order), the triangles are numbered anew,
+// breadth first over the adjacency, so that a walk stays in a small part of
+// memory. The list's order still decides wherever order matters: the
+// adjacency is found in it, the seeding goes through it, and the passes' keys
+// and the output use its numbers (Internal maps them).
 class CStripMesh {
 public:
     CStripMesh(const uint16_t *pIndices, unsigned nTriangles) : iSource(pIndices), iCount(nTriangles) {}
-    ~CStripMesh() { free(iTri); }
+    ~CStripMesh()
+    {
+        free(iTri);
+        free(iInternal);
+    }
     bool Build();
 
     unsigned Count() const { return iCount; }
     const STriangle *Triangles() const { return iTri; }
+    const unsigned *Internal() const { return iInternal; }
     const CWalkPaths &Paths() const { return iPaths; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
+    bool Scattered(const unsigned *pNeighbours) const;
+    bool NumberBreadthFirst(const unsigned *pNeighbours);
 
     const uint16_t *iSource;
     unsigned iCount;
     STriangle *iTri = nullptr;
+    unsigned *iInternal = nullptr;  // by number in the list: number here; null when they are the same
     CWalkPaths iPaths;
 };
 
@@ -469,7 +484,8 @@ private:
 class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
-        : iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()), iHeads(sMesh.Paths()) {}
+        : iTri(sMesh.Triangles()), iInternal(sMesh.Internal()), iCount(sMesh.Count()), iPaths(sMesh.Paths()),
+          iHeads(sMesh.Paths()) {}
     ~CStripAttempt()
     {
         free(iState);
@@ -499,8 +515,10 @@ private:
     void SeedStrips(unsigned *pTried);
     void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
     void Next(unsigned &nNumber, unsigned STriangleState::*pField);
+    unsigned Internal(unsigned nInList) const { return iInternal ? iInternal[nInList] : nInList; }
 
     const STriangle *iTri;
+    const unsigned *iInternal;
     unsigned iCount;
     const CWalkPaths &iPaths;
     STriangleState *iState = nullptr;
@@ -527,11 +545,16 @@ bool CStripMesh::Build()
 {
     iTri = AllocArray<STriangle>(iCount);
     unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
-    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours);
+    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours)
+               && (!Scattered(pNeighbours) || NumberBreadthFirst(pNeighbours));
     if (bOk) {
         for (unsigned i = 0; i < iCount; ++i) {
-            memcpy(iTri[i].v, iSource + 3 * i, sizeof iTri[i].v);
-            memcpy(iTri[i].anNeighbour, pNeighbours + 3 * i, sizeof iTri[i].anNeighbour);
+            const unsigned x = iInternal ? iInternal[i] : i;
+            memcpy(iTri[x].v, iSource + 3 * i, sizeof iTri[x].v);
+            for (unsigned e = 0; e < 3; ++e) {
+                const unsigned q = pNeighbours[3 * i + e];
+                iTri[x].anNeighbour[e] = q == kNone || !iInternal ? q : iInternal[q];
+            }
         }
         for (unsigned i = 0; i < iCount; ++i)
             for (unsigned a = 0; a < 3; ++a) {
@@ -548,6 +571,52 @@ bool CStripMesh::Build()
             iTri[i].anFirstCycle[a] = s == kNone ? kNone : iPaths.CycleOf(s);
         }
     free(pNeighbours);
+    return bOk;
+}
+
+// Whether neighbours lie a long way apart in the list, on average more than
+// a few thousand triangles.
+bool CStripMesh::Scattered(const unsigned *pNeighbours) const
+{
+    const unsigned kFar = 4096;
+    uint64_t nDistance = 0, nPairs = 0;
+    for (unsigned i = 0; i < 3 * iCount; ++i) {
+        const unsigned j = i / 3, k = pNeighbours[i];
+        if (k != kNone && k < j) {
+            nDistance += j - k;
+            ++nPairs;
+        }
+    }
+    return nDistance > nPairs * kFar;
+}
+
+// The new numbers: breadth first from every triangle not yet reached, in
+// list order.
+bool CStripMesh::NumberBreadthFirst(const unsigned *pNeighbours)
+{
+    iInternal = AllocArray<unsigned>(iCount);
+    unsigned *pOrder = AllocArray<unsigned>(iCount);
+    const bool bOk = iInternal && pOrder;
+    if (bOk) {
+        for (unsigned i = 0; i < iCount; ++i)
+            iInternal[i] = kNone;
+        unsigned nNumbered = 0;
+        for (unsigned nStart = 0; nStart < iCount; ++nStart) {
+            if (iInternal[nStart] != kNone)
+                continue;
+            iInternal[nStart] = nNumbered;
+            pOrder[nNumbered++] = nStart;
+            for (unsigned k = nNumbered - 1; k < nNumbered; ++k)
+                for (unsigned e = 0; e < 3; ++e) {
+                    const unsigned q = pNeighbours[3 * pOrder[k] + e];
+                    if (q != kNone && iInternal[q] == kNone) {
+                        iInternal[q] = nNumbered;
+                        pOrder[nNumbered++] = q;
+                    }
+                }
+        }
+    }
+    free(pOrder);
     return bOk;
 }
 
@@ -812,7 +881,8 @@ void CStripAttempt::Commit()
 void CStripAttempt::SeedStrips(unsigned *pTried)
 {
     unsigned nRound = 0;
-    for (unsigned i = 0; i < iCount; ++i) {
+    for (unsigned nInList = 0; nInList < iCount; ++nInList) {
+        const unsigned i = Internal(nInList);
         const unsigned *n = iTri[i].anNeighbour;
         if ((n[0] != kNone) + (n[1] != kNone) + (n[2] != kNone) != 1)
             continue;
@@ -875,7 +945,7 @@ void CStripAttempt::Improve(unsigned nSeed)
         bool bChanged = false;
         for (unsigned i = 0; i < iCount; ++i)
             for (unsigned a = 0; a < 3; ++a)
-                bChanged |= TryStrip(uint32_t(iKeys[i]), a, nThreshold);
+                bChanged |= TryStrip(Internal(uint32_t(iKeys[i])), a, nThreshold);
         nQuiet = bChanged ? 0 : nQuiet + 1;
         nThreshold = nThreshold == 0 ? -1 : 0;
     }
@@ -921,9 +991,11 @@ bool CStripAttempt::Output(SStripSet &sOut)
         return false;
     }
     uint16_t *pOut = sOut.pIndices;
-    for (unsigned i = 0; i < iCount; ++i)
+    for (unsigned nInList = 0; nInList < iCount; ++nInList) {
+        const unsigned i = Internal(nInList);
         if (!iState[i].bOutput && iState[i].sLink.nPrev == kNone)
             OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
+    }
     return true;
 }
 

@@ -389,22 +389,27 @@ Strips BuildSideBySide(const Indices &list, bool bSideBySide)
 
 // Meshes large enough for the attempts to run side by side: the results
 // are pinned (strip count and a hash of lengths and indices), and are the
-// same when the attempts run one after another.
+// same when the attempts run one after another. The largest is in so little
+// order that the stripper numbers its triangles anew.
 struct LargeRow {
     unsigned nSeed;
+    unsigned nWidth, nHeight;
     unsigned nTriangles;
     unsigned nStrips;
     uint32_t nHash;
 };
 
-void PrintTo(const LargeRow &row, std::ostream *os) { *os << "seed " << row.nSeed; }
+void PrintTo(const LargeRow &row, std::ostream *os)
+{
+    *os << row.nWidth << "x" << row.nHeight << " seed " << row.nSeed;
+}
 
 class LargeMeshStrips : public testing::TestWithParam<LargeRow> {};
 
 TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
 {
     const LargeRow &row = GetParam();
-    Indices list = RandomMesh(row.nSeed, 64, 48);
+    Indices list = RandomMesh(row.nSeed, row.nWidth, row.nHeight);
     ASSERT_EQ(list.size() / 3, row.nTriangles);
     Strips s = Build(list);
     EXPECT_EQ(s.lengths.size(), row.nStrips);
@@ -418,7 +423,9 @@ TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,
-                         testing::Values(LargeRow{1, 5445, 829, 0x661f389d}, LargeRow{2, 5401, 825, 0x6856d1db},
-                                         LargeRow{3, 5380, 860, 0x39ad8b46}));
+                         testing::Values(LargeRow{1, 64, 48, 5445, 829, 0x661f389d},
+                                         LargeRow{2, 64, 48, 5401, 825, 0x6856d1db},
+                                         LargeRow{3, 64, 48, 5380, 860, 0x39ad8b46},
+                                         LargeRow{1, 128, 96, 21503, 3416, 0x3273a953}));
 
 }  // namespace
