@@ -447,9 +447,8 @@ struct SUndo {
 // walk paths. Built once, then only read.
 //
 // Walks go from neighbour to neighbour. When neighbours lie far apart in the
-// list (a list in no particular order), the triangles are numbered anew,
-// breadth first over the adjacency, so that a walk stays in a small part of
-// memory. The list's order still decides wherever order matters: the
+// list (a list in no particular order), the triangles are numbered anew, by
+// their vertices, so that a walk stays in a small part of memory. The list's order still decides wherever order matters: the
 // adjacency is found in it, the seeding goes through it, and the passes' keys
 // and the output use its numbers (Internal maps them).
 class CStripMesh {
@@ -470,7 +469,7 @@ public:
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
     bool Scattered(const unsigned *pNeighbours) const;
-    bool NumberBreadthFirst(const unsigned *pNeighbours);
+    bool NumberByVertex();
 
     const uint16_t *iSource;
     unsigned iCount;
@@ -546,7 +545,7 @@ bool CStripMesh::Build()
     iTri = AllocArray<STriangle>(iCount);
     unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
     bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours)
-               && (!Scattered(pNeighbours) || NumberBreadthFirst(pNeighbours));
+               && (!Scattered(pNeighbours) || NumberByVertex());
     if (bOk) {
         for (unsigned i = 0; i < iCount; ++i) {
             const unsigned x = iInternal ? iInternal[i] : i;
@@ -590,33 +589,26 @@ bool CStripMesh::Scattered(const unsigned *pNeighbours) const
     return nDistance > nPairs * kFar;
 }
 
-// The new numbers: breadth first from every triangle not yet reached, in
-// list order.
-bool CStripMesh::NumberBreadthFirst(const unsigned *pNeighbours)
+// The new numbers: the triangles by their smallest vertex number (in list
+// order where that is the same). Vertex numbers mostly follow the surface,
+// so neighbours come out near each other.
+bool CStripMesh::NumberByVertex()
 {
     iInternal = AllocArray<unsigned>(iCount);
-    unsigned *pOrder = AllocArray<unsigned>(iCount);
-    const bool bOk = iInternal && pOrder;
+    uint64_t *pKeys = AllocArray<uint64_t>(iCount);
+    uint64_t *pSpare = AllocArray<uint64_t>(iCount);
+    const bool bOk = iInternal && pKeys && pSpare;
     if (bOk) {
-        for (unsigned i = 0; i < iCount; ++i)
-            iInternal[i] = kNone;
-        unsigned nNumbered = 0;
-        for (unsigned nStart = 0; nStart < iCount; ++nStart) {
-            if (iInternal[nStart] != kNone)
-                continue;
-            iInternal[nStart] = nNumbered;
-            pOrder[nNumbered++] = nStart;
-            for (unsigned k = nNumbered - 1; k < nNumbered; ++k)
-                for (unsigned e = 0; e < 3; ++e) {
-                    const unsigned q = pNeighbours[3 * pOrder[k] + e];
-                    if (q != kNone && iInternal[q] == kNone) {
-                        iInternal[q] = nNumbered;
-                        pOrder[nNumbered++] = q;
-                    }
-                }
+        for (unsigned i = 0; i < iCount; ++i) {
+            const uint16_t *v = iSource + 3 * i;
+            pKeys[i] = (uint64_t(std::min({v[0], v[1], v[2]})) << 32) | i;
         }
+        RadixSort(pKeys, pSpare, iCount, 32, 2);
+        for (unsigned k = 0; k < iCount; ++k)
+            iInternal[uint32_t(pKeys[k])] = k;
     }
-    free(pOrder);
+    free(pKeys);
+    free(pSpare);
     return bOk;
 }
 
