@@ -92,7 +92,7 @@ public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
     bool IsAhead(unsigned x, unsigned s) const;
-    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nRoot; }
+    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nTree; }
     unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
@@ -103,9 +103,14 @@ private:
     struct SState {
         unsigned nIn;     // preorder number in the trees; kNone on a cycle
         unsigned nOut;    // end of its subtree in preorder
-        unsigned nRoot;   // preorder number of its tree's root
-        unsigned nEnd;    // end of its tree
+        unsigned nTree;   // its tree
         unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
+    };
+    // A tree's range of preorder numbers. There are few trees, so these
+    // stay at hand.
+    struct STree {
+        unsigned nRoot;
+        unsigned nEnd;
     };
 
     bool Number(const unsigned *pNext, unsigned *pOrder);
@@ -113,8 +118,10 @@ private:
 
     unsigned iStates = 0;
     unsigned iTreeStates = 0;
+    unsigned iTreeCount = 0;
     unsigned iCycles = 0;
     SState *iState = nullptr;
+    STree *iTrees = nullptr;
     // The counts when every triangle is a strip of its own: by preorder
     // number the trees' Fenwick trees, and per cycle its heads.
     int *iTreeStart = nullptr;
@@ -148,13 +155,14 @@ private:
 
     const CWalkPaths &iPaths;
     int *iTree = nullptr;
-    int *iTreeHeads = nullptr;  // by the number of a tree's root
+    int *iTreeHeads = nullptr;  // per tree
     int *iCycleHeads = nullptr;
 };
 
 CWalkPaths::~CWalkPaths()
 {
     free(iState);
+    free(iTrees);
     free(iTreeStart);
     free(iCycleStart);
 }
@@ -168,7 +176,8 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     iTreeStart = AllocArray<int>(iStates);
     unsigned *pNext = AllocArray<unsigned>(iStates);
     unsigned *pOrder = AllocArray<unsigned>(iStates);
-    bool bOk = iState && iTreeStart && pNext && pOrder;
+    iTrees = AllocArray<STree>(iStates);  // only the used part is ever touched
+    bool bOk = iState && iTreeStart && pNext && pOrder && iTrees;
     if (bOk) {
         for (unsigned x = 0; x < nTriangles; ++x)
             for (unsigned e = 0; e < 3; ++e)
@@ -205,7 +214,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
     if (!pCount)
         return false;
     for (unsigned s = 0; s < iStates; ++s) {
-        iState[s] = SState{0, 1, 0, 0, kNone};
+        iState[s] = SState{0, 1, 0, kNone};
         pCount[s] = 0;
     }
     for (unsigned s = 0; s < iStates; ++s)
@@ -250,15 +259,16 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
         const unsigned s = pOrder[i], p = pNext[s];
         SState &st = iState[s];
         if (p == kNone || iState[p].nIn == kNone) {
-            st.nIn = st.nRoot = nNumber;
-            st.nEnd = nNumber += st.nOut;
+            st.nIn = nNumber;
+            st.nTree = iTreeCount;
             st.nCycle = p == kNone ? kNone : iState[p].nCycle;
+            iTrees[iTreeCount++] = STree{nNumber, nNumber + st.nOut};
+            nNumber += st.nOut;
         } else {
             const SState &parent = iState[p];
             st.nIn = pCount[p];
             pCount[p] += st.nOut;
-            st.nRoot = parent.nRoot;
-            st.nEnd = parent.nEnd;
+            st.nTree = parent.nTree;
             st.nCycle = parent.nCycle;
         }
         pCount[s] = st.nIn + 1;
@@ -286,15 +296,16 @@ void CWalkPaths::CountAllHeads(const unsigned *pOrder)
             continue;
         }
         ++iTreeStart[st.nIn];
-        if (st.nOut < st.nEnd)
+        if (st.nOut < iTrees[st.nTree].nEnd)
             --iTreeStart[st.nOut];
     }
     for (unsigned i = 0; i < iTreeStates; ++i) {
         const SState &st = iState[pOrder[i]];
-        unsigned j = st.nIn - st.nRoot + 1;
+        const STree &tree = iTrees[st.nTree];
+        unsigned j = st.nIn - tree.nRoot + 1;
         unsigned k = j + (j & -j);
-        if (k <= st.nEnd - st.nRoot)
-            iTreeStart[st.nRoot + k - 1] += iTreeStart[st.nIn];
+        if (k <= tree.nEnd - tree.nRoot)
+            iTreeStart[tree.nRoot + k - 1] += iTreeStart[st.nIn];
     }
 }
 
@@ -308,7 +319,7 @@ CHeadCounts::~CHeadCounts()
 bool CHeadCounts::Allocate()
 {
     iTree = AllocArray<int>(iPaths.iTreeStates);
-    iTreeHeads = AllocArray<int>(iPaths.iTreeStates);
+    iTreeHeads = AllocArray<int>(iPaths.iTreeCount);
     iCycleHeads = AllocArray<int>(iPaths.iCycles);
     return iTree && iTreeHeads && iCycleHeads;
 }
@@ -317,26 +328,24 @@ void CHeadCounts::SetAllHeads()
 {
     memcpy(iTree, iPaths.iTreeStart, iPaths.iTreeStates * sizeof(int));
     memcpy(iCycleHeads, iPaths.iCycleStart, iPaths.iCycles * sizeof(int));
-    for (unsigned s = 0; s < iPaths.iStates; ++s) {
-        const SState &st = iPaths.iState[s];
-        if (st.nIn != kNone && st.nIn == st.nRoot)
-            iTreeHeads[st.nRoot] = int(st.nEnd - st.nRoot);
-    }
+    for (unsigned t = 0; t < iPaths.iTreeCount; ++t)
+        iTreeHeads[t] = int(iPaths.iTrees[t].nEnd - iPaths.iTrees[t].nRoot);
 }
 
 void CHeadCounts::CopyFrom(const CHeadCounts &sOther)
 {
     memcpy(iTree, sOther.iTree, iPaths.iTreeStates * sizeof(int));
-    memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeStates * sizeof(int));
+    memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeCount * sizeof(int));
     memcpy(iCycleHeads, sOther.iCycleHeads, iPaths.iCycles * sizeof(int));
 }
 
 // Adds nDelta at preorder number nAt of the tree of st.
 void CHeadCounts::Add(const SState &st, unsigned nAt, int nDelta)
 {
-    const unsigned nSize = st.nEnd - st.nRoot;
-    for (unsigned k = nAt - st.nRoot + 1; k <= nSize; k += k & -k)
-        iTree[st.nRoot + k - 1] += nDelta;
+    const CWalkPaths::STree &tree = iPaths.iTrees[st.nTree];
+    const unsigned nSize = tree.nEnd - tree.nRoot;
+    for (unsigned k = nAt - tree.nRoot + 1; k <= nSize; k += k & -k)
+        iTree[tree.nRoot + k - 1] += nDelta;
 }
 
 // Triangle x has become a strip head (nDelta 1) or stopped being one (-1).
@@ -348,9 +357,9 @@ void CHeadCounts::AddHead(unsigned x, int nDelta)
             iCycleHeads[st.nCycle] += nDelta;
             continue;
         }
-        iTreeHeads[st.nRoot] += nDelta;
+        iTreeHeads[st.nTree] += nDelta;
         Add(st, st.nIn, nDelta);
-        if (st.nOut < st.nEnd)
+        if (st.nOut < iPaths.iTrees[st.nTree].nEnd)
             Add(st, st.nOut, -nDelta);
     }
 }
@@ -360,8 +369,8 @@ unsigned CHeadCounts::HeadsAhead(unsigned s) const
     const SState &st = iPaths.iState[s];
     int n = st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle];
     if (st.nIn != kNone)
-        for (unsigned k = st.nIn - st.nRoot + 1; k > 0; k -= k & -k)
-            n += iTree[st.nRoot + k - 1];
+        for (unsigned nRoot = iPaths.iTrees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
+            n += iTree[nRoot + k - 1];
     return unsigned(n);
 }
 
