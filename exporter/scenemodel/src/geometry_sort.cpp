@@ -111,6 +111,15 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
+    // A candidate's score as built in growth step nBuilt, whether the vertex
+    // room allowed it then and whether the triangle limit cut it short.
+    struct SMemo {
+        unsigned nBuilt = 0;
+        bool bExists = false;
+        bool bCapped = false;
+        SScore sScore{};
+    };
+
     const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
@@ -122,7 +131,9 @@ private:
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void AddToBlock(const SBlock &c);
-    bool BuildCandidate(unsigned r, SBlock &c);
+    bool BuildCandidate(unsigned r, SBlock &c, bool *pbCapped = nullptr);
+    const SMemo &Candidate(unsigned t, unsigned nGrowStart, SBlock &c);
+    void Touch(const SBlock &added);
     int EdgeScore(const SBlock &b);
     static bool Better(const SScore &x, const SScore &y);
     bool Full(const SBlock &b) const;
@@ -169,13 +180,12 @@ private:
     std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
     std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
     unsigned iLookStamp = 0;
-    // Per triangle: its candidate's score in the growth step numbered nStep.
-    struct SStepScore {
-        unsigned nStep = 0;
-        bool bExists = false;
-        SScore sScore{};
-    };
-    std::vector<SStepScore> iStepScore;
+    // iMemo: per triangle, its candidate's score as built in growth step
+    // nBuilt (SMemo). It holds while the block changes nowhere near: iTouched
+    // is, per vertex, the last step that added one of its triangles or a
+    // vertex of a triangle next to it to the block.
+    std::vector<SMemo> iMemo;
+    std::vector<unsigned> iTouched;
     unsigned iStep = 0;
 };
 
@@ -219,7 +229,8 @@ void CGeometrySort::BuildAdjacency()
     iGrowth.resize(iVertexCount);
     iReaders.resize(iVertexCount);
     iLookMark.assign(iVertexCount, 0);
-    iStepScore.resize(iTriangleCount);
+    iMemo.resize(iTriangleCount);
+    iTouched.assign(iVertexCount, 0);
     iLargeGroup.assign(iVertexCount, kNone);
     iLargePosition.assign(iVertexCount, 0);
 
@@ -336,7 +347,7 @@ void CGeometrySort::AddToBlock(const SBlock &c)
 // The candidate of the current block for triangle r: r's vertices that are
 // new to the block, and the free triangles around them that lie within the
 // block and r. False when the new vertices do not fit.
-bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c)
+bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c, bool *pbCapped)
 {
     const uint16_t *rv = Corners(r);
     c.Clear();
@@ -354,8 +365,11 @@ bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c)
     auto reachable = [&](unsigned w) { return InBlock(w) || w == rv[0] || w == rv[1] || w == rv[2]; };
     for (unsigned n = 0; n < 3; ++n)
         for (unsigned k = iListStart[rv[n]]; k < iListStart[rv[n] + 1]; ++k) {
-            if (iCurrent.iTriangles.size() + c.iTriangles.size() >= iTriangleLimit)
+            if (iCurrent.iTriangles.size() + c.iTriangles.size() >= iTriangleLimit) {
+                if (pbCapped)
+                    *pbCapped = true;
                 return true;
+            }
             unsigned t = iLists[k];
             const uint16_t *tv = Corners(t);
             if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || iCandidateMark[t] == iCandidateStamp
@@ -410,13 +424,50 @@ bool CGeometrySort::Full(const SBlock &b) const
     return iVertexLimit - b.iVertices.size() < 3 || b.iTriangles.size() >= iTriangleLimit;
 }
 
+// The score of triangle t's candidate, built again only when the block has
+// changed around it since: a candidate reads the block membership of the
+// triangles at t's vertices and of their vertices, and the triangle limit,
+// where it was reached or may be now. The vertex room only shrinks, so a
+// candidate that did not fit still does not.
+const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned nGrowStart, SBlock &c)
+{
+    SMemo &memo = iMemo[t];
+    const uint16_t *tv = Corners(t);
+    bool bValid = memo.nBuilt >= nGrowStart && iTouched[tv[0]] < memo.nBuilt && iTouched[tv[1]] < memo.nBuilt
+                  && iTouched[tv[2]] < memo.nBuilt && !memo.bCapped
+                  && iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
+    if (bValid) {
+        memo.bExists = memo.bExists && iVertexLimit - iCurrent.iVertices.size() >= size_t(memo.sScore.nVertices);
+        return memo;
+    }
+    memo.nBuilt = iStep;
+    memo.bCapped = false;
+    memo.bExists = BuildCandidate(t, c, &memo.bCapped);
+    c.iEdgeScore = memo.bExists ? EdgeScore(c) : 0;
+    memo.sScore = c.Score();
+    return memo;
+}
+
+// After a step added the candidate's vertices and triangles to the block.
+void CGeometrySort::Touch(const SBlock &added)
+{
+    for (unsigned v : added.iVertices)
+        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
+            for (unsigned n = 0; n < 3; ++n)
+                iTouched[Corners(iLists[k])[n]] = iStep;
+    for (unsigned t : added.iTriangles)
+        for (unsigned n = 0; n < 3; ++n)
+            iTouched[Corners(t)[n]] = iStep;
+}
+
 // Each step looks at the triangles around the block, most of them from more
-// than one of its vertices; a triangle's candidate stays the same through
-// the step, so only its score is kept, and the candidate that wins is built
-// once more to be added.
+// than one of its vertices and most of them again in the next step; only
+// the scores of their candidates are kept (Candidate), and the candidate
+// that wins is built once more to be added.
 void CGeometrySort::Grow()
 {
     SBlock candidate;
+    const unsigned nGrowStart = iStep + 1;
     while (!iCurrent.Empty()) {
         ++iStep;
         unsigned nKept = kNone;
@@ -429,13 +480,7 @@ void CGeometrySort::Grow()
                 unsigned t = iLists[k];
                 if (iEmitted[t] || iTriangleMark[t] == iBlockStamp)
                     continue;
-                SStepScore &score = iStepScore[t];
-                if (score.nStep != iStep) {
-                    score.nStep = iStep;
-                    score.bExists = BuildCandidate(t, candidate);
-                    candidate.iEdgeScore = score.bExists ? EdgeScore(candidate) : 0;
-                    score.sScore = candidate.Score();
-                }
+                const SMemo &score = Candidate(t, nGrowStart, candidate);
                 if (score.bExists && (nKept == kNone || Better(score.sScore, kept))) {
                     kept = score.sScore;
                     nKept = t;
@@ -446,6 +491,7 @@ void CGeometrySort::Grow()
             return;
         BuildCandidate(nKept, candidate);
         AddToBlock(candidate);
+        Touch(candidate);
         if (iCurrent.iTriangles.size() >= iTriangleLimit)
             return;
     }
@@ -615,7 +661,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
                 PutGroup(std::move(g));
         }
     }
-    memcpy(pIndices, order.data(), order.size() * sizeof(uint16_t));
+    std::copy(order.begin(), order.end(), pIndices);
 }
 
 // New vertex numbers in order of first use; vertices that no triangle uses
