@@ -457,9 +457,10 @@ struct SUndo {
 //
 // Walks go from neighbour to neighbour. When neighbours lie far apart in the
 // list (a list in no particular order), the triangles are numbered anew, by
-// their vertices, so that a walk stays in a small part of memory. The list's order still decides wherever order matters: the
-// adjacency is found in it, the seeding goes through it, and the passes' keys
-// and the output use its numbers (Internal maps them).
+// their vertices, so that a walk stays in a small part of memory. The list's
+// order still decides wherever order matters: the adjacency is found in it,
+// the seeding goes through it, and the passes' keys and the output use its
+// numbers (Internal maps them).
 class CStripMesh {
 public:
     CStripMesh(const uint16_t *pIndices, unsigned nTriangles) : iSource(pIndices), iCount(nTriangles) {}
@@ -472,7 +473,7 @@ public:
 
     unsigned Count() const { return iCount; }
     const STriangle *Triangles() const { return iTri; }
-    const unsigned *Internal() const { return iInternal; }
+    unsigned Internal(unsigned nInList) const { return iInternal ? iInternal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return iPaths; }
 
 private:
@@ -492,7 +493,7 @@ private:
 class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
-        : iTri(sMesh.Triangles()), iInternal(sMesh.Internal()), iCount(sMesh.Count()), iPaths(sMesh.Paths()),
+        : iMesh(sMesh), iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()),
           iHeads(sMesh.Paths()) {}
     ~CStripAttempt()
     {
@@ -523,10 +524,10 @@ private:
     void SeedStrips(unsigned *pTried);
     void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
     void Next(unsigned &nNumber, unsigned STriangleState::*pField);
-    unsigned Internal(unsigned nInList) const { return iInternal ? iInternal[nInList] : nInList; }
+    unsigned Internal(unsigned nInList) const { return iMesh.Internal(nInList); }
 
+    const CStripMesh &iMesh;
     const STriangle *iTri;
-    const unsigned *iInternal;
     unsigned iCount;
     const CWalkPaths &iPaths;
     STriangleState *iState = nullptr;
@@ -557,11 +558,11 @@ bool CStripMesh::Build()
                && (!Scattered(pNeighbours) || NumberByVertex());
     if (bOk) {
         for (unsigned i = 0; i < iCount; ++i) {
-            const unsigned x = iInternal ? iInternal[i] : i;
+            const unsigned x = Internal(i);
             memcpy(iTri[x].v, iSource + 3 * i, sizeof iTri[x].v);
             for (unsigned e = 0; e < 3; ++e) {
                 const unsigned q = pNeighbours[3 * i + e];
-                iTri[x].anNeighbour[e] = q == kNone || !iInternal ? q : iInternal[q];
+                iTri[x].anNeighbour[e] = q == kNone ? kNone : Internal(q);
             }
         }
         for (unsigned i = 0; i < iCount; ++i)
@@ -572,12 +573,13 @@ bool CStripMesh::Build()
             }
         bOk = iPaths.Build(iTri, iCount);
     }
-    for (unsigned i = 0; i < iCount && bOk; ++i)
-        for (unsigned a = 0; a < 3; ++a) {
-            const unsigned s = iTri[i].anFirstStep[a];
-            iTri[i].anFirstTree[a] = s == kNone ? kNone : iPaths.TreeOf(s);
-            iTri[i].anFirstCycle[a] = s == kNone ? kNone : iPaths.CycleOf(s);
-        }
+    if (bOk)
+        for (unsigned i = 0; i < iCount; ++i)
+            for (unsigned a = 0; a < 3; ++a) {
+                const unsigned s = iTri[i].anFirstStep[a];
+                iTri[i].anFirstTree[a] = s == kNone ? kNone : iPaths.TreeOf(s);
+                iTri[i].anFirstCycle[a] = s == kNone ? kNone : iPaths.CycleOf(s);
+            }
     free(pNeighbours);
     return bOk;
 }
@@ -649,6 +651,7 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
         // Direction of a side: 0 from the smaller vertex, 1 from the larger,
         // 2 when both ends are one vertex (its own reverse).
         const unsigned kReversed[3] = {1, 0, 2};
+        auto queue = [&](unsigned d, unsigned nRun) { return pQueues + size_t(nSides) * d + nRun; };
         for (unsigned nRun = 0, nEnd; nRun < nSides; nRun = nEnd) {
             const uint32_t nEdge = uint32_t(pSides[nRun] >> 32);
             unsigned anFront[3] = {0, 0, 0}, anBack[3] = {0, 0, 0};
@@ -657,13 +660,13 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
                 const uint16_t *v = iSource + 3 * j;
                 const unsigned a = v[nSlot % 3], b = v[NextEdge(nSlot % 3)];
                 const unsigned d = a < b ? 0 : a > b ? 1 : 2, r = kReversed[d];
-                unsigned *pFree = pQueues + size_t(nSides) * r + nRun;
+                unsigned *pFree = queue(r, nRun);
                 if (anFront[r] < anBack[r] && pFree[anFront[r]] / 3 < j) {
                     const unsigned nOther = pFree[anFront[r]++];
                     pNeighbours[nOther] = j;
                     pNeighbours[nSlot] = nOther / 3;
                 } else {
-                    pQueues[size_t(nSides) * d + nRun + anBack[d]++] = nSlot;
+                    queue(d, nRun)[anBack[d]++] = nSlot;
                 }
             }
         }
@@ -748,11 +751,11 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
     const int nChange = 1 + d.nChange;
     if (nChange <= nThreshold)
         return true;
-    const unsigned s = iTri[t].anFirstStep[a];
+    const STriangle &x = iTri[t];
+    const unsigned s = x.anFirstStep[a];
     if (s == kNone)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
-    const STriangle &x = iTri[t];
     return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed
            && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
 }

@@ -1,19 +1,14 @@
 // CActive: an outstanding request and the object that handles its end.
 #include <e32base.h>
 
-#include "cbase_panic.h"
-
-void PanicCBase(TCBasePanic aReason) {
-  _LIT(KCBase, "E32USER-CBase");
-  User::Panic(KCBase, aReason);
-}
+#include "user_panic.h"
 
 CActive::CActive(TInt aPriority)
     : iActive(EFalse), iPriority(aPriority), iScheduler(nullptr), iNext(nullptr), iPrev(nullptr) {}
 
 CActive::~CActive() {
   if (iActive) {
-    PanicCBase(EActiveDestroyedWhileActive);
+    PanicBase(EActiveDestroyedWhileActive);
   }
   if (iScheduler) {
     CActiveScheduler::Unlink(*this);
@@ -47,10 +42,10 @@ void CActive::SetPriority(TInt aPriority) {
 
 void CActive::SetActive() {
   if (iActive) {
-    PanicCBase(EActiveSetActiveTwice);
+    PanicBase(EActiveSetActiveTwice);
   }
   if (!iScheduler) {
-    PanicCBase(EActiveSetActiveNotAdded);
+    PanicBase(EActiveSetActiveNotAdded);
   }
   iActive = ETrue;
 }

@@ -1,7 +1,7 @@
 // CActiveScheduler: the event loop of a thread.
 #include <e32base.h>
 
-#include "cbase_panic.h"
+#include "user_panic.h"
 #include "thread_record.h"
 
 namespace {
@@ -21,7 +21,7 @@ CActiveScheduler::~CActiveScheduler() {
 
 void CActiveScheduler::Install(CActiveScheduler* aScheduler) {
   if (aScheduler && tScheduler) {
-    PanicCBase(ESchedulerInstalledTwice);
+    PanicBase(ESchedulerInstalledTwice);
   }
   tScheduler = aScheduler;
 }
@@ -36,29 +36,29 @@ CActiveScheduler* CActiveScheduler::Replace(CActiveScheduler* aScheduler) {
 
 void CActiveScheduler::Add(CActive* aActive) {
   if (!tScheduler) {
-    PanicCBase(ESchedulerNotInstalled);
+    PanicBase(ESchedulerNotInstalled);
   }
   if (aActive->iScheduler) {
-    PanicCBase(EActiveAddedTwice);
+    PanicBase(EActiveAddedTwice);
   }
   tScheduler->Enqueue(*aActive);
 }
 
 void CActiveScheduler::Start() {
   if (!tScheduler) {
-    PanicCBase(ESchedulerNotInstalled);
+    PanicBase(ESchedulerNotInstalled);
   }
   tScheduler->Run();
 }
 
 void CActiveScheduler::Stop() {
   if (!tScheduler || !tScheduler->iStopped) {
-    PanicCBase(ESchedulerStopNotStarted);
+    PanicBase(ESchedulerStopNotStarted);
   }
   *tScheduler->iStopped = ETrue;
 }
 
-void CActiveScheduler::Error(TInt) const { PanicCBase(ESchedulerError); }
+void CActiveScheduler::Error(TInt) const { PanicBase(ESchedulerError); }
 
 void CActiveScheduler::Run() {
   TBool stopped = EFalse;

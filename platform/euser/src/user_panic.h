@@ -1,4 +1,4 @@
-// Panics raised by the user library's data classes.
+// Panics raised by the user library.
 #ifndef EUSER_SRC_USER_PANIC_H
 #define EUSER_SRC_USER_PANIC_H
 
@@ -12,9 +12,18 @@ enum TUserPanic {
   ELeaveWithoutTrap = 175,
 };
 
-// Category "E32USER-CBase".
+// Category "E32USER-CBase": the data classes, the cleanup stack and the
+// active-object framework.
 enum TBasePanic {
   EArrayFixIndexOutOfRange = 21,
+  EActiveDestroyedWhileActive = 40,
+  EActiveAddedTwice = 41,
+  EActiveSetActiveTwice = 42,
+  ESchedulerInstalledTwice = 43,
+  ESchedulerNotInstalled = 44,
+  ESchedulerStopNotStarted = 45,
+  EActiveSetActiveNotAdded = 46,
+  ESchedulerError = 47,
   ECleanupPopBelowTrap = 64,
   ECleanupNotInstalled = 69,
   ECleanupLeftOnTrapExit = 71,

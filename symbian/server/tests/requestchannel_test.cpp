@@ -133,10 +133,7 @@ protected:
     gCheckToken = ETrue;
     gEventsDeleted = 0;
     iServer = new TScriptedServer;
-    TFullName name;
-    TavoServer::GetServerName(name);
-    TRAPD(error, iServer->StartL(name));
-    ASSERT_EQ(error, KErrNone);
+    ASSERT_EQ(StartUnderServerName(*iServer), KErrNone);
   }
   void TearDown() override {
     delete iServer;

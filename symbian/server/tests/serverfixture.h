@@ -7,11 +7,21 @@
 #include <e32base.h>
 #include <e32std.h>
 #include <tavoclientsession.h>
+#include <tavoserver.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
+
+// Starts aServer under the toolkit server name of this process; returns
+// what StartL left with.
+inline TInt StartUnderServerName(TavoServer& aServer) {
+  TFullName name;
+  TavoServer::GetServerName(name);
+  TRAPD(error, aServer.StartL(name));
+  return error;
+}
 
 // Lets this thread's active scheduler serve until another thread releases
 // it.

@@ -268,10 +268,7 @@ protected:
   void SetUp() override {
     ServerThreadTest::SetUp();
     iServer = new TObservingServer;
-    TFullName name;
-    TavoServer::GetServerName(name);
-    TRAPD(error, iServer->StartL(name));
-    ASSERT_EQ(error, KErrNone);
+    ASSERT_EQ(StartUnderServerName(*iServer), KErrNone);
   }
   void TearDown() override {
     delete iServer;
@@ -423,10 +420,7 @@ TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequ
   CallbackTarget target = {HandleOf(&widget), "w"};
   poster.widgetSetData(&widget, &target);
   TRegistryServer server(poster, widget);
-  TFullName name;
-  TavoServer::GetServerName(name);
-  TRAP(error, server.StartL(name));
-  ASSERT_EQ(error, KErrNone);
+  ASSERT_EQ(StartUnderServerName(server), KErrNone);
   std::latch waiting(1);
   TWaitReportingProvider provider(server.Provider(), waiting);
   poster.SetConnectionProvider(&provider);
