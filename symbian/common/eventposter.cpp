@@ -6,7 +6,7 @@
 #include <callbacks.h>
 #include <connection.h>
 #include <eventrunnable.h>
-#include <tavoclientsession.h>
+#include <requestchannel.h>
 
 #include "uiqkeyeventhandler.h"
 #include "widgetpeer.h"
