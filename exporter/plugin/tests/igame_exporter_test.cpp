@@ -260,8 +260,8 @@ class LargeMeshTest : public ExportOperationTest, public ::testing::WithParamInt
  * of each bone. */
 typedef std::array<float, 6> WrittenCorner;
 
-/* The corners of a written mesh's triangles, in triangle order, and the
- * batch of each triangle. */
+/* The corners of a written mesh's triangles in triangle order, each bone
+ * found through the batch of its triangle. */
 std::vector<WrittenCorner> WrittenCorners(SHulMesh &mesh)
 {
     if (mesh.pInterleaved)
@@ -298,8 +298,8 @@ std::vector<WrittenCorner> WrittenCorners(SHulMesh &mesh)
                 ++k;
             for (int b = 0; b < 2; ++b) {
                 const int nLocal = int(afBones[b]);
-                corner[2 + 2 * b] = float(batches.nBatchCount ? batches.pnBatches[k * batches.nBatchBoneMax + nLocal]
-                                                              : nLocal);
+                corner[2 + 2 * b] =
+                    float(batches.nBatchCount ? batches.pnBatches[k * batches.nBatchBoneMax + nLocal] : nLocal);
                 corner[3 + 2 * b] = afWeights[b];
             }
         }

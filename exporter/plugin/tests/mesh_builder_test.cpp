@@ -331,14 +331,15 @@ TEST_P(MeshSplitTest, PiecesKeepEveryTriangle)
     EXPECT_TRUE(log.empty()) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meshes, MeshSplitTest,
-    ::testing::Values(SplitCase{ "TheMostVerticesAreOneMesh", 65536, false, 0, 8, 1, 65534 },
-                      SplitCase{ "OneVertexMore", 65537, false, 0, 8, 2, 65534 },
-                      SplitCase{ "TangentSpace", 65538, false, 1, 8, 4, 21845 },
-                      SplitCase{ "SkinWithoutBatches", 65538, true, 0, 0, 2, 65534 },
-                      SplitCase{ "SkinWithBatches", 65538, true, 0, 8, 4, 21845 }),
-    [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.pszName); });
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshSplitTest,
+                         ::testing::Values(SplitCase{ "TheMostVerticesAreOneMesh", 65536, false, 0, 8, 1, 65534 },
+                                           SplitCase{ "OneVertexMore", 65537, false, 0, 8, 2, 65534 },
+                                           SplitCase{ "TangentSpace", 65538, false, 1, 8, 4, 21845 },
+                                           SplitCase{ "SkinWithoutBatches", 65538, true, 0, 0, 2, 65534 },
+                                           SplitCase{ "SkinWithBatches", 65538, true, 0, 8, 4, 21845 }),
+                         [](const ::testing::TestParamInfo<SplitCase> &info) {
+                             return std::string(info.param.pszName);
+                         });
 
 struct InstanceCase {
     float fOffset;
