@@ -1,0 +1,375 @@
+#include <coeaui.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colorpeer.h"
+#include "containerpeer.h"
+#include "framepeer.h"
+#include "peerfixture.h"
+#include "scrollbarpeer.h"
+
+namespace {
+
+const TInt KBreadth = CEikScrollBar::DefaultScrollBarBreadth();
+
+class ContainerTest : public PeerTest {
+protected:
+  void TearDown() override {
+    for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
+    PeerTest::TearDown();
+  }
+  // A constructed container, disposed of at the end unless the test does.
+  CContainerPeer* Container(CContainerPeer* aParent, TInt aStyle, const char* aName = nullptr) {
+    CContainerPeer* peer = new CContainerPeer(aParent, aStyle);
+    peer->ConstructL();
+    if (aName) Bind(peer, aName);
+    iPeers.push_back(peer);
+    return peer;
+  }
+  void Forget(CComponentPeer* aPeer) { std::erase(iPeers, aPeer); }
+  static TRect Bounds(CComponentPeer* aPeer) {
+    TRect bounds;
+    aPeer->getBounds(&bounds);
+    return bounds;
+  }
+  static TRect Insets(CScrollablePeer* aPeer) {
+    TRect insets;
+    aPeer->getInsets(&insets);
+    return insets;
+  }
+
+  std::vector<CComponentPeer*> iPeers;
+};
+
+struct BarRow {
+  TInt iStyle;
+  TRect iHorizontal;  // the bar's bounds, empty when there is none
+  TRect iVertical;
+};
+
+// The bars lie along the bottom and right edges; the horizontal one leaves
+// the corner free even without a vertical one.
+TEST_F(ContainerTest, BarsLieAlongTheEdges) {
+  const BarRow rows[] = {
+      {0x30000, TRect(0, 100 - KBreadth, 200 - KBreadth, 100), TRect(200 - KBreadth, 0, 200, 100 - KBreadth)},
+      {0x10000, TRect(0, 100 - KBreadth, 200 - KBreadth, 100), TRect()},
+      {0x20000, TRect(), TRect(200 - KBreadth, 0, 200, 100 - KBreadth)},
+      {0, TRect(), TRect()},
+  };
+  for (const BarRow& row : rows) {
+    SCOPED_TRACE(row.iStyle);
+    CContainerPeer* peer = Container(nullptr, row.iStyle);
+    peer->setBounds(0, 0, 200, 100);
+    ASSERT_EQ(peer->getHorizontalBar() != nullptr, !row.iHorizontal.IsEmpty());
+    ASSERT_EQ(peer->getVerticalBar() != nullptr, !row.iVertical.IsEmpty());
+    if (CScrollbarPeer* bar = peer->getHorizontalBar()) {
+      EXPECT_EQ(Bounds(bar), row.iHorizontal);
+      EXPECT_EQ(bar->getControl()->Rect(), row.iHorizontal);  // in the container's window
+    }
+    if (CScrollbarPeer* bar = peer->getVerticalBar()) {
+      EXPECT_EQ(Bounds(bar), row.iVertical);
+    }
+    const TRect insets = Insets(peer);
+    EXPECT_EQ(insets, TRect(0, 0, row.iVertical.IsEmpty() ? 0 : KBreadth, row.iHorizontal.IsEmpty() ? 0 : KBreadth));
+  }
+}
+
+TEST_F(ContainerTest, NewBarHasTheDefaultModel) {
+  CContainerPeer* peer = Container(nullptr, 0x20000);
+  CScrollbarPeer* bar = peer->getVerticalBar();
+  EXPECT_EQ(bar->getValue(), 0);
+  EXPECT_EQ(bar->getMinimum(), 0);
+  EXPECT_EQ(bar->getMaximum(), 100);
+  EXPECT_EQ(bar->getVisibleAmount(), 10);
+  EXPECT_EQ(bar->getUnitIncrement(), 1);
+  EXPECT_EQ(bar->getBlockIncrement(), 10);
+  EXPECT_EQ(bar->getControl()->DrawableWindow(), peer->DrawableWindow());
+}
+
+struct ValueRow {
+  const char* iName;
+  void (*iChange)(CScrollbarPeer&);
+  int iValue;
+  int iVisible;
+  const char* iCalls;
+};
+
+void PrintTo(const ValueRow& aRow, std::ostream* aStream) { *aStream << aRow.iName; }
+
+class BarValues : public ContainerTest, public ::testing::WithParamInterface<ValueRow> {};
+
+TEST_P(BarValues, FollowTheValueModel) {
+  CContainerPeer* peer = Container(nullptr, 0x20000);
+  CScrollbarPeer* bar = peer->getVerticalBar();
+  Bind(bar, "bar");
+  GetParam().iChange(*bar);
+  EXPECT_EQ(bar->getValue(), GetParam().iValue);
+  EXPECT_EQ(bar->getVisibleAmount(), GetParam().iVisible);
+  EXPECT_EQ(TakeCalls(), GetParam().iCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BarValues,
+    ::testing::Values(
+        ValueRow{"VisibleAmountZeroChangesNothing", [](CScrollbarPeer& b) { b.setVisibleAmount(0); }, 0, 10, ""},
+        ValueRow{"VisibleAmountCutToTheRange", [](CScrollbarPeer& b) { b.setVisibleAmount(500); }, 0, 100, ""},
+        ValueRow{"SetValueClampsToTheRangeOnly", [](CScrollbarPeer& b) { b.setValue(95); }, 95, 10, ""},
+        ValueRow{"SetValueBelowTheMinimum", [](CScrollbarPeer& b) { b.setValue(-5); }, 0, 10, ""},
+        ValueRow{"LineForwardStopsAtMaximumLessVisible",
+                 [](CScrollbarPeer& b) {
+                   b.setUnitIncrement(10);
+                   b.setValue(85);
+                   b.scroll(1, 1);
+                 },
+                 90, 10, "ScrollbarCallback(bar,90,1)"},
+        ValueRow{"LineForwardAtTheEndPostsNothing",
+                 [](CScrollbarPeer& b) {
+                   b.setValue(90);
+                   b.scroll(1, 1);
+                 },
+                 90, 10, ""},
+        ValueRow{"MaximumBelowMinimumIgnored", [](CScrollbarPeer& b) { b.setMaximum(-1); }, 0, 10, ""},
+        ValueRow{"VisibleAmountKeepsTheThumbInside",
+                 [](CScrollbarPeer& b) {
+                   b.setMinimum(20);
+                   b.setMaximum(120);
+                   b.setVisibleAmount(10);
+                   b.setValue(100);
+                   b.setVisibleAmount(30);
+                 },
+                 90, 30, ""},
+        ValueRow{"ThumbDragPostsTheCurrentValue",
+                 [](CScrollbarPeer& b) {
+                   b.setValue(40);
+                   b.HandleScrollEventL(b.getControl() ? static_cast<CEikScrollBar*>(b.getControl()) : nullptr,
+                                        EEikScrollThumbDragVert);
+                 },
+                 40, 10, "ScrollbarCallback(bar,40,4)"},
+        ValueRow{"PageDownEventMovesByTheBlock",
+                 [](CScrollbarPeer& b) {
+                   b.HandleScrollEventL(static_cast<CEikScrollBar*>(b.getControl()), EEikScrollPageDown);
+                 },
+                 10, 10, "ScrollbarCallback(bar,10,3)"}),
+    [](const ::testing::TestParamInfo<ValueRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+// Both directions go through the same insets, whatever the parent has.
+TEST_F(ContainerTest, BoundsRoundTripThroughTheInsets) {
+  CContainerPeer* parent = Container(nullptr, 0x30000);
+  parent->SetBorder(0x80001);
+  parent->setBounds(0, 0, 200, 200);
+  CContainerPeer* child = Container(parent, 0);
+  child->setBounds(5, 6, 30, 40);
+  EXPECT_EQ(Insets(parent), TRect(1, 1, 1 + KBreadth, 1 + KBreadth));
+  EXPECT_EQ(Bounds(child), TRect(5, 6, 35, 46));
+  EXPECT_EQ(child->Position(), TPoint(6, 7));  // platform coordinates: the parent's window
+  parent->getHorizontalBar()->getControl()->MakeVisible(EFalse);
+  EXPECT_EQ(Insets(parent), TRect(1, 1, 1 + KBreadth, 1));  // a hidden bar adds nothing
+  TPoint point(10, 10);
+  parent->translatePointerCoordinates(point);
+  EXPECT_EQ(point, TPoint(9, 9));
+  TRect area;
+  parent->getClientArea(&area);
+  EXPECT_EQ(area, TRect(1, 1, 199 - KBreadth, 199));
+}
+
+TEST_F(ContainerTest, UntrustedExtentsStayInRange) {
+  CContainerPeer* parent = Container(nullptr, 0);
+  parent->SetBorder(0x80001);
+  CContainerPeer* child = Container(parent, 0);
+  child->setBounds(KMaxTInt, KMinTInt, -5, -7);
+  EXPECT_EQ(child->Size(), TSize(0, 0));
+  EXPECT_EQ(child->Position(), TPoint(KMaxTInt, KMinTInt + 1));
+  child->setBounds(KMaxTInt - 1, 0, KMaxTInt, 10);
+  const TRect bounds = Bounds(child);
+  EXPECT_EQ(bounds.iTl.iX, KMaxTInt - 1);
+  EXPECT_EQ(bounds.iBr.iX, KMaxTInt);
+  child->redraw(KMaxTInt, KMaxTInt, KMaxTInt, -KMaxTInt);  // a paint rectangle without overflow
+}
+
+TEST_F(ContainerTest, FramesOwnControlIsNeverTranslated) {
+  CContainerPeer* parent = Container(nullptr, 0x30000);
+  parent->SetBorder(0x80001);
+  CFramePeer* frame = new CFramePeer(parent, 0);
+  frame->ConstructL();
+  iPeers.push_back(frame);
+  frame->setBounds(5, 6, 30, 40);
+  EXPECT_EQ(frame->Position(), TPoint(5, 6));
+  EXPECT_EQ(Bounds(frame), TRect(5, 6, 35, 46));
+  CContainerPeer* inFrame = Container(frame, 0);
+  EXPECT_EQ(inFrame->getFrame(), frame);
+  TPoint centre;
+  inFrame->setBounds(0, 0, 7, 5);
+  inFrame->getScrollIntoViewPoint(&centre);
+  EXPECT_EQ(centre, TPoint(3, 2));
+}
+
+// The container keeps its colour to itself; its children keep theirs.
+TEST_F(ContainerTest, ColourGuardKeepsTheChildrensColours) {
+  CContainerPeer* parent = Container(nullptr, 0);
+  CContainerPeer* child = Container(parent, 0);
+  CColorPeer red(KRgbRed), blue(KRgbBlue), green(KRgbGreen);
+  child->setBackground(&blue);
+  parent->setBackground(&red);
+  parent->setForeground(&green);
+  EXPECT_EQ(parent->getBackgroundRGB(), 0xFF0000);
+  EXPECT_EQ(child->getBackgroundRGB(), 0x0000FF);
+  EXPECT_EQ(parent->getForegroundRGB(), 0x00FF00);
+  EXPECT_EQ(child->getForegroundRGB(), 0);
+  CContainerPeer* plain = Container(nullptr, 0);
+  EXPECT_EQ(plain->getBackgroundRGB(), 0xFFFFFF);
+  EXPECT_EQ(parent->CountComponentControls(), 1);
+}
+
+struct OrderRow {
+  const char* iName;
+  char iMoved;
+  bool iAbove;
+  char iOther;  // 0 for none
+  const char* iOrder;  // front to back afterwards
+};
+
+void PrintTo(const OrderRow& aRow, std::ostream* aStream) { *aStream << aRow.iName; }
+
+class ZOrder : public ContainerTest, public ::testing::WithParamInterface<OrderRow> {};
+
+// Children a, b, c of one parent, made in that order, each going behind
+// the others: front to back a b c.
+TEST_P(ZOrder, MovesAmongTheSiblings) {
+  CContainerPeer* parent = Container(nullptr, 0x20000);
+  CContainerPeer* children[3];
+  for (TInt i = 0; i < 3; ++i) children[i] = Container(parent, 0);
+  auto peer = [&children](char aName) { return aName ? children[aName - 'a'] : nullptr; };
+  auto order = [&children]() {
+    std::string text(3, ' ');
+    for (TInt i = 0; i < 3; ++i) text[children[i]->DrawableWindow()->FullOrdinalPosition()] = char('a' + i);
+    return text;
+  };
+  ASSERT_EQ(order(), "abc");
+  const OrderRow& row = GetParam();
+  if (row.iAbove) {
+    peer(row.iMoved)->moveAbove(peer(row.iOther));
+  } else {
+    peer(row.iMoved)->moveBelow(peer(row.iOther));
+  }
+  EXPECT_EQ(order(), row.iOrder);
+  parent->getVerticalBar()->moveAbove(nullptr);  // a bar shares the parent's window: nothing moves
+  parent->getVerticalBar()->moveBelow(nullptr);
+  EXPECT_EQ(order(), row.iOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZOrder,
+                         ::testing::Values(OrderRow{"AboveNoneGoesToTheFront", 'c', true, 0, "cab"},
+                                           OrderRow{"AboveTheFirstGivesTheFront", 'c', true, 'a', "cab"},
+                                           OrderRow{"AboveTheLast", 'a', true, 'c', "bac"},
+                                           OrderRow{"BelowNoneGoesToTheBack", 'a', false, 0, "bca"},
+                                           OrderRow{"BelowTheFirst", 'c', false, 'a', "acb"},
+                                           OrderRow{"BelowTheLast", 'a', false, 'c', "bca"}),
+                         [](const ::testing::TestParamInfo<OrderRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+TEST_F(ContainerTest, RedrawPostsOnePaintEventPerRedraw) {
+  CContainerPeer* parent = Container(nullptr, 0, "p");
+  parent->setBounds(0, 0, 100, 100);
+  CContainerPeer* child = Container(parent, 0, "c");
+  child->setBounds(10, 10, 20, 20);
+  parent->setVisible(1);
+  RunReady();
+  EXPECT_EQ(TakeCalls(), "PaintCallback(p,0,0,100,100) PaintCallback(c,0,0,20,20)");
+  child->redraw();
+  RunReady();
+  EXPECT_EQ(TakeCalls(), "PaintCallback(c,0,0,20,20)");
+  child->redraw(1, 2, 3, 4);
+  EXPECT_EQ(TakeCalls(), "PaintCallback(c,1,2,3,4)");
+  parent->SetRedraw(0);
+  child->SetRedraw(1);  // the parent still forbids painting
+  RunReady();
+  EXPECT_EQ(TakeCalls(), "");
+  EXPECT_FALSE(child->ShouldRepaint());
+  parent->SetRedraw(1);
+  RunReady();
+  EXPECT_EQ(TakeCalls(), "PaintCallback(p,0,0,100,100)");
+}
+
+TEST_F(ContainerTest, VisibilityAndScrollKeysFollowTheParent) {
+  CContainerPeer* outer = Container(nullptr, 0x20000, "outer");
+  CContainerPeer* inner = Container(outer, 0, "inner");
+  Bind(outer->getVerticalBar(), "bar");
+  outer->setVisible(1);
+  inner->setVisible(1);
+  outer->MakeVisible(EFalse);
+  EXPECT_FALSE(inner->getVisible());
+  outer->MakeVisible(ETrue);
+  EXPECT_TRUE(inner->getVisible());
+  TakeCalls();
+  const TKeyEvent down = {0xF80A, 0x11, EModifierAutorepeatable, 0};
+  inner->dispatchKeyEvent(down, EEventKey);  // no bar of its own: the parent's bar scrolls
+  const TKeyEvent pageDown = {0xF805, 0x0b, 0, 0};
+  inner->dispatchKeyEvent(pageDown, EEventKey);  // not auto-repeatable: posted, nothing scrolls
+  const std::string calls = TakeCalls();
+  EXPECT_EQ(outer->getVerticalBar()->getValue(), 1);
+  EXPECT_NE(calls.find("ScrollbarCallback(bar,1,1)"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("ScrollbarCallback(bar,11"), std::string::npos) << calls;
+  EXPECT_EQ(CComponentPeer::isGlobalMenuKey(0x94, EModifierCtrl | EModifierShift), 1);
+  EXPECT_EQ(CComponentPeer::isDebugKey(0x94, EModifierCtrl), 0);
+  outer->removeControl(outer);  // not a child: nothing changes
+  EXPECT_EQ(outer->CountComponentControls(), 2);
+  EXPECT_EQ(outer->addControl(nullptr), -1);
+}
+
+// Disposal leaves nothing that names what went.
+TEST_F(ContainerTest, DisposalLeavesNoDanglingReferences) {
+  CContainerPeer* parent = Container(nullptr, 0x30000, "p");
+  CScrollbarPeer* bar = parent->getHorizontalBar();
+  Bind(bar, "bar");
+  CContainerPeer* child = Container(parent, 0, "c");
+  child->setPointerCapture(1);
+  EXPECT_EQ(iDisplay->getCaptureControl(), child->getControl());
+  iDisplay->setPointerFocus(child);
+  iDisplay->giveFocus(child, 0);
+  Forget(child);
+  Dispose(child);
+  EXPECT_EQ(iDisplay->getCaptureControl(), nullptr);
+  EXPECT_EQ(iDisplay->getPointerFocus(), nullptr);
+  EXPECT_EQ(iDisplay->getFocusedPeer(), nullptr);
+  EXPECT_EQ(parent->CountComponentControls(), 2);
+
+  CContainerPeer* orphan = Container(parent, 0, "o");
+  Forget(parent);
+  Dispose(parent);  // before its child
+  EXPECT_FALSE(iDisplay->getEventPoster()->widgetIsValid(bar));  // the bar left the registry
+  EXPECT_EQ(orphan->getParent(), nullptr);
+  EXPECT_EQ(orphan->getDisplay(), iDisplay);  // the single display
+  orphan->setBounds(1, 2, 3, 4);
+  EXPECT_EQ(Bounds(orphan), TRect(1, 2, 4, 6));
+}
+
+// A bar in its container's window must leave that window's order and move
+// buffer alone; one without a container gets a window of its own.
+TEST_F(ContainerTest, BarsActOnTheirOwnWindowOnly) {
+  CContainerPeer* first = Container(nullptr, 0, "first");
+  CContainerPeer* second = Container(nullptr, 0);
+  first->setBounds(0, 0, 100, 100);
+  first->setVisible(1);
+  ASSERT_EQ(first->DrawableWindow()->FullOrdinalPosition(), 0);  // the second went behind it
+  CScrollbarPeer* bar = CScrollbarPeer::NewVerticalBarL(first);
+  EXPECT_EQ(first->DrawableWindow()->FullOrdinalPosition(), 0);
+  EXPECT_EQ(second->DrawableWindow()->FullOrdinalPosition(), 1);
+  bar->Destruct();
+  delete bar;
+  RunReady();
+  TakeCalls();
+  Pen(TRawEvent::EPointerMove, 10, 10);
+  Pen(TRawEvent::EPointerMove, 11, 10);
+  // The buffer still gathers moves (the window's enter is the application
+  // UI's to turn into a pointer event).
+  EXPECT_EQ(TakeCalls(), "PointerCallback(first,3,10,10,0,0) PointerCallback(first,3,11,10,0,0)");
+  CScrollbarPeer* alone = CScrollbarPeer::newBarL(nullptr, CEikScrollBar::EHorizontal, 1);
+  EXPECT_TRUE(alone->getControl()->OwnsWindow());
+  EXPECT_EQ(alone->getDisplay(), iDisplay);
+  alone->Destruct();
+  delete alone;
+}
+
+}  // namespace
