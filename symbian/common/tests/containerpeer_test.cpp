@@ -373,3 +373,71 @@ TEST_F(ContainerTest, BarsActOnTheirOwnWindowOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A container with both bars at (10, 30), 200x100, red, holding a blue
+// and a green child; pen input in screen coordinates reaches Java through
+// the recording callbacks, and the screen shows what the geometry says.
+TEST_F(ContainerTest, PenInputAndTheScreenFollowTheGeometry) {
+  CColorPeer red(KRgbRed), blue(KRgbBlue), green(KRgbGreen);
+  CContainerPeer* container = Container(nullptr, 0x30000, "p");
+  Bind(container->getVerticalBar(), "v");
+  Bind(container->getHorizontalBar(), "h");
+  container->setBounds(10, 30, 200, 100);
+  container->setBackground(&red);
+  CContainerPeer* first = Container(container, 0, "c1");
+  first->setBounds(10, 10, 50, 40);
+  first->setBackground(&blue);
+  CContainerPeer* second = Container(container, 0, "c2");
+  second->setBounds(80, 10, 50, 40);
+  second->setBackground(&green);
+  for (CContainerPeer* peer : {container, first, second}) peer->setVisible(1);
+  RunReady();
+  TakeCalls();
+
+  Pen(TRawEvent::EButton1Down, 25, 45);  // inside the first child
+  Pen(TRawEvent::EButton1Up, 25, 45);
+  Pen(TRawEvent::EButton1Down, 205, 115);  // the vertical bar's down arrow
+  Pen(TRawEvent::EButton1Up, 205, 115);
+  Pen(TRawEvent::EButton1Down, 230, 300);  // outside every window
+  Pen(TRawEvent::EButton1Up, 230, 300);
+  // Each press at a new place comes after a simulated move there, which
+  // the window's move buffer hands over as a move; the press on the bar
+  // reaches the container first, then the bar, whose thumb moves and is
+  // redrawn.
+  EXPECT_EQ(TakeCalls(),
+            "PointerCallback(c1,3,5,5,0,0) PointerCallback(c1,4,5,5,0,0) FocusCallback(c1,1) "
+            "PointerCallback(c1,1,5,5,8,0) PointerCallback(c1,3,5,5,0,8) PointerCallback(c1,2,5,5,8,0) "
+            "PointerCallback(p,3,195,85,0,0) PointerCallback(c1,5,185,75,0,0) PointerCallback(p,4,195,85,0,0) "
+            "FocusCallback(c1,2) FocusCallback(p,1) PointerCallback(p,1,195,85,8,0) ScrollbarCallback(v,1,1) "
+            "PaintCallback(p,190,0,10,90) PointerCallback(p,3,195,85,0,8) PointerCallback(p,2,195,85,8,0)");
+  EXPECT_EQ(container->getVerticalBar()->getValue(), 1);
+
+  CFbsBitmap screen;
+  CopyScreen(screen);
+  const auto at = [&screen](TInt aX, TInt aY) {
+    TRgb color;
+    screen.GetPixel(color, TPoint(aX, aY));
+    return color;
+  };
+  const auto shown = [this](TLogicalColor aColor) { return TRgb::Color64K(iEnv->Color(aColor).Color64K()); };
+  EXPECT_EQ(at(5, 5), KRgbWhite);
+  EXPECT_EQ(at(15, 35), KRgbRed);              // the container's own area
+  EXPECT_EQ(at(25, 45), KRgbBlue);             // the first child
+  EXPECT_EQ(at(59, 79), KRgbBlue);             // its last pixel
+  EXPECT_EQ(at(60, 80), KRgbRed);
+  EXPECT_EQ(at(100, 60), KRgbGreen);           // the second child
+  EXPECT_EQ(at(205, 115), shown(EColorScrollButtonIcon));  // the vertical bar's lower arrow
+  EXPECT_EQ(at(205, 60), shown(EColorScrollBarShaft));
+  EXPECT_EQ(at(100, 125), shown(EColorScrollBarShaft));   // the horizontal bar
+  EXPECT_EQ(at(205, 125), KRgbRed);            // the corner between the bars
+  EXPECT_EQ(at(210, 60), KRgbWhite);           // right of the container
+  if (HasFailure()) {
+    const std::string path = ::testing::TempDir() + "container_screen.png";
+    EXPECT_TRUE(WritePng(screen, path));
+    std::printf("screen written to %s\n", path.c_str());
+  }
+}
+
+}  // namespace
