@@ -4,6 +4,7 @@
 #include <coemain.h>
 #include <fbs.h>
 #include <gtest/gtest.h>
+#include <screen_helpers.h>
 
 #include <memory>
 #include <string>
@@ -78,19 +79,10 @@ protected:
     SchedulerTest::TearDown();
   }
   void Pen(TRawEvent::TType aType, TInt aX, TInt aY) {
-    TRawEvent event;
-    event.Set(aType, aX, aY);
-    iEnv->WsSession().SimulateRawEvent(event);
+    SimulatePen(iEnv->WsSession(), aType, aX, aY);
     RunReady();
   }
-  TRgb ScreenAt(TInt aX, TInt aY) {
-    CFbsBitmap screen;
-    EXPECT_EQ(screen.Create(TSize(240, 320), EColor16MU), KErrNone);
-    EXPECT_EQ(iEnv->ScreenDevice()->CopyScreenToBitmap(&screen), KErrNone);
-    TRgb color;
-    screen.GetPixel(color, TPoint(aX, aY));
-    return color;
-  }
+  static TRgb ScreenAt(TInt aX, TInt aY) { return ScreenPixel(aX, aY); }
 
   CCoeEnv* iEnv = nullptr;
   CCoeAppUi* iAppUi = nullptr;

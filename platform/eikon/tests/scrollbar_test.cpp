@@ -5,6 +5,7 @@
 #include <eikscrlb.h>
 #include <fbs.h>
 #include <gtest/gtest.h>
+#include <screen_helpers.h>
 
 #include <string>
 #include <vector>
@@ -34,14 +35,7 @@ protected:
   void HandleScrollEventL(CEikScrollBar* aBar, TEikScrollEvent aEvent) override {
     iEvents.push_back({aEvent, aBar->ThumbPosition()});
   }
-  TRgb ScreenAt(TInt aX, TInt aY) {
-    CFbsBitmap screen;
-    EXPECT_EQ(screen.Create(TSize(240, 320), EColor16MU), KErrNone);
-    EXPECT_EQ(iEnv->ScreenDevice()->CopyScreenToBitmap(&screen), KErrNone);
-    TRgb color;
-    screen.GetPixel(color, TPoint(aX, aY));
-    return color;
-  }
+  static TRgb ScreenAt(TInt aX, TInt aY) { return ScreenPixel(aX, aY); }
 
   CEikonEnv* iEnv = nullptr;
   CWindowed* iParentControl = nullptr;

@@ -1,6 +1,7 @@
 #include <e32base.h>
 #include <fbs.h>
 #include <gtest/gtest.h>
+#include <screen_helpers.h>
 #include <w32std.h>
 
 #include <map>
@@ -38,11 +39,7 @@ protected:
     return *(iWindows[aName] = std::move(window));
   }
 
-  void Pen(TRawEvent::TType aType, TInt aX, TInt aY) {
-    TRawEvent event;
-    event.Set(aType, aX, aY);
-    iWs.SimulateRawEvent(event);
-  }
+  void Pen(TRawEvent::TType aType, TInt aX, TInt aY) { SimulatePen(iWs, aType, aX, aY); }
 
   // "P0a(1,2)" a pointer event of type 0 for window a at (1,2), ">a" enter,
   // "<a" exit, "Ba" buffer ready.
@@ -78,14 +75,7 @@ protected:
     return text;
   }
 
-  TRgb ScreenAt(TInt aX, TInt aY) {
-    CFbsBitmap screen;
-    EXPECT_EQ(screen.Create(TSize(240, 320), EColor16MU), KErrNone);
-    EXPECT_EQ(CWsScreenDevice(iWs).CopyScreenToBitmap(&screen), KErrNone);
-    TRgb color;
-    screen.GetPixel(color, TPoint(aX, aY));
-    return color;
-  }
+  TRgb ScreenAt(TInt aX, TInt aY) { return ScreenPixel(aX, aY); }
 
   void Paint(RWindow& aWindow, const TRgb& aColor) {
     CWsScreenDevice device(iWs);

@@ -415,7 +415,7 @@ TEST_F(ContainerTest, PenInputAndTheScreenFollowTheGeometry) {
   EXPECT_EQ(container->getVerticalBar()->getValue(), 1);
 
   CFbsBitmap screen;
-  CopyScreen(screen);
+  ASSERT_EQ(CopyScreen(screen), KErrNone);
   const auto at = [&screen](TInt aX, TInt aY) {
     TRgb color;
     screen.GetPixel(color, TPoint(aX, aY));

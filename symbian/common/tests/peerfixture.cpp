@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-void PeerTest::SetUp() {
-  SchedulerTest::SetUp();
+TUiThread::TUiThread() {
   Fakes() = {};
+  iCleanup = CTrapCleanup::New();
+  CActiveScheduler::Install(iScheduler = new CActiveScheduler);
   iEnv = new CEikonEnv;
   iEnv->ConstructL();
   iAppUi = new CEikAppUi;
@@ -17,59 +18,47 @@ void PeerTest::SetUp() {
   iDisplay->getEventPoster()->SetConnectionProvider(&iConnection);
 }
 
-void PeerTest::TearDown() {
+TUiThread::~TUiThread() {
   Dispatch();
   delete iDisplay;
   delete iAppUi;
   delete iEnv;
-  iTargets.clear();
-  SchedulerTest::TearDown();
+  delete iScheduler;
+  delete iCleanup;
 }
 
-void PeerTest::Bind(CWidgetPeer* aPeer, const char* aName) {
+void TUiThread::Bind(CWidgetPeer* aPeer, const char* aName) {
   iTargets.push_back({HandleOf(aPeer), aName});
   aPeer->setData(&iTargets.back());
 }
 
-void PeerTest::Dispose(CComponentPeer* aPeer) {
+void TUiThread::Dispose(CComponentPeer* aPeer) {
   aPeer->setData(nullptr);
   aPeer->Destruct();
   delete aPeer;
 }
 
-void PeerTest::Dispatch() {
+TInt TUiThread::Dispatch() {
+  TInt count = 0;
   CEventPoster& poster = *iDisplay->getEventPoster();
   while (EventRunnable* event = poster.NextEvent()) {
     event->Run();
     poster.RemoveEvent(event);
+    ++count;
   }
+  return count;
 }
 
-std::string PeerTest::TakeCalls() {
+std::string TUiThread::TakeCalls() {
   Dispatch();
   const std::string calls = Calls();
   Fakes().calls.clear();
   return calls;
 }
 
-void PeerTest::Pen(TRawEvent::TType aType, TInt aX, TInt aY) {
-  TRawEvent event;
-  event.Set(aType, aX, aY);
-  iEnv->WsSession().SimulateRawEvent(event);
+void TUiThread::Pen(TRawEvent::TType aType, TInt aX, TInt aY) {
+  SimulatePen(iEnv->WsSession(), aType, aX, aY);
   RunReady();
-}
-
-void PeerTest::CopyScreen(CFbsBitmap& aBitmap) {
-  ASSERT_EQ(aBitmap.Create(TSize(240, 320), EColor16MU), KErrNone);
-  ASSERT_EQ(iEnv->ScreenDevice()->CopyScreenToBitmap(&aBitmap), KErrNone);
-}
-
-TRgb PeerTest::ScreenAt(TInt aX, TInt aY) {
-  CFbsBitmap screen;
-  CopyScreen(screen);
-  TRgb color;
-  screen.GetPixel(color, TPoint(aX, aY));
-  return color;
 }
 
 namespace {
@@ -98,7 +87,7 @@ void Chunk(std::vector<TUint8>& aFile, const char* aType, const std::vector<TUin
 }  // namespace
 
 // RGB rows in stored deflate blocks: no compression library needed.
-bool PeerTest::WritePng(const CFbsBitmap& aBitmap, const std::string& aPath) {
+bool TUiThread::WritePng(const CFbsBitmap& aBitmap, const std::string& aPath) {
   const TSize size = aBitmap.SizeInPixels();
   std::vector<TUint8> raw;
   for (TInt y = 0; y < size.iHeight; ++y) {
