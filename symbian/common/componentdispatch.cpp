@@ -84,8 +84,7 @@ void CComponentPeer::generatePointerEvent(CComponentPeer* aPeer, int aType, TUin
   TPoint position =
       CCoeEnv::Static()->WsSession().PointerCursorPosition() - aPeer->getControl()->PositionRelativeToScreen();
   aPeer->translatePointerCoordinates(position);
-  display->getEventPoster()->postComponentMouseEvent(aPeer->getData(), aType, position.iX, position.iY, aModifiers,
-                                                      0);
+  display->getEventPoster()->postComponentMouseEvent(aPeer->getData(), aType, position.iX, position.iY, aModifiers, 0);
 }
 
 void CComponentPeer::handlePointerBufferReadyL() { handlePointerBufferReadyL(fControl->DrawableWindow()); }
@@ -103,7 +102,7 @@ void CComponentPeer::handlePointerBufferReadyL(RDrawableWindow* aWindow) {
     TPoint position = points[i];
     translatePointerCoordinates(position);
     display->getEventPoster()->postComponentMouseEvent(getData(), type, position.iX, position.iY, last.iModifiers,
-                                                        last.iType);
+                                                       last.iType);
   }
 }
 
@@ -149,7 +148,7 @@ void CComponentPeer::ShowGlobalMenu() {}
 void CComponentPeer::dispatchDrawEvent(const TRect& aRect) const {
   if (CDisplay* display = getDisplay()) {
     display->getEventPoster()->postComponentPaintEvent(getData(), aRect.iTl.iX, aRect.iTl.iY, aRect.Width(),
-                                                        aRect.Height());
+                                                       aRect.Height());
   }
 }
 

@@ -18,9 +18,7 @@ namespace {
 
 // Java hands over positions and sizes it does not check: sums and
 // differences stay within the TInt range.
-TInt Saturate(TInt64 aValue) {
-  return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue);
-}
+TInt Saturate(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
 
 TInt ToJavaRgb(const TRgb& aColor) { return TInt(aColor.Value() & 0xFFFFFF); }
 
@@ -31,8 +29,16 @@ CallbackTarget* CWidgetPeer::setData(CallbackTarget* aTarget) {
 }
 
 CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, TInt aStyle)
-    : CWidgetPeer(aStyle), fParent(aParent), fControl(aControl), fFont(nullptr), fForegroundColor(nullptr),
-      fRedraw(1), fLastKeyEventType(EEventKeyUp), fCapture(0), fDefaultFont(nullptr), fIsDisposing(0) {
+    : CWidgetPeer(aStyle),
+      fParent(aParent),
+      fControl(aControl),
+      fFont(nullptr),
+      fForegroundColor(nullptr),
+      fRedraw(1),
+      fLastKeyEventType(EEventKeyUp),
+      fCapture(0),
+      fDefaultFont(nullptr),
+      fIsDisposing(0) {
   if (fParent) fParent->addChildPeer(this);
 }
 
@@ -300,7 +306,8 @@ void CComponentPeer::saveControlState(ControlState* aState) {
 
 void CComponentPeer::restoreControlState(ControlState* aState) {
   if (!aState || !fControl) return;
-  if (RDrawableWindow* window = OwnWindow()) window->SetOrdinalPosition(aState->ordinalPosition, aState->ordinalPriority);
+  if (RDrawableWindow* window = OwnWindow())
+    window->SetOrdinalPosition(aState->ordinalPosition, aState->ordinalPriority);
   fControl->SetExtent(aState->position, aState->size);
   fControl->SetDimmed(aState->isDimmed);
   fControl->MakeVisible(aState->isVisible);

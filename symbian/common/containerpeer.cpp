@@ -61,8 +61,11 @@ void CScrollablePeer::initializeScrollBarFrameL(CEikScrollBarFrame* aFrame, int 
 // ---- container
 
 CContainerPeer::CContainerPeer(CContainerPeer* aParent, TInt aStyle)
-    : CScrollablePeer(nullptr, aParent, aStyle), fScrollbarDimension(0), fHorizontalBar(nullptr),
-      fVerticalBar(nullptr), fInSetColor(0) {
+    : CScrollablePeer(nullptr, aParent, aStyle),
+      fScrollbarDimension(0),
+      fHorizontalBar(nullptr),
+      fVerticalBar(nullptr),
+      fInSetColor(0) {
   fControl = this;
 }
 

@@ -20,8 +20,13 @@ std::vector<CDisplay*> gDisplays;
 }  // namespace
 
 CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* aLogger)
-    : fDisplayObserver(aObserver), fAppUi(aAppUi), fLogger(aLogger), fFocusedPeer(nullptr),
-      fPointerFocusedPeer(nullptr), fLastPointerEvent(), fCaptureControl(nullptr) {}
+    : fDisplayObserver(aObserver),
+      fAppUi(aAppUi),
+      fLogger(aLogger),
+      fFocusedPeer(nullptr),
+      fPointerFocusedPeer(nullptr),
+      fLastPointerEvent(),
+      fCaptureControl(nullptr) {}
 
 CDisplay::~CDisplay() { std::erase(gDisplays, this); }
 

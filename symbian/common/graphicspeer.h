@@ -23,8 +23,7 @@ class CGraphicsPeer : public CBase {
 public:
   // Takes over aGc: the manager activates it now and deletes it when the
   // peer goes.
-  CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc)
-      : fManager(aManager), fGc(aGc) {
+  CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) : fManager(aManager), fGc(aGc) {
     fManager->activateGc(this, fGc);
   }
   ~CGraphicsPeer() { fManager->deactivateGc(this, fGc); }

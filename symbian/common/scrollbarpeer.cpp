@@ -31,7 +31,7 @@ TKeyResponse CScrollbarPeerControl::OfferKeyEventL(const TKeyEvent& aKeyEvent, T
 }
 
 MScrollbarPeerControl* CScrollbarPeerControlFactory::NewL(CScrollbarPeer* aPeer, CCoeControl* aParent,
-                                                           CEikScrollBar::TOrientation aOrientation) {
+                                                          CEikScrollBar::TOrientation aOrientation) {
   CScrollbarPeerControl* control = new (ELeave) CScrollbarPeerControl(aPeer);
   CleanupStack::PushL(static_cast<CCoeControl*>(control));
   control->ConstructL(aParent, aOrientation);
@@ -42,9 +42,17 @@ MScrollbarPeerControl* CScrollbarPeerControlFactory::NewL(CScrollbarPeer* aPeer,
 // ---- the peer
 
 CScrollbarPeer::CScrollbarPeer(CContainerPeer* aParent)
-    : CComponentPeer(nullptr, aParent, 0), fMinimum(0), fMaximum(0), fOrientation(CEikScrollBar::EVertical),
-      fScrollbar(nullptr), fScrollbarModel(nullptr), fUnitIncrement(1), fBlockIncrement(1), fDeleteModel(0),
-      fCanRebuild(0), fRestrictEvents(0) {}
+    : CComponentPeer(nullptr, aParent, 0),
+      fMinimum(0),
+      fMaximum(0),
+      fOrientation(CEikScrollBar::EVertical),
+      fScrollbar(nullptr),
+      fScrollbarModel(nullptr),
+      fUnitIncrement(1),
+      fBlockIncrement(1),
+      fDeleteModel(0),
+      fCanRebuild(0),
+      fRestrictEvents(0) {}
 
 // The bar's control leaves its parent's list here, while the bar still
 // exists; the component's destructor then finds nothing to remove.

@@ -83,8 +83,7 @@ public:
   TBool GetColor(TInt aLogicalColor, TRgb& aColor) const;
   // The hook through which a control's text drawer may be replaced;
   // nothing here.
-  virtual void GetTextDrawer(CCoeTextDrawerBase*& aTextDrawer, const CCoeControl* aDrawingControl,
-                             TInt aKey) const;
+  virtual void GetTextDrawer(CCoeTextDrawerBase*& aTextDrawer, const CCoeControl* aDrawingControl, TInt aKey) const;
 
   virtual TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType);
   // Pointer events reach HandlePointerEventL through here; ups and drags
@@ -141,7 +140,7 @@ private:
   TBool iOwnsWindow;
   CCoeControl* iParent;
   std::vector<CCoeControl*> iDependants;  // the controls whose parent this is
-  CCoeControl* iGrabbing;  // the component that took the current press
+  CCoeControl* iGrabbing;                 // the component that took the current press
   TPoint iPosition;
   TSize iSize;
   TBool iActivated;

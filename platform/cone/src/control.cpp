@@ -8,9 +8,20 @@
 #include <algorithm>
 
 CCoeControl::CCoeControl()
-    : iCoeEnv(CCoeEnv::Static()), iWin(nullptr), iOwnsWindow(EFalse), iParent(nullptr), iGrabbing(nullptr),
-      iActivated(EFalse), iVisible(ETrue), iDimmed(EFalse), iFocused(EFalse), iNonFocusing(EFalse),
-      iAllowStrayPointers(EFalse), iPressed(EFalse), iBackground(nullptr), iObserver(nullptr) {}
+    : iCoeEnv(CCoeEnv::Static()),
+      iWin(nullptr),
+      iOwnsWindow(EFalse),
+      iParent(nullptr),
+      iGrabbing(nullptr),
+      iActivated(EFalse),
+      iVisible(ETrue),
+      iDimmed(EFalse),
+      iFocused(EFalse),
+      iNonFocusing(EFalse),
+      iAllowStrayPointers(EFalse),
+      iPressed(EFalse),
+      iBackground(nullptr),
+      iObserver(nullptr) {}
 
 // Nothing that stays refers to the control afterwards: the stack, its
 // parent and the controls that depend on it forget it.
@@ -50,8 +61,8 @@ void CCoeControl::CreateWindowL() { CreateWindowL(nullptr); }
 void CCoeControl::CreateWindowL(const CCoeControl* aParent) {
   CloseWindow();
   RWindow* window = new (ELeave) RWindow(iCoeEnv->WsSession());
-  const RWindowTreeNode* parentNode = aParent && aParent->iWin ? static_cast<const RWindowTreeNode*>(aParent->iWin)
-                                                               : &iCoeEnv->RootWin();
+  const RWindowTreeNode* parentNode =
+      aParent && aParent->iWin ? static_cast<const RWindowTreeNode*>(aParent->iWin) : &iCoeEnv->RootWin();
   const TInt error = window->Construct(*parentNode, HandleOf(this));
   if (error != KErrNone) {
     delete window;
@@ -197,10 +208,10 @@ TKeyResponse CCoeControl::OfferKeyEventL(const TKeyEvent&, TEventCode) { return 
 
 void CCoeControl::ProcessPointerEventL(const TPointerEvent& aPointerEvent) {
   const TPointerEvent::TType type = aPointerEvent.iType;
-  const TBool press = type == TPointerEvent::EButton1Down || type == TPointerEvent::EButton2Down ||
-                      type == TPointerEvent::EButton3Down;
-  const TBool release = type == TPointerEvent::EButton1Up || type == TPointerEvent::EButton2Up ||
-                        type == TPointerEvent::EButton3Up;
+  const TBool press =
+      type == TPointerEvent::EButton1Down || type == TPointerEvent::EButton2Down || type == TPointerEvent::EButton3Down;
+  const TBool release =
+      type == TPointerEvent::EButton1Up || type == TPointerEvent::EButton2Up || type == TPointerEvent::EButton3Up;
   if (press) {
     iPressed = ETrue;
   } else if ((release || type == TPointerEvent::EDrag) && !iPressed && !iAllowStrayPointers) {

@@ -15,8 +15,7 @@ CCoeEnv* gCoeEnv = nullptr;
 // One of the environment's two requests: window server events or redraws.
 class CCoeEnvActive : public CActive {
 public:
-  CCoeEnvActive(CCoeEnv& aEnv, TInt aPriority, TBool aRedraws)
-      : CActive(aPriority), iEnv(aEnv), iRedraws(aRedraws) {
+  CCoeEnvActive(CCoeEnv& aEnv, TInt aPriority, TBool aRedraws) : CActive(aPriority), iEnv(aEnv), iRedraws(aRedraws) {
     CActiveScheduler::Add(this);
   }
   ~CCoeEnvActive() { Cancel(); }
@@ -52,8 +51,7 @@ private:
 };
 
 CCoeEnv::CCoeEnv()
-    : iAppUi(nullptr), iRootWin(iWsSession), iScreen(nullptr), iSystemGc(nullptr), iEvents(nullptr),
-      iRedraws(nullptr) {
+    : iAppUi(nullptr), iRootWin(iWsSession), iScreen(nullptr), iSystemGc(nullptr), iEvents(nullptr), iRedraws(nullptr) {
   gCoeEnv = this;
 }
 
@@ -150,6 +148,7 @@ void CCoeAppUi::HandleWsEventL(const TWsEvent& aEvent, CCoeControl* aDestination
       HandleKeyEventL(*aEvent.Key(), type);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }

@@ -118,13 +118,12 @@ TEST_P(ExtentRule, ChangedCallbacksOnlyForWhatChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ExtentRule,
-    ::testing::Values(
-        ExtentRow{"SameExtent", [](CCoeControl& c) { c.SetExtent(TPoint(5, 5), TSize(10, 10)); }, ""},
-        ExtentRow{"NewPosition", [](CCoeControl& c) { c.SetPosition(TPoint(6, 5)); }, "x:position"},
-        ExtentRow{"NewSize", [](CCoeControl& c) { c.SetSize(TSize(10, 11)); }, "x:size"},
-        ExtentRow{"Both", [](CCoeControl& c) { c.SetRect(TRect(0, 0, 3, 3)); }, "x:position x:size"},
-        ExtentRow{"SameRect", [](CCoeControl& c) { c.SetRect(TRect(5, 5, 15, 15)); }, ""},
-        ExtentRow{"NegativeSizeIsZero", [](CCoeControl& c) { c.SetSize(TSize(-3, 10)); }, "x:size"}),
+    ::testing::Values(ExtentRow{"SameExtent", [](CCoeControl& c) { c.SetExtent(TPoint(5, 5), TSize(10, 10)); }, ""},
+                      ExtentRow{"NewPosition", [](CCoeControl& c) { c.SetPosition(TPoint(6, 5)); }, "x:position"},
+                      ExtentRow{"NewSize", [](CCoeControl& c) { c.SetSize(TSize(10, 11)); }, "x:size"},
+                      ExtentRow{"Both", [](CCoeControl& c) { c.SetRect(TRect(0, 0, 3, 3)); }, "x:position x:size"},
+                      ExtentRow{"SameRect", [](CCoeControl& c) { c.SetRect(TRect(5, 5, 15, 15)); }, ""},
+                      ExtentRow{"NegativeSizeIsZero", [](CCoeControl& c) { c.SetSize(TSize(-3, 10)); }, "x:size"}),
     [](const ::testing::TestParamInfo<ExtentRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(ControlEnvironment, GeometryOfOwnersAndSharers) {
@@ -256,8 +255,9 @@ TEST_F(ControlEnvironment, PenReachesTheWindowThenTheComponentUnderIt) {
   Pen(TRawEvent::EButton1Up, 60, 60);
   Pen(TRawEvent::EButton1Down, 21, 21);
   Pen(TRawEvent::EButton1Up, 21, 21);
-  EXPECT_EQ(Take(), "c:pen0(15,5) p:pen0(15,5) c:pen6(40,40) p:pen6(40,40) c:pen1(40,40) p:pen1(40,40) "
-                    "c:pen0(1,1) c:pen1(1,1)");
+  EXPECT_EQ(Take(),
+            "c:pen0(15,5) p:pen0(15,5) c:pen6(40,40) p:pen6(40,40) c:pen1(40,40) p:pen1(40,40) "
+            "c:pen0(1,1) c:pen1(1,1)");
 }
 
 TEST_F(ControlEnvironment, StrayUpsAndDragsAreDroppedUnlessAllowed) {

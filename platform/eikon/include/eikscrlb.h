@@ -63,8 +63,8 @@ public:
   CEikScrollBar();
   // Joins aParent's window unless the bar has a window already (its own
   // when there is no parent).
-  void ConstructL(MEikScrollBarObserver* aObserver, const CCoeControl* aParent, TOrientation aOrientation,
-                  TInt aLength, TInt aScrollBarFlags = 0);
+  void ConstructL(MEikScrollBarObserver* aObserver, const CCoeControl* aParent, TOrientation aOrientation, TInt aLength,
+                  TInt aScrollBarFlags = 0);
   // The length along the orientation; the breadth is the default one.
   void SetLengthL(TInt aLength);
   // The model is copied.

@@ -6,12 +6,12 @@ namespace {
 CEikonEnv* gEikonEnv = nullptr;
 
 const TRgb KLogicalColors[ENumberOfLogicalColors] = {
-    KRgbWhite,          KRgbBlack,  // window
-    KRgbWhite,          KRgbBlack,  // control
-    KRgbGray,           KRgbBlack,  // surround
-    TRgb(0, 0, 128),    KRgbWhite,  // highlight
-    KRgbGray,           KRgbDarkGray,  // dimmed
-    KRgbGray,           KRgbDarkGray,  KRgbBlack,  // scroll bar shaft, thumb, arrows
+    KRgbWhite,       KRgbBlack,                // window
+    KRgbWhite,       KRgbBlack,                // control
+    KRgbGray,        KRgbBlack,                // surround
+    TRgb(0, 0, 128), KRgbWhite,                // highlight
+    KRgbGray,        KRgbDarkGray,             // dimmed
+    KRgbGray,        KRgbDarkGray, KRgbBlack,  // scroll bar shaft, thumb, arrows
 };
 
 }  // namespace

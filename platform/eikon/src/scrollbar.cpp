@@ -9,9 +9,7 @@ namespace {
 
 const TInt KBreadth = 10;
 
-TRgb Logical(TLogicalColor aColor) {
-  return CEikonEnv::Static() ? CEikonEnv::Static()->Color(aColor) : KRgbGray;
-}
+TRgb Logical(TLogicalColor aColor) { return CEikonEnv::Static() ? CEikonEnv::Static()->Color(aColor) : KRgbGray; }
 
 }  // namespace
 
@@ -19,8 +17,8 @@ CEikScrollBar::CEikScrollBar() : iObserver(nullptr), iOrientation(EVertical), iD
 
 TInt CEikScrollBar::DefaultScrollBarBreadth() { return KBreadth; }
 
-void CEikScrollBar::ConstructL(MEikScrollBarObserver* aObserver, const CCoeControl* aParent,
-                               TOrientation aOrientation, TInt aLength, TInt) {
+void CEikScrollBar::ConstructL(MEikScrollBarObserver* aObserver, const CCoeControl* aParent, TOrientation aOrientation,
+                               TInt aLength, TInt) {
   if (!DrawableWindow()) {
     if (aParent) {
       SetContainerWindowL(*aParent);
@@ -139,7 +137,8 @@ void CEikScrollBar::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
       iDragging = EFalse;
       Report(vertical ? EEikScrollThumbReleaseVert : EEikScrollThumbReleaseHoriz);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -156,20 +155,28 @@ TKeyResponse CEikScrollBar::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCod
       Report(vertical ? EEikScrollBottom : EEikScrollEnd);
       return EKeyWasConsumed;
     case EKeyUpArrow:
-    case EKeyLeftArrow: Report(vertical ? EEikScrollUp : EEikScrollLeft); return EKeyWasConsumed;
+    case EKeyLeftArrow:
+      Report(vertical ? EEikScrollUp : EEikScrollLeft);
+      return EKeyWasConsumed;
     case EKeyDownArrow:
-    case EKeyRightArrow: Report(vertical ? EEikScrollDown : EEikScrollRight); return EKeyWasConsumed;
-    case EKeyPageUp: Report(vertical ? EEikScrollPageUp : EEikScrollPageLeft); return EKeyWasConsumed;
-    case EKeyPageDown: Report(vertical ? EEikScrollPageDown : EEikScrollPageRight); return EKeyWasConsumed;
-    default: return EKeyWasNotConsumed;
+    case EKeyRightArrow:
+      Report(vertical ? EEikScrollDown : EEikScrollRight);
+      return EKeyWasConsumed;
+    case EKeyPageUp:
+      Report(vertical ? EEikScrollPageUp : EEikScrollPageLeft);
+      return EKeyWasConsumed;
+    case EKeyPageDown:
+      Report(vertical ? EEikScrollPageDown : EEikScrollPageRight);
+      return EKeyWasConsumed;
+    default:
+      return EKeyWasNotConsumed;
   }
 }
 
 CEikScrollBarFrame::CEikScrollBarFrame(CCoeControl* aParentWindow, MEikScrollBarObserver* aObserver, TBool)
     : iParentWindow(aParentWindow), iObserver(aObserver), iVisibility{EOff, EOff}, iDimmed{EFalse, EFalse} {}
 
-void CEikScrollBarFrame::SetScrollBarVisibilityL(TScrollBarVisibility aHVisibility,
-                                                 TScrollBarVisibility aVVisibility) {
+void CEikScrollBarFrame::SetScrollBarVisibilityL(TScrollBarVisibility aHVisibility, TScrollBarVisibility aVVisibility) {
   iVisibility[CEikScrollBar::EHorizontal] = aHVisibility;
   iVisibility[CEikScrollBar::EVertical] = aVVisibility;
 }
@@ -191,8 +198,11 @@ TBool CEikScrollBarFrame::ScrollBarDimmed(CEikScrollBar::TOrientation aOrientati
 TBool CEikScrollBarFrame::ScrollBarShows(CEikScrollBar::TOrientation aOrientation,
                                          const TEikScrollBarModel& aModel) const {
   switch (iVisibility[aOrientation]) {
-    case EOn: return ETrue;
-    case EAuto: return aModel.iThumbSpan < aModel.iScrollSpan;
-    default: return EFalse;
+    case EOn:
+      return ETrue;
+    case EAuto:
+      return aModel.iThumbSpan < aModel.iScrollSpan;
+    default:
+      return EFalse;
   }
 }

@@ -100,18 +100,18 @@ const TPointerEvent::TType KDown = TPointerEvent::EButton1Down, KDrag = TPointer
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ScrollBarPen,
-    ::testing::Values(PenRow{"UpArrow", {{KDown, 5}, {KUp, 5}}, {{EEikScrollUp, 40}}, 40},
-                      PenRow{"DownArrow", {{KDown, 95}}, {{EEikScrollDown, 40}}, 40},
-                      PenRow{"PageAbove", {{KDown, 20}}, {{EEikScrollPageUp, 40}}, 40},
-                      PenRow{"PageBelow", {{KDown, 70}}, {{EEikScrollPageDown, 40}}, 40},
-                      PenRow{"DragThumb",
-                             {{KDown, 45}, {KDrag, 55}, {KDrag, 55}, {KUp, 55}},
-                             {{EEikScrollThumbDragVert, 52}, {EEikScrollThumbReleaseVert, 52}},
-                             52},
-                      PenRow{"DragPastTheEnd", {{KDown, 45}, {KDrag, 500}}, {{EEikScrollThumbDragVert, 80}}, 80},
-                      PenRow{"DragPastTheStart", {{KDown, 45}, {KDrag, -500}}, {{EEikScrollThumbDragVert, 0}}, 0},
-                      PenRow{"DragWithoutPressOnThumb", {{KDown, 20}, {KDrag, 30}, {KUp, 30}},
-                             {{EEikScrollPageUp, 40}}, 40}),
+    ::testing::Values(
+        PenRow{"UpArrow", {{KDown, 5}, {KUp, 5}}, {{EEikScrollUp, 40}}, 40},
+        PenRow{"DownArrow", {{KDown, 95}}, {{EEikScrollDown, 40}}, 40},
+        PenRow{"PageAbove", {{KDown, 20}}, {{EEikScrollPageUp, 40}}, 40},
+        PenRow{"PageBelow", {{KDown, 70}}, {{EEikScrollPageDown, 40}}, 40},
+        PenRow{"DragThumb",
+               {{KDown, 45}, {KDrag, 55}, {KDrag, 55}, {KUp, 55}},
+               {{EEikScrollThumbDragVert, 52}, {EEikScrollThumbReleaseVert, 52}},
+               52},
+        PenRow{"DragPastTheEnd", {{KDown, 45}, {KDrag, 500}}, {{EEikScrollThumbDragVert, 80}}, 80},
+        PenRow{"DragPastTheStart", {{KDown, 45}, {KDrag, -500}}, {{EEikScrollThumbDragVert, 0}}, 0},
+        PenRow{"DragWithoutPressOnThumb", {{KDown, 20}, {KDrag, 30}, {KUp, 30}}, {{EEikScrollPageUp, 40}}, 40}),
     [](const ::testing::TestParamInfo<PenRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(UikonTest, HomeAndEndMoveThenReport) {
@@ -126,8 +126,7 @@ TEST_F(UikonTest, HomeAndEndMoveThenReport) {
   EXPECT_EQ(bar.OfferKeyEventL(home, EEventKey), EKeyWasConsumed);
   EXPECT_EQ(bar.OfferKeyEventL(letter, EEventKey), EKeyWasNotConsumed);
   EXPECT_EQ(bar.OfferKeyEventL(home, EEventKeyDown), EKeyWasNotConsumed);
-  const std::vector<std::pair<TInt, TInt>> expected = {
-      {EEikScrollEnd, 80}, {EEikScrollRight, 80}, {EEikScrollHome, 0}};
+  const std::vector<std::pair<TInt, TInt>> expected = {{EEikScrollEnd, 80}, {EEikScrollRight, 80}, {EEikScrollHome, 0}};
   EXPECT_EQ(iEvents, expected);
 }
 

@@ -32,8 +32,8 @@ public:
   void Clear(const TRect& aRect) override;
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
-  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect,
-                    const CFbsBitmap* aMask, TBool aInvertMask) override;
+  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
+                    TBool aInvertMask) override;
 
   // The context's own limit besides the clipping rectangle, in target
   // pixels: the window graphics context keeps drawing inside the area

@@ -135,8 +135,8 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   // Target pixel x shows source pixel x + dx.
   const TInt64 dx64 = TInt64(aSourceRect.iTl.iX) - aPoint.iX - iOrigin.iX;
   const TInt64 dy64 = TInt64(aSourceRect.iTl.iY) - aPoint.iY - iOrigin.iY;
-  const TRect inContext =
-      Moved(source, TPoint(Clamp(TInt64(aPoint.iX) - aSourceRect.iTl.iX), Clamp(TInt64(aPoint.iY) - aSourceRect.iTl.iY)));
+  const TRect inContext = Moved(
+      source, TPoint(Clamp(TInt64(aPoint.iX) - aSourceRect.iTl.iX), Clamp(TInt64(aPoint.iY) - aSourceRect.iTl.iY)));
   const TRect dest = Visible(inContext);
   if (dest.IsEmpty()) return;
   const TInt dx = TInt(dx64);
@@ -187,11 +187,11 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   const TRect destInTarget = Moved(aDestRect, iOrigin);
   const TRect sourceArea(aSource->SizeInPixels());
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
-    const TInt sy = TInt(aSourceRect.iTl.iY +
-                         (TInt64(y) - destInTarget.iTl.iY) * aSourceRect.Height() / destInTarget.Height());
+    const TInt sy =
+        TInt(aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * aSourceRect.Height() / destInTarget.Height());
     for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
-      const TInt sx = TInt(aSourceRect.iTl.iX +
-                           (TInt64(x) - destInTarget.iTl.iX) * aSourceRect.Width() / destInTarget.Width());
+      const TInt sx =
+          TInt(aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * aSourceRect.Width() / destInTarget.Width());
       if (!sourceArea.Contains(TPoint(sx, sy))) continue;
       BlendPixel(*iTarget, x, y, gdi::Read(*aSource, sx, sy), aMask ? Opacity(*aMask, sx, sy, aInvertMask) : 255);
     }

@@ -20,8 +20,8 @@ TInt CFbsBitmap::Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode) {
       TDisplayModeUtils::NumDisplayModeBitsPerPixel(aDisplayMode) == 0) {
     return KErrArgument;
   }
-  const TInt64 stride = (TInt64(aSizeInPixels.iWidth) * TDisplayModeUtils::NumDisplayModeBitsPerPixel(aDisplayMode) +
-                         31) / 32 * 4;
+  const TInt64 stride =
+      (TInt64(aSizeInPixels.iWidth) * TDisplayModeUtils::NumDisplayModeBitsPerPixel(aDisplayMode) + 31) / 32 * 4;
   const TInt64 bytes = stride * aSizeInPixels.iHeight;
   if (bytes > KMaxTInt) return KErrNoMemory;
   TUint32* data = static_cast<TUint32*>(std::calloc(bytes > 0 ? size_t(bytes) : 1, 1));

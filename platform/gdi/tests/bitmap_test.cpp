@@ -25,11 +25,11 @@ TEST_P(BitmapStride, RowsArePaddedToWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BitmapStride,
-                         ::testing::Values(StrideRow{EGray2, 1, 4}, StrideRow{EGray2, 33, 8},
-                                           StrideRow{EGray4, 17, 8}, StrideRow{EGray256, 5, 8},
-                                           StrideRow{EColor64K, 3, 8}, StrideRow{EColor64K, 240, 480},
-                                           StrideRow{EColor16M, 1, 4}, StrideRow{EColor16M, 3, 12},
-                                           StrideRow{EColor16MU, 3, 12}, StrideRow{EGray2, 0, 0}));
+                         ::testing::Values(StrideRow{EGray2, 1, 4}, StrideRow{EGray2, 33, 8}, StrideRow{EGray4, 17, 8},
+                                           StrideRow{EGray256, 5, 8}, StrideRow{EColor64K, 3, 8},
+                                           StrideRow{EColor64K, 240, 480}, StrideRow{EColor16M, 1, 4},
+                                           StrideRow{EColor16M, 3, 12}, StrideRow{EColor16MU, 3, 12},
+                                           StrideRow{EGray2, 0, 0}));
 
 struct LayoutRow {
   TDisplayMode iMode;
@@ -62,10 +62,9 @@ TEST_P(BitmapLayout, PixelLandsInItsBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, BitmapLayout,
     ::testing::Values(LayoutRow{EGray2, 0, KRgbWhite, 0, {0x01}, 1},  // first pixel in the low bit
-                      LayoutRow{EGray2, 3, KRgbWhite, 0, {0x08}, 1},
-                      LayoutRow{EGray4, 1, KRgbWhite, 0, {0x0C}, 1},
+                      LayoutRow{EGray2, 3, KRgbWhite, 0, {0x08}, 1}, LayoutRow{EGray4, 1, KRgbWhite, 0, {0x0C}, 1},
                       LayoutRow{EGray16, 1, TRgb::Gray16(5), 0, {0x50}, 1},
-                      LayoutRow{EColor64K, 1, KRgbRed, 2, {0x00, 0xF8}, 2},  // 5:6:5, little-endian
+                      LayoutRow{EColor64K, 1, KRgbRed, 2, {0x00, 0xF8}, 2},     // 5:6:5, little-endian
                       LayoutRow{EColor16M, 1, TRgb(1, 2, 3), 3, {3, 2, 1}, 3},  // B, G, R
                       LayoutRow{EColor16MU, 0, TRgb(1, 2, 3), 0, {3, 2, 1}, 3}));
 

@@ -77,18 +77,20 @@ TPoint RWsSession::PointerCursorPosition() const { return CWsServer::Instance().
 
 void RWsSession::SimulateRawEvent(TRawEvent aEvent) {
   static const TPointerEvent::TType KPointerTypes[] = {
-      TPointerEvent::EMove,       TPointerEvent::EMove,       TPointerEvent::EButton1Down, TPointerEvent::EButton1Up,
+      TPointerEvent::EMove,        TPointerEvent::EMove,      TPointerEvent::EButton1Down, TPointerEvent::EButton1Up,
       TPointerEvent::EButton2Down, TPointerEvent::EButton2Up, TPointerEvent::EButton3Down, TPointerEvent::EButton3Up,
   };
   switch (aEvent.Type()) {
-    case TRawEvent::ENone: return;
+    case TRawEvent::ENone:
+      return;
     case TRawEvent::EKeyDown:
     case TRawEvent::EKeyUp: {
       TKeyEvent key = {0, aEvent.ScanCode(), 0, 0};
       CWsServer::Instance().Key(aEvent.Type() == TRawEvent::EKeyDown ? EEventKeyDown : EEventKeyUp, key);
       return;
     }
-    default: CWsServer::Instance().Pointer(KPointerTypes[aEvent.Type()], aEvent.Pos());
+    default:
+      CWsServer::Instance().Pointer(KPointerTypes[aEvent.Type()], aEvent.Pos());
   }
 }
 
@@ -125,10 +127,12 @@ void RWindowTreeNode::SetOrdinalPosition(TInt aPos, TInt aOrdinalPriority) {
   iNode->Detach();
   iNode->iPriority = aOrdinalPriority;
   std::vector<CWsNode*>& siblings = parent->iChildren;
-  auto first = std::find_if(siblings.begin(), siblings.end(),
-                            [aOrdinalPriority](const CWsNode* aSibling) { return aSibling->iPriority <= aOrdinalPriority; });
-  auto end = std::find_if(first, siblings.end(),
-                          [aOrdinalPriority](const CWsNode* aSibling) { return aSibling->iPriority < aOrdinalPriority; });
+  auto first = std::find_if(siblings.begin(), siblings.end(), [aOrdinalPriority](const CWsNode* aSibling) {
+    return aSibling->iPriority <= aOrdinalPriority;
+  });
+  auto end = std::find_if(first, siblings.end(), [aOrdinalPriority](const CWsNode* aSibling) {
+    return aSibling->iPriority < aOrdinalPriority;
+  });
   auto at = aPos < 0 || aPos > end - first ? end : first + aPos;
   siblings.insert(at, iNode);
   iNode->iParent = parent;

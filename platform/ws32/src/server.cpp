@@ -13,7 +13,9 @@ TPoint Add(const TPoint& aFirst, const TPoint& aSecond) {
   return TPoint(Clamp(TInt64(aFirst.iX) + aSecond.iX), Clamp(TInt64(aFirst.iY) + aSecond.iY));
 }
 
-TBool IsMoveOrDrag(TPointerEvent::TType aType) { return aType == TPointerEvent::EMove || aType == TPointerEvent::EDrag; }
+TBool IsMoveOrDrag(TPointerEvent::TType aType) {
+  return aType == TPointerEvent::EMove || aType == TPointerEvent::EDrag;
+}
 
 }  // namespace
 
@@ -203,8 +205,8 @@ void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
   CWsNode* target = Target(under);
   const TBool press = aType == TPointerEvent::EButton1Down || aType == TPointerEvent::EButton2Down ||
                       aType == TPointerEvent::EButton3Down;
-  const TBool release = aType == TPointerEvent::EButton1Up || aType == TPointerEvent::EButton2Up ||
-                        aType == TPointerEvent::EButton3Up;
+  const TBool release =
+      aType == TPointerEvent::EButton1Up || aType == TPointerEvent::EButton2Up || aType == TPointerEvent::EButton3Up;
   if (target && press && moved && (target->iPointerFilter & EPointerGenerateSimulatedMove)) {
     Deliver(target, TPointerEvent::EMove, aScreen);
   }

@@ -46,7 +46,7 @@ public:
   TBool iActivated = EFalse;
   TInt iShadowHeight = 0;
   CFbsBitmap* iBacking = nullptr;  // owned
-  TRect iInvalid;  // the bounding rectangle of what needs redrawing
+  TRect iInvalid;                  // the bounding rectangle of what needs redrawing
   TBool iInRedraw = EFalse;
   TRect iRedrawRect;
   CWindowGc* iActiveGc = nullptr;
@@ -95,7 +95,7 @@ public:
 
   CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
   CFbsBitmap iScreen;
-  CFbsBitGc* iGc = nullptr;  // for composition and backing stores
+  CFbsBitGc* iGc = nullptr;      // for composition and backing stores
   std::vector<CWsNode*> iNodes;  // every node, in the tree or not
   TPoint iPointerPosition;
   TBool iHavePosition = EFalse;

@@ -50,17 +50,27 @@ protected:
       iWs.GetEvent(event);
       const std::string who(1, char(event.Handle()));
       switch (event.Type()) {
-        case EEventNull: return text;
+        case EEventNull:
+          return text;
         case EEventPointer:
           text += " P" + std::to_string(event.Pointer()->iType) + who + "(" +
-                  std::to_string(event.Pointer()->iPosition.iX) + "," +
-                  std::to_string(event.Pointer()->iPosition.iY) + ")";
+                  std::to_string(event.Pointer()->iPosition.iX) + "," + std::to_string(event.Pointer()->iPosition.iY) +
+                  ")";
           break;
-        case EEventPointerEnter: text += " >" + who; break;
-        case EEventPointerExit: text += " <" + who; break;
-        case EEventPointerBufferReady: text += " B" + who; break;
-        case EEventKey: text += " K" + std::to_string(event.Key()->iCode); break;
-        default: text += " ?" + std::to_string(event.Type());
+        case EEventPointerEnter:
+          text += " >" + who;
+          break;
+        case EEventPointerExit:
+          text += " <" + who;
+          break;
+        case EEventPointerBufferReady:
+          text += " B" + who;
+          break;
+        case EEventKey:
+          text += " K" + std::to_string(event.Key()->iCode);
+          break;
+        default:
+          text += " ?" + std::to_string(event.Type());
       }
     }
   }
@@ -104,8 +114,8 @@ struct OrdinalRow {
 // starts from there.
 TEST_F(WindowServer, OrdinalPositionRemovesThenInserts) {
   const OrdinalRow rows[] = {
-      {"a", 0, 0, "acb"}, {"c", -1, 0, "bac"}, {"b", 1, 0, "cba"}, {"c", 1, 0, "bca"},
-      {"a", 5, 0, "cba"},  // past the end: the back
+      {"a", 0, 0, "acb"}, {"c", -1, 0, "bac"}, {"b", 1, 0, "cba"},
+      {"c", 1, 0, "bca"}, {"a", 5, 0, "cba"},                        // past the end: the back
       {"c", 2, 0, "bac"}, {"a", 0, 1, "acb"},  {"a", -1, 1, "acb"},  // a higher priority stays in front
   };
   for (const char* name : {"a", "b", "c"}) Window(name, "", TRect(0, 0, 10, 10));
@@ -161,20 +171,19 @@ const TRawEvent::TType KDown = TRawEvent::EButton1Down, KUp = TRawEvent::EButton
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PointerDelivery,
-    ::testing::Values(
-        PenRow{"TapInTheParent", {{KDown, 50, 60}, {KUp, 50, 60}}, " P0a(50,60) P1a(50,60)"},
-        PenRow{"TapInTheChild", {{KDown, 12, 13}, {KUp, 12, 13}}, " >b P0b(2,3) P1b(2,3)"},
-        PenRow{"DragIsGrabbedByThePressedWindow",
-               {{KDown, 15, 15}, {KMove, 150, 20}, {KUp, 150, 20}},
-               " >b P0b(5,5) <b P6b(140,10) P1b(140,10)"},
-        PenRow{"DragsPassTheDefaultFilter",
-               {{KDown, 50, 50}, {KMove, 60, 60}, {KUp, 60, 60}},
-               " P0a(50,50) P6a(60,60) P1a(60,60)"},
-        PenRow{"MovesCrossIntoAndOutOfAWindow",
-               {{KMove, 50, 50}, {KMove, 20, 20}, {KMove, 21, 20}, {KMove, 50, 50}},
-               " >b P7b(10,10) P7b(11,10) <b"},
-        PenRow{"OutsideEveryWindowGoesNowhere", {{KDown, 200, 300}, {KUp, 200, 300}}, ""},
-        PenRow{"NegativeAndFarPositionsGoNowhere", {{KDown, -5, -5}, {KUp, KMaxTInt, KMinTInt}}, ""}),
+    ::testing::Values(PenRow{"TapInTheParent", {{KDown, 50, 60}, {KUp, 50, 60}}, " P0a(50,60) P1a(50,60)"},
+                      PenRow{"TapInTheChild", {{KDown, 12, 13}, {KUp, 12, 13}}, " >b P0b(2,3) P1b(2,3)"},
+                      PenRow{"DragIsGrabbedByThePressedWindow",
+                             {{KDown, 15, 15}, {KMove, 150, 20}, {KUp, 150, 20}},
+                             " >b P0b(5,5) <b P6b(140,10) P1b(140,10)"},
+                      PenRow{"DragsPassTheDefaultFilter",
+                             {{KDown, 50, 50}, {KMove, 60, 60}, {KUp, 60, 60}},
+                             " P0a(50,50) P6a(60,60) P1a(60,60)"},
+                      PenRow{"MovesCrossIntoAndOutOfAWindow",
+                             {{KMove, 50, 50}, {KMove, 20, 20}, {KMove, 21, 20}, {KMove, 50, 50}},
+                             " >b P7b(10,10) P7b(11,10) <b"},
+                      PenRow{"OutsideEveryWindowGoesNowhere", {{KDown, 200, 300}, {KUp, 200, 300}}, ""},
+                      PenRow{"NegativeAndFarPositionsGoNowhere", {{KDown, -5, -5}, {KUp, KMaxTInt, KMinTInt}}, ""}),
     [](const ::testing::TestParamInfo<PenRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(WindowServer, SimulatedMovePrecedesAPressAtANewPlace) {

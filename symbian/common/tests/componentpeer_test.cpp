@@ -123,9 +123,10 @@ TEST_P(BufferedMoves, BecomeDragsWhileAButtonIsDownElseMoves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BufferedMoves,
-    ::testing::Values(BufferRow{"AfterButtonOneDown", KDown, "PointerCallback(a,6,10,20,0,8) PointerCallback(a,6,11,21,0,8)"},
-                      BufferRow{"AfterButtonTwoDown", KDown2, "PointerCallback(a,6,10,20,0,24) PointerCallback(a,6,11,21,0,24)"},
-                      BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,0) PointerCallback(a,3,11,21,0,0)"}),
+    ::testing::Values(
+        BufferRow{"AfterButtonOneDown", KDown, "PointerCallback(a,6,10,20,0,8) PointerCallback(a,6,11,21,0,8)"},
+        BufferRow{"AfterButtonTwoDown", KDown2, "PointerCallback(a,6,10,20,0,24) PointerCallback(a,6,11,21,0,24)"},
+        BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,0) PointerCallback(a,3,11,21,0,0)"}),
     [](const ::testing::TestParamInfo<BufferRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace

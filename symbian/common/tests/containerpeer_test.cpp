@@ -227,7 +227,7 @@ struct OrderRow {
   const char* iName;
   char iMoved;
   bool iAbove;
-  char iOther;  // 0 for none
+  char iOther;         // 0 for none
   const char* iOrder;  // front to back afterwards
 };
 
@@ -267,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ZOrder,
                                            OrderRow{"BelowNoneGoesToTheBack", 'a', false, 0, "bca"},
                                            OrderRow{"BelowTheFirst", 'c', false, 'a', "acb"},
                                            OrderRow{"BelowTheLast", 'a', false, 'c', "bca"}),
-                         [](const ::testing::TestParamInfo<OrderRow>& aInfo) { return std::string(aInfo.param.iName); });
+                         [](const ::testing::TestParamInfo<OrderRow>& aInfo) {
+                           return std::string(aInfo.param.iName);
+                         });
 
 TEST_F(ContainerTest, RedrawPostsOnePaintEventPerRedraw) {
   CContainerPeer* parent = Container(nullptr, 0, "p");
@@ -337,7 +339,7 @@ TEST_F(ContainerTest, DisposalLeavesNoDanglingReferences) {
 
   CContainerPeer* orphan = Container(parent, 0, "o");
   Forget(parent);
-  Dispose(parent);  // before its child
+  Dispose(parent);                                               // before its child
   EXPECT_FALSE(iDisplay->getEventPoster()->widgetIsValid(bar));  // the bar left the registry
   EXPECT_EQ(orphan->getParent(), nullptr);
   EXPECT_EQ(orphan->getDisplay(), iDisplay);  // the single display
@@ -423,16 +425,16 @@ TEST_F(ContainerTest, PenInputAndTheScreenFollowTheGeometry) {
   };
   const auto shown = [this](TLogicalColor aColor) { return TRgb::Color64K(iEnv->Color(aColor).Color64K()); };
   EXPECT_EQ(at(5, 5), KRgbWhite);
-  EXPECT_EQ(at(15, 35), KRgbRed);              // the container's own area
-  EXPECT_EQ(at(25, 45), KRgbBlue);             // the first child
-  EXPECT_EQ(at(59, 79), KRgbBlue);             // its last pixel
+  EXPECT_EQ(at(15, 35), KRgbRed);   // the container's own area
+  EXPECT_EQ(at(25, 45), KRgbBlue);  // the first child
+  EXPECT_EQ(at(59, 79), KRgbBlue);  // its last pixel
   EXPECT_EQ(at(60, 80), KRgbRed);
-  EXPECT_EQ(at(100, 60), KRgbGreen);           // the second child
+  EXPECT_EQ(at(100, 60), KRgbGreen);                       // the second child
   EXPECT_EQ(at(205, 115), shown(EColorScrollButtonIcon));  // the vertical bar's lower arrow
   EXPECT_EQ(at(205, 60), shown(EColorScrollBarShaft));
-  EXPECT_EQ(at(100, 125), shown(EColorScrollBarShaft));   // the horizontal bar
-  EXPECT_EQ(at(205, 125), KRgbRed);            // the corner between the bars
-  EXPECT_EQ(at(210, 60), KRgbWhite);           // right of the container
+  EXPECT_EQ(at(100, 125), shown(EColorScrollBarShaft));  // the horizontal bar
+  EXPECT_EQ(at(205, 125), KRgbRed);                      // the corner between the bars
+  EXPECT_EQ(at(210, 60), KRgbWhite);                     // right of the container
   if (HasFailure()) {
     const std::string path = ::testing::TempDir() + "container_screen.png";
     EXPECT_TRUE(WritePng(screen, path));
