@@ -8,6 +8,7 @@
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "framepeer.h"
+#include "imagepeer.h"
 #include "peerfixture.h"
 #include "scrollbarpeer.h"
 
@@ -440,6 +441,88 @@ TEST_F(ContainerTest, PenInputAndTheScreenFollowTheGeometry) {
     EXPECT_TRUE(WritePng(screen, path));
     std::printf("screen written to %s\n", path.c_str());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Java draws in client coordinates: a context's origin is the client
+// area's corner, and copying an area reads from there too.
+TEST_F(ContainerTest, GraphicsAndCopiesUseClientCoordinates) {
+  CContainerPeer* peer = Container(nullptr, 0x20000, "p");
+  peer->SetBorder(0x80001);
+  peer->setBounds(20, 40, 100, 80);
+  peer->setVisible(1);
+  RunReady();
+  CGraphicsPeer* graphics = peer->newGraphicsPeer();
+  ASSERT_EQ(peer->getGraphicsPeerArray()->Count(), 1);
+  graphics->getGc()->SetBrushColor(KRgbBlue);
+  graphics->getGc()->Clear(TRect(0, 0, 2, 2));
+  EXPECT_EQ(ScreenPixel(21, 41), KRgbBlue);  // the border's pixel is (20, 40)
+  EXPECT_EQ(ScreenPixel(23, 43), KRgbWhite);
+  CFbsBitmap bitmap;
+  ASSERT_EQ(bitmap.Create(TSize(3, 3), EColor16MU), KErrNone);
+  CImagePeer image(&bitmap);
+  peer->copyArea(&image, TRect(0, 0, 3, 3));
+  TRgb color;
+  bitmap.GetPixel(color, TPoint(1, 1));
+  EXPECT_EQ(color, KRgbBlue);
+  bitmap.GetPixel(color, TPoint(2, 2));
+  EXPECT_EQ(color, KRgbWhite);
+  delete graphics;  // leaves the peer's list
+  EXPECT_EQ(peer->getGraphicsPeerArray()->Count(), 0);
+  peer->newGraphicsPeer();  // deleted with the peer
+}
+
+TEST_F(ContainerTest, CallbackTargetRegistersAndUnregisters) {
+  CContainerPeer* peer = Container(nullptr, 0);
+  CallbackTarget first = {HandleOf(peer), "first"}, second = {HandleOf(peer), "second"};
+  EXPECT_EQ(peer->setData(&first), nullptr);
+  EXPECT_TRUE(iDisplay->getEventPoster()->widgetIsValid(peer));
+  EXPECT_EQ(peer->setData(&second), &first);
+  EXPECT_EQ(peer->setData(nullptr), &second);
+  EXPECT_FALSE(iDisplay->getEventPoster()->widgetIsValid(peer));
+  peer->dispatchFocusEvent(1);  // no target: dropped
+  EXPECT_EQ(TakeCalls(), "");
+}
+
+TEST_F(ContainerTest, EnablingAndFirstShowing) {
+  CContainerPeer* peer = Container(nullptr, 0);
+  EXPECT_FALSE(peer->isActivated());
+  peer->setVisible(1);
+  EXPECT_TRUE(peer->isActivated());
+  peer->setEnabled(0);
+  EXPECT_TRUE(peer->IsDimmed());
+  EXPECT_TRUE(peer->IsNonFocusing());
+  peer->setEnabled(1);
+  EXPECT_FALSE(peer->IsDimmed());
+  TPoint size;
+  peer->setBounds(0, 0, 12, 34);
+  peer->getMinimumSize(&size);
+  EXPECT_EQ(size, TPoint(12, 34));
+}
+
+// The outer container shows 100x100 of its client area; a child at
+// (20, 150) lies below that and is scrolled into view by the outer bar.
+TEST_F(ContainerTest, ScrollIntoViewOnlyWhenOutsideTheVisibleArea) {
+  CContainerPeer* outer = Container(nullptr, 0x20000, "outer");
+  Bind(outer->getVerticalBar(), "bar");
+  outer->setBounds(0, 0, 100, 100);
+  outer->getVerticalBar()->setMaximum(300);
+  CContainerPeer* inside = Container(outer, 0, "inside");
+  inside->setBounds(20, 20, 10, 10);
+  CContainerPeer* below = Container(outer, 0, "below");
+  below->setBounds(20, 150, 10, 10);
+  for (CContainerPeer* peer : {outer, inside, below}) peer->setVisible(1);
+  TakeCalls();
+  EXPECT_EQ(inside->scrollIntoView(), 0);
+  EXPECT_EQ(outer->getVerticalBar()->getValue(), 0);
+  below->scrollIntoView();
+  EXPECT_EQ(outer->getVerticalBar()->getValue(), 150);
+  EXPECT_EQ(TakeCalls(), "ScrollbarCallback(bar,150,4)");
+  below->MakeVisible(EFalse);
+  EXPECT_EQ(below->scrollIntoView(), 0);  // hidden: nothing to show
 }
 
 }  // namespace
