@@ -416,7 +416,7 @@ TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequ
   CEventPoster poster;
   TRAPD(error, poster.ConstructL());
   ASSERT_EQ(error, KErrNone);
-  CWidgetPeer widget(0);
+  TTestWidget widget(0);
   CallbackTarget target = {HandleOf(&widget), "w"};
   poster.widgetSetData(&widget, &target);
   TRegistryServer server(poster, widget);
