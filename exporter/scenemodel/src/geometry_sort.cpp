@@ -17,6 +17,8 @@ using Group = std::vector<unsigned>;
 
 const int kNoBucket = -1;
 const unsigned kNone = 0xFFFFFFFFu;
+// The triangle mark of an emitted triangle: above every block stamp.
+const unsigned kEmitted = 0xFFFFFFFFu;
 
 // A set of positions 0 .. n-1 that finds the next member after a position
 // at once: a bit per position, and a bit per word of those that is set when
@@ -80,9 +82,16 @@ struct SLargeGroup {
 
 // What blocks and candidates are compared by.
 struct SScore {
-    long long nTriangles;
-    long long nVertices;
+    unsigned nTriangles;
+    unsigned nVertices;
     int nEdges;
+};
+
+// A triangle of a vertex's list with its two other corners, so that a walk
+// round the vertex need not look the triangle's corners up.
+struct SEntry {
+    unsigned nTriangle;
+    uint16_t nOther[2];
 };
 
 // Triangles, vertices and the edges touched by one block or candidate.
@@ -97,7 +106,7 @@ struct SBlock {
         iTriangles.clear();
     }
     bool Empty() const { return iVertices.empty(); }
-    SScore Score() const { return SScore{(long long)iTriangles.size(), (long long)iVertices.size(), iEdgeScore}; }
+    SScore Score() const { return SScore{unsigned(iTriangles.size()), unsigned(iVertices.size()), iEdgeScore}; }
 };
 
 class CGeometrySort {
@@ -128,12 +137,17 @@ private:
     void PopLarge();
 
     bool InBlock(unsigned v) const { return iVertexMark[v] == iBlockStamp; }
+    // Emitted, in the block, or (while one is gathered) in the candidate.
+    bool Taken(unsigned t) const { return iTriangleMark[t] >= iBlockStamp; }
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void AddToBlock(const SBlock &c);
-    bool BuildCandidate(unsigned r, SBlock &c, bool *pbCapped = nullptr);
-    const SMemo &Candidate(unsigned t, unsigned nGrowStart, SBlock &c);
+    void CountOpen(unsigned v);
+    void BuildCandidate(unsigned r, SMemo &score);
+    void TakeCandidate(unsigned r, SBlock &c);
+    const SMemo &Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart);
     void Touch(const SBlock &added);
+    int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static bool Better(const SScore &x, const SScore &y);
     bool Full(const SBlock &b) const;
@@ -159,11 +173,10 @@ private:
     unsigned iTriangleLimit;
 
     std::vector<unsigned> iValence;       // not yet emitted triangles per vertex
-    std::vector<unsigned> iListStart;     // vertex v's triangles: iLists[iListStart[v] ...]
-    std::vector<unsigned> iLists;
+    std::vector<unsigned> iListStart;     // vertex v's triangles: iEntries[iListStart[v] ...]
+    std::vector<SEntry> iEntries;
     std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
-    std::vector<uint8_t> iEmitted;  // bytes: read in every inner loop
 
     std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> iLarge;
@@ -171,11 +184,25 @@ private:
     std::vector<unsigned> iLargePosition;  // and its position there
 
     SBlock iCurrent, iBest;
-    // Membership of the current block (and, briefly, of a candidate or of the
-    // block whose edges are being scored), by stamps so that a reset is free.
-    std::vector<unsigned> iVertexMark, iTriangleMark, iCandidateMark, iEdgeMark, iEdgeTally;
-    unsigned iBlockStamp = 0, iCandidateStamp = 0, iEdgeStamp = 0;
-    std::vector<unsigned> iEdgesTouched;
+    // Membership of the current block by stamps, so that a reset is free: a
+    // vertex or triangle is in the block when its mark is the block stamp;
+    // an emitted triangle's mark is kEmitted. While a candidate is gathered
+    // its vertices and triangles carry the block stamp too.
+    std::vector<unsigned> iVertexMark, iTriangleMark;
+    unsigned iBlockStamp = 0;
+    // Per edge, the triangles on it of the block or candidate being scored.
+    struct STally {
+        unsigned nStamp = 0;
+        unsigned nCount = 0;
+    };
+    std::vector<STally> iEdgeTally;
+    unsigned iEdgeStamp = 0;
+    // Per block vertex while a block grows: its list entries neither taken
+    // nor emitted.
+    std::vector<unsigned> iOpen;
+    // The candidate last built: its new vertices and its triangles.
+    unsigned iNewVertices[3];
+    std::vector<unsigned> iGathered;
     std::vector<SGrowth> iGrowth;                  // per seed vertex
     std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
     std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
@@ -198,10 +225,12 @@ void CGeometrySort::BuildAdjacency()
     iListStart.assign(iVertexCount + 1, 0);
     for (unsigned v = 0; v < iVertexCount; ++v)
         iListStart[v + 1] = iListStart[v] + iValence[v];
-    iLists.resize(3 * iTriangleCount);
+    iEntries.resize(3 * iTriangleCount);
     std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
-        iLists[fill[iIndices[i]]++] = i / 3;
+    for (unsigned i = 0; i < 3 * iTriangleCount; ++i) {
+        const unsigned t = i / 3, n = i % 3;
+        iEntries[fill[iIndices[i]]++] = SEntry{t, {Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3]}};
+    }
 
     // Edges as undirected vertex pairs, numbered through a sort of all
     // triangle sides; an edge's count is the number of sides naming it.
@@ -219,13 +248,14 @@ void CGeometrySort::BuildAdjacency()
         ++iEdgeCount.back();
         iTriangleEdges[uint32_t(sides[i])] = unsigned(iEdgeCount.size() - 1);
     }
-    iEmitted.assign(iTriangleCount, false);
-
     iVertexMark.assign(iVertexCount, 0);
     iTriangleMark.assign(iTriangleCount, 0);
-    iCandidateMark.assign(iTriangleCount, 0);
-    iEdgeMark.assign(iEdgeCount.size(), 0);
-    iEdgeTally.assign(iEdgeCount.size(), 0);
+    iEdgeTally.assign(iEdgeCount.size(), STally{});
+    iOpen.assign(iVertexCount, 0);
+    unsigned nMaxValence = 0;
+    for (unsigned v = 0; v < iVertexCount; ++v)
+        nMaxValence = std::max(nMaxValence, iValence[v]);
+    iGathered.resize(3 * size_t(nMaxValence));
     iGrowth.resize(iVertexCount);
     iReaders.resize(iVertexCount);
     iLookMark.assign(iVertexCount, 0);
@@ -246,7 +276,7 @@ void CGeometrySort::BuildAdjacency()
             unsigned v = g[i];
             for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
                 for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(iLists[k])[n];
+                    unsigned w = Corners(iEntries[k].nTriangle)[n];
                     if (!visited[w]) {
                         visited[w] = true;
                         g.push_back(w);
@@ -325,7 +355,8 @@ void CGeometrySort::MarkBlock(const SBlock &b)
     for (unsigned v : b.iVertices)
         iVertexMark[v] = iBlockStamp;
     for (unsigned t : b.iTriangles)
-        iTriangleMark[t] = iBlockStamp;
+        if (iTriangleMark[t] != kEmitted)
+            iTriangleMark[t] = iBlockStamp;
 }
 
 void CGeometrySort::AddToBlock(unsigned v)
@@ -334,6 +365,8 @@ void CGeometrySort::AddToBlock(unsigned v)
     iVertexMark[v] = iBlockStamp;
 }
 
+// Keeps the open counts of the block's vertices (the new ones are counted
+// after their triangles have joined).
 void CGeometrySort::AddToBlock(const SBlock &c)
 {
     for (unsigned v : c.iVertices)
@@ -341,67 +374,120 @@ void CGeometrySort::AddToBlock(const SBlock &c)
     for (unsigned t : c.iTriangles) {
         iCurrent.iTriangles.push_back(t);
         iTriangleMark[t] = iBlockStamp;
+        for (unsigned n = 0; n < 3; ++n)
+            --iOpen[Corners(t)[n]];
     }
+    for (unsigned v : c.iVertices)
+        CountOpen(v);
+}
+
+void CGeometrySort::CountOpen(unsigned v)
+{
+    unsigned nOpen = 0;
+    for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
+        nOpen += !Taken(iEntries[k].nTriangle);
+    iOpen[v] = nOpen;
 }
 
 // The candidate of the current block for triangle r: r's vertices that are
 // new to the block, and the free triangles around them that lie within the
 // block and r. False when the new vertices do not fit.
-bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c, bool *pbCapped)
+// The candidate of the current block for triangle r: r's vertices that are
+// new to the block (iNewVertices), and the free triangles around them that
+// lie within the block and r (iGathered); bExists is false when the new
+// vertices do not fit.
+void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
 {
     const uint16_t *rv = Corners(r);
-    c.Clear();
-    for (unsigned n = 0; n < 3; ++n)
-        if (iLookMark[rv[n]] != iLookStamp) {
-            iLookMark[rv[n]] = iLookStamp;
-            iLookedAt.push_back(rv[n]);
+    unsigned nNew = 0;
+    for (unsigned n = 0; n < 3; ++n) {
+        const unsigned v = rv[n];
+        if (iLookMark[v] != iLookStamp) {
+            iLookMark[v] = iLookStamp;
+            iLookedAt.push_back(v);
         }
-    for (unsigned n = 0; n < 3; ++n)
-        if (!InBlock(rv[n]) && std::find(c.iVertices.begin(), c.iVertices.end(), rv[n]) == c.iVertices.end())
-            c.iVertices.push_back(rv[n]);
-    if (iVertexLimit - iCurrent.iVertices.size() < c.iVertices.size())
-        return false;
-    ++iCandidateStamp;
-    auto reachable = [&](unsigned w) { return InBlock(w) || w == rv[0] || w == rv[1] || w == rv[2]; };
-    for (unsigned n = 0; n < 3; ++n)
-        for (unsigned k = iListStart[rv[n]]; k < iListStart[rv[n] + 1]; ++k) {
-            if (iCurrent.iTriangles.size() + c.iTriangles.size() >= iTriangleLimit) {
-                if (pbCapped)
-                    *pbCapped = true;
-                return true;
+        if (!InBlock(v) && std::find(iNewVertices, iNewVertices + nNew, v) == iNewVertices + nNew)
+            iNewVertices[nNew++] = v;
+    }
+    score.sScore = SScore{0, nNew, 0};
+    score.bCapped = false;
+    score.bExists = iVertexLimit - iCurrent.iVertices.size() >= nNew;
+    if (!score.bExists)
+        return;
+    // r's new vertices count as block vertices while the triangles are
+    // gathered, and the gathered ones as block triangles; both go back to
+    // "not in the block" afterwards.
+    for (unsigned i = 0; i < nNew; ++i)
+        iVertexMark[iNewVertices[i]] = iBlockStamp;
+    const size_t nRoom = iTriangleLimit > iCurrent.iTriangles.size() ? iTriangleLimit - iCurrent.iTriangles.size() : 0;
+    unsigned *const pFirst = iGathered.data();
+    unsigned *const pCap = pFirst + std::min(nRoom, iGathered.size());
+    unsigned *pOut = pFirst;
+    ++iEdgeStamp;
+    int nEdgeScore = 0;
+    for (unsigned n = 0; n < 3; ++n) {
+        const SEntry *pEntry = &iEntries[iListStart[rv[n]]], *pEnd = &iEntries[0] + iListStart[rv[n] + 1];
+        for (; pEntry != pEnd; ++pEntry) {
+            if (pOut == pCap) {
+                score.bCapped = true;
+                n = 3;
+                break;
             }
-            unsigned t = iLists[k];
-            const uint16_t *tv = Corners(t);
-            if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || iCandidateMark[t] == iCandidateStamp
-                || !reachable(tv[0]) || !reachable(tv[1]) || !reachable(tv[2]))
+            const unsigned t = pEntry->nTriangle;
+            if (Taken(t) || !InBlock(pEntry->nOther[0]) || !InBlock(pEntry->nOther[1]))
                 continue;
-            iCandidateMark[t] = iCandidateStamp;
-            c.iTriangles.push_back(t);
+            iTriangleMark[t] = iBlockStamp;
+            *pOut++ = t;
+            nEdgeScore += AddEdges(t);
         }
-    return true;
+    }
+    score.sScore.nTriangles = unsigned(pOut - pFirst);
+    score.sScore.nEdges = nEdgeScore;
+    for (const unsigned *p = pFirst; p != pOut; ++p)
+        iTriangleMark[*p] = 0;
+    for (unsigned i = 0; i < nNew; ++i)
+        iVertexMark[iNewVertices[i]] = 0;
 }
 
-// Over the edges the triangles touch: +1 for an edge whose only free
-// triangle is here, -1 for one with exactly one free triangle elsewhere.
+// The candidate for triangle r, built again to be added to the block.
+void CGeometrySort::TakeCandidate(unsigned r, SBlock &c)
+{
+    SMemo score;
+    BuildCandidate(r, score);
+    c.iVertices.assign(iNewVertices, iNewVertices + score.sScore.nVertices);
+    c.iTriangles.assign(iGathered.begin(), iGathered.begin() + score.sScore.nTriangles);
+}
+
+// Adds triangle t's edges to the tallies of the edge stamp; returns the
+// change of the edge score: over the edges touched, +1 for an edge whose
+// only free triangle is counted, -1 for one with exactly one free triangle
+// not counted.
+int CGeometrySort::AddEdges(unsigned t)
+{
+    int nChange = 0;
+    for (unsigned n = 0; n < 3; ++n) {
+        const unsigned e = iTriangleEdges[3 * t + n];
+        STally &tally = iEdgeTally[e];
+        if (tally.nStamp != iEdgeStamp) {
+            tally.nStamp = iEdgeStamp;
+            tally.nCount = 0;
+        }
+        // With a free triangles on the edge (a > b), b of them counted
+        // before this one: the edge scores -1 while b = a - 1 and b > 0,
+        // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
+        // b + 2 = a.
+        const unsigned a = iEdgeCount[e], b = tally.nCount++;
+        nChange += int(a == b + 1) - int(a == b + 2);
+    }
+    return nChange;
+}
+
 int CGeometrySort::EdgeScore(const SBlock &b)
 {
     ++iEdgeStamp;
-    iEdgesTouched.clear();
-    for (unsigned t : b.iTriangles)
-        for (unsigned n = 0; n < 3; ++n) {
-            unsigned e = iTriangleEdges[3 * t + n];
-            if (iEdgeMark[e] != iEdgeStamp) {
-                iEdgeMark[e] = iEdgeStamp;
-                iEdgeTally[e] = 0;
-                iEdgesTouched.push_back(e);
-            }
-            ++iEdgeTally[e];
-        }
     int nScore = 0;
-    for (unsigned e : iEdgesTouched) {
-        unsigned a = iEdgeCount[e], b = iEdgeTally[e];
-        nScore += (a == 1 && b == 1) ? 1 : (a - b == 1) ? -1 : 0;
-    }
+    for (unsigned t : b.iTriangles)
+        nScore += AddEdges(t);
     return nScore;
 }
 
@@ -429,32 +515,32 @@ bool CGeometrySort::Full(const SBlock &b) const
 // triangles at t's vertices and of their vertices, and the triangle limit,
 // where it was reached or may be now. The vertex room only shrinks, so a
 // candidate that did not fit still does not.
-const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned nGrowStart, SBlock &c)
+const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry,
+                                                     unsigned nGrowStart)
 {
     SMemo &memo = iMemo[t];
-    const uint16_t *tv = Corners(t);
-    bool bValid = memo.nBuilt >= nGrowStart && iTouched[tv[0]] < memo.nBuilt && iTouched[tv[1]] < memo.nBuilt
-                  && iTouched[tv[2]] < memo.nBuilt && !memo.bCapped
+    bool bValid = memo.nBuilt >= nGrowStart && iTouched[v] < memo.nBuilt && iTouched[entry.nOther[0]] < memo.nBuilt
+                  && iTouched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped
                   && iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
     if (bValid) {
         memo.bExists = memo.bExists && iVertexLimit - iCurrent.iVertices.size() >= size_t(memo.sScore.nVertices);
         return memo;
     }
     memo.nBuilt = iStep;
-    memo.bCapped = false;
-    memo.bExists = BuildCandidate(t, c, &memo.bCapped);
-    c.iEdgeScore = memo.bExists ? EdgeScore(c) : 0;
-    memo.sScore = c.Score();
+    BuildCandidate(t, memo);
     return memo;
 }
 
 // After a step added the candidate's vertices and triangles to the block.
 void CGeometrySort::Touch(const SBlock &added)
 {
-    for (unsigned v : added.iVertices)
-        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
-            for (unsigned n = 0; n < 3; ++n)
-                iTouched[Corners(iLists[k])[n]] = iStep;
+    for (unsigned v : added.iVertices) {
+        iTouched[v] = iStep;
+        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
+            iTouched[iEntries[k].nOther[0]] = iStep;
+            iTouched[iEntries[k].nOther[1]] = iStep;
+        }
+    }
     for (unsigned t : added.iTriangles)
         for (unsigned n = 0; n < 3; ++n)
             iTouched[Corners(t)[n]] = iStep;
@@ -468,19 +554,21 @@ void CGeometrySort::Grow()
 {
     SBlock candidate;
     const unsigned nGrowStart = iStep + 1;
+    for (unsigned v : iCurrent.iVertices)
+        CountOpen(v);
     while (!iCurrent.Empty()) {
         ++iStep;
         unsigned nKept = kNone;
         SScore kept{};
         for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
-            unsigned v = iCurrent.iVertices[i];
-            if (iValence[v] == 0)
-                continue;
-            for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-                unsigned t = iLists[k];
-                if (iEmitted[t] || iTriangleMark[t] == iBlockStamp)
+            const unsigned v = iCurrent.iVertices[i];
+            for (unsigned k = iListStart[v], nOpen = iOpen[v]; nOpen > 0; ++k) {
+                const SEntry &entry = iEntries[k];
+                const unsigned t = entry.nTriangle;
+                if (Taken(t))
                     continue;
-                const SMemo &score = Candidate(t, nGrowStart, candidate);
+                --nOpen;
+                const SMemo &score = Candidate(t, v, entry, nGrowStart);
                 if (score.bExists && (nKept == kNone || Better(score.sScore, kept))) {
                     kept = score.sScore;
                     nKept = t;
@@ -489,7 +577,7 @@ void CGeometrySort::Grow()
         }
         if (nKept == kNone)
             return;
-        BuildCandidate(nKept, candidate);
+        TakeCandidate(nKept, candidate);
         AddToBlock(candidate);
         Touch(candidate);
         if (iCurrent.iTriangles.size() >= iTriangleLimit)
@@ -549,8 +637,8 @@ void CGeometrySort::AddGroupToBest(const Group &g)
     for (unsigned v : g) {
         iBest.iVertices.push_back(v);
         for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-            unsigned t = iLists[k];
-            if (!iEmitted[t] && iTriangleMark[t] != iBlockStamp) {
+            unsigned t = iEntries[k].nTriangle;
+            if (!Taken(t)) {
                 iTriangleMark[t] = iBlockStamp;
                 iBest.iTriangles.push_back(t);
             }
@@ -615,7 +703,7 @@ int CGeometrySort::MakeBlock()
 
 void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
-    iEmitted[t] = true;
+    iTriangleMark[t] = kEmitted;
     for (unsigned n = 0; n < 3; ++n) {
         std::vector<unsigned> &readers = iReaders[Corners(t)[n]];
         for (unsigned s : readers)
@@ -642,7 +730,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
             // more go out in input order, so that the loop always ends.
             unsigned nFirst = nEmitted;
             for (unsigned t = 0; t < iTriangleCount; ++t)
-                if (!iEmitted[t])
+                if (iTriangleMark[t] != kEmitted)
                     Emit(t, pOut), ++nEmitted;
             if (pObserver)
                 pObserver(pContext, nFirst, nEmitted - nFirst);
