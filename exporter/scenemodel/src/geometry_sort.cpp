@@ -63,7 +63,11 @@ public:
 
 private:
     static uint64_t Bit(unsigned n) { return uint64_t(1) << (n % 64); }
-    static unsigned Lowest(uint64_t m) { return unsigned(__builtin_ctzll(m)); }
+    // Two 32-bit scans: 32-bit targets have no 64-bit one.
+    static unsigned Lowest(uint64_t m)
+    {
+        return uint32_t(m) ? unsigned(__builtin_ctz(uint32_t(m))) : 32 + unsigned(__builtin_ctz(uint32_t(m >> 32)));
+    }
 
     std::vector<uint64_t> iWords;
     std::vector<uint64_t> iSummary;
@@ -130,6 +134,8 @@ private:
     };
 
     const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
+    const SEntry *List(unsigned v) const { return &iEntries[iListStart[v]]; }
+    const SEntry *ListEnd(unsigned v) const { return &iEntries[iListStart[v]] + iValence[v]; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
@@ -141,12 +147,10 @@ private:
     bool Taken(unsigned t) const { return iTriangleMark[t] >= iBlockStamp; }
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
-    void AddToBlock(const SBlock &c);
     void CountOpen(unsigned v);
     void BuildCandidate(unsigned r, SMemo &score);
-    void TakeCandidate(unsigned r, SBlock &c);
+    void AddCandidate(unsigned r);
     const SMemo &Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart);
-    void Touch(const SBlock &added);
     int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static bool Better(const SScore &x, const SScore &y);
@@ -173,7 +177,9 @@ private:
     unsigned iTriangleLimit;
 
     std::vector<unsigned> iValence;       // not yet emitted triangles per vertex
-    std::vector<unsigned> iListStart;     // vertex v's triangles: iEntries[iListStart[v] ...]
+    // Vertex v's free triangles: iEntries[iListStart[v] ...], iValence[v] of
+    // them, in triangle order (emitted ones leave the list).
+    std::vector<unsigned> iListStart;
     std::vector<SEntry> iEntries;
     std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
@@ -184,6 +190,9 @@ private:
     std::vector<unsigned> iLargePosition;  // and its position there
 
     SBlock iCurrent, iBest;
+    // While the large groups are tried: the best of the kept full growths,
+    // copied into iBest once the trying is over.
+    const SBlock *iBestGrowth = nullptr;
     // Membership of the current block by stamps, so that a reset is free: a
     // vertex or triangle is in the block when its mark is the block stamp;
     // an emitted triangle's mark is kEmitted. While a candidate is gathered
@@ -205,8 +214,9 @@ private:
     std::vector<unsigned> iGathered;
     std::vector<SGrowth> iGrowth;                  // per seed vertex
     std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
-    std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
-    unsigned iLookStamp = 0;
+    // The vertices the growth under way has looked at: iLookedAt[0 .. iLooked).
+    std::vector<unsigned> iLookedAt, iLookMark;
+    unsigned iLooked = 0, iLookStamp = 0;
     // iMemo: per triangle, its candidate's score as built in growth step
     // nBuilt (SMemo). It holds while the block changes nowhere near: iTouched
     // is, per vertex, the last step that added one of its triangles or a
@@ -259,6 +269,7 @@ void CGeometrySort::BuildAdjacency()
     iGrowth.resize(iVertexCount);
     iReaders.resize(iVertexCount);
     iLookMark.assign(iVertexCount, 0);
+    iLookedAt.resize(iVertexCount);
     iMemo.resize(iTriangleCount);
     iTouched.assign(iVertexCount, 0);
     iLargeGroup.assign(iVertexCount, kNone);
@@ -365,33 +376,15 @@ void CGeometrySort::AddToBlock(unsigned v)
     iVertexMark[v] = iBlockStamp;
 }
 
-// Keeps the open counts of the block's vertices (the new ones are counted
-// after their triangles have joined).
-void CGeometrySort::AddToBlock(const SBlock &c)
-{
-    for (unsigned v : c.iVertices)
-        AddToBlock(v);
-    for (unsigned t : c.iTriangles) {
-        iCurrent.iTriangles.push_back(t);
-        iTriangleMark[t] = iBlockStamp;
-        for (unsigned n = 0; n < 3; ++n)
-            --iOpen[Corners(t)[n]];
-    }
-    for (unsigned v : c.iVertices)
-        CountOpen(v);
-}
 
 void CGeometrySort::CountOpen(unsigned v)
 {
     unsigned nOpen = 0;
-    for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
-        nOpen += !Taken(iEntries[k].nTriangle);
+    for (const SEntry *p = List(v); p != ListEnd(v); ++p)
+        nOpen += !Taken(p->nTriangle);
     iOpen[v] = nOpen;
 }
 
-// The candidate of the current block for triangle r: r's vertices that are
-// new to the block, and the free triangles around them that lie within the
-// block and r. False when the new vertices do not fit.
 // The candidate of the current block for triangle r: r's vertices that are
 // new to the block (iNewVertices), and the free triangles around them that
 // lie within the block and r (iGathered); bExists is false when the new
@@ -404,7 +397,7 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
         const unsigned v = rv[n];
         if (iLookMark[v] != iLookStamp) {
             iLookMark[v] = iLookStamp;
-            iLookedAt.push_back(v);
+            iLookedAt[iLooked++] = v;
         }
         if (!InBlock(v) && std::find(iNewVertices, iNewVertices + nNew, v) == iNewVertices + nNew)
             iNewVertices[nNew++] = v;
@@ -417,52 +410,84 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     // r's new vertices count as block vertices while the triangles are
     // gathered, and the gathered ones as block triangles; both go back to
     // "not in the block" afterwards.
+    // The marks are read through local pointers, which the stores to them
+    // cannot be taken to change.
+    const unsigned nStamp = iBlockStamp;
+    unsigned *const pVertexMark = iVertexMark.data();
+    unsigned *const pTriangleMark = iTriangleMark.data();
     for (unsigned i = 0; i < nNew; ++i)
-        iVertexMark[iNewVertices[i]] = iBlockStamp;
+        pVertexMark[iNewVertices[i]] = nStamp;
+    // The triangle limit may cut the gathering short; a candidate is marked
+    // capped as soon as it holds the room left, whether or not more would
+    // have come (a capped score is only ever built again).
     const size_t nRoom = iTriangleLimit > iCurrent.iTriangles.size() ? iTriangleLimit - iCurrent.iTriangles.size() : 0;
     unsigned *const pFirst = iGathered.data();
     unsigned *const pCap = pFirst + std::min(nRoom, iGathered.size());
     unsigned *pOut = pFirst;
     ++iEdgeStamp;
     int nEdgeScore = 0;
-    for (unsigned n = 0; n < 3; ++n) {
-        const SEntry *pEntry = &iEntries[iListStart[rv[n]]], *pEnd = &iEntries[0] + iListStart[rv[n] + 1];
-        for (; pEntry != pEnd; ++pEntry) {
-            if (pOut == pCap) {
-                score.bCapped = true;
-                n = 3;
-                break;
+    if (pOut == pCap)
+        score.bCapped = true;
+    else
+        for (unsigned n = 0; n < 3; ++n)
+            for (const SEntry *pEntry = List(rv[n]), *pEnd = ListEnd(rv[n]); pEntry != pEnd; ++pEntry) {
+                const unsigned t = pEntry->nTriangle;
+                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp
+                    || pVertexMark[pEntry->nOther[1]] != nStamp)
+                    continue;
+                pTriangleMark[t] = nStamp;
+                *pOut++ = t;
+                nEdgeScore += AddEdges(t);
+                if (pOut == pCap) {
+                    score.bCapped = true;
+                    n = 3;
+                    break;
+                }
             }
-            const unsigned t = pEntry->nTriangle;
-            if (Taken(t) || !InBlock(pEntry->nOther[0]) || !InBlock(pEntry->nOther[1]))
-                continue;
-            iTriangleMark[t] = iBlockStamp;
-            *pOut++ = t;
-            nEdgeScore += AddEdges(t);
-        }
-    }
     score.sScore.nTriangles = unsigned(pOut - pFirst);
     score.sScore.nEdges = nEdgeScore;
     for (const unsigned *p = pFirst; p != pOut; ++p)
-        iTriangleMark[*p] = 0;
+        pTriangleMark[*p] = 0;
     for (unsigned i = 0; i < nNew; ++i)
-        iVertexMark[iNewVertices[i]] = 0;
+        pVertexMark[iNewVertices[i]] = 0;
 }
 
-// The candidate for triangle r, built again to be added to the block.
-void CGeometrySort::TakeCandidate(unsigned r, SBlock &c)
+// Builds the candidate for triangle r again and adds its new vertices and
+// triangles to the block. Keeps the open counts of the block's vertices (the
+// new ones are counted after their triangles have joined) and marks the
+// vertices whose candidates may have changed: those sharing a triangle with
+// a new vertex and the corners of the new triangles.
+void CGeometrySort::AddCandidate(unsigned r)
 {
     SMemo score;
     BuildCandidate(r, score);
-    c.iVertices.assign(iNewVertices, iNewVertices + score.sScore.nVertices);
-    c.iTriangles.assign(iGathered.begin(), iGathered.begin() + score.sScore.nTriangles);
+    const unsigned *pNew = iNewVertices, *pNewEnd = pNew + score.sScore.nVertices;
+    const unsigned *pAdded = iGathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
+    for (const unsigned *p = pNew; p != pNewEnd; ++p)
+        AddToBlock(*p);
+    for (const unsigned *p = pAdded; p != pAddedEnd; ++p) {
+        iCurrent.iTriangles.push_back(*p);
+        iTriangleMark[*p] = iBlockStamp;
+        for (unsigned n = 0; n < 3; ++n) {
+            --iOpen[Corners(*p)[n]];
+            iTouched[Corners(*p)[n]] = iStep;
+        }
+    }
+    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
+        CountOpen(*p);
+        iTouched[*p] = iStep;
+        for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry) {
+            iTouched[pEntry->nOther[0]] = iStep;
+            iTouched[pEntry->nOther[1]] = iStep;
+        }
+    }
 }
 
 // Adds triangle t's edges to the tallies of the edge stamp; returns the
 // change of the edge score: over the edges touched, +1 for an edge whose
 // only free triangle is counted, -1 for one with exactly one free triangle
 // not counted.
-int CGeometrySort::AddEdges(unsigned t)
+inline int CGeometrySort::AddEdges(unsigned t)
 {
     int nChange = 0;
     for (unsigned n = 0; n < 3; ++n) {
@@ -494,12 +519,25 @@ int CGeometrySort::EdgeScore(const SBlock &b)
 // Ratios of triangles to new vertices are compared exactly: they differ by
 // more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
 // infinite ratio.
-bool CGeometrySort::Better(const SScore &x, const SScore &y)
+inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
 {
-    const long long tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
-    bool bDiffer = (vx == 0 || vy == 0) ? vx != vy : 10 * std::llabs(tx * vy - ty * vx) > vx * vy;
+    const unsigned tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
+    bool bDiffer, bLarger;
+    if (vx == 0 || vy == 0) {
+        bDiffer = vx != vy;
+        bLarger = vx == 0;
+    } else if ((tx | vx | ty | vy) < 0x2000) {
+        // Products below 2^26: the comparison fits 32 bits.
+        const int a = int(tx * vy), b = int(ty * vx);
+        bDiffer = 10 * std::abs(a - b) > int(vx * vy);
+        bLarger = a > b;
+    } else {
+        const long long a = (long long)tx * vy, b = (long long)ty * vx;
+        bDiffer = 10 * std::llabs(a - b) > (long long)vx * vy;
+        bLarger = a > b;
+    }
     if (bDiffer)
-        return vx == 0 || (vy != 0 && tx * vy > ty * vx);
+        return bLarger;
     if (x.nEdges == y.nEdges)
         return tx > ty;
     return x.nEdges > y.nEdges;
@@ -531,20 +569,6 @@ const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, con
     return memo;
 }
 
-// After a step added the candidate's vertices and triangles to the block.
-void CGeometrySort::Touch(const SBlock &added)
-{
-    for (unsigned v : added.iVertices) {
-        iTouched[v] = iStep;
-        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-            iTouched[iEntries[k].nOther[0]] = iStep;
-            iTouched[iEntries[k].nOther[1]] = iStep;
-        }
-    }
-    for (unsigned t : added.iTriangles)
-        for (unsigned n = 0; n < 3; ++n)
-            iTouched[Corners(t)[n]] = iStep;
-}
 
 // Each step looks at the triangles around the block, most of them from more
 // than one of its vertices and most of them again in the next step; only
@@ -552,7 +576,6 @@ void CGeometrySort::Touch(const SBlock &added)
 // that wins is built once more to be added.
 void CGeometrySort::Grow()
 {
-    SBlock candidate;
     const unsigned nGrowStart = iStep + 1;
     for (unsigned v : iCurrent.iVertices)
         CountOpen(v);
@@ -562,8 +585,9 @@ void CGeometrySort::Grow()
         SScore kept{};
         for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
             const unsigned v = iCurrent.iVertices[i];
-            for (unsigned k = iListStart[v], nOpen = iOpen[v]; nOpen > 0; ++k) {
-                const SEntry &entry = iEntries[k];
+            const SEntry *pEntry = List(v);
+            for (unsigned nOpen = iOpen[v]; nOpen > 0; ++pEntry) {
+                const SEntry &entry = *pEntry;
                 const unsigned t = entry.nTriangle;
                 if (Taken(t))
                     continue;
@@ -577,9 +601,7 @@ void CGeometrySort::Grow()
         }
         if (nKept == kNone)
             return;
-        TakeCandidate(nKept, candidate);
-        AddToBlock(candidate);
-        Touch(candidate);
+        AddCandidate(nKept);
         if (iCurrent.iTriangles.size() >= iTriangleLimit)
             return;
     }
@@ -596,20 +618,21 @@ bool CGeometrySort::Start(unsigned s)
         MarkBlock(iCurrent);
         AddToBlock(s);
         ++iLookStamp;
-        iLookedAt.assign(1, s);
+        iLookedAt[0] = s;
+        iLooked = 1;
         iLookMark[s] = iLookStamp;
         Grow();
         growth.bFull = Full(iCurrent);
         if (growth.bFull)
             iCurrent.iEdgeScore = EdgeScore(iCurrent);
-        growth.iBlock = iCurrent;
+        std::swap(growth.iBlock, iCurrent);
         growth.bValid = true;
-        for (unsigned v : iLookedAt)
-            iReaders[v].push_back(s);
+        for (unsigned i = 0; i < iLooked; ++i)
+            iReaders[iLookedAt[i]].push_back(s);
     }
     if (growth.bFull) {
-        if (iBest.Empty() || Better(growth.iBlock.Score(), iBest.Score()))
-            iBest = growth.iBlock;
+        if (!iBestGrowth || Better(growth.iBlock.Score(), iBestGrowth->Score()))
+            iBestGrowth = &growth.iBlock;
         return false;
     }
     iCurrent = growth.iBlock;
@@ -636,8 +659,8 @@ void CGeometrySort::AddGroupToBest(const Group &g)
     MarkBlock(iBest);
     for (unsigned v : g) {
         iBest.iVertices.push_back(v);
-        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-            unsigned t = iEntries[k].nTriangle;
+        for (const SEntry *p = List(v); p != ListEnd(v); ++p) {
+            unsigned t = p->nTriangle;
             if (!Taken(t)) {
                 iTriangleMark[t] = iBlockStamp;
                 iBest.iTriangles.push_back(t);
@@ -650,6 +673,7 @@ void CGeometrySort::AddGroupToBest(const Group &g)
 // final growth from, or kNoBucket.
 int CGeometrySort::MakeBlock()
 {
+    iBestGrowth = nullptr;
     while (!iLarge.empty()) {
         const SLargeGroup &g = iLarge.back();
         // A start that splits the group may take it off the list.
@@ -659,19 +683,23 @@ int CGeometrySort::MakeBlock()
                 break;
         if (bSplit)
             continue;
-        if (iBest.Empty()) {
+        if (!iBestGrowth) {
             unsigned p = g.iLive.Next(0);
             if (p != kNone && Start(g.iOrder[p]))
                 continue;
-            if (iBest.Empty()) {
+            if (!iBestGrowth) {
                 PopLarge();
                 continue;
             }
         }
+        iBest = *iBestGrowth;
         if (Full(iBest))
             return kNoBucket;
         break;
     }
+    // A split may have emptied the large list after a full growth was kept.
+    if (iBest.Empty() && iBestGrowth)
+        iBest = *iBestGrowth;
 
     int nRoom = int(iVertexLimit - iBest.iVertices.size());
     for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
@@ -704,6 +732,12 @@ int CGeometrySort::MakeBlock()
 void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
     iTriangleMark[t] = kEmitted;
+    const uint16_t *tv = Corners(t);
+    for (unsigned n = 0; n < 3; ++n)
+        if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
+            SEntry *pList = &iEntries[iListStart[tv[n]]];
+            std::remove_if(pList, pList + iValence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
+        }
     for (unsigned n = 0; n < 3; ++n) {
         std::vector<unsigned> &readers = iReaders[Corners(t)[n]];
         for (unsigned s : readers)
