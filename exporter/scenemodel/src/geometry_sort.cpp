@@ -133,7 +133,7 @@ private:
         SScore sScore{};
     };
 
-    const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
+    const uint16_t *Corners(unsigned t) const { return &iCorners[3 * t]; }
     const SEntry *List(unsigned v) const { return &iEntries[iListStart[v]]; }
     const SEntry *ListEnd(unsigned v) const { return &iEntries[iListStart[v]] + iValence[v]; }
     void PutGroup(Group &&g);
@@ -171,6 +171,11 @@ private:
     };
 
     const uint16_t *iIndices;
+    // Triangles are numbered inside by their smallest vertex (in input order
+    // among equals), so that the triangles round a vertex lie close together
+    // in memory whatever order they come in; the lists keep input order.
+    std::vector<unsigned> iInternal;  // per input triangle: its inside number
+    std::vector<uint16_t> iCorners;   // per inside number: the three indices
     unsigned iVertexCount;
     unsigned iTriangleCount;
     unsigned iVertexLimit;
@@ -213,7 +218,16 @@ private:
     unsigned iNewVertices[3];
     std::vector<unsigned> iGathered;
     std::vector<SGrowth> iGrowth;                  // per seed vertex
-    std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
+    // Per vertex, the seeds whose growth looked at it: a list of nodes from
+    // iFirstReader[v] (kNone: none); lists that are done with go to the
+    // free list, so that nodes are allocated only while the most are in use.
+    struct SReader {
+        unsigned nSeed;
+        unsigned nNext;
+    };
+    std::vector<SReader> iReaders;
+    std::vector<unsigned> iFirstReader;
+    unsigned iFreeReader = kNone;
     // The vertices the growth under way has looked at: iLookedAt[0 .. iLooked).
     std::vector<unsigned> iLookedAt, iLookMark;
     unsigned iLooked = 0, iLookStamp = 0;
@@ -226,37 +240,67 @@ private:
     unsigned iStep = 0;
 };
 
+// Counting sort: the positions 0 .. n-1 ordered by key (keys below
+// nKeys), equal keys in position order.
+template <typename Key>
+std::vector<unsigned> OrderByKey(unsigned n, unsigned nKeys, Key key)
+{
+    std::vector<unsigned> start(nKeys + 1, 0), order(n);
+    for (unsigned i = 0; i < n; ++i)
+        ++start[key(i) + 1];
+    for (unsigned k = 0; k < nKeys; ++k)
+        start[k + 1] += start[k];
+    for (unsigned i = 0; i < n; ++i)
+        order[start[key(i)]++] = i;
+    return order;
+}
+
 void CGeometrySort::BuildAdjacency()
 {
-    iValence.assign(iVertexCount, 0);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
-        ++iValence[iIndices[i]];
+    const unsigned nSides = 3 * iTriangleCount;
+    auto smallest = [this](unsigned t) {
+        return std::min({iIndices[3 * t], iIndices[3 * t + 1], iIndices[3 * t + 2]});
+    };
+    const std::vector<unsigned> byVertex = OrderByKey(iTriangleCount, iVertexCount, smallest);
+    iInternal.resize(iTriangleCount);
+    iCorners.resize(nSides);
+    for (unsigned t = 0; t < iTriangleCount; ++t) {
+        iInternal[byVertex[t]] = t;
+        std::copy_n(iIndices + 3 * byVertex[t], 3, &iCorners[3 * t]);
+    }
 
+    iValence.assign(iVertexCount, 0);
+    for (unsigned i = 0; i < nSides; ++i)
+        ++iValence[iIndices[i]];
     iListStart.assign(iVertexCount + 1, 0);
     for (unsigned v = 0; v < iVertexCount; ++v)
         iListStart[v + 1] = iListStart[v] + iValence[v];
-    iEntries.resize(3 * iTriangleCount);
+    iEntries.resize(nSides);
     std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i) {
-        const unsigned t = i / 3, n = i % 3;
+    for (unsigned i = 0; i < nSides; ++i) {
+        const unsigned t = iInternal[i / 3], n = i % 3;
         iEntries[fill[iIndices[i]]++] = SEntry{t, {Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3]}};
     }
 
-    // Edges as undirected vertex pairs, numbered through a sort of all
-    // triangle sides; an edge's count is the number of sides naming it.
-    std::vector<uint64_t> sides(3 * iTriangleCount);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i) {
-        unsigned a = iIndices[i], b = iIndices[i % 3 == 2 ? i - 2 : i + 1];
-        uint32_t nKey = (std::min(a, b) << 16) | std::max(a, b);
-        sides[i] = (uint64_t(nKey) << 32) | i;
-    }
-    std::sort(sides.begin(), sides.end());
-    iTriangleEdges.resize(3 * iTriangleCount);
-    for (unsigned i = 0; i < sides.size(); ++i) {
-        if (i == 0 || (sides[i] >> 32) != (sides[i - 1] >> 32))
+    // Edges as undirected vertex pairs: the sides are gone through by their
+    // smaller vertex, and those with the same larger vertex share an edge;
+    // an edge's count is the number of sides naming it.
+    auto ends = [this](unsigned i) {
+        const unsigned a = iCorners[i], b = iCorners[i % 3 == 2 ? i - 2 : i + 1];
+        return std::make_pair(std::min(a, b), std::max(a, b));
+    };
+    const std::vector<unsigned> bySmaller = OrderByKey(nSides, iVertexCount, [&](unsigned i) { return ends(i).first; });
+    std::vector<unsigned> lastSmaller(iVertexCount, kNone), edgeOf(iVertexCount);
+    iTriangleEdges.resize(nSides);
+    for (unsigned i : bySmaller) {
+        const auto [a, b] = ends(i);
+        if (lastSmaller[b] != a) {
+            lastSmaller[b] = a;
+            edgeOf[b] = unsigned(iEdgeCount.size());
             iEdgeCount.push_back(0);
-        ++iEdgeCount.back();
-        iTriangleEdges[uint32_t(sides[i])] = unsigned(iEdgeCount.size() - 1);
+        }
+        ++iEdgeCount[edgeOf[b]];
+        iTriangleEdges[i] = edgeOf[b];
     }
     iVertexMark.assign(iVertexCount, 0);
     iTriangleMark.assign(iTriangleCount, 0);
@@ -267,7 +311,7 @@ void CGeometrySort::BuildAdjacency()
         nMaxValence = std::max(nMaxValence, iValence[v]);
     iGathered.resize(3 * size_t(nMaxValence));
     iGrowth.resize(iVertexCount);
-    iReaders.resize(iVertexCount);
+    iFirstReader.assign(iVertexCount, kNone);
     iLookMark.assign(iVertexCount, 0);
     iLookedAt.resize(iVertexCount);
     iMemo.resize(iTriangleCount);
@@ -625,10 +669,19 @@ bool CGeometrySort::Start(unsigned s)
         growth.bFull = Full(iCurrent);
         if (growth.bFull)
             iCurrent.iEdgeScore = EdgeScore(iCurrent);
-        std::swap(growth.iBlock, iCurrent);
+        growth.iBlock = iCurrent;
         growth.bValid = true;
-        for (unsigned i = 0; i < iLooked; ++i)
-            iReaders[iLookedAt[i]].push_back(s);
+        for (unsigned i = 0; i < iLooked; ++i) {
+            const unsigned v = iLookedAt[i];
+            unsigned nNode = iFreeReader;
+            if (nNode == kNone) {
+                nNode = unsigned(iReaders.size());
+                iReaders.emplace_back();
+            } else
+                iFreeReader = iReaders[nNode].nNext;
+            iReaders[nNode] = SReader{s, iFirstReader[v]};
+            iFirstReader[v] = nNode;
+        }
     }
     if (growth.bFull) {
         if (!iBestGrowth || Better(growth.iBlock.Score(), iBestGrowth->Score()))
@@ -739,10 +792,18 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             std::remove_if(pList, pList + iValence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
         }
     for (unsigned n = 0; n < 3; ++n) {
-        std::vector<unsigned> &readers = iReaders[Corners(t)[n]];
-        for (unsigned s : readers)
-            iGrowth[s].bValid = false;
-        readers.clear();
+        unsigned &nFirst = iFirstReader[Corners(t)[n]];
+        if (nFirst != kNone) {
+            unsigned nLast = nFirst;
+            for (;; nLast = iReaders[nLast].nNext) {
+                iGrowth[iReaders[nLast].nSeed].bValid = false;
+                if (iReaders[nLast].nNext == kNone)
+                    break;
+            }
+            iReaders[nLast].nNext = iFreeReader;
+            iFreeReader = nFirst;
+            nFirst = kNone;
+        }
         --iValence[Corners(t)[n]];
         UpdateLarge(Corners(t)[n]);
         --iEdgeCount[iTriangleEdges[3 * t + n]];
@@ -763,7 +824,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
             // Nothing is left to group: triangles that no group reaches any
             // more go out in input order, so that the loop always ends.
             unsigned nFirst = nEmitted;
-            for (unsigned t = 0; t < iTriangleCount; ++t)
+            for (unsigned t : iInternal)
                 if (iTriangleMark[t] != kEmitted)
                     Emit(t, pOut), ++nEmitted;
             if (pObserver)
