@@ -443,7 +443,8 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
             iLookMark[v] = iLookStamp;
             iLookedAt[iLooked++] = v;
         }
-        if (!InBlock(v) && std::find(iNewVertices, iNewVertices + nNew, v) == iNewVertices + nNew)
+        // A corner met before is in the block or among the new ones already.
+        if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
             iNewVertices[nNew++] = v;
     }
     score.sScore = SScore{0, nNew, 0};
