@@ -13,6 +13,7 @@
 #include "toolkitfakes.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <latch>
 #include <spawn.h>
 #include <string>
@@ -314,6 +315,60 @@ TEST_F(CurrentConnectionTest, IsNoneForTheInThreadClient) {
   EXPECT_EQ(iServer->iConnection, nullptr);
   EXPECT_EQ(iServer->iWaitingThreadId, 0u);
 }
+
+// Descriptors open in this process. A server keeps two of them (its
+// transport's wake pipe) until the last session that holds it is freed.
+TInt OpenDescriptors() {
+  TInt count = 0;
+  if (DIR* descriptors = opendir("/proc/self/fd")) {
+    while (readdir(descriptors)) {
+      ++count;
+    }
+    closedir(descriptors);
+  }
+  return count;
+}
+
+// A request whose handler left: the client is panicked, and its session is
+// freed once the client has closed it, taking nothing of the server along.
+struct TLeaveCase {
+  const char* name;
+  TInt code;
+  TInt reason;
+};
+
+class LeftRequestTest : public ServerThreadTest, public ::testing::WithParamInterface<TLeaveCase> {};
+
+TEST_P(LeftRequestTest, PanicsTheClientAndFreesItsSession) {
+  const TInt descriptors = OpenDescriptors();
+  TObservingServer* server = new TObservingServer;
+  ASSERT_EQ(StartUnderServerName(*server), KErrNone);
+  ::testing::internal::CaptureStderr();
+  TTestSession session;
+  RunClient([&] {
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendMessageAndWait(GetParam().code, 1, 2, 3, 4), 0);
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer " + std::to_string(GetParam().reason) + "\n");
+  TExitCategoryName category;
+  TInt reason = 0;
+  EXPECT_TRUE(session.ClientPanicked(category, reason));
+  EXPECT_EQ(Narrow(category), "TavoServer");
+  EXPECT_EQ(reason, GetParam().reason);
+  session.Close();
+  delete server;
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "the panicked session still holds the server";
+}
+
+const TLeaveCase KLeaveCases[] = {
+    {"LeavingHandler", KLeaveRequest, KErrGeneral},
+    {"KindWithoutHandler", 0x000C0001, KErrNotFound},
+    {"KindAboveTheLast", 0x00270001, KErrNotFound},
+    {"NegativeCode", -1, KErrNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeftRequestTest, ::testing::ValuesIn(KLeaveCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
 // The slot of the user-interface thread across the server's life.
 struct TSlotCase {
