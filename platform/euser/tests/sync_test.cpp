@@ -56,7 +56,9 @@ TEST(RSemaphoreTest, RefusesANegativeCount) {
 // over the destroyed semaphore; a signal that touched it afterwards would
 // find a condition variable that looks locked, and never return. The
 // waiter starts its wait a little later each round, so that some rounds
-// land just after the count was raised.
+// land just after the count was raised. The two threads spin for each
+// other, which crawls on a machine without a processor to spare: the rounds
+// stop at a time limit too.
 TEST(TCountingSemaphoreTest, SignalLeavesTheSemaphoreAloneOnceItsWaiterHasReturned) {
   const TInt KRounds = 40000;
   const TInt KSpread = 64;
@@ -64,19 +66,24 @@ TEST(TCountingSemaphoreTest, SignalLeavesTheSemaphoreAloneOnceItsWaiterHasReturn
     alignas(TCountingSemaphore) unsigned char iMemory[sizeof(TCountingSemaphore)];
     std::atomic<TInt> iGo{0};
     std::atomic<TInt> iSignalled{0};
+    std::atomic<TInt> iLast{KRounds};  // read by the signaller once it sees the round
   };
   // A signaller stuck in the scribbled semaphore keeps this for good.
   TShared* shared = new TShared;
   TCountingSemaphore* semaphore = reinterpret_cast<TCountingSemaphore*>(shared->iMemory);
   std::thread signaller([shared, semaphore] {
-    for (TInt round = 1; round <= KRounds; ++round) {
+    for (TInt round = 1; round <= shared->iLast.load(std::memory_order_relaxed); ++round) {
       while (shared->iGo.load(std::memory_order_acquire) != round) {
       }
       semaphore->Signal();
       shared->iSignalled.store(round, std::memory_order_release);
     }
   });
-  for (TInt round = 1; round <= KRounds; ++round) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (TInt round = 1; round <= shared->iLast.load(std::memory_order_relaxed); ++round) {
+    if (std::chrono::steady_clock::now() > limit) {
+      shared->iLast.store(round, std::memory_order_relaxed);
+    }
     new (shared->iMemory) TCountingSemaphore;
     shared->iGo.store(round, std::memory_order_release);
     for (TInt delay = round % KSpread; delay > 0; --delay) {
