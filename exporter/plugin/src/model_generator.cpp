@@ -12,15 +12,6 @@
 
 namespace {
 
-void FreeNodeArrays(SHulNode &node)
-{
-    for (void *p : { static_cast<void *>(node.pszName), static_cast<void *>(node.pfAnimPosition),
-                     static_cast<void *>(node.pfAnimRotation), static_cast<void *>(node.pfAnimScale) })
-        std::free(p);
-    node.pszName = nullptr;
-    node.pfAnimPosition = node.pfAnimRotation = node.pfAnimScale = nullptr;
-}
-
 /* A malloc'ed, NUL-terminated copy; null for an empty text when asked. */
 char *CopyText(const std::string &text, bool bNullWhenEmpty)
 {
@@ -137,9 +128,9 @@ ExportHulModel::ExportHulModel() : ZorTModelHul{} {}
 ExportHulModel::~ExportHulModel()
 {
     for (ExportNodeRecord &node : nodes)
-        FreeNodeArrays(node.sNode);
+        ZorTReleaseNode(&node.sNode);
     for (SHulMaterial &material : materials)
-        std::free(material.pszName);
+        ZorTReleaseMaterial(&material);
     Release();
 }
 

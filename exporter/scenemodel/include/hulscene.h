@@ -187,6 +187,17 @@ struct ZorTModelHul : SHulScene {
  * the comment's marker lines, in place. */
 void ZorTUnescapeHeaderOptions(char *pszText);
 
+/* Release of one record: frees every array the record owns (names,
+ * animation arrays; for a mesh its index, strip, vertex-data, interleaved and
+ * batch arrays, the vertex-data records of an interleaved mesh being
+ * offsets) and zero-fills it. A zero-filled record is released as it is.
+ * ZorTModelHul::Release releases every record of its tables so. */
+void ZorTReleaseCamera(SHulCamera *psCamera);
+void ZorTReleaseMaterial(SHulMaterial *psMaterial);
+void ZorTReleaseTexture(SHulTexture *psTexture);
+void ZorTReleaseNode(SHulNode *psNode);
+void ZorTReleaseMesh(SHulMesh *psMesh);
+
 /* Indices held by sFaces: 3 per face for a list, length + 2 per strip. */
 unsigned int ZorTMeshIndexCount(const SHulMesh *psMesh);
 

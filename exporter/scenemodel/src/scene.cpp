@@ -105,19 +105,26 @@ void ReleaseRecordArrays(const SHulTableType &sType, void *pRecord)
     }
 }
 
+// Meshes have code of their own; every other record is released by its
+// field table.
+void ReleaseRecord(EHulTable eTable, void *pRecord)
+{
+    const SHulTableType &sType = g_asHulTables[eTable];
+    if (eTable == EHulTableMesh)
+        ReleaseMesh(*(SHulMesh *)pRecord);
+    else
+        ReleaseRecordArrays(sType, pRecord);
+    memset(pRecord, 0, sType.nRecordSize);
+}
+
 void ReleaseTable(SHulScene *psScene, EHulTable eTable)
 {
     const SHulTableType &sType = g_asHulTables[eTable];
     unsigned char *&pTable = *HulTablePointer(psScene, sType);
     if (!pTable)
         return;
-    for (unsigned int i = 0; i < *HulTableCount(psScene, sType); ++i) {
-        unsigned char *pRecord = pTable + i * sType.nRecordSize;
-        if (eTable == EHulTableMesh)
-            ReleaseMesh(*(SHulMesh *)pRecord);
-        else
-            ReleaseRecordArrays(sType, pRecord);
-    }
+    for (unsigned int i = 0; i < *HulTableCount(psScene, sType); ++i)
+        ReleaseRecord(eTable, pTable + i * sType.nRecordSize);
     FreeAndClear(pTable);
 }
 
@@ -168,6 +175,31 @@ void SwitchRecordFloats(const SHulTableType &sType, void *pRecord, unsigned int 
 }
 
 } // namespace
+
+void ZorTReleaseCamera(SHulCamera *psCamera)
+{
+    ReleaseRecord(EHulTableCamera, psCamera);
+}
+
+void ZorTReleaseMaterial(SHulMaterial *psMaterial)
+{
+    ReleaseRecord(EHulTableMaterial, psMaterial);
+}
+
+void ZorTReleaseTexture(SHulTexture *psTexture)
+{
+    ReleaseRecord(EHulTableTexture, psTexture);
+}
+
+void ZorTReleaseNode(SHulNode *psNode)
+{
+    ReleaseRecord(EHulTableNode, psNode);
+}
+
+void ZorTReleaseMesh(SHulMesh *psMesh)
+{
+    ReleaseRecord(EHulTableMesh, psMesh);
+}
 
 void ZorTModelHul::Release()
 {
