@@ -164,7 +164,8 @@ struct ZorTModelHul : SHulScene {
     /* Binary scene file; pszOptions may be null. */
     bool SaveBinary(const char *pszFileName, const char *pszOptions);
     /* Reads a scene, or with pOptions set only the options text (at most
-     * nOptionsSize bytes, not terminated when cut). */
+     * nOptionsSize bytes, not terminated when cut). A file that is refused
+     * leaves the scene released and empty. */
     bool LoadBinary(const char *pszFileName, char *pOptions, unsigned int nOptionsSize);
 
     /* The scene as a C header of initialised constant data. */
