@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "mesh_pipeline.h"
-#include "plugin_frame.h"
+#include "progress.h"
 
 namespace {
 
