@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,18 @@ TEST_F(HostTest, ExportsTheSkinnedGltfWithBonesAnimationCameraAndLight)
     for (int b = 0; b < 2; ++b)
         bones.push_back(model.psNodes[arm.sBatches.pnBatches[b]].pszName);
     EXPECT_EQ(bones, (std::vector<std::string>{ "Upper", "Lower" }));
+}
+
+TEST_F(HostTest, TheOptionsFileIsPutInPlaceUnderTheConfigurationName)
+{
+    const char kOptions[] = "exportSkin=1\n";
+    std::ofstream(folder + "/given.cfg") << kOptions;
+    ASSERT_EQ(Run({ "--config-name", "Other.cfg", "--options", folder + "/given.cfg", "--suppress-prompts",
+                    KIV_SCENES_DIR "/box.obj", folder + "/box.hul" }),
+              0);
+    std::ifstream placed(folder + "/Other.cfg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(placed), {}), kOptions);
+    EXPECT_EQ(Run({ "--config-name", "", KIV_SCENES_DIR "/box.obj", folder + "/box.hul" }), 64);
 }
 
 TEST_F(HostTest, ACancelledDialogWritesNothing)

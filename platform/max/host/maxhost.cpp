@@ -19,6 +19,7 @@ const char kUsage[] =
     "usage: maxhost [options] <scene file> <target file>\n"
     "  --plugin <file>      the exporter plug-in library (default: $MAXHOST_PLUGIN)\n"
     "  --config <folder>    the plug-in configuration folder (default: the target's folder)\n"
+    "  --config-name <name> the plug-in's configuration file in that folder (default: ZorMAXExport.cfg)\n"
     "  --options <file>     an options file, put in place of the configuration file first\n"
     "  --suppress-prompts   export without showing the plug-in's options dialog\n"
     "  --cancel             answer the options dialog with Cancel (default: OK)\n"
@@ -26,6 +27,7 @@ const char kUsage[] =
 
 struct SArguments {
     std::string plugin, config, options, scene, target;
+    std::string configName = "ZorMAXExport.cfg";
     bool bSuppressPrompts = false;
     bool bCancel = false;
     bool bSelected = false;
@@ -38,10 +40,11 @@ bool Parse(int argc, char **argv, SArguments &args)
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        std::string *pValue = arg == "--plugin"    ? &args.plugin
-                              : arg == "--config"  ? &args.config
-                              : arg == "--options" ? &args.options
-                                                   : nullptr;
+        std::string *pValue = arg == "--plugin"        ? &args.plugin
+                              : arg == "--config"      ? &args.config
+                              : arg == "--config-name" ? &args.configName
+                              : arg == "--options"     ? &args.options
+                                                       : nullptr;
         if (pValue) {
             if (++i >= argc)
                 return false;
@@ -57,7 +60,7 @@ bool Parse(int argc, char **argv, SArguments &args)
         else
             files.push_back(arg);
     }
-    if (files.size() != 2 || args.plugin.empty())
+    if (files.size() != 2 || args.plugin.empty() || args.configName.empty())
         return false;
     args.scene = files[0];
     args.target = files[1];
@@ -106,7 +109,7 @@ int main(int argc, char **argv)
         return 1;
     }
     maxsim::SetPluginConfigFolder(args.config);
-    if (!args.options.empty() && !CopyFile(args.options, args.config + "/ZorMAXExport.cfg")) {
+    if (!args.options.empty() && !CopyFile(args.options, args.config + "/" + args.configName)) {
         std::fprintf(stderr, "maxhost: cannot use the options file %s\n", args.options.c_str());
         return 1;
     }
