@@ -240,6 +240,21 @@ unsigned int ZorTMeshIndexCount(const SHulMesh *psMesh);
  * bit 0 says, and flips the bit. */
 void ZorTSceneSwitchFixedPoint(SHulScene *psScene);
 
+/* A value that the switch to fixed point saturates: a float beyond the
+ * 16.16 range, which becomes the nearest end of the 32-bit range. */
+typedef struct SHulSaturation {
+    const char *pszRecord; /* "SHulCamera", "SHulLight", "SHulNode",
+                              "SHulMaterial" or "SHulScene" */
+    unsigned int nIndex;   /* of the record in its table; 0 for the scene */
+    const char *pszField;  /* the member, "fFar" */
+    float fValue;
+} SHulSaturation;
+
+/* The first value, in the order the switch converts them, that converting
+ * the scene's floats to fixed point would saturate. False when every value
+ * fits, or the scene holds fixed point already. */
+bool ZorTSceneFindSaturation(const SHulScene *psScene, SHulSaturation *psFirst);
+
 /* ---- Vertex data conversion -------------------------------------------- */
 
 /* Bytes of one component; 0 for an unknown type. */

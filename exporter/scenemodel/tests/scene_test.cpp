@@ -79,6 +79,68 @@ TEST_F(FixedPointTest, OutOfRangeSaturates)
     EXPECT_EQ(Bits(sModel.psNodes[0].afPosition[2]), 0);
 }
 
+struct SSaturationCase {
+    const char *pszName;
+    void (*pfnChange)(ZorTModelHul &m);
+    const char *pszRecord; // null: nothing saturates
+    unsigned int nIndex;
+    const char *pszField;
+};
+
+const SSaturationCase kSaturationCases[] = {
+    { "InRange", [](ZorTModelHul &m) { m.psCameras[0].fFar = 32767.0f; }, nullptr, 0, nullptr },
+    { "LowestValueFits", [](ZorTModelHul &m) { m.psNodes[0].afPosition[0] = -32768.0f; }, nullptr, 0,
+      nullptr },
+    { "CameraFarClip", [](ZorTModelHul &m) { m.psCameras[0].fFar = 1000000.0f; }, "SHulCamera", 0, "fFar" },
+    { "AnimatedFieldOfView", [](ZorTModelHul &m) { m.psCameras[0].AnimFOV[1] = 32768.0f; }, "SHulCamera", 0,
+      "AnimFOV" },
+    { "NegativeNodeScale", [](ZorTModelHul &m) { m.psNodes[0].afScale[2] = -40000.0f; }, "SHulNode", 0,
+      "afScale" },
+    { "AnimationFrame", [](ZorTModelHul &m) { m.psNodes[0].pfAnimScale[13] = INFINITY; }, "SHulNode", 0,
+      "pfAnimScale" },
+    { "MaterialShininess", [](ZorTModelHul &m) { m.psMaterials[0].fShininess = 1e9f; }, "SHulMaterial", 0,
+      "fShininess" },
+    { "AmbientColour", [](ZorTModelHul &m) { m.afAmbient[2] = 1e6f; }, "SHulScene", 0, "afAmbient" },
+    // The first in the switch's order: cameras before nodes and the scene.
+    { "FirstOfSeveral",
+      [](ZorTModelHul &m) {
+          m.afBackground[0] = 1e6f;
+          m.psNodes[0].afPosition[1] = 1e6f;
+          m.psLights[0].afColour[2] = 1e6f;
+      },
+      "SHulLight", 0, "afColour" },
+    { "IntegersAndVertexDataAreNotScanned",
+      [](ZorTModelHul &m) {
+          m.psNodes[0].nParent = INT32_MAX;
+          float f = 1e9f;
+          memcpy(m.psMeshes[0].pInterleaved, &f, 4);
+      },
+      nullptr, 0, nullptr },
+};
+
+class SaturationTest : public FixedPointTest, public testing::WithParamInterface<SSaturationCase> {};
+
+TEST_P(SaturationTest, FindsTheFirstValueTheSwitchSaturates)
+{
+    const SSaturationCase &c = GetParam();
+    c.pfnChange(sModel);
+    SHulSaturation s = {};
+    ASSERT_EQ(ZorTSceneFindSaturation(&sModel, &s), c.pszRecord != nullptr);
+    if (c.pszRecord) {
+        EXPECT_STREQ(s.pszRecord, c.pszRecord);
+        EXPECT_EQ(s.nIndex, c.nIndex);
+        EXPECT_STREQ(s.pszField, c.pszField);
+    }
+    // A scene in fixed point has nothing left to saturate.
+    ZorTSceneSwitchFixedPoint(&sModel);
+    EXPECT_FALSE(ZorTSceneFindSaturation(&sModel, &s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SaturationTest, testing::ValuesIn(kSaturationCases),
+                         [](const testing::TestParamInfo<SSaturationCase> &info) {
+                             return std::string(info.param.pszName);
+                         });
+
 TEST_F(FixedPointTest, AbsentArraysAreSkipped)
 {
     free(sModel.psNodes[0].pfAnimRotation);
