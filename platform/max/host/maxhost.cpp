@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "scene_import.h"
 
 namespace {
@@ -23,7 +25,11 @@ const char kUsage[] =
     "  --options <file>     an options file, put in place of the configuration file first\n"
     "  --suppress-prompts   export without showing the plug-in's options dialog\n"
     "  --cancel             answer the options dialog with Cancel (default: OK)\n"
-    "  --selected           export the selected nodes only (every node is selected)\n";
+    "  --selected           export the selected nodes only (every node is selected)\n"
+    "  --help               print this text\n"
+    "Options embedded in an existing target file win over --options: the plug-in then\n"
+    "takes only the post-export command from its configuration file.\n"
+    "On a terminal, the export's progress is shown on standard error as it happens.\n";
 
 struct SArguments {
     std::string plugin, config, options, scene, target;
@@ -77,6 +83,18 @@ bool CopyFile(const std::string &from, const std::string &to)
     return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
 }
 
+/* The export's progress on a terminal: one line, rewritten at each step
+ * and cleared at the end. */
+void ShowProgress(const maxsim::ProgressEvent &event)
+{
+    constexpr int kTitleWidth = 60;
+    if (event.eKind == maxsim::ProgressEvent::EEnd)
+        std::fputs("\r\033[K", stderr);
+    else
+        std::fprintf(stderr, "\r\033[K%3d%% %.*s", event.nPercent, kTitleWidth, event.title.c_str());
+    std::fflush(stderr);
+}
+
 void Report()
 {
     for (const win32sim::DialogRecord &dialog : win32sim::Dialogs())
@@ -97,6 +115,11 @@ void Report()
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     SArguments args;
     if (!Parse(argc, argv, args)) {
         std::fputs(kUsage, stderr);
@@ -109,6 +132,8 @@ int main(int argc, char **argv)
         return 1;
     }
     maxsim::SetPluginConfigFolder(args.config);
+    if (isatty(STDERR_FILENO))
+        maxsim::SetProgressListener(ShowProgress);
     if (!args.options.empty() && !CopyFile(args.options, args.config + "/" + args.configName)) {
         std::fprintf(stderr, "maxhost: cannot use the options file %s\n", args.options.c_str());
         return 1;
