@@ -10,7 +10,7 @@
 #include <string.h>
 
 #ifdef HUL_FIXED
-#define REAL(x) ((HulReal)((x) * 65536))
+#define REAL(x) ((HulReal)((x)*65536))
 #define FLAGS HUL_SCENE_FIXED_POINT
 #else
 #define REAL(x) ((HulReal)(x))
@@ -36,8 +36,7 @@ int main(void)
     Check(ps->psCameras[0].AnimFOV[1] == REAL(0.5), "animated field of view");
     Check(ps->nLightCount == 1 && ps->psLights[0].eType == EHulLightDirectional, "light type");
     Check(ps->nNodeCount == 1 && strcmp(ps->psNodes[0].pszName, "box") == 0, "node name");
-    Check(ps->psNodes[0].afPosition[2] == REAL(3) && ps->psNodes[0].pfAnimPosition[3] == REAL(10),
-          "node position");
+    Check(ps->psNodes[0].afPosition[2] == REAL(3) && ps->psNodes[0].pfAnimPosition[3] == REAL(10), "node position");
     Check(ps->psMaterials[0].fShininess == REAL(32), "material shininess");
     Check(ps->nMeshCount == 1 && ps->psMeshes[0].nVertexCount == 4, "vertex count");
     Check(ps->psMeshes[0].sVtxColours.eType == EZorTDataARGB, "colour type");
