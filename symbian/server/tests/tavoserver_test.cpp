@@ -2,7 +2,7 @@
 // user-interface thread's slot, the in-thread client and the dispatcher's
 // answers to the kinds it has no handler for, and the requests it serves
 // while it waits for a callback.
-#include "serverfixture.h"
+#include <serverfixture.h>
 
 #include <connection.h>
 #include <eventposter.h>
@@ -416,7 +416,7 @@ TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequ
   CEventPoster poster;
   TRAPD(error, poster.ConstructL());
   ASSERT_EQ(error, KErrNone);
-  CWidgetPeer widget(0);
+  TTestWidget widget(0);
   CallbackTarget target = {HandleOf(&widget), "w"};
   poster.widgetSetData(&widget, &target);
   TRegistryServer server(poster, widget);
