@@ -1,5 +1,6 @@
 #include "igame_exporter.h"
 
+#include <IGame/IConversionManager.h>
 #include <IGame/IGameError.h>
 #include <shellapi.h>
 
@@ -8,6 +9,7 @@
 #include "model_generator.h"
 #include "options_dialog.h"
 #include "plugin_settings.h"
+#include "scene_reader.h"
 #include "scope_exit.h"
 
 namespace {
@@ -22,6 +24,11 @@ public:
 };
 
 ExportErrorCallBack g_errorCallBack;
+
+DWORD WINAPI NeverCancel(LPVOID)
+{
+    return 0;
+}
 
 constexpr UINT KReportStyle = MB_TOPMOST | MB_SETFOREGROUND;
 
@@ -166,6 +173,24 @@ bool IGameExporter::RunOptionsPhase(Interface *pMax, BOOL bSuppressPrompts, DWOR
         return false;
     SaveOptions(m_sOptions, GetConfigFilePath());
     return true;
+}
+
+int IGameExporter::ExportScenePass(Interface *pMax, ExportScene &scene)
+{
+    m_pMax = pMax;
+    GetCOREInterface()->ProgressStart("Exporting...", TRUE, NeverCancel, nullptr);
+    m_pIGame = GetIGameInterface();
+    ScopeExit release([this] { m_pIGame->ReleaseIGame(); });
+    GetConversionManager()->SetCoordSystem(static_cast<IGameConversionManager::CoordSystem>(m_sOptions.cS));
+    m_pIGame->InitialiseIGame(m_sOptions.bExportSelected);
+    m_pIGame->SetStaticFrame(m_sOptions.staticFrame);
+
+    SceneReader reader(m_pIGame, m_pMax, m_sOptions, m_build.bPrepareMeshes, scene, m_consoleLog);
+    reader.ReadSceneInfo();
+    if (m_sOptions.exportMaterials)
+        reader.ReadMaterials();
+    reader.ReadTopLevelNodes();
+    return 1;
 }
 
 BOOL IGameExporter::SupportsOptions(int, DWORD)

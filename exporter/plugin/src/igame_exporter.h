@@ -51,9 +51,6 @@ private:
     IGameScene *m_pIGame = nullptr;
     SExportOptions m_sOptions;
     std::string m_consoleLog;
-    int m_nNodesRead = 0;
-
-    friend class SceneReader;
 };
 
 class IGameExporterClassDesc : public ClassDesc2 {

@@ -18,19 +18,6 @@ constexpr size_t kMaxMeshVertices = 65536;
  * indices. */
 constexpr size_t kMaxCopyingTriangles = kMaxMeshVertices / 3;
 
-/* Frees the arrays of a built mesh, which holds each attribute in an array
- * of its own. */
-void ReleaseBuiltMesh(SHulMesh &sMesh)
-{
-    for (CHulData *psData : { &sMesh.sFaces, &sMesh.sVertex, &sMesh.sNormals, &sMesh.sTangents,
-                              &sMesh.sBinormals, &sMesh.sVtxColours, &sMesh.sBoneIdx, &sMesh.sBoneWeight })
-        std::free(psData->pData);
-    for (unsigned int i = 0; sMesh.psUVW && i < sMesh.nUVWCount; ++i)
-        std::free(sMesh.psUVW[i].pData);
-    std::free(sMesh.psUVW);
-    sMesh = SHulMesh{};
-}
-
 template <typename T> const T *At(const std::vector<T> &items, int nIndex)
 {
     return nIndex >= 0 && static_cast<size_t>(nIndex) < items.size() ? &items[nIndex] : nullptr;
@@ -250,7 +237,7 @@ ExportMesh::ExportMesh(ExportMesh &&other) noexcept
 ExportMesh &ExportMesh::operator=(ExportMesh &&other) noexcept
 {
     if (this != &other) {
-        ReleaseBuiltMesh(sMesh);
+        ZorTReleaseMesh(&sMesh);
         sMesh = std::exchange(other.sMesh, SHulMesh{});
         vertices = std::move(other.vertices);
         triangles = std::move(other.triangles);
@@ -262,7 +249,7 @@ ExportMesh &ExportMesh::operator=(ExportMesh &&other) noexcept
 
 ExportMesh::~ExportMesh()
 {
-    ReleaseBuiltMesh(sMesh);
+    ZorTReleaseMesh(&sMesh);
 }
 
 bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, const ExportModifier *pSkin,

@@ -1,6 +1,7 @@
 #include "model_generator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,18 +9,9 @@
 #include <utility>
 
 #include "mesh_pipeline.h"
-#include "plugin_frame.h"
+#include "progress.h"
 
 namespace {
-
-void FreeNodeArrays(SHulNode &node)
-{
-    for (void *p : { static_cast<void *>(node.pszName), static_cast<void *>(node.pfAnimPosition),
-                     static_cast<void *>(node.pfAnimRotation), static_cast<void *>(node.pfAnimScale) })
-        std::free(p);
-    node.pszName = nullptr;
-    node.pfAnimPosition = node.pfAnimRotation = node.pfAnimScale = nullptr;
-}
 
 /* A malloc'ed, NUL-terminated copy; null for an empty text when asked. */
 char *CopyText(const std::string &text, bool bNullWhenEmpty)
@@ -146,6 +138,36 @@ Record *MoveTable(std::vector<Item> &items, unsigned int &nCount, Take take)
     return pTable;
 }
 
+/* One warning for the export when the switch to fixed point saturates a
+ * value: the field of the first such value and the node that places its
+ * record (the nodes of the lights follow the mesh nodes, then those of the
+ * cameras). */
+void WarnOfSaturation(const ExportHulModel &model, std::string &consoleLog)
+{
+    SHulSaturation saturation;
+    if (!ZorTSceneFindSaturation(&model, &saturation))
+        return;
+    const std::string record = saturation.pszRecord;
+    unsigned int nNode = model.nNodeCount;
+    if (record == "SHulNode")
+        nNode = saturation.nIndex;
+    else if (record == "SHulLight")
+        nNode = model.nMeshNodeCount + saturation.nIndex;
+    else if (record == "SHulCamera")
+        nNode = model.nMeshNodeCount + model.nLightCount + saturation.nIndex;
+    std::string place = "the scene";
+    if (nNode < model.nNodeCount)
+        place = std::string("node ") + (model.psNodes[nNode].pszName ? model.psNodes[nNode].pszName : "");
+    else if (record == "SHulMaterial")
+        place = "material " + std::to_string(saturation.nIndex);
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "Warning: %s of %s is %g, beyond the 16.16 fixed-point range; it and any later such "
+                  "values were saturated.\n",
+                  saturation.pszField, place.c_str(), double(saturation.fValue));
+    consoleLog += line;
+}
+
 }
 
 ExportHulModel::ExportHulModel() : ZorTModelHul{} {}
@@ -153,9 +175,9 @@ ExportHulModel::ExportHulModel() : ZorTModelHul{} {}
 ExportHulModel::~ExportHulModel()
 {
     for (ExportNodeRecord &node : nodes)
-        FreeNodeArrays(node.sNode);
+        ZorTReleaseNode(&node.sNode);
     for (SHulMaterial &material : materials)
-        std::free(material.pszName);
+        ZorTReleaseMaterial(&material);
     Release();
 }
 
@@ -303,6 +325,8 @@ int ModelGenerator::Generate(const ExportScene &scene, const SExportOptions &opt
     CompactAnimation(*m_model);
     MoveIntoScene(*m_model);
     ReportProgress(50, "GenD");
+    if (options.bFixedPoint)
+        WarnOfSaturation(*m_model, consoleLog);
     PostProcessMeshes(*m_model, options);
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "igame_exporter.h"
 #include "plugin_settings.h"
+#include "progress.h"
 
 namespace {
 

@@ -35,7 +35,4 @@ std::string FormatFileVersion(DWORD dwLS, DWORD dwMS);
  * none. */
 const TCHAR *GetString(int nId);
 
-/* Reports progress through the selected build; nothing without one. */
-void ReportProgress(int nPercent, const TCHAR *pszTitle);
-
 #endif

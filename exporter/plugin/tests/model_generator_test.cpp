@@ -230,4 +230,46 @@ TEST_F(ModelGeneratorTest, MaterialsKeepTheirValuesAndEmptyNamesBecomeNone)
     EXPECT_EQ(model.psMaterials[1].pszName, nullptr);
 }
 
+struct SaturationCase {
+    const char *pszName;
+    bool bFixedPoint;
+    float fCameraFar;
+    float fLampRed;
+    float fHelperX;
+    const char *pszWarning; /* the one warning line, or null for none */
+};
+
+class SaturationWarningTest : public ModelGeneratorTest, public ::testing::WithParamInterface<SaturationCase> {};
+
+TEST_P(SaturationWarningTest, OneLineNamesTheFirstFieldAndNode)
+{
+    const SaturationCase &c = GetParam();
+    Add("Box", "GeomObject").mesh = Triangle();
+    Add("Lamp", "Light").light = { "Omni", { c.fLampRed, 0, 0 }, -1 };
+    Add("Eye", "Camera").camera = { "Free", 0.8f, c.fCameraFar, 1, -1 };
+    Add("Helper", "Helper").transform.afPosition[0] = c.fHelperX;
+    options.bFixedPoint = c.bFixedPoint;
+    Generate();
+    EXPECT_EQ(log, c.pszWarning ? std::string(c.pszWarning) : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SaturationWarningTest,
+    ::testing::Values(
+        SaturationCase{ "InRange", true, 30000, 1, 4, nullptr },
+        SaturationCase{ "FloatsAreNotConverted", false, 1000000, 1, 4, nullptr },
+        SaturationCase{ "CameraFarClip", true, 1000000, 1, 4,
+                        "Warning: fFar of node Eye is 1e+06, beyond the 16.16 fixed-point range; it and any "
+                        "later such values were saturated.\n" },
+        SaturationCase{ "LightColour", true, 100, 40000, 4,
+                        "Warning: afColour of node Lamp is 40000, beyond the 16.16 fixed-point range; it and any "
+                        "later such values were saturated.\n" },
+        SaturationCase{ "FirstOfSeveral", true, 1000000, 1, -50000,
+                        "Warning: fFar of node Eye is 1e+06, beyond the 16.16 fixed-point range; it and any "
+                        "later such values were saturated.\n" },
+        SaturationCase{ "NodePosition", true, 100, 1, -50000,
+                        "Warning: afPosition of node Helper is -50000, beyond the 16.16 fixed-point range; it "
+                        "and any later such values were saturated.\n" }),
+    [](const ::testing::TestParamInfo<SaturationCase> &info) { return std::string(info.param.pszName); });
+
 }

@@ -8,6 +8,8 @@
 #include "igame_exporter.h"
 #include "mesh_builder.h"
 
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, ULONG ulReason, LPVOID pReserved);
+
 namespace {
 
 constexpr float kHalfPi = 1.57079632679f;
@@ -15,6 +17,12 @@ constexpr float kHalfPi = 1.57079632679f;
 /* Reads the in-memory scene with the exporter of the newest build. */
 class SceneReaderTest : public ::testing::Test {
 protected:
+    /* Progress reaches the display through the selected build. */
+    static void SetUpTestSuite()
+    {
+        maxsim::Reset();
+        DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr); /* selects the newest build */
+    }
     void SetUp() override { maxsim::Reset(); }
     void TearDown() override { maxsim::Reset(); }
 

@@ -4,7 +4,13 @@
  *
  * C-style: plain structures without constructors (a zero-filled record is a
  * valid empty one), functions with boolean results, and malloc/free
- * ownership of every table and array. */
+ * ownership of every table and array. The records and functions compile as
+ * C99 as well; the scene class and the batching member are C++ only.
+ *
+ * A program that compiles in a C header written from a fixed-point scene
+ * defines HUL_FIXED before including this file: the scene's real numbers
+ * (the values that the fixed-point switch converts) are then declared as
+ * the 16.16 integers they hold, in the same places and sizes. */
 #ifndef HULSCENE_H
 #define HULSCENE_H
 
@@ -12,11 +18,31 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Enumerations are 32 bits wide, like every field: in C++ enums of that
+ * underlying type, in C fixed-width integers named by the enumerators. */
+#ifdef __cplusplus
+#define HUL_ENUM(name) enum name : int32_t
+#else
+#define HUL_ENUM(name) typedef int32_t name; enum
+#endif
+
+/* A real number of the scene: a float, or its 16.16 integer in the
+ * fixed-point view. */
+#ifdef HUL_FIXED
+typedef int32_t HulReal;
+#else
+typedef float HulReal;
+#endif
+
 /* ---- Vertex data types ------------------------------------------------- */
 
 /* Element type of a vertex or index array. Types 4 to 8 pack several
- * components into one 32-bit word. 32 bits wide, like every field. */
-enum EZorTDataType : int32_t {
+ * components into one 32-bit word. */
+HUL_ENUM(EZorTDataType) {
     EZorTDataNone = 0,
     EZorTDataFloat = 1,
     EZorTDataInt = 2,
@@ -46,33 +72,33 @@ typedef struct CHulData {
 
 /* ---- Scene records ------------------------------------------------------ */
 
-enum EHulLight : int32_t {
+HUL_ENUM(EHulLight) {
     EHulLightOther = 0,
     EHulLightDirectional = 1
 };
 
 typedef struct SHulCamera {
     int nTarget; /* target node, -1 none */
-    float fFOV;
-    float fFar;
-    float fNear;
-    float *AnimFOV; /* field of view per frame, or null */
+    HulReal fFOV;
+    HulReal fFar;
+    HulReal fNear;
+    HulReal *AnimFOV; /* field of view per frame, or null */
 } SHulCamera;
 
 typedef struct SHulLight {
     int nTarget; /* target node, -1 none */
-    float afColour[3];
+    HulReal afColour[3];
     EHulLight eType;
 } SHulLight;
 
 typedef struct SHulMaterial {
     char *pszName;
     int nTexture; /* -1 none */
-    float fOpacity;
-    float afAmbient[3];
-    float afDiffuse[3];
-    float afSpecular[3];
-    float fShininess;
+    HulReal fOpacity;
+    HulReal afAmbient[3];
+    HulReal afDiffuse[3];
+    HulReal afSpecular[3];
+    HulReal fShininess;
 } SHulMaterial;
 
 typedef struct SHulTexture {
@@ -84,12 +110,12 @@ typedef struct SHulNode {
     char *pszName;
     int nMaterial; /* -1 none */
     int nParent;   /* -1 for a root */
-    float afPosition[3];
-    float afRotation[4]; /* quaternion x, y, z, w */
-    float afScale[3];
-    float *pfAnimPosition; /* 3 floats per frame, or null */
-    float *pfAnimRotation; /* 4 floats per frame, or null */
-    float *pfAnimScale;    /* 7 floats per frame (the first 3 used), or null */
+    HulReal afPosition[3];
+    HulReal afRotation[4]; /* quaternion x, y, z, w */
+    HulReal afScale[3];
+    HulReal *pfAnimPosition; /* 3 floats per frame, or null */
+    HulReal *pfAnimRotation; /* 4 floats per frame, or null */
+    HulReal *pfAnimScale;    /* 7 floats per frame (the first 3 used), or null */
 } SHulNode;
 
 /* Bone batches of a skinned mesh; all zero when the mesh has none. */
@@ -100,6 +126,7 @@ typedef struct CHulSkinBatches {
     unsigned int nBatchBoneMax;
     unsigned int nBatchCount;
 
+#ifdef __cplusplus
     /* Splits a skinned, interleaved, indexed mesh into batches of at most
      * nBoneLimit bones (see the mesh algorithms at the end). */
     bool Split(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
@@ -107,6 +134,7 @@ typedef struct CHulSkinBatches {
                unsigned int nWeightOffset, EZorTDataType eWeightType, unsigned int nBoneOffset,
                EZorTDataType eBoneType, unsigned int nTriangleCount, unsigned int nBoneLimit,
                unsigned int nBonesPerVertex);
+#endif
 } CHulSkinBatches;
 
 typedef struct SHulMesh {
@@ -132,8 +160,8 @@ typedef struct SHulMesh {
 #define HUL_SCENE_FIXED_POINT 0x1u
 
 typedef struct SHulScene {
-    float afBackground[3];
-    float afAmbient[3];
+    HulReal afBackground[3];
+    HulReal afAmbient[3];
     unsigned int nCameraCount;
     SHulCamera *psCameras;
     unsigned int nLightCount;
@@ -154,6 +182,9 @@ typedef struct SHulScene {
 /* Evaluation state of a loaded scene; private to the library. */
 struct SHulAnimState;
 
+#ifdef __cplusplus
+} /* extern "C" */
+
 /* A scene with its evaluation state (null until a file has been read). */
 struct ZorTModelHul : SHulScene {
     struct SHulAnimState *pAnimState;
@@ -164,7 +195,8 @@ struct ZorTModelHul : SHulScene {
     /* Binary scene file; pszOptions may be null. */
     bool SaveBinary(const char *pszFileName, const char *pszOptions);
     /* Reads a scene, or with pOptions set only the options text (at most
-     * nOptionsSize bytes, not terminated when cut). */
+     * nOptionsSize bytes, not terminated when cut). A file that is refused
+     * leaves the scene released and empty. */
     bool LoadBinary(const char *pszFileName, char *pOptions, unsigned int nOptionsSize);
 
     /* The scene as a C header of initialised constant data. */
@@ -181,11 +213,25 @@ struct ZorTModelHul : SHulScene {
     bool NodeWorld(float afOut[16], unsigned int nNode) const;
 };
 
+extern "C" {
+#endif
+
 /* The header writer embeds the options text in a comment, with a backslash
  * put before every slash or backslash that follows a star (so the text
  * cannot close the comment). This restores the text read back from between
  * the comment's marker lines, in place. */
 void ZorTUnescapeHeaderOptions(char *pszText);
+
+/* Release of one record: frees every array the record owns (names,
+ * animation arrays; for a mesh its index, strip, vertex-data, interleaved and
+ * batch arrays, the vertex-data records of an interleaved mesh being
+ * offsets) and zero-fills it. A zero-filled record is released as it is.
+ * ZorTModelHul::Release releases every record of its tables so. */
+void ZorTReleaseCamera(SHulCamera *psCamera);
+void ZorTReleaseMaterial(SHulMaterial *psMaterial);
+void ZorTReleaseTexture(SHulTexture *psTexture);
+void ZorTReleaseNode(SHulNode *psNode);
+void ZorTReleaseMesh(SHulMesh *psMesh);
 
 /* Indices held by sFaces: 3 per face for a list, length + 2 per strip. */
 unsigned int ZorTMeshIndexCount(const SHulMesh *psMesh);
@@ -193,6 +239,21 @@ unsigned int ZorTMeshIndexCount(const SHulMesh *psMesh);
 /* Converts the scene's floats to 16.16 fixed point, or back, as flags
  * bit 0 says, and flips the bit. */
 void ZorTSceneSwitchFixedPoint(SHulScene *psScene);
+
+/* A value that the switch to fixed point saturates: a float beyond the
+ * 16.16 range, which becomes the nearest end of the 32-bit range. */
+typedef struct SHulSaturation {
+    const char *pszRecord; /* "SHulCamera", "SHulLight", "SHulNode",
+                              "SHulMaterial" or "SHulScene" */
+    unsigned int nIndex;   /* of the record in its table; 0 for the scene */
+    const char *pszField;  /* the member, "fFar" */
+    float fValue;
+} SHulSaturation;
+
+/* The first value, in the order the switch converts them, that converting
+ * the scene's floats to fixed point would saturate. False when every value
+ * fits, or the scene holds fixed point already. */
+bool ZorTSceneFindSaturation(const SHulScene *psScene, SHulSaturation *psFirst);
 
 /* ---- Vertex data conversion -------------------------------------------- */
 
@@ -303,5 +364,11 @@ bool ZorTTriStrip(uint16_t *pIndices, unsigned int nTriangles);
  * the stride or an index out of range. An influence without a bone (-1)
  * gets weight 0 and local index 0, and the vertex's other weights are
  * scaled to sum to 1 when any is left. */
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#undef HUL_ENUM
 
 #endif

@@ -414,6 +414,22 @@ bool MeshValid(SHulMesh &sMesh, const SMeshRead &s)
     return bValid;
 }
 
+// Whether an attribute was read as an array of its own. An interleaved
+// buffer after such an array would mix both forms in one mesh, which no
+// writer produces and whose records could not be told apart on release.
+bool AttributeArrayRead(const SHulMesh &sMesh, const SMeshRead &s)
+{
+    for (unsigned int i = 1; i < sizeof(s.asData) / sizeof(s.asData[0]); ++i) {
+        if (s.asData[i].bArray)
+            return true;
+    }
+    for (unsigned int j = 0; s.psUVW && j < sMesh.nUVWCount; ++j) {
+        if (s.psUVW[j].bArray)
+            return true;
+    }
+    return false;
+}
+
 bool ReadMeshBlocks(SReader &r, SHulMesh &sMesh, SMeshRead &s)
 {
     const uint32_t nEndTag = g_asHulTables[EHulTableMesh].nContainerTag | kEnd;
@@ -455,7 +471,8 @@ bool ReadMeshBlocks(SReader &r, SHulMesh &sMesh, SMeshRead &s)
             if (sArray.nTag != nTag)
                 continue;
             bKnown = true;
-            bOk = r.Array(nLength, sArray.ppArray, 0);
+            bOk = !(nTag == kTagInterleaved && AttributeArrayRead(sMesh, s)) &&
+                  r.Array(nLength, sArray.ppArray, 0);
             *sArray.pnBytes = nLength;
         }
         if (nTag == kTagUVWCount && bOk && sMesh.nUVWCount != 0) {
@@ -660,14 +677,17 @@ bool HulLoadStream(ZorTModelHul *psModel, FILE *pFile, char *pOptions, unsigned 
     if (nSize < 0 || fseeko(pFile, 0, SEEK_SET) != 0)
         return false;
     r.nLeft = (uint64_t)nSize;
-    if (!ReadFile(r, psModel, pOptions, nOptionsSize))
-        return false;
+    bool bOk = ReadFile(r, psModel, pOptions, nOptionsSize);
     // A loaded scene is always in floats.
-    if (psModel->nFlags & HUL_SCENE_FIXED_POINT)
+    if (bOk && (psModel->nFlags & HUL_SCENE_FIXED_POINT))
         ZorTSceneSwitchFixedPoint(psModel);
     // Evaluating every node also proves the parent links in range and
     // free of cycles.
-    return HulBuildAnimState(psModel);
+    bOk = bOk && HulBuildAnimState(psModel);
+    // A refused file leaves nothing behind: whatever was read is freed.
+    if (!bOk)
+        psModel->Release();
+    return bOk;
 }
 
 bool ZorTModelHul::LoadBinary(const char *pszFileName, char *pOptions, unsigned int nOptionsSize)

@@ -8,8 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 #define HUL_FIELD(kind, tag, record, member, count, array) \
-    { kind, tag, offsetof(record, member), count, array }
+    { kind, tag, offsetof(record, member), count, array, #member }
 
 static const SHulField kCameraFields[] = {
     HUL_FIELD(EHulFieldInt, 8000, SHulCamera, nTarget, 1, nullptr),
@@ -105,20 +107,43 @@ void ReleaseRecordArrays(const SHulTableType &sType, void *pRecord)
     }
 }
 
+// Meshes have code of their own; every other record is released by its
+// field table.
+void ReleaseRecord(EHulTable eTable, void *pRecord)
+{
+    const SHulTableType &sType = g_asHulTables[eTable];
+    if (eTable == EHulTableMesh)
+        ReleaseMesh(*(SHulMesh *)pRecord);
+    else
+        ReleaseRecordArrays(sType, pRecord);
+    memset(pRecord, 0, sType.nRecordSize);
+}
+
 void ReleaseTable(SHulScene *psScene, EHulTable eTable)
 {
     const SHulTableType &sType = g_asHulTables[eTable];
     unsigned char *&pTable = *HulTablePointer(psScene, sType);
     if (!pTable)
         return;
-    for (unsigned int i = 0; i < *HulTableCount(psScene, sType); ++i) {
-        unsigned char *pRecord = pTable + i * sType.nRecordSize;
-        if (eTable == EHulTableMesh)
-            ReleaseMesh(*(SHulMesh *)pRecord);
-        else
-            ReleaseRecordArrays(sType, pRecord);
-    }
+    for (unsigned int i = 0; i < *HulTableCount(psScene, sType); ++i)
+        ReleaseRecord(eTable, pTable + i * sType.nRecordSize);
     FreeAndClear(pTable);
+}
+
+// Whether a float lies beyond the 16.16 range, where ToFixed saturates.
+bool Saturates(float f)
+{
+    double v = (double)f * 65536.0;
+    return v >= 2147483648.0 || v < -2147483648.0;
+}
+
+// The index of the first of n floats that saturates, or n.
+uint64_t FirstSaturated(const float *pf, uint64_t n)
+{
+    uint64_t i = 0;
+    while (i < n && !Saturates(pf[i]))
+        ++i;
+    return i;
 }
 
 // 16.16 fixed point of a float, saturated at the ends of the 32-bit range;
@@ -169,6 +194,31 @@ void SwitchRecordFloats(const SHulTableType &sType, void *pRecord, unsigned int 
 
 } // namespace
 
+void ZorTReleaseCamera(SHulCamera *psCamera)
+{
+    ReleaseRecord(EHulTableCamera, psCamera);
+}
+
+void ZorTReleaseMaterial(SHulMaterial *psMaterial)
+{
+    ReleaseRecord(EHulTableMaterial, psMaterial);
+}
+
+void ZorTReleaseTexture(SHulTexture *psTexture)
+{
+    ReleaseRecord(EHulTableTexture, psTexture);
+}
+
+void ZorTReleaseNode(SHulNode *psNode)
+{
+    ReleaseRecord(EHulTableNode, psNode);
+}
+
+void ZorTReleaseMesh(SHulMesh *psMesh)
+{
+    ReleaseRecord(EHulTableMesh, psMesh);
+}
+
 void ZorTModelHul::Release()
 {
     static const EHulTable kOrder[] = { EHulTableCamera, EHulTableLight, EHulTableMaterial,
@@ -197,6 +247,46 @@ uint64_t HulMeshIndexCount64(const SHulMesh *psMesh)
 unsigned int ZorTMeshIndexCount(const SHulMesh *psMesh)
 {
     return (unsigned int)HulMeshIndexCount64(psMesh);
+}
+
+bool ZorTSceneFindSaturation(const SHulScene *psScene, SHulSaturation *psFirst)
+{
+    if (psScene->nFlags & HUL_SCENE_FIXED_POINT)
+        return false;
+    // The values in the order the switch converts them.
+    for (const SHulTableType &sType : g_asHulTables) {
+        const unsigned char *pTable = *HulTablePointer((SHulScene *)psScene, sType);
+        for (unsigned int i = 0; pTable && i < *HulTableCount((SHulScene *)psScene, sType); ++i) {
+            void *pRecord = (void *)(pTable + i * sType.nRecordSize);
+            for (unsigned int f = 0; f < sType.nFields; ++f) {
+                const SHulField &sField = sType.psFields[f];
+                const void *pField = HulFieldAddress(pRecord, sField);
+                const float *pf = nullptr;
+                uint64_t n = 0;
+                if (sField.eKind == EHulFieldFloats) {
+                    pf = (const float *)pField;
+                    n = sField.nCount;
+                } else if (sField.eKind == EHulFieldFrameFloats && *(void *const *)pField) {
+                    pf = *(const float *const *)pField;
+                    n = HulFrameFloats(sField, psScene->nFrameCount);
+                }
+                uint64_t k = pf ? FirstSaturated(pf, n) : 0;
+                if (k < n) {
+                    *psFirst = { sType.pszRecord, i, sField.pszName, pf[k] };
+                    return true;
+                }
+            }
+        }
+    }
+    for (const auto &sColour : { std::make_pair(psScene->afBackground, "afBackground"),
+                                 std::make_pair(psScene->afAmbient, "afAmbient") }) {
+        uint64_t k = FirstSaturated(sColour.first, 3);
+        if (k < 3) {
+            *psFirst = { "SHulScene", 0, sColour.second, sColour.first[k] };
+            return true;
+        }
+    }
+    return false;
 }
 
 void ZorTSceneSwitchFixedPoint(SHulScene *psScene)

@@ -31,6 +31,7 @@ struct SHulField {
     size_t nOffset;        /* inside the record */
     unsigned int nCount;
     const char *pszArray;  /* header array name suffix of owned arrays */
+    const char *pszName;   /* the member's name */
 };
 
 /* One table of the scene: its record type and where the scene keeps it. */

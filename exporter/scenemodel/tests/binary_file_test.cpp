@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdio.h>
 #include <string>
@@ -226,6 +227,13 @@ CFile SampleFile()
     return f.End(1001);
 }
 
+// A refused file leaves the scene released: every byte zero.
+bool Empty(const ZorTModelHul &m)
+{
+    const uint8_t *p = (const uint8_t *)&m;
+    return std::all_of(p, p + sizeof(m), [](uint8_t b) { return b == 0; });
+}
+
 class BinaryFileTest : public testing::Test {
 protected:
     // Test cases run in parallel processes: each gets files of its own.
@@ -415,8 +423,10 @@ TEST_F(BinaryFileTest, WriteFailuresAreReported)
 TEST_F(BinaryFileTest, EveryTruncationFails)
 {
     Bytes bytes = SampleFile().Serialise();
-    for (size_t n = 0; n < bytes.size(); ++n)
+    for (size_t n = 0; n < bytes.size(); ++n) {
         EXPECT_FALSE(Load(Bytes(bytes.begin(), bytes.begin() + n))) << n << " bytes";
+        EXPECT_TRUE(Empty(sLoaded)) << n << " bytes";
+    }
     EXPECT_TRUE(Load(bytes));
 }
 
@@ -601,6 +611,9 @@ TEST_P(MalformedFileTest, LoadsOrFailsAsExpected)
     CFile f = SampleFile();
     GetParam().fnChange(f);
     EXPECT_EQ(Load(f.Serialise()), GetParam().bLoads);
+    if (!GetParam().bLoads) {
+        EXPECT_TRUE(Empty(sLoaded));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedFileTest, testing::ValuesIn(kMutations),
@@ -634,6 +647,43 @@ TEST_F(BinaryFileTest, TruncationAtEveryBlockBoundaryOfTheOptionsFileFails)
     boundaries.pop_back();
     for (size_t n : boundaries)
         EXPECT_FALSE(Load(Bytes(bytes.begin(), bytes.begin() + n))) << n;
+}
+
+// A position array of its own followed by an interleaved buffer for the
+// same mesh: 66 bytes without end markers, which the reader skips anyway.
+// Released as interleaved, the mesh would lose the array.
+TEST_F(BinaryFileTest, MeshMixingArraysAndInterleavedIsRefused)
+{
+    Bytes bytes;
+    for (uint32_t n : { 1001u, 0u, 2004u, 4u, 1u, 2012u, 0u, 6006u, 0u, 9003u, 2u })
+        CFile::Put(bytes, n);
+    bytes.insert(bytes.end(), { 0xAA, 0xAA });
+    for (uint32_t n : { 6006u | 0x80000000u, 0u, 6014u, 4u, 0u })
+        CFile::Put(bytes, n);
+    ASSERT_EQ(bytes.size(), 66u);
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_TRUE(Empty(sLoaded));
+
+    // The same in a whole file, the interleaved buffer after a separate
+    // position array.
+    CFile f = SampleFile();
+    f.blocks.erase(f.blocks.begin() + f.Find(6006), f.blocks.begin() + f.FindEnd(6006) + 1);
+    f.Insert(f.Find(2012) + 1, CFile().Data(6006, 1, 3, 12, Bytes(48, 0)));
+    EXPECT_FALSE(Load(f.Serialise()));
+    EXPECT_TRUE(Empty(sLoaded));
+}
+
+// Inputs the fuzzer once crashed the reader with (fuzz/), refused cleanly.
+TEST_F(BinaryFileTest, FuzzFindingsAreRefused)
+{
+    for (const char *pszName : { "spliced_scene_in_mesh.hul" }) {
+        std::string path = std::string(SCENEMODEL_FUZZ_DIR) + "/" + pszName;
+        EXPECT_FALSE(sLoaded.LoadBinary(path.c_str(), nullptr, 0)) << pszName;
+        EXPECT_TRUE(Empty(sLoaded)) << pszName;
+        char acOptions[64];
+        EXPECT_FALSE(sLoaded.LoadBinary(path.c_str(), acOptions, sizeof(acOptions))) << pszName;
+        EXPECT_TRUE(Empty(sLoaded)) << pszName;
+    }
 }
 
 } // namespace

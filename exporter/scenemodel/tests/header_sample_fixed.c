@@ -1,6 +1,6 @@
 /* The generated fixed-point header, compiled as C. */
 #define HUL_FIXED
-#include "hul_structs.h"
+#include "hulscene.h"
 #include "sample_fixed.h"
 
 const void *HulSampleFixedScene(void)

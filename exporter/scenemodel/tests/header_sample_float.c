@@ -1,5 +1,5 @@
 /* The generated float header, compiled as C. */
-#include "hul_structs.h"
+#include "hulscene.h"
 #include "sample_float.h"
 
 const void *HulSampleFloatScene(void)

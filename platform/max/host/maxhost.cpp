@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "scene_import.h"
 
 namespace {
@@ -19,13 +21,19 @@ const char kUsage[] =
     "usage: maxhost [options] <scene file> <target file>\n"
     "  --plugin <file>      the exporter plug-in library (default: $MAXHOST_PLUGIN)\n"
     "  --config <folder>    the plug-in configuration folder (default: the target's folder)\n"
+    "  --config-name <name> the plug-in's configuration file in that folder (default: ZorMAXExport.cfg)\n"
     "  --options <file>     an options file, put in place of the configuration file first\n"
     "  --suppress-prompts   export without showing the plug-in's options dialog\n"
     "  --cancel             answer the options dialog with Cancel (default: OK)\n"
-    "  --selected           export the selected nodes only (every node is selected)\n";
+    "  --selected           export the selected nodes only (every node is selected)\n"
+    "  --help               print this text\n"
+    "Options embedded in an existing target file win over --options: the plug-in then\n"
+    "takes only the post-export command from its configuration file.\n"
+    "On a terminal, the export's progress is shown on standard error as it happens.\n";
 
 struct SArguments {
     std::string plugin, config, options, scene, target;
+    std::string configName = "ZorMAXExport.cfg";
     bool bSuppressPrompts = false;
     bool bCancel = false;
     bool bSelected = false;
@@ -38,10 +46,11 @@ bool Parse(int argc, char **argv, SArguments &args)
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        std::string *pValue = arg == "--plugin"    ? &args.plugin
-                              : arg == "--config"  ? &args.config
-                              : arg == "--options" ? &args.options
-                                                   : nullptr;
+        std::string *pValue = arg == "--plugin"        ? &args.plugin
+                              : arg == "--config"      ? &args.config
+                              : arg == "--config-name" ? &args.configName
+                              : arg == "--options"     ? &args.options
+                                                       : nullptr;
         if (pValue) {
             if (++i >= argc)
                 return false;
@@ -57,7 +66,7 @@ bool Parse(int argc, char **argv, SArguments &args)
         else
             files.push_back(arg);
     }
-    if (files.size() != 2 || args.plugin.empty())
+    if (files.size() != 2 || args.plugin.empty() || args.configName.empty())
         return false;
     args.scene = files[0];
     args.target = files[1];
@@ -72,6 +81,18 @@ bool CopyFile(const std::string &from, const std::string &to)
 {
     std::error_code error;
     return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+}
+
+/* The export's progress on a terminal: one line, rewritten at each step
+ * and cleared at the end. */
+void ShowProgress(const maxsim::ProgressEvent &event)
+{
+    constexpr int kTitleWidth = 60;
+    if (event.eKind == maxsim::ProgressEvent::EEnd)
+        std::fputs("\r\033[K", stderr);
+    else
+        std::fprintf(stderr, "\r\033[K%3d%% %.*s", event.nPercent, kTitleWidth, event.title.c_str());
+    std::fflush(stderr);
 }
 
 void Report()
@@ -94,6 +115,11 @@ void Report()
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     SArguments args;
     if (!Parse(argc, argv, args)) {
         std::fputs(kUsage, stderr);
@@ -106,7 +132,9 @@ int main(int argc, char **argv)
         return 1;
     }
     maxsim::SetPluginConfigFolder(args.config);
-    if (!args.options.empty() && !CopyFile(args.options, args.config + "/ZorMAXExport.cfg")) {
+    if (isatty(STDERR_FILENO))
+        maxsim::SetProgressListener(ShowProgress);
+    if (!args.options.empty() && !CopyFile(args.options, args.config + "/" + args.configName)) {
         std::fprintf(stderr, "maxhost: cannot use the options file %s\n", args.options.c_str());
         return 1;
     }

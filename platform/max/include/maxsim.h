@@ -126,6 +126,9 @@ struct ProgressEvent {
 
 /* Every progress start, update and end, in order. */
 const std::vector<ProgressEvent> &Progress();
+/* Called with each progress event as it is recorded, for a host that shows
+ * progress as it happens; null for none (as after Reset). */
+void SetProgressListener(void (*pfnListener)(const ProgressEvent &event));
 /* Every DebugPrint text, in order. */
 const std::vector<std::string> &DebugOutput();
 /* The folder that the core interface names as plug-in configuration folder. */

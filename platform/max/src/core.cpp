@@ -8,6 +8,7 @@
 namespace {
 
 std::vector<maxsim::ProgressEvent> g_progress;
+void (*g_pfnProgressListener)(const maxsim::ProgressEvent &) = nullptr;
 std::vector<std::string> g_debugOutput;
 const std::string kDefaultConfigFolder = ".";
 std::string g_configFolder = kDefaultConfigFolder;
@@ -20,22 +21,29 @@ constexpr int kFrameRate = 30;
  * recorded. */
 HWND const g_hMainWindow = reinterpret_cast<HWND>(&g_core);
 
+void RecordProgress(maxsim::ProgressEvent::EKind eKind, int nPercent, const TCHAR *pszTitle)
+{
+    g_progress.push_back({ eKind, nPercent, pszTitle ? pszTitle : "" });
+    if (g_pfnProgressListener)
+        g_pfnProgressListener(g_progress.back());
+}
+
 }
 
 BOOL Interface::ProgressStart(const TCHAR *pszTitle, BOOL, LPFNPROGRESS, LPVOID)
 {
-    g_progress.push_back({ maxsim::ProgressEvent::EStart, 0, pszTitle ? pszTitle : "" });
+    RecordProgress(maxsim::ProgressEvent::EStart, 0, pszTitle);
     return TRUE;
 }
 
 void Interface::ProgressUpdate(int nPercent, BOOL, const TCHAR *pszTitle)
 {
-    g_progress.push_back({ maxsim::ProgressEvent::EUpdate, nPercent, pszTitle ? pszTitle : "" });
+    RecordProgress(maxsim::ProgressEvent::EUpdate, nPercent, pszTitle);
 }
 
 void Interface::ProgressEnd()
 {
-    g_progress.push_back({ maxsim::ProgressEvent::EEnd, 0, "" });
+    RecordProgress(maxsim::ProgressEvent::EEnd, 0, nullptr);
 }
 
 const TCHAR *Interface::GetDir(int nWhich)
@@ -95,6 +103,11 @@ const std::vector<std::string> &maxsim::DebugOutput()
     return g_debugOutput;
 }
 
+void maxsim::SetProgressListener(void (*pfnListener)(const ProgressEvent &event))
+{
+    g_pfnProgressListener = pfnListener;
+}
+
 void maxsim::SetPluginConfigFolder(const std::string &folder)
 {
     g_configFolder = folder;
@@ -118,6 +131,7 @@ HINSTANCE maxsim::CustomControlsModule()
 void maxsim::ResetCore()
 {
     g_progress.clear();
+    g_pfnProgressListener = nullptr;
     g_debugOutput.clear();
     g_configFolder = kDefaultConfigFolder;
     g_ambient = Point3();
