@@ -97,6 +97,10 @@ struct SWalk {
     unsigned nPrevious;
     int nChange;
     bool bEnded;
+    // Where the walk ends at the latest: the state out of its reach, and the
+    // steps left to it.
+    unsigned nEnd;
+    unsigned nLeft;
 };
 
 // What taking a triangle out of its strip does: the change of the strip
@@ -417,7 +421,7 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
     return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed
-           && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
+           && d.nHeads + iHeads.HeadsUpTo(s, iPaths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
@@ -425,7 +429,8 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
     Next(iWalkNumber, &STriangleState::nWalk);
-    iWalk = SWalk{t, a, true, kNone, 1, false};
+    const unsigned s = CWalkPaths::State(t, a, true);
+    iWalk = SWalk{t, a, true, kNone, 1, false, iPaths.ReachEndOf(s), iPaths.ReachOf(s)};
     return Walk(nThreshold);
 }
 
@@ -459,6 +464,7 @@ bool CStripAttempt::Walk(int nThreshold)
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
         x.nWalk = iWalkNumber;
+        --w.nLeft;
         unsigned q = iTri[t].anNeighbour[w.a];
         if (q == kNone || iState[q].nWalk == iWalkNumber) {
             w.bEnded = true;
@@ -483,31 +489,29 @@ bool CStripAttempt::Walk(int nThreshold)
 
 // Whether the count can still come down to the threshold, asked after
 // every step: it falls by one for each whole strip the walk takes in, and
-// every strip that lies wholly ahead begins with a head ahead, either a head
-// of the committed strips or one made by this try. The cheaper bounds come
-// first: the committed heads ahead fall by one a step at most, and the heads
-// made are looked at only when counting them all does not settle it.
+// every strip that lies wholly ahead begins with a head in reach, either a
+// head of the committed strips or one made by this try. The heads made are
+// looked at as they come (each once); of the committed heads, the cheaper
+// bounds come first: those in reach fall by one a step at most.
 bool CStripAttempt::CanComeDown(int nThreshold)
 {
     const unsigned nNeed = unsigned(iWalk.nChange - nThreshold);
-    if (iHeadsKnown)
-        --iHeadsKnown;
-    if (iAhead + iPendingCount + iHeadsKnown >= nNeed)
-        return true;
     const unsigned s = CWalkPaths::State(iWalk.t, iWalk.a, iWalk.bParity);
-    if (iAhead + iPendingCount + iHeads.HeadsAheadAtMost(s) < nNeed)
-        return false;
-    iHeadsKnown = iHeads.HeadsAhead(s);
-    if (iAhead + iPendingCount + iHeadsKnown < nNeed)
-        return false;
     for (unsigned i = 0; i < iPendingCount; ++i) {
         const unsigned y = iPending[i];
-        if (iState[y].nWalk != iWalkNumber && (y == iWalk.t || iPaths.IsAhead(y, s))) {
+        if (iState[y].nWalk != iWalkNumber && iPaths.IsWithin(y, s, iWalk.nLeft)) {
             iState[y].nCounted = iTryNumber;
             ++iAhead;
         }
     }
     iPendingCount = 0;
+    if (iHeadsKnown)
+        --iHeadsKnown;
+    if (iAhead + iHeadsKnown >= nNeed)
+        return true;
+    if (iAhead + iHeads.HeadsAheadAtMost(s) < nNeed)
+        return false;
+    iHeadsKnown = iHeads.HeadsUpTo(s, iWalk.nEnd);
     return iAhead + iHeadsKnown >= nNeed;
 }
 

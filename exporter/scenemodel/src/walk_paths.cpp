@@ -11,8 +11,10 @@ CWalkPaths::~CWalkPaths()
 {
     free(iState);
     free(iTrees);
+    free(iCycleRanges);
     free(iTreeStart);
     free(iCycleStart);
+    free(iCyclePlaceStart);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -24,8 +26,9 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     iTreeStart = AllocArray<int>(iStates);
     unsigned *pNext = AllocArray<unsigned>(iStates);
     unsigned *pOrder = AllocArray<unsigned>(iStates);
-    iTrees = AllocArray<STree>(iStates);  // only the used part is ever touched
-    bool bOk = iState && iTreeStart && pNext && pOrder && iTrees;
+    iTrees = AllocArray<STree>(iStates);  // only the used parts are ever touched
+    iCycleRanges = AllocArray<SCycle>(iStates);
+    bool bOk = iState && iTreeStart && pNext && pOrder && iTrees && iCycleRanges;
     if (bOk) {
         for (unsigned x = 0; x < nTriangles; ++x)
             for (unsigned e = 0; e < 3; ++e)
@@ -39,10 +42,13 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     }
     if (bOk) {
         iCycleStart = AllocArray<int>(iCycles);
-        bOk = iCycleStart != nullptr;
+        iCyclePlaceStart = AllocArray<int>(iCycleStates);
+        bOk = iCycleStart && iCyclePlaceStart;
     }
-    if (bOk)
+    if (bOk) {
+        FindReach(pNext, pOrder);
         CountAllHeads(pOrder);
+    }
     free(pNext);
     free(pOrder);
     return bOk;
@@ -55,14 +61,15 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
 // The states are taken from the leaves up, each once all that lead into it
 // are (their sizes summed into it); what is never taken lies on the cycles.
 // The numbers are then handed out from the roots down, each state taking the
-// next range of its parent.
+// next range of its parent. The cycle states are placed in path order after
+// the tree states in pOrder.
 bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
 {
     unsigned *pCount = AllocArray<unsigned>(iStates);
     if (!pCount)
         return false;
     for (unsigned s = 0; s < iStates; ++s) {
-        iState[s] = SState{0, 1, 0, kNone};
+        iState[s] = SState{0, 1, 0, kNone, 0, 0, kNone};
         pCount[s] = 0;
     }
     for (unsigned s = 0; s < iStates; ++s)
@@ -91,13 +98,16 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
     for (unsigned s = 0; s < iStates; ++s) {
         if (pCount[s] == kNone || iState[s].nIn == kNone)
             continue;
+        const unsigned nFirst = iCycleStates;
         unsigned c = s;
         do {
             iState[c].nIn = kNone;
             iState[c].nCycle = iCycles;
+            iState[c].nDepth = iCycleStates;
+            pOrder[nTaken + iCycleStates++] = c;
             c = pNext[c];
         } while (c != s);
-        ++iCycles;
+        iCycleRanges[iCycles++] = SCycle{nFirst, iCycleStates - nFirst};
     }
 
     // Roots down, parents before children: pCount becomes the next free
@@ -110,7 +120,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             st.nIn = nNumber;
             st.nTree = iTreeCount;
             st.nCycle = p == kNone ? kNone : iState[p].nCycle;
-            iTrees[iTreeCount++] = STree{nNumber, nNumber + st.nOut};
+            iTrees[iTreeCount++] = STree{nNumber, nNumber + st.nOut, p == kNone ? kNone : iState[p].nDepth};
             nNumber += st.nOut;
         } else {
             const SState &parent = iState[p];
@@ -118,6 +128,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             pCount[p] += st.nOut;
             st.nTree = parent.nTree;
             st.nCycle = parent.nCycle;
+            st.nDepth = parent.nDepth + 1;
         }
         pCount[s] = st.nIn + 1;
         st.nOut += st.nIn;
@@ -129,12 +140,79 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
     return true;
 }
 
+// Steps from place nFrom of a cycle to place nTo, going round.
+unsigned CWalkPaths::Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const
+{
+    return nTo >= nFrom ? nTo - nFrom : nTo + iCycleRanges[nCycle].nLength - nFrom;
+}
+
+// Steps from state s to state u along s's path; kNone when u is not on it.
+unsigned CWalkPaths::Distance(unsigned s, unsigned u) const
+{
+    const SState &a = iState[s], &b = iState[u];
+    if (a.nIn != kNone) {
+        if (b.nIn != kNone)
+            return b.nIn <= a.nIn && a.nIn < b.nOut ? a.nDepth - b.nDepth : kNone;
+        if (b.nCycle != a.nCycle)
+            return kNone;
+        return a.nDepth + 1 + Arc(a.nCycle, iTrees[a.nTree].nEntry, b.nDepth);
+    }
+    if (b.nIn != kNone || b.nCycle != a.nCycle)
+        return kNone;
+    return Arc(a.nCycle, a.nDepth, b.nDepth);
+}
+
+// The end of each state's reach: its successor's, unless a state of its own
+// triangle comes first on its path (on a cycle, at the latest the state
+// itself once round). The cycles are done first, going round backwards
+// twice so that every state has seen each one ahead of it; then the trees
+// from the roots down.
+void CWalkPaths::FindReach(const unsigned *pNext, const unsigned *pOrder)
+{
+    auto own = [&](unsigned s) {
+        const unsigned x = s / 6;
+        for (unsigned u = 6 * x; u < 6 * x + 6; ++u) {
+            const unsigned d = u == s ? kNone : Distance(s, u);
+            if (d < iState[s].nReach) {
+                iState[s].nReach = d;
+                iState[s].nReachEnd = u;
+            }
+        }
+    };
+    for (unsigned c = 0; c < iCycles; ++c) {
+        const SCycle &cycle = iCycleRanges[c];
+        const unsigned *pStates = pOrder + iTreeStates + cycle.nFirst;
+        for (unsigned i = 0; i < cycle.nLength; ++i) {
+            const unsigned s = pStates[i];
+            iState[s].nReach = cycle.nLength;
+            iState[s].nReachEnd = s;
+            own(s);
+        }
+        for (unsigned k = 2 * cycle.nLength; k-- > 0;) {
+            const unsigned s = pStates[k % cycle.nLength], n = pNext[s];
+            if (iState[n].nReach + 1 < iState[s].nReach) {
+                iState[s].nReach = iState[n].nReach + 1;
+                iState[s].nReachEnd = iState[n].nReachEnd;
+            }
+        }
+    }
+    for (unsigned i = 0; i < iTreeStates; ++i) {
+        const unsigned s = pOrder[i], n = pNext[s];
+        iState[s].nReach = n == kNone ? 1 : iState[n].nReach + 1;
+        iState[s].nReachEnd = n == kNone ? kNone : iState[n].nReachEnd;
+        own(s);
+    }
+}
+
 // The counts of the first strips, in which every triangle is a head: each
 // state weighs 1, added at its preorder number and taken off at its
 // subtree's end; then each tree's Fenwick tree is built over these, in
 // preorder.
 void CWalkPaths::CountAllHeads(const unsigned *pOrder)
 {
+    for (unsigned c = 0; c < iCycles; ++c)
+        for (unsigned k = 1; k <= iCycleRanges[c].nLength; ++k)
+            iCyclePlaceStart[iCycleRanges[c].nFirst + k - 1] = int(k & -k);
     memset(iTreeStart, 0, iTreeStates * sizeof(int));
     memset(iCycleStart, 0, iCycles * sizeof(int));
     for (unsigned s = 0; s < iStates; ++s) {
@@ -162,6 +240,7 @@ CHeadCounts::~CHeadCounts()
     free(iTree);
     free(iTreeHeads);
     free(iCycleHeads);
+    free(iCyclePlaces);
 }
 
 bool CHeadCounts::Allocate()
@@ -169,13 +248,15 @@ bool CHeadCounts::Allocate()
     iTree = AllocArray<int>(iPaths.iTreeStates);
     iTreeHeads = AllocArray<int>(iPaths.iTreeCount);
     iCycleHeads = AllocArray<int>(iPaths.iCycles);
-    return iTree && iTreeHeads && iCycleHeads;
+    iCyclePlaces = AllocArray<int>(iPaths.iCycleStates);
+    return iTree && iTreeHeads && iCycleHeads && iCyclePlaces;
 }
 
 void CHeadCounts::SetAllHeads()
 {
     memcpy(iTree, iPaths.iTreeStart, iPaths.iTreeStates * sizeof(int));
     memcpy(iCycleHeads, iPaths.iCycleStart, iPaths.iCycles * sizeof(int));
+    memcpy(iCyclePlaces, iPaths.iCyclePlaceStart, iPaths.iCycleStates * sizeof(int));
     for (unsigned t = 0; t < iPaths.iTreeCount; ++t)
         iTreeHeads[t] = int(iPaths.iTrees[t].nEnd - iPaths.iTrees[t].nRoot);
 }
@@ -185,6 +266,7 @@ void CHeadCounts::CopyFrom(const CHeadCounts &sOther)
     memcpy(iTree, sOther.iTree, iPaths.iTreeStates * sizeof(int));
     memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeCount * sizeof(int));
     memcpy(iCycleHeads, sOther.iCycleHeads, iPaths.iCycles * sizeof(int));
+    memcpy(iCyclePlaces, sOther.iCyclePlaces, iPaths.iCycleStates * sizeof(int));
 }
 
 // Adds nDelta at preorder number nAt of the tree of st.
@@ -203,6 +285,9 @@ void CHeadCounts::AddHead(unsigned x, int nDelta)
         const SState &st = iPaths.iState[s];
         if (st.nIn == kNone) {
             iCycleHeads[st.nCycle] += nDelta;
+            const CWalkPaths::SCycle &cycle = iPaths.iCycleRanges[st.nCycle];
+            for (unsigned k = st.nDepth - cycle.nFirst + 1; k <= cycle.nLength; k += k & -k)
+                iCyclePlaces[cycle.nFirst + k - 1] += nDelta;
             continue;
         }
         iTreeHeads[st.nTree] += nDelta;
@@ -212,29 +297,55 @@ void CHeadCounts::AddHead(unsigned x, int nDelta)
     }
 }
 
-unsigned CHeadCounts::HeadsAhead(unsigned s) const
+// The heads on the tree path from st to its root.
+int CHeadCounts::OnTreePath(const SState &st) const
+{
+    int n = 0;
+    for (unsigned nRoot = iPaths.iTrees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
+        n += iTree[nRoot + k - 1];
+    return n;
+}
+
+// The heads of a cycle from place nFrom up to place nTo, going round; all of
+// them when the two are the same.
+int CHeadCounts::OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const
+{
+    const CWalkPaths::SCycle &cycle = iPaths.iCycleRanges[nCycle];
+    auto before = [&](unsigned nPlace) {
+        int n = 0;
+        for (unsigned k = nPlace - cycle.nFirst; k > 0; k -= k & -k)
+            n += iCyclePlaces[cycle.nFirst + k - 1];
+        return n;
+    };
+    const int n = before(nTo) - before(nFrom);
+    return nTo > nFrom ? n : n + iCycleHeads[nCycle];
+}
+
+// The heads on the path from s up to state nEnd, which lies ahead of it (all
+// of a cycle when the two are the same; nEnd kNone: the whole path, which
+// then runs into no cycle).
+unsigned CHeadCounts::HeadsUpTo(unsigned s, unsigned nEnd) const
 {
     const SState &st = iPaths.iState[s];
-    int n = st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle];
-    if (st.nIn != kNone)
-        for (unsigned nRoot = iPaths.iTrees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
-            n += iTree[nRoot + k - 1];
+    if (st.nIn == kNone)
+        return unsigned(OnArc(st.nCycle, st.nDepth, iPaths.iState[nEnd].nDepth));
+    int n = OnTreePath(st);
+    if (nEnd != kNone) {
+        const SState &end = iPaths.iState[nEnd];
+        if (end.nIn != kNone)
+            n -= OnTreePath(end);
+        else if (end.nDepth != iPaths.iTrees[st.nTree].nEntry)
+            n += OnArc(st.nCycle, iPaths.iTrees[st.nTree].nEntry, end.nDepth);
+    }
     return unsigned(n);
 }
 
-// Whether triangle x lies on the path ahead of state s, counting the whole
-// of a cycle as ahead.
-bool CWalkPaths::IsAhead(unsigned x, unsigned s) const
+// Whether triangle x lies within nSteps steps of state s on its path.
+bool CWalkPaths::IsWithin(unsigned x, unsigned s, unsigned nSteps) const
 {
-    const SState &st = iState[s];
-    for (const SState *p = iState + 6 * x; p != iState + 6 * x + 6; ++p) {
-        if (p->nIn == kNone) {
-            if (p->nCycle == st.nCycle)
-                return true;
-        } else if (st.nIn != kNone && p->nIn <= st.nIn && st.nIn < p->nOut) {
+    for (unsigned u = 6 * x; u < 6 * x + 6; ++u)
+        if (Distance(s, u) < nSteps)
             return true;
-        }
-    }
     return false;
 }
 

@@ -39,18 +39,29 @@ template <typename T> inline T *AllocArray(size_t n) { return static_cast<T *>(Z
 // runs along a path of this graph: trees that grow towards the mesh border
 // or into a cycle. A try brings the strip count down only by taking in whole
 // strips, and each of them begins with a strip head on the path ahead; this
-// forest counts the heads on the path ahead of any state (each state once,
-// a cycle that the path runs into whole), which bounds how far a try can
-// still come down.
+// forest counts the heads on the path ahead of any state, which bounds how
+// far a try can still come down.
+//
+// A walk ends at the first triangle it comes back to, so from a state it
+// reaches only the states before the first one whose triangle is already
+// behind it on the path: its reach, which on a closed mesh is a short part of
+// the path (a walk crosses itself once round the mesh), whereas the whole
+// path runs into a cycle that may hold most of the mesh's heads. A walk
+// ends where the reach of its first state ends, so only the heads up to
+// there bound it, far more tightly than the heads ahead. Each state keeps
+// the length of its reach and the state at which it ends.
 //
 // The heads are counted on the paths to the root with a Fenwick tree over
-// each tree's preorder: a state's head is added over its subtree. The forest
+// each tree's preorder: a state's head is added over its subtree; and along
+// each cycle with a Fenwick tree over its states in path order. The forest
 // is the mesh's; the counts are an attempt's (CHeadCounts).
 class CWalkPaths {
 public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
-    bool IsAhead(unsigned x, unsigned s) const;
+    unsigned ReachOf(unsigned s) const { return iState[s].nReach; }
+    unsigned ReachEndOf(unsigned s) const { return iState[s].nReachEnd; }
+    bool IsWithin(unsigned x, unsigned s, unsigned nSteps) const;
     unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nTree; }
     unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
 
@@ -64,27 +75,45 @@ private:
         unsigned nOut;    // end of its subtree in preorder
         unsigned nTree;   // its tree
         unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
+        // Steps to its tree's root; on a cycle, its place in the cycles'
+        // states in path order, each cycle after the other.
+        unsigned nDepth;
+        unsigned nReach;     // steps a walk from it can take at most
+        unsigned nReachEnd;  // the first state out of reach; kNone: the path ends first
     };
     // A tree's range of preorder numbers. There are few trees, so these
     // stay at hand.
     struct STree {
         unsigned nRoot;
         unsigned nEnd;
+        unsigned nEntry;  // place of the cycle state it runs into
+    };
+    // A cycle's range of places.
+    struct SCycle {
+        unsigned nFirst;
+        unsigned nLength;
     };
 
     bool Number(const unsigned *pNext, unsigned *pOrder);
+    unsigned Distance(unsigned s, unsigned u) const;
+    unsigned Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
+    void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
 
     unsigned iStates = 0;
     unsigned iTreeStates = 0;
     unsigned iTreeCount = 0;
     unsigned iCycles = 0;
+    unsigned iCycleStates = 0;
     SState *iState = nullptr;
     STree *iTrees = nullptr;
+    SCycle *iCycleRanges = nullptr;
     // The counts when every triangle is a strip of its own: by preorder
-    // number the trees' Fenwick trees, and per cycle its heads.
+    // number the trees' Fenwick trees, per cycle its heads, and by place the
+    // cycles' Fenwick trees.
     int *iTreeStart = nullptr;
     int *iCycleStart = nullptr;
+    int *iCyclePlaceStart = nullptr;
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
@@ -96,8 +125,8 @@ public:
     void SetAllHeads();
     void CopyFrom(const CHeadCounts &sOther);
     void AddHead(unsigned x, int nDelta);
-    unsigned HeadsAhead(unsigned s) const;
-    // At least HeadsAhead(s), at the cost of one or two reads: the heads of
+    unsigned HeadsUpTo(unsigned s, unsigned nEnd) const;
+    // At least HeadsUpTo(s, any end), at the cost of one or two reads: the heads of
     // s's whole tree and of its cycle. Most trees have none.
     unsigned HeadsAheadAtMost(unsigned s) const
     {
@@ -111,11 +140,14 @@ public:
 private:
     using SState = CWalkPaths::SState;
     void Add(const SState &st, unsigned nAt, int nDelta);
+    int OnTreePath(const SState &st) const;
+    int OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
 
     const CWalkPaths &iPaths;
     int *iTree = nullptr;
     int *iTreeHeads = nullptr;  // per tree
     int *iCycleHeads = nullptr;
+    int *iCyclePlaces = nullptr;  // by place
 };
 
 }  // namespace ZorTStrip
