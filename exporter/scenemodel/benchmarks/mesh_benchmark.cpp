@@ -126,9 +126,8 @@ void BM_MeshoptVertexCache(benchmark::State &state)
     CountCacheMisses(state, in, out);
 }
 
-void BM_TriStrip(benchmark::State &state)
+void BuildStrips(benchmark::State &state, const Mesh &in)
 {
-    const Mesh in = Make(state);
     unsigned nStrips = 0;
     for (auto _ : state) {
         uint16_t *pStrips;
@@ -141,6 +140,8 @@ void BM_TriStrip(benchmark::State &state)
     state.counters["triangles"] = double(Triangles(in));
     state.counters["strips"] = nStrips;
 }
+
+void BM_TriStrip(benchmark::State &state) { BuildStrips(state, Make(state)); }
 
 // Strips separated by restart indices.
 void BM_MeshoptStripify(benchmark::State &state)
@@ -206,8 +207,8 @@ Mesh PerturbedSphere(unsigned nRings)
     Mesh m;
     auto add = [&](float th, float ph) {
         const float r = jitter(random);
-        m.vertices.push_back(Vertex{{r * std::sin(th) * std::cos(ph), r * std::sin(th) * std::sin(ph), r * std::cos(th)},
-                                    {}, {}, {}, {}});
+        const float p[3] = {r * std::sin(th) * std::cos(ph), r * std::sin(th) * std::sin(ph), r * std::cos(th)};
+        m.vertices.push_back(Vertex{{p[0], p[1], p[2]}, {}, {}, {}, {}});
     };
     const unsigned nSegments = nRings;
     add(0, 0);
@@ -235,18 +236,8 @@ Mesh PerturbedSphere(unsigned nRings)
 // Arguments: shape (0 icosahedron, 1 perturbed sphere), level or rings.
 void BM_TriStripIrregular(benchmark::State &state)
 {
-    const Mesh in = state.range(0) == 0 ? Icosahedron(unsigned(state.range(1))) : PerturbedSphere(unsigned(state.range(1)));
-    unsigned nStrips = 0;
-    for (auto _ : state) {
-        uint16_t *pStrips;
-        unsigned *pLengths;
-        if (!ZorTBuildStrips(in.indices.data(), unsigned(Triangles(in)), &pStrips, &pLengths, &nStrips))
-            state.SkipWithError("ZorTBuildStrips failed");
-        free(pStrips);
-        free(pLengths);
-    }
-    state.counters["triangles"] = double(Triangles(in));
-    state.counters["strips"] = nStrips;
+    const unsigned n = unsigned(state.range(1));
+    BuildStrips(state, state.range(0) == 0 ? Icosahedron(n) : PerturbedSphere(n));
 }
 
 // Icosahedron levels 4 to 6 (5,120, 20,480 and 81,920 triangles) and

@@ -200,8 +200,8 @@ private:
     SUndo *iUndo = nullptr;  // links as they were before the try changed them
     unsigned iUndoCount = 0;
     // The bound of the try on how far its count can still come down: heads
-    // it has made, those known to lie ahead and those not yet looked at, and
-    // a lower bound of the committed heads ahead.
+    // it has made that lie in reach and those not yet looked at, and a lower
+    // bound of the committed heads in reach.
     unsigned iAhead = 0;
     unsigned *iPending = nullptr;
     unsigned iPendingCount = 0;
