@@ -21,10 +21,10 @@
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
 #include "mesh_internal.h"
+#include "walk_paths.h"
 
 #include <algorithm>
 #include <latch>
-#include <limits.h>
 #include <memory>
 #include <new>
 #include <string.h>
@@ -33,26 +33,12 @@
 
 namespace {
 
-const unsigned kNone = 0xFFFFFFFFu;
-
-unsigned NextEdge(unsigned e) { return e == 2 ? 0 : e + 1; }
-unsigned PrevEdge(unsigned e) { return e == 0 ? 2 : e - 1; }
+using namespace ZorTStrip;
 
 struct SLink {
     unsigned nPrev;
     unsigned nNext;
     bool bParity;
-};
-
-// A triangle of the mesh, the same for every attempt.
-struct STriangle {
-    uint16_t v[3];
-    unsigned anNeighbour[3];  // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
-    unsigned anFirstStep[3];  // walk state after a first step across each edge; kNone
-    // Where those states lie: their tree's root (kNone on a cycle) and cycle
-    // (kNone when none), for the quick bound of the first step.
-    unsigned anFirstTree[3];
-    unsigned anFirstCycle[3];
 };
 
 // What one attempt keeps of a triangle.
@@ -63,332 +49,6 @@ struct STriangleState {
     unsigned nLogged;   // the commit that last looked at it
     bool bOutput;
 };
-
-// Position of triangle t among q's neighbours.
-unsigned Position(const STriangle *pTri, unsigned q, unsigned t)
-{
-    const unsigned *n = pTri[q].anNeighbour;
-    return n[0] == t ? 0 : n[1] == t ? 1 : 2;
-}
-
-template <typename T> T *AllocArray(size_t n) { return static_cast<T *>(ZorTMallocArray(n, sizeof(T))); }
-
-// The path of a walk depends on the mesh alone: the next triangle is the
-// neighbour across the edge the walk leaves by, and the edge it leaves that
-// one by follows from the edge it came in by and the parity. So each walk
-// state (triangle, leaving edge, parity) has one successor, and every walk
-// runs along a path of this graph: trees that grow towards the mesh border
-// or into a cycle. A try brings the strip count down only by taking in whole
-// strips, and each of them begins with a strip head on the path ahead; this
-// forest counts the heads on the path ahead of any state (each state once,
-// a cycle that the path runs into whole), which bounds how far a try can
-// still come down.
-//
-// The heads are counted on the paths to the root with a Fenwick tree over
-// each tree's preorder: a state's head is added over its subtree. The forest
-// is the mesh's; the counts are an attempt's (CHeadCounts).
-class CWalkPaths {
-public:
-    ~CWalkPaths();
-    bool Build(const STriangle *pTri, unsigned nTriangles);
-    bool IsAhead(unsigned x, unsigned s) const;
-    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nTree; }
-    unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
-
-    static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
-
-private:
-    friend class CHeadCounts;
-
-    struct SState {
-        unsigned nIn;     // preorder number in the trees; kNone on a cycle
-        unsigned nOut;    // end of its subtree in preorder
-        unsigned nTree;   // its tree
-        unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
-    };
-    // A tree's range of preorder numbers. There are few trees, so these
-    // stay at hand.
-    struct STree {
-        unsigned nRoot;
-        unsigned nEnd;
-    };
-
-    bool Number(const unsigned *pNext, unsigned *pOrder);
-    void CountAllHeads(const unsigned *pOrder);
-
-    unsigned iStates = 0;
-    unsigned iTreeStates = 0;
-    unsigned iTreeCount = 0;
-    unsigned iCycles = 0;
-    SState *iState = nullptr;
-    STree *iTrees = nullptr;
-    // The counts when every triangle is a strip of its own: by preorder
-    // number the trees' Fenwick trees, and per cycle its heads.
-    int *iTreeStart = nullptr;
-    int *iCycleStart = nullptr;
-};
-
-// The strip heads on the walk paths, as one attempt's strips stand.
-class CHeadCounts {
-public:
-    explicit CHeadCounts(const CWalkPaths &sPaths) : iPaths(sPaths) {}
-    ~CHeadCounts();
-    bool Allocate();
-    void SetAllHeads();
-    void CopyFrom(const CHeadCounts &sOther);
-    void AddHead(unsigned x, int nDelta);
-    unsigned HeadsAhead(unsigned s) const;
-    // At least HeadsAhead(s), at the cost of one or two reads: the heads of
-    // s's whole tree and of its cycle. Most trees have none.
-    unsigned HeadsAheadAtMost(unsigned s) const
-    {
-        return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s));
-    }
-    unsigned HeadsOn(unsigned nTree, unsigned nCycle) const
-    {
-        return unsigned((nCycle == kNone ? 0 : iCycleHeads[nCycle]) + (nTree == kNone ? 0 : iTreeHeads[nTree]));
-    }
-
-private:
-    using SState = CWalkPaths::SState;
-    void Add(const SState &st, unsigned nAt, int nDelta);
-
-    const CWalkPaths &iPaths;
-    int *iTree = nullptr;
-    int *iTreeHeads = nullptr;  // per tree
-    int *iCycleHeads = nullptr;
-};
-
-CWalkPaths::~CWalkPaths()
-{
-    free(iState);
-    free(iTrees);
-    free(iTreeStart);
-    free(iCycleStart);
-}
-
-bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
-{
-    if (nTriangles > (UINT_MAX - 1) / 6)
-        return false;
-    iStates = 6 * nTriangles;
-    iState = AllocArray<SState>(iStates);
-    iTreeStart = AllocArray<int>(iStates);
-    unsigned *pNext = AllocArray<unsigned>(iStates);
-    unsigned *pOrder = AllocArray<unsigned>(iStates);
-    iTrees = AllocArray<STree>(iStates);  // only the used part is ever touched
-    bool bOk = iState && iTreeStart && pNext && pOrder && iTrees;
-    if (bOk) {
-        for (unsigned x = 0; x < nTriangles; ++x)
-            for (unsigned e = 0; e < 3; ++e)
-                for (bool bParity : {false, true}) {
-                    unsigned q = pTri[x].anNeighbour[e];
-                    unsigned a = q == kNone ? 0 : Position(pTri, q, x);
-                    a = bParity ? PrevEdge(a) : NextEdge(a);
-                    pNext[State(x, e, bParity)] = q == kNone ? kNone : State(q, a, !bParity);
-                }
-        bOk = Number(pNext, pOrder);
-    }
-    if (bOk) {
-        iCycleStart = AllocArray<int>(iCycles);
-        bOk = iCycleStart != nullptr;
-    }
-    if (bOk)
-        CountAllHeads(pOrder);
-    free(pNext);
-    free(pOrder);
-    return bOk;
-}
-
-// Numbers the tree states so that every subtree is one range that begins
-// with its root, each tree after the other (pOrder: the states by number). A
-// tree state's parent is its successor, unless that is missing or on a
-// cycle: the state is then the root of a tree, which runs into that cycle.
-// The states are taken from the leaves up, each once all that lead into it
-// are (their sizes summed into it); what is never taken lies on the cycles.
-// The numbers are then handed out from the roots down, each state taking the
-// next range of its parent.
-bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
-{
-    unsigned *pCount = AllocArray<unsigned>(iStates);
-    if (!pCount)
-        return false;
-    for (unsigned s = 0; s < iStates; ++s) {
-        iState[s] = SState{0, 1, 0, kNone};
-        pCount[s] = 0;
-    }
-    for (unsigned s = 0; s < iStates; ++s)
-        if (pNext[s] != kNone)
-            ++pCount[pNext[s]];
-
-    // Leaves up: pCount holds the states not yet taken that lead into each
-    // state (kNone once the state itself is), nOut the size.
-    unsigned nTaken = 0;
-    for (unsigned s = 0; s < iStates; ++s) {
-        if (pCount[s] != 0)
-            continue;
-        for (unsigned x = s;;) {
-            pOrder[nTaken++] = x;
-            pCount[x] = kNone;
-            unsigned p = pNext[x];
-            if (p == kNone)
-                break;
-            iState[p].nOut += iState[x].nOut;
-            if (--pCount[p] != 0)
-                break;
-            x = p;
-        }
-    }
-    iTreeStates = nTaken;
-    for (unsigned s = 0; s < iStates; ++s) {
-        if (pCount[s] == kNone || iState[s].nIn == kNone)
-            continue;
-        unsigned c = s;
-        do {
-            iState[c].nIn = kNone;
-            iState[c].nCycle = iCycles;
-            c = pNext[c];
-        } while (c != s);
-        ++iCycles;
-    }
-
-    // Roots down, parents before children: pCount becomes the next free
-    // number in each state's range, nOut the end of its range.
-    unsigned nNumber = 0;
-    for (unsigned i = nTaken; i-- > 0;) {
-        const unsigned s = pOrder[i], p = pNext[s];
-        SState &st = iState[s];
-        if (p == kNone || iState[p].nIn == kNone) {
-            st.nIn = nNumber;
-            st.nTree = iTreeCount;
-            st.nCycle = p == kNone ? kNone : iState[p].nCycle;
-            iTrees[iTreeCount++] = STree{nNumber, nNumber + st.nOut};
-            nNumber += st.nOut;
-        } else {
-            const SState &parent = iState[p];
-            st.nIn = pCount[p];
-            pCount[p] += st.nOut;
-            st.nTree = parent.nTree;
-            st.nCycle = parent.nCycle;
-        }
-        pCount[s] = st.nIn + 1;
-        st.nOut += st.nIn;
-    }
-    for (unsigned s = 0; s < iStates; ++s)
-        if (iState[s].nIn != kNone)
-            pOrder[iState[s].nIn] = s;
-    free(pCount);
-    return true;
-}
-
-// The counts of the first strips, in which every triangle is a head: each
-// state weighs 1, added at its preorder number and taken off at its
-// subtree's end; then each tree's Fenwick tree is built over these, in
-// preorder.
-void CWalkPaths::CountAllHeads(const unsigned *pOrder)
-{
-    memset(iTreeStart, 0, iTreeStates * sizeof(int));
-    memset(iCycleStart, 0, iCycles * sizeof(int));
-    for (unsigned s = 0; s < iStates; ++s) {
-        const SState &st = iState[s];
-        if (st.nIn == kNone) {
-            ++iCycleStart[st.nCycle];
-            continue;
-        }
-        ++iTreeStart[st.nIn];
-        if (st.nOut < iTrees[st.nTree].nEnd)
-            --iTreeStart[st.nOut];
-    }
-    for (unsigned i = 0; i < iTreeStates; ++i) {
-        const SState &st = iState[pOrder[i]];
-        const STree &tree = iTrees[st.nTree];
-        unsigned j = st.nIn - tree.nRoot + 1;
-        unsigned k = j + (j & -j);
-        if (k <= tree.nEnd - tree.nRoot)
-            iTreeStart[tree.nRoot + k - 1] += iTreeStart[st.nIn];
-    }
-}
-
-CHeadCounts::~CHeadCounts()
-{
-    free(iTree);
-    free(iTreeHeads);
-    free(iCycleHeads);
-}
-
-bool CHeadCounts::Allocate()
-{
-    iTree = AllocArray<int>(iPaths.iTreeStates);
-    iTreeHeads = AllocArray<int>(iPaths.iTreeCount);
-    iCycleHeads = AllocArray<int>(iPaths.iCycles);
-    return iTree && iTreeHeads && iCycleHeads;
-}
-
-void CHeadCounts::SetAllHeads()
-{
-    memcpy(iTree, iPaths.iTreeStart, iPaths.iTreeStates * sizeof(int));
-    memcpy(iCycleHeads, iPaths.iCycleStart, iPaths.iCycles * sizeof(int));
-    for (unsigned t = 0; t < iPaths.iTreeCount; ++t)
-        iTreeHeads[t] = int(iPaths.iTrees[t].nEnd - iPaths.iTrees[t].nRoot);
-}
-
-void CHeadCounts::CopyFrom(const CHeadCounts &sOther)
-{
-    memcpy(iTree, sOther.iTree, iPaths.iTreeStates * sizeof(int));
-    memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeCount * sizeof(int));
-    memcpy(iCycleHeads, sOther.iCycleHeads, iPaths.iCycles * sizeof(int));
-}
-
-// Adds nDelta at preorder number nAt of the tree of st.
-void CHeadCounts::Add(const SState &st, unsigned nAt, int nDelta)
-{
-    const CWalkPaths::STree &tree = iPaths.iTrees[st.nTree];
-    const unsigned nSize = tree.nEnd - tree.nRoot;
-    for (unsigned k = nAt - tree.nRoot + 1; k <= nSize; k += k & -k)
-        iTree[tree.nRoot + k - 1] += nDelta;
-}
-
-// Triangle x has become a strip head (nDelta 1) or stopped being one (-1).
-void CHeadCounts::AddHead(unsigned x, int nDelta)
-{
-    for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
-        const SState &st = iPaths.iState[s];
-        if (st.nIn == kNone) {
-            iCycleHeads[st.nCycle] += nDelta;
-            continue;
-        }
-        iTreeHeads[st.nTree] += nDelta;
-        Add(st, st.nIn, nDelta);
-        if (st.nOut < iPaths.iTrees[st.nTree].nEnd)
-            Add(st, st.nOut, -nDelta);
-    }
-}
-
-unsigned CHeadCounts::HeadsAhead(unsigned s) const
-{
-    const SState &st = iPaths.iState[s];
-    int n = st.nCycle == kNone ? 0 : iCycleHeads[st.nCycle];
-    if (st.nIn != kNone)
-        for (unsigned nRoot = iPaths.iTrees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
-            n += iTree[nRoot + k - 1];
-    return unsigned(n);
-}
-
-// Whether triangle x lies on the path ahead of state s, counting the whole
-// of a cycle as ahead.
-bool CWalkPaths::IsAhead(unsigned x, unsigned s) const
-{
-    const SState &st = iState[s];
-    for (const SState *p = iState + 6 * x; p != iState + 6 * x + 6; ++p) {
-        if (p->nIn == kNone) {
-            if (p->nCycle == st.nCycle)
-                return true;
-        } else if (st.nIn != kNone && p->nIn <= st.nIn && st.nIn < p->nOut) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Sorts values by nDigits digits of 11 bits from bit nShift up, keeping the
 // order of equal digits (a stable radix sort). pSpare is as large as
@@ -437,6 +97,10 @@ struct SWalk {
     unsigned nPrevious;
     int nChange;
     bool bEnded;
+    // Where the walk ends at the latest: the state out of its reach, and the
+    // steps left to it.
+    unsigned nEnd;
+    unsigned nLeft;
 };
 
 // What taking a triangle out of its strip does: the change of the strip
@@ -536,8 +200,8 @@ private:
     SUndo *iUndo = nullptr;  // links as they were before the try changed them
     unsigned iUndoCount = 0;
     // The bound of the try on how far its count can still come down: heads
-    // it has made, those known to lie ahead and those not yet looked at, and
-    // a lower bound of the committed heads ahead.
+    // it has made that lie in reach and those not yet looked at, and a lower
+    // bound of the committed heads in reach.
     unsigned iAhead = 0;
     unsigned *iPending = nullptr;
     unsigned iPendingCount = 0;
@@ -757,7 +421,7 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
     return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed
-           && d.nHeads + iHeads.HeadsAhead(s) >= nNeed;
+           && d.nHeads + iHeads.HeadsUpTo(s, iPaths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
@@ -765,7 +429,8 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
     Next(iWalkNumber, &STriangleState::nWalk);
-    iWalk = SWalk{t, a, true, kNone, 1, false};
+    const unsigned s = CWalkPaths::State(t, a, true);
+    iWalk = SWalk{t, a, true, kNone, 1, false, iPaths.ReachEndOf(s), iPaths.ReachOf(s)};
     return Walk(nThreshold);
 }
 
@@ -799,6 +464,7 @@ bool CStripAttempt::Walk(int nThreshold)
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
         x.nWalk = iWalkNumber;
+        --w.nLeft;
         unsigned q = iTri[t].anNeighbour[w.a];
         if (q == kNone || iState[q].nWalk == iWalkNumber) {
             w.bEnded = true;
@@ -823,31 +489,29 @@ bool CStripAttempt::Walk(int nThreshold)
 
 // Whether the count can still come down to the threshold, asked after
 // every step: it falls by one for each whole strip the walk takes in, and
-// every strip that lies wholly ahead begins with a head ahead, either a head
-// of the committed strips or one made by this try. The cheaper bounds come
-// first: the committed heads ahead fall by one a step at most, and the heads
-// made are looked at only when counting them all does not settle it.
+// every strip that lies wholly ahead begins with a head in reach, either a
+// head of the committed strips or one made by this try. The heads made are
+// looked at as they come (each once); of the committed heads, the cheaper
+// bounds come first: those in reach fall by one a step at most.
 bool CStripAttempt::CanComeDown(int nThreshold)
 {
     const unsigned nNeed = unsigned(iWalk.nChange - nThreshold);
-    if (iHeadsKnown)
-        --iHeadsKnown;
-    if (iAhead + iPendingCount + iHeadsKnown >= nNeed)
-        return true;
     const unsigned s = CWalkPaths::State(iWalk.t, iWalk.a, iWalk.bParity);
-    if (iAhead + iPendingCount + iHeads.HeadsAheadAtMost(s) < nNeed)
-        return false;
-    iHeadsKnown = iHeads.HeadsAhead(s);
-    if (iAhead + iPendingCount + iHeadsKnown < nNeed)
-        return false;
     for (unsigned i = 0; i < iPendingCount; ++i) {
         const unsigned y = iPending[i];
-        if (iState[y].nWalk != iWalkNumber && (y == iWalk.t || iPaths.IsAhead(y, s))) {
+        if (iState[y].nWalk != iWalkNumber && iPaths.IsWithin(y, s, iWalk.nLeft)) {
             iState[y].nCounted = iTryNumber;
             ++iAhead;
         }
     }
     iPendingCount = 0;
+    if (iHeadsKnown)
+        --iHeadsKnown;
+    if (iAhead + iHeadsKnown >= nNeed)
+        return true;
+    if (iAhead + iHeads.HeadsAheadAtMost(s) < nNeed)
+        return false;
+    iHeadsKnown = iHeads.HeadsUpTo(s, iWalk.nEnd);
     return iAhead + iHeadsKnown >= nNeed;
 }
 

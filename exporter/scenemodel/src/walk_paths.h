@@ -1,0 +1,155 @@
+// The stripper's mesh triangles and its walk forest: the paths that walks
+// over the triangle adjacency take, and the strip heads counted on them.
+#ifndef SCENEMODEL_WALK_PATHS_H
+#define SCENEMODEL_WALK_PATHS_H
+
+#include "mesh_internal.h"
+
+namespace ZorTStrip {
+
+const unsigned kNone = 0xFFFFFFFFu;
+
+inline unsigned NextEdge(unsigned e) { return e == 2 ? 0 : e + 1; }
+inline unsigned PrevEdge(unsigned e) { return e == 0 ? 2 : e - 1; }
+
+// A triangle of the mesh, the same for every attempt.
+struct STriangle {
+    uint16_t v[3];
+    unsigned anNeighbour[3];  // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
+    unsigned anFirstStep[3];  // walk state after a first step across each edge; kNone
+    // Where those states lie: their tree's root (kNone on a cycle) and cycle
+    // (kNone when none), for the quick bound of the first step.
+    unsigned anFirstTree[3];
+    unsigned anFirstCycle[3];
+};
+
+// Position of triangle t among q's neighbours.
+inline unsigned Position(const STriangle *pTri, unsigned q, unsigned t)
+{
+    const unsigned *n = pTri[q].anNeighbour;
+    return n[0] == t ? 0 : n[1] == t ? 1 : 2;
+}
+
+template <typename T> inline T *AllocArray(size_t n) { return static_cast<T *>(ZorTMallocArray(n, sizeof(T))); }
+
+// The path of a walk depends on the mesh alone: the next triangle is the
+// neighbour across the edge the walk leaves by, and the edge it leaves that
+// one by follows from the edge it came in by and the parity. So each walk
+// state (triangle, leaving edge, parity) has one successor, and every walk
+// runs along a path of this graph: trees that grow towards the mesh border
+// or into a cycle. A try brings the strip count down only by taking in whole
+// strips, and each of them begins with a strip head on the path ahead; this
+// forest counts the heads on the path ahead of any state, which bounds how
+// far a try can still come down.
+//
+// A walk ends at the first triangle it comes back to, so from a state it
+// reaches only the states before the first one whose triangle is already
+// behind it on the path: its reach, which on a closed mesh is a short part of
+// the path (a walk crosses itself once round the mesh), whereas the whole
+// path runs into a cycle that may hold most of the mesh's heads. A walk
+// ends where the reach of its first state ends, so only the heads up to
+// there bound it, far more tightly than the heads ahead. Each state keeps
+// the length of its reach and the state at which it ends.
+//
+// The heads are counted on the paths to the root with a Fenwick tree over
+// each tree's preorder: a state's head is added over its subtree; and along
+// each cycle with a Fenwick tree over its states in path order. The forest
+// is the mesh's; the counts are an attempt's (CHeadCounts).
+class CWalkPaths {
+public:
+    ~CWalkPaths();
+    bool Build(const STriangle *pTri, unsigned nTriangles);
+    unsigned ReachOf(unsigned s) const { return iState[s].nReach; }
+    unsigned ReachEndOf(unsigned s) const { return iState[s].nReachEnd; }
+    bool IsWithin(unsigned x, unsigned s, unsigned nSteps) const;
+    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nTree; }
+    unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
+
+    static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
+
+private:
+    friend class CHeadCounts;
+
+    struct SState {
+        unsigned nIn;     // preorder number in the trees; kNone on a cycle
+        unsigned nOut;    // end of its subtree in preorder
+        unsigned nTree;   // its tree
+        unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
+        // Steps to its tree's root; on a cycle, its place in the cycles'
+        // states in path order, each cycle after the other.
+        unsigned nDepth;
+        unsigned nReach;     // steps a walk from it can take at most
+        unsigned nReachEnd;  // the first state out of reach; kNone: the path ends first
+    };
+    // A tree's range of preorder numbers. There are few trees, so these
+    // stay at hand.
+    struct STree {
+        unsigned nRoot;
+        unsigned nEnd;
+        unsigned nEntry;  // place of the cycle state it runs into
+    };
+    // A cycle's range of places.
+    struct SCycle {
+        unsigned nFirst;
+        unsigned nLength;
+    };
+
+    bool Number(const unsigned *pNext, unsigned *pOrder);
+    unsigned Distance(unsigned s, unsigned u) const;
+    unsigned Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
+    void FindReach(const unsigned *pNext, const unsigned *pOrder);
+    void CountAllHeads(const unsigned *pOrder);
+
+    unsigned iStates = 0;
+    unsigned iTreeStates = 0;
+    unsigned iTreeCount = 0;
+    unsigned iCycles = 0;
+    unsigned iCycleStates = 0;
+    SState *iState = nullptr;
+    STree *iTrees = nullptr;
+    SCycle *iCycleRanges = nullptr;
+    // The counts when every triangle is a strip of its own: by preorder
+    // number the trees' Fenwick trees, per cycle its heads, and by place the
+    // cycles' Fenwick trees.
+    int *iTreeStart = nullptr;
+    int *iCycleStart = nullptr;
+    int *iCyclePlaceStart = nullptr;
+};
+
+// The strip heads on the walk paths, as one attempt's strips stand.
+class CHeadCounts {
+public:
+    explicit CHeadCounts(const CWalkPaths &sPaths) : iPaths(sPaths) {}
+    ~CHeadCounts();
+    bool Allocate();
+    void SetAllHeads();
+    void CopyFrom(const CHeadCounts &sOther);
+    void AddHead(unsigned x, int nDelta);
+    unsigned HeadsUpTo(unsigned s, unsigned nEnd) const;
+    // At least HeadsUpTo(s, any end), at the cost of one or two reads: the heads of
+    // s's whole tree and of its cycle. Most trees have none.
+    unsigned HeadsAheadAtMost(unsigned s) const
+    {
+        return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s));
+    }
+    unsigned HeadsOn(unsigned nTree, unsigned nCycle) const
+    {
+        return unsigned((nCycle == kNone ? 0 : iCycleHeads[nCycle]) + (nTree == kNone ? 0 : iTreeHeads[nTree]));
+    }
+
+private:
+    using SState = CWalkPaths::SState;
+    void Add(const SState &st, unsigned nAt, int nDelta);
+    int OnTreePath(const SState &st) const;
+    int OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
+
+    const CWalkPaths &iPaths;
+    int *iTree = nullptr;
+    int *iTreeHeads = nullptr;  // per tree
+    int *iCycleHeads = nullptr;
+    int *iCyclePlaces = nullptr;  // by place
+};
+
+}  // namespace ZorTStrip
+
+#endif
