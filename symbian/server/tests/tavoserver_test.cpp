@@ -528,8 +528,8 @@ TEST_F(ServerThreadTest, CrossedUnregistrationsInsideEachOthersCallbacksBothEnd)
   CEventPoster poster;
   TRAPD(error, poster.ConstructL());
   ASSERT_EQ(error, KErrNone);
-  CWidgetPeer x(0);
-  CWidgetPeer y(0);
+  TTestWidget x(0);
+  TTestWidget y(0);
   CallbackTarget xTarget = {HandleOf(&x), "x"};
   CallbackTarget yTarget = {HandleOf(&y), "y"};
   poster.widgetSetData(&x, &xTarget);
