@@ -53,12 +53,14 @@ public:
   }
 
   void TearDown() override {
-    // The peer keeps running once started: it goes with its test.
+    // The peer keeps running once started: it goes with its test, and the
+    // next test starts only once it has ended and its server name is free.
     for (const std::string& line : Log()) {
       if (line.starts_with("start ")) {
         RProcess peer;
         if (peer.Open(TProcessId(std::stoull(line.substr(6)))) == KErrNone && peer.FileName() == KPeerFileName) {
           peer.Kill(0);
+          EXPECT_TRUE(Ended(peer)) << line;
         }
         peer.Close();
       }
@@ -67,6 +69,20 @@ public:
     unsetenv("HIDSERV_TEST_MODE");
     fs::remove_all(iRoot);
   }
+
+  // Whether the process of aProcess, an opened handle, whose end is not
+  // reported to it, ends within a few seconds.
+  static TBool Ended(const RProcess& aProcess) {
+    for (TInt waited = 0; aProcess.ExitType() == EExitPending; waited += KEndPoll) {
+      if (waited >= KEndWait) {
+        return EFalse;
+      }
+      User::After(KEndPoll);
+    }
+    return ETrue;
+  }
+  static constexpr TInt KEndPoll = 10000;    // microseconds
+  static constexpr TInt KEndWait = 10000000;
 
   void Install(const char* aProgram) {
     fs::create_symlink(iSharedRoot / "sys" / "bin" / aProgram, iRoot / "sys" / "bin" / aProgram);
@@ -201,13 +217,32 @@ public:
   }
 };
 
-TEST_F(HidServTest, AServerThatIsNotTheServerProgramIsRefused) {
+// This thread serves the impostor: the scheduler, the cleanup stack and the
+// impostor, which holds the server's name, go with the test even when an
+// assertion ends it early.
+class ImpostorTest : public HidServTest {
+public:
+  void SetUp() override {
+    HidServTest::SetUp();
+    iCleanup = CTrapCleanup::New();
+    CActiveScheduler::Install(iScheduler = new CActiveScheduler);
+  }
+  void TearDown() override {
+    delete iImpostor;
+    delete iScheduler;
+    delete iCleanup;
+    HidServTest::TearDown();
+  }
+
+  CTrapCleanup* iCleanup = nullptr;
+  CActiveScheduler* iScheduler = nullptr;
+  CImpostor* iImpostor = nullptr;
+};
+
+TEST_F(ImpostorTest, AServerThatIsNotTheServerProgramIsRefused) {
   InstallPeer();
-  CTrapCleanup* cleanup = CTrapCleanup::New();
-  CActiveScheduler* scheduler = new CActiveScheduler;
-  CActiveScheduler::Install(scheduler);
-  CImpostor* impostor = new CImpostor;
-  TRAPD(error, impostor->StartL(VoskHidServ::KSvrName));
+  iImpostor = new CImpostor;
+  TRAPD(error, iImpostor->StartL(VoskHidServ::KSvrName));
   ASSERT_EQ(error, KErrNone);
   // This thread serves while another one connects.
   TInt result = KErrNone;
@@ -218,9 +253,6 @@ TEST_F(HidServTest, AServerThatIsNotTheServerProgramIsRefused) {
   });
   EXPECT_EQ(result, KErrPermissionDenied);
   EXPECT_EQ(Starts(), 0);
-  delete impostor;
-  delete scheduler;
-  delete cleanup;
 }
 
 TBTDevAddr Address() {
