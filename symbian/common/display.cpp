@@ -7,6 +7,7 @@
 
 #include "componentpeer.h"
 #include "containerpeer.h"
+#include "displaytimer.h"
 #include "framepeer.h"
 
 #include <vector>
@@ -26,9 +27,16 @@ CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* 
       fFocusedPeer(nullptr),
       fPointerFocusedPeer(nullptr),
       fLastPointerEvent(),
-      fCaptureControl(nullptr) {}
+      fCaptureControl(nullptr),
+      fToneUtility(nullptr),
+      fBeepCount(0) {}
 
-CDisplay::~CDisplay() { std::erase(gDisplays, this); }
+// Deleting the timers still running cancels them.
+CDisplay::~CDisplay() {
+  fTimers.ResetAndDestroy();
+  delete fToneUtility;
+  std::erase(gDisplays, this);
+}
 
 void CDisplay::ConstructL() {
   fEventPoster.ConstructL();

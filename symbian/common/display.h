@@ -1,24 +1,26 @@
 // The toolkit's application-wide state in the user-interface thread. So
 // far what the component peers use of it: the event poster, the keyboard
 // focus, the pointer focus with the last pointer event, pointer capture
-// and the screen device.
+// and the screen device; and the beep and the one-shot timers.
 #ifndef DISPLAY_H
 #define DISPLAY_H
 
 #include <e32base.h>
+#include <mdaaudiotoneplayer.h>
 #include <w32std.h>
 
 #include "eventposter.h"
 
 class CCoeControl;
 class CComponentPeer;
+class CDisplayTimer;
 class CEikAppUi;
 class CFramePeer;
 class CWsScreenDevice;
 class MDisplayObserver;
 class RFileLogger;
 
-class CDisplay : public CBase {
+class CDisplay : public CBase, public MMdaAudioToneObserver {
 public:
   CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* aLogger);
   ~CDisplay();
@@ -47,6 +49,15 @@ public:
   // The menus follow a frame's change; nothing to rebuild so far.
   void MenuChanged(CFramePeer*) {}
 
+  // One tone of 1000 Hz for 1 s, after the ones asked for before.
+  void beep();
+  void MatoPrepareComplete(int aError) override;
+  void MatoPlayComplete(int aError) override;
+  // A timer event with aId after aMilliseconds (negative ones as 0).
+  void startTimer(int aMilliseconds, int aId);
+  // Takes a timer that fired out of the list and deletes it.
+  void timerDone(CDisplayTimer* aTimer);
+
 private:
   CEventPoster fEventPoster;
   MDisplayObserver* fDisplayObserver;
@@ -56,6 +67,9 @@ private:
   CComponentPeer* fPointerFocusedPeer;
   TPointerEvent fLastPointerEvent;
   CCoeControl* fCaptureControl;
+  CMdaAudioToneUtility* fToneUtility;
+  int fBeepCount;
+  RPointerArray<CDisplayTimer> fTimers;
 };
 
 #endif
