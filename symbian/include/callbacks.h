@@ -4,9 +4,20 @@
 #ifndef CALLBACKS_H
 #define CALLBACKS_H
 
+#include <e32cmn.h>
+
 class CallbackTarget;
 
 extern "C" {
+
+// Receives the answer of a property query: a view of the Java string,
+// valid only during the call (isNull 0), or null (isNull 1).
+typedef void (*TStringCallback)(const TDesC16* aValue, int aIsNull, void* aUserData);
+// Asks the Java display object for a property's value (the method
+// registered under the property id) and hands the answer to aCallback
+// before returning; the callback is not called when nothing can be asked.
+// Attaches a thread that is not attached for the call.
+void Info_GetProperty(int aDisplayHandle, const TDesC16* aProperty, TStringCallback aCallback, void* aUserData);
 
 // The handle of the widget peer the target belongs to.
 int getWidgetHandle(CallbackTarget* aTarget);
