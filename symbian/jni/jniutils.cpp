@@ -3,7 +3,7 @@
 #include <kivinterface.h>
 #include <tavoclientsession.h>
 
-#include <new>
+#include <e32base.h>
 
 extern "C" {
 
@@ -11,8 +11,9 @@ TavoClientSession* GetClientSession() {
   if (TavoClientSession* session = static_cast<TavoClientSession*>(Dll::Tls())) {
     return session;
   }
-  TavoClientSession* session = new (std::nothrow) TavoClientSession;
-  if (!session) {
+  TavoClientSession* session = nullptr;
+  TRAPD(error, session = new (ELeave) TavoClientSession);
+  if (error != KErrNone) {
     return nullptr;
   }
   // A session that did not connect is not kept: the thread's next call
