@@ -84,6 +84,9 @@ inline jboolean UpCall(CallbackLookup* aLookup, jobject aReceiver, int aId, cons
   if (!env->ExceptionCheck()) {
     if (jmethodID method = getMethodID(env, entry, aSignature)) {
       result = aCall(env, aReceiver, method);
+      // An exception the method threw stays pending for the native that
+      // runs the event; checking it here is what JNI asks after a call.
+      env->ExceptionCheck();
     }
   }
   if (detach) {

@@ -74,6 +74,8 @@ void KIV_ErrorHandler(JNIEnv* aEnv, const char* aMethod, KIV_ErrorStruct* aError
   }
   const jvalue args[3] = {{.l = function}, {.i = aError->error_code}, {.l = message}};
   aEnv->CallVoidMethodA(handler, respond, args);
+  // An exception respond threw stays pending for the native to return with.
+  aEnv->ExceptionCheck();
 }
 
 jstring convertToJavaString(JNIEnv* aEnv, const TDesC16* aString) {

@@ -18,6 +18,10 @@ void Query(JNIEnv* aEnv, jobject aDisplay, jmethodID aMethod, const TDesC16* aPr
     return;
   }
   jstring answer = jstring(aEnv->CallObjectMethod(aDisplay, aMethod, name));
+  // A method that threw answers null; its exception is left pending.
+  if (aEnv->ExceptionCheck()) {
+    answer = nullptr;
+  }
   aEnv->DeleteLocalRef(name);
   if (!answer) {
     // Also when the method threw: its exception is left alone.

@@ -462,12 +462,12 @@ TEST_F(BindingTest, AThreadNotAttachedIsAttachedForTheCallAndDetachedAfter) {
   iJni.iEnvStatus = JNI_EDETACHED;
   ListCallback(target, 3, 2);
   EXPECT_EQ(iJni.Calls(), "GetEnv AttachCurrentThread ExceptionCheck FindClass GetMethodID DeleteLocalRef "
-                          "CallVoidMethodV DetachCurrentThread");
+                          "CallVoidMethodV ExceptionCheck DetachCurrentThread");
   EXPECT_EQ(iJni.iAttached, 0);
   iJni.iCalls.clear();
   iJni.iEnvStatus = JNI_OK;
   ListCallback(target, 3, 2);
-  EXPECT_EQ(iJni.Calls(), "GetEnv ExceptionCheck CallVoidMethodV");
+  EXPECT_EQ(iJni.Calls(), "GetEnv ExceptionCheck CallVoidMethodV ExceptionCheck");
 }
 
 TEST_F(BindingTest, AMethodNotFoundIsReportedDroppedAndLookedUpAgain) {

@@ -89,8 +89,8 @@ protected:
   size_t iOutputStart = 0;
 };
 
-// The program's main: aConfig names the class path, the natives and the
-// lookup; vmtest.Main (in the test-support classes) becomes the main class.
+// The program's main: aConfig names the class path, the natives (the
+// toolkit's two classes when it names none) and the lookup; vmtest.Main (in the test-support classes) becomes the main class.
 // Listing the cases needs no VM.
 inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   ::testing::InitGoogleTest(&aArgc, aArgv);
@@ -102,6 +102,9 @@ inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   State().iLookup = aConfig.iLookup;
   aConfig.iLookup = &Lookup;
   aConfig.iMainClass = "vmtest.Main";
+  if (aConfig.iNativeClasses.empty()) {
+    aConfig.iNativeClasses = {"com/vyx/kiv/eswt/OS", "com/vyx/kiv/r7kt/OS"};
+  }
   aConfig.iNativeClasses.push_back("vmtest/Main");
   aConfig.iOptions.push_back("-Xcheck:jni");
   aConfig.iOutput = &CaptureOutput;
