@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -357,6 +360,54 @@ TEST_F(BindingVmTest, ReplacedTargetsAreReleasedAndEventsReachTheCurrentOne) {
   EXPECT_EQ(TakeRecord(), "w.button");
 }
 
+// The toolkit's fatal errors stop the VM, so each runs in a child process
+// of this program, whose VM's abort hook ends it with KFatalExit.
+const int KFatalExit = 3;
+const char KFatalOption[] = "--fatal=";
+
+struct TFatalCase {
+  const char* name;
+  const char* message;
+};
+
+const TFatalCase KFatalCases[] = {
+    {"DuplicateId", "An event callback with that ID has already been registered"},
+    {"NoRegistry", "Display_GetCallbacks() returned NULL and should not have"},
+    {"NoHandler", "Error occured and no error handler has been set"},
+};
+
+std::string gProgram;
+
+class FatalTest : public vmtest::VmTest, public ::testing::WithParamInterface<TFatalCase> {};
+
+TEST_P(FatalTest, StopsTheVmWithItsMessage) {
+  const std::string command = gProgram + " " + KFatalOption + GetParam().name + " 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, child)) {
+    output += buffer;
+  }
+  const int status = pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == KFatalExit) << status << "\n" << output;
+  EXPECT_NE(output.find(std::string("FATAL ERROR in native method: ") + GetParam().message), std::string::npos)
+      << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FatalTest, ::testing::ValuesIn(KFatalCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+extern "C" void ReportError(JNIEnv* aEnv, jclass) {
+  KIV_ErrorStruct error = {-3, nullptr, 0};
+  KIV_ErrorHandler(aEnv, "Sound_Play", &error);
+}
+
+void FatalAbort() {
+  std::fflush(stdout);
+  _exit(KFatalExit);
+}
+
 TTarnFunc Lookup(const char* aName) {
   static const struct {
     const char* name;
@@ -367,6 +418,7 @@ TTarnFunc Lookup(const char* aName) {
       {"Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback",
        reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback)},
       {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData", reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
+      {"Java_bindingtest_Fatal_reportError", reinterpret_cast<TTarnFunc>(&ReportError)},
   };
   for (const auto& native : KNatives) {
     if (std::strcmp(native.name, aName) == 0) {
@@ -397,7 +449,17 @@ int main(int aArgc, char** aArgv) {
   config.iClassPath = {TARN_VMTEST_JAR, KIV_JAVA_CLASS_DIR, BINDINGTEST_CLASSES};
   config.iLookup = &Lookup;
   config.iMissing = [](const std::string&) {};
-  const int result = vmtest::Main(aArgc, aArgv, config);
+  gProgram = aArgv[0];
+  int result = 0;
+  if (aArgc == 2 && std::strncmp(aArgv[1], KFatalOption, std::strlen(KFatalOption)) == 0) {
+    config.iNativeClasses = {"com/vyx/kiv/r7kt/OS", "bindingtest/Fatal"};
+    config.iMainClass = "bindingtest.Fatal";
+    config.iArgs = {aArgv[1] + std::strlen(KFatalOption), std::to_string(AddressValue(&gDisplay))};
+    config.iAbort = &FatalAbort;
+    result = TarnRun(config) == KTarnMainReturned ? 0 : 1;
+  } else {
+    result = vmtest::Main(aArgc, aArgv, config);
+  }
   // Stopped from a client thread of its own; the widgets leave the
   // registry first.
   std::thread([&] {
