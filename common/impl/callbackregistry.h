@@ -70,7 +70,7 @@ jint getEnv(CallbackLookup* aLookup, JNIEnv** aEnv, int* aDetach);
 // exception is already pending in the thread (it must reach Java first).
 template <typename TCall>
 inline jboolean UpCall(CallbackLookup* aLookup, jobject aReceiver, int aId, const char* aSignature, jboolean aNotFound,
-                jboolean aNoEnv, TCall aCall) {
+                       jboolean aNoEnv, TCall aCall) {
   CallbackEntry* entry = aLookup ? lookupCallback(aLookup, aId) : nullptr;
   if (!entry) {
     return aNotFound;

@@ -18,10 +18,7 @@ const char KNoRegistry[] = "Display_GetCallbacks() returned NULL and should not 
 const char KDuplicate[] = "An event callback with that ID has already been registered";
 
 // The platform heap, zero-filled.
-template <typename T>
-T* AllocZ(int aCount = 1) {
-  return static_cast<T*>(User::AllocZ(int(sizeof(T)) * aCount));
-}
+template <typename T> T* AllocZ(int aCount = 1) { return static_cast<T*>(User::AllocZ(int(sizeof(T)) * aCount)); }
 
 int BucketOf(int aId) {
   const int remainder = aId % CallbackLookup::KBuckets;
@@ -63,7 +60,7 @@ int vaCallbackBoolean(int aId, const char* aSignature, CallbackTarget* aTarget, 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks(JNIEnv* aEnv, jclass, jint aHandle,
-                                                                        jobject aDisplay) {
+                                                                       jobject aDisplay) {
   CallbackLookup* lookup = AllocZ<CallbackLookup>();
   if (!lookup) {
     throwOutOfMemoryError(aEnv, "Failed to allocate space for callback lookup");
@@ -83,9 +80,8 @@ JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks(JNIEnv* a
   Display_SetCallbacks(aHandle, lookup);
 }
 
-JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback(JNIEnv* aEnv, jclass, jint aHandle,
-                                                                           jint aId, jstring aClassName,
-                                                                           jstring aMethodName) {
+JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback(JNIEnv* aEnv, jclass, jint aHandle, jint aId,
+                                                                          jstring aClassName, jstring aMethodName) {
   CallbackLookup* lookup = Display_GetCallbacks(aHandle);
   if (!lookup) {
     aEnv->FatalError(KNoRegistry);

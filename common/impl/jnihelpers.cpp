@@ -94,9 +94,7 @@ jstring convertToJavaString(JNIEnv* aEnv, const TDesC16* aString) {
   return result;
 }
 
-jstring convertToJavaStringUTF(JNIEnv* aEnv, const char* aText) {
-  return aText ? aEnv->NewStringUTF(aText) : nullptr;
-}
+jstring convertToJavaStringUTF(JNIEnv* aEnv, const char* aText) { return aText ? aEnv->NewStringUTF(aText) : nullptr; }
 
 jobjectArray convertToJavaStringArray(JNIEnv* aEnv, const CDesC16Array* aList) {
   jclass stringClass = aEnv->FindClass("java/lang/String");

@@ -31,7 +31,8 @@ void Query(JNIEnv* aEnv, jobject aDisplay, jmethodID aMethod, const TDesC16* aPr
   const jchar* chars = aEnv->GetStringChars(answer, nullptr);
   if (!aEnv->ExceptionCheck() && chars) {
     int shouldFree = 0;
-    TDesC16* value = convertToNativeString(reinterpret_cast<const TText16*>(chars), aEnv->GetStringLength(answer), &shouldFree);
+    TDesC16* value =
+        convertToNativeString(reinterpret_cast<const TText16*>(chars), aEnv->GetStringLength(answer), &shouldFree);
     // Without a view the caller keeps its default.
     if (value) {
       aCallback(value, 0, aUserData);

@@ -28,11 +28,9 @@ void ShellCallback(CallbackTarget* aTarget, int aEvent);
 void ScrollbarCallback(CallbackTarget* aTarget, int aValue, int aActionType);
 void ChoiceCallback(CallbackTarget* aTarget, int aIndex);
 // Non-zero when the Java side consumed the key.
-int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode,
-                       int aModifiers);
+int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode, int aModifiers);
 void TextModifyCallback(CallbackTarget* aTarget);
-void PointerCallback(CallbackTarget* aTarget, int aType, int aX, int aY, int aButton,
-                     int aModifiers);
+void PointerCallback(CallbackTarget* aTarget, int aType, int aX, int aY, int aButton, int aModifiers);
 void MenuSelectionCallback(CallbackTarget* aTarget, int aModifiers);
 void FocusCallback(CallbackTarget* aTarget, int aType);
 void PaintCallback(CallbackTarget* aTarget, int aX, int aY, int aWidth, int aHeight);

@@ -9,8 +9,7 @@
 inline TInt AddressValue(const TAny* aAddress) { return TInt(reinterpret_cast<TUint>(aAddress)); }
 
 // The object whose address a handle or argument carries.
-template <typename T>
-inline T* AddressOf(TInt aValue) {
+template <typename T> inline T* AddressOf(TInt aValue) {
   return static_cast<T*>(reinterpret_cast<TAny*>(TUint(aValue)));
 }
 

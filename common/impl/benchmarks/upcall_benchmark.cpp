@@ -48,7 +48,8 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
       AddressOf<TBenchDisplay>(a0)->iCallbacks = AddressOf<CallbackLookup>(a1);
       return 0;
     case 0xB0001:
-      return AddressValue(gUiThread->Poster().widgetSetData(AddressOf<TBenchWidget>(a0), AddressOf<CallbackTarget>(a1)));
+      return AddressValue(
+          gUiThread->Poster().widgetSetData(AddressOf<TBenchWidget>(a0), AddressOf<CallbackTarget>(a1)));
     case 0xB0003:
       return AddressValue(&gDisplay);
     case KPostButton:
@@ -150,7 +151,8 @@ TTarnFunc Lookup(const char* aName) {
        reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks)},
       {"Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback",
        reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback)},
-      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData", reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
+      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData",
+       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
   };
   for (const auto& native : KNatives) {
     if (std::strcmp(native.name, aName) == 0) {

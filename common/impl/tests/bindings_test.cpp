@@ -105,7 +105,7 @@ protected:
   }
   void Register(int aId) {
     Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback(iJni.Env(), nullptr, AddressValue(&iRegistry), aId,
-                                                        JavaText("test/Widget"), JavaText("method"));
+                                                       JavaText("test/Widget"), JavaText("method"));
   }
   CallbackTarget* NewTarget(int aWidget) {
     Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(iJni.Env(), nullptr, aWidget, TFakeJni::Object(20 + aWidget));
@@ -390,11 +390,17 @@ const TCallbackCase KCallbackCases[] = {
     {"Shell", [](CallbackTarget* t, int) { ShellCallback(t, 201); }, "(I)V", {201}, false},
     {"Scrollbar", [](CallbackTarget* t, int) { ScrollbarCallback(t, 50, 4); }, "(II)V", {50, 4}, false},
     {"Choice", [](CallbackTarget* t, int) { ChoiceCallback(t, 6); }, "(I)V", {6}, false},
-    {"ControlKey", [](CallbackTarget* t, int) { ControlKeyCallback(t, 1, 0xE9, 65, 2); }, "(ICII)Z",
-     {1, 0xE9, 65, 2}, false},
+    {"ControlKey",
+     [](CallbackTarget* t, int) { ControlKeyCallback(t, 1, 0xE9, 65, 2); },
+     "(ICII)Z",
+     {1, 0xE9, 65, 2},
+     false},
     {"TextModify", [](CallbackTarget* t, int) { TextModifyCallback(t); }, "()V", {}, false},
-    {"Pointer", [](CallbackTarget* t, int) { PointerCallback(t, 1, 10, 20, 1, 8); }, "(IIIII)V",
-     {1, 10, 20, 1, 8}, false},
+    {"Pointer",
+     [](CallbackTarget* t, int) { PointerCallback(t, 1, 10, 20, 1, 8); },
+     "(IIIII)V",
+     {1, 10, 20, 1, 8},
+     false},
     {"MenuSelection", [](CallbackTarget* t, int) { MenuSelectionCallback(t, 4); }, "(I)V", {4}, false},
     {"Focus", [](CallbackTarget* t, int) { FocusCallback(t, 1); }, "(I)V", {1}, false},
     {"Paint", [](CallbackTarget* t, int) { PaintCallback(t, 1, 2, 30, 40); }, "(IIII)V", {1, 2, 30, 40}, false},
@@ -461,8 +467,9 @@ TEST_F(BindingTest, AThreadNotAttachedIsAttachedForTheCallAndDetachedAfter) {
   CallbackTarget* target = NewTarget(5);
   iJni.iEnvStatus = JNI_EDETACHED;
   ListCallback(target, 3, 2);
-  EXPECT_EQ(iJni.Calls(), "GetEnv AttachCurrentThread ExceptionCheck FindClass GetMethodID DeleteLocalRef "
-                          "CallVoidMethodV ExceptionCheck DetachCurrentThread");
+  EXPECT_EQ(iJni.Calls(),
+            "GetEnv AttachCurrentThread ExceptionCheck FindClass GetMethodID DeleteLocalRef "
+            "CallVoidMethodV ExceptionCheck DetachCurrentThread");
   EXPECT_EQ(iJni.iAttached, 0);
   iJni.iCalls.clear();
   iJni.iEnvStatus = JNI_OK;

@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -124,9 +124,7 @@ const TEventCase KEventCases[] = {
      [](CallbackTarget* t) -> EventRunnable* { return new IntegerCallbackRunnable(t, &PaintCallback, 1, 2, 30, 40); },
      "w.paint 1 2 30 40", "", false},
     {"ShellResize",
-     [](CallbackTarget* t) -> EventRunnable* {
-       return new IntegerCallbackRunnable(t, &ShellResizeCallback, 240, 294);
-     },
+     [](CallbackTarget* t) -> EventRunnable* { return new IntegerCallbackRunnable(t, &ShellResizeCallback, 240, 294); },
      "w.shellResize 240 294", "", false},
     {"ShellMove",
      [](CallbackTarget* t) -> EventRunnable* { return new IntegerCallbackRunnable(t, &ShellMoveCallback, -5, 7); },
@@ -339,9 +337,8 @@ class ErrorTest : public BindingVmTest, public ::testing::WithParamInterface<TEr
 TEST_P(ErrorTest, ReachesTheJavaErrorHandler) {
   const TErrorCase& c = GetParam();
   int flag = 0;
-  TDesC16* message = c.message ? convertToNativeString(c.message, int(std::char_traits<char16_t>::length(c.message)),
-                                                       &flag)
-                               : nullptr;
+  TDesC16* message =
+      c.message ? convertToNativeString(c.message, int(std::char_traits<char16_t>::length(c.message)), &flag) : nullptr;
   KIV_ErrorStruct error = {c.code, message, flag};
   KIV_ErrorHandler(vmtest::Env(), c.function, &error);
   EXPECT_EQ(TakeRecord(), c.reaches);
@@ -417,7 +414,8 @@ TTarnFunc Lookup(const char* aName) {
        reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks)},
       {"Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback",
        reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback)},
-      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData", reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
+      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData",
+       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
       {"Java_bindingtest_Fatal_reportError", reinterpret_cast<TTarnFunc>(&ReportError)},
   };
   for (const auto& native : KNatives) {

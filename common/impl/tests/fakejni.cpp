@@ -10,9 +10,10 @@ TFakeJni* gCurrent = nullptr;
 // The functions JNI allows while an exception is pending (and those of the
 // VM, which are not the thread's).
 const std::set<std::string> KSafeWhilePending = {
-    "ExceptionCheck", "ExceptionOccurred", "ExceptionDescribe", "ExceptionClear", "DeleteLocalRef",
-    "DeleteGlobalRef", "ReleaseStringChars", "ReleaseStringUTFChars", "PopLocalFrame", "PushLocalFrame",
-    "DetachCurrentThread", "FatalError", "GetEnv", "AttachCurrentThread"};
+    "ExceptionCheck", "ExceptionOccurred",  "ExceptionDescribe",   "ExceptionClear",
+    "DeleteLocalRef", "DeleteGlobalRef",    "ReleaseStringChars",  "ReleaseStringUTFChars",
+    "PopLocalFrame",  "PushLocalFrame",     "DetachCurrentThread", "FatalError",
+    "GetEnv",         "AttachCurrentThread"};
 
 // Records the call; true when the test makes it fail.
 bool Enter(const char* aName) {
@@ -28,8 +29,7 @@ bool Enter(const char* aName) {
   return false;
 }
 
-template <typename T>
-T Result(const char* aName, int aNumber) {
+template <typename T> T Result(const char* aName, int aNumber) {
   return Enter(aName) ? nullptr : reinterpret_cast<T>(TFakeJni::Object(aNumber));
 }
 

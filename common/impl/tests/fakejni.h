@@ -30,7 +30,7 @@ struct TFakeJni {
   bool Called(const std::string& aName) const;
 
   // Input.
-  std::set<std::string> iFail;  // functions that fail
+  std::set<std::string> iFail;   // functions that fail
   jobject iHandler = Object(1);  // the error handler field's value
   jint iEnvStatus = JNI_OK;      // what GetEnv answers
   jint iAttachStatus = JNI_OK;

@@ -98,8 +98,8 @@ bool InitReflection(JNIEnv* aEnv, TReflection& aReflection) {
     Failed(aEnv);
     return false;
   }
-  aReflection.iForName = aEnv->GetStaticMethodID(classClass, "forName",
-                                                 "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  aReflection.iForName =
+      aEnv->GetStaticMethodID(classClass, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
   aReflection.iGetDeclaredMethods =
       aEnv->GetMethodID(classClass, "getDeclaredMethods", "()[Ljava/lang/reflect/Method;");
   aReflection.iDescriptorString = aEnv->GetMethodID(classClass, "descriptorString", "()Ljava/lang/String;");
@@ -107,8 +107,7 @@ bool InitReflection(JNIEnv* aEnv, TReflection& aReflection) {
   aReflection.iGetName = aEnv->GetMethodID(methodClass, "getName", "()Ljava/lang/String;");
   aReflection.iGetParameterTypes = aEnv->GetMethodID(methodClass, "getParameterTypes", "()[Ljava/lang/Class;");
   aReflection.iGetReturnType = aEnv->GetMethodID(methodClass, "getReturnType", "()Ljava/lang/Class;");
-  jmethodID systemLoader =
-      aEnv->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+  jmethodID systemLoader = aEnv->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
   if (Failed(aEnv)) {
     return false;
   }
@@ -169,8 +168,7 @@ bool DescriptorOf(JNIEnv* aEnv, const TReflection& aReflection, jobject aMethod,
 
 // Loads a class without initialising it and binds each of its natives that
 // the lookup knows.
-bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig& aConfig,
-                 const std::string& aClass) {
+bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig& aConfig, const std::string& aClass) {
   if (aEnv->PushLocalFrame(16) != JNI_OK) {
     return false;
   }
@@ -232,8 +230,7 @@ bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig
       continue;
     }
     JNINativeMethod binding = {const_cast<char*>(native.iName.iUtf8.c_str()),
-                               const_cast<char*>(native.iDescriptor.iUtf8.c_str()),
-                               reinterpret_cast<void*>(function)};
+                               const_cast<char*>(native.iDescriptor.iUtf8.c_str()), reinterpret_cast<void*>(function)};
     ok = aEnv->RegisterNatives(cls, &binding, 1) == JNI_OK && !Failed(aEnv);
   }
   aEnv->PopLocalFrame(nullptr);
@@ -248,8 +245,7 @@ int RunMain(JNIEnv* aEnv, const TTarnConfig& aConfig) {
     return KTarnNoMain;
   }
   jclass stringClass = aEnv->FindClass("java/lang/String");
-  jobjectArray args =
-      stringClass ? aEnv->NewObjectArray(jsize(aConfig.iArgs.size()), stringClass, nullptr) : nullptr;
+  jobjectArray args = stringClass ? aEnv->NewObjectArray(jsize(aConfig.iArgs.size()), stringClass, nullptr) : nullptr;
   for (size_t i = 0; args && i < aConfig.iArgs.size(); ++i) {
     jstring arg = aEnv->NewStringUTF(aConfig.iArgs[i].c_str());
     if (!arg) {

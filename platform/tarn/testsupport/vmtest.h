@@ -90,8 +90,8 @@ protected:
 };
 
 // The program's main: aConfig names the class path, the natives (the
-// toolkit's two classes when it names none) and the lookup; vmtest.Main (in the test-support classes) becomes the main class.
-// Listing the cases needs no VM.
+// toolkit's two classes when it names none) and the lookup; vmtest.Main (in the test-support classes) becomes the main
+// class. Listing the cases needs no VM.
 inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   ::testing::InitGoogleTest(&aArgc, aArgv);
   if (GTEST_FLAG_GET(list_tests)) {

@@ -77,8 +77,8 @@ TEST_F(CInterfaceTest, OneSessionPerThreadReleasedByDisposeAndMadeAgain) {
     EXPECT_NE(Dll::Tls(), nullptr);
     ReleaseClientSession();
   });
-  EXPECT_EQ(iServer->Requests(), (std::vector<TRequest>{
-                                     {0xB0003, 8, 0, 0, 0}, {0x60004, 77, 0, 0, 0}, {0xB0003, 9, 0, 0, 0}}));
+  EXPECT_EQ(iServer->Requests(),
+            (std::vector<TRequest>{{0xB0003, 8, 0, 0, 0}, {0x60004, 77, 0, 0, 0}, {0xB0003, 9, 0, 0, 0}}));
 }
 
 TEST_F(CInterfaceTest, ASessionThatCannotConnectIsNotKept) {
@@ -111,8 +111,10 @@ CDesC16Array* const KList = AddressOf<CDesC16Array>(0x7000);
 
 const TRequestCase KRequestCases[] = {
     {"DisplaySetCallbacks", [] { return Display_SetCallbacks(3, KLookup), 0; }, {0x50005, 3, 0x5000, 0, 0}, 0},
-    {"WidgetSetCallbackTarget", [] { return AddressValue(Widget_SetCallbackTarget(4, KTarget)); },
-     {0xB0001, 4, 0x6000, 0, 0}, TRecordingServer::KAnswer},
+    {"WidgetSetCallbackTarget",
+     [] { return AddressValue(Widget_SetCallbackTarget(4, KTarget)); },
+     {0xB0001, 4, 0x6000, 0, 0},
+     TRecordingServer::KAnswer},
     {"WidgetGetDisplay", [] { return Widget_GetDisplay(5); }, {0xB0003, 5, 0, 0, 0}, TRecordingServer::KAnswer},
     {"FreeNativeStringArray", [] { return freeNativeStringArray(KList), 0; }, {0x60008, 0x7000, 0, 0, 0}, 0},
 };
