@@ -9,6 +9,7 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 #include <tarn.h>
+#include <registrysupport.h>
 #include <uithread.h>
 #include <widgetpeer.h>
 
@@ -19,15 +20,6 @@
 
 namespace {
 
-struct TBenchDisplay {
-  CallbackLookup* iCallbacks = nullptr;
-};
-
-class TBenchWidget : public CWidgetPeer {
-public:
-  TBenchWidget() : CWidgetPeer(0) {}
-};
-
 // An event whose work is nothing: what the hand-over costs.
 class TEmptyEvent : public EventRunnable {
 public:
@@ -37,21 +29,17 @@ public:
 const TInt KPostButton = 0x7f0001;
 const TInt KPostEmpty = 0x7f0002;
 
-TBenchDisplay gDisplay;
-TBenchWidget gWidget;
+TTestDisplay gDisplay;
+TTestWidget gWidget(gDisplay);
 TUiThread* gUiThread;
 JNIEnv* gEnv;
 
 TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
+  TInt result = 0;
+  if (AnswerRegistryRequest(gUiThread->Poster(), aCode, a0, a1, result)) {
+    return result;
+  }
   switch (aCode) {
-    case 0x50005:
-      AddressOf<TBenchDisplay>(a0)->iCallbacks = AddressOf<CallbackLookup>(a1);
-      return 0;
-    case 0xB0001:
-      return AddressValue(
-          gUiThread->Poster().widgetSetData(AddressOf<TBenchWidget>(a0), AddressOf<CallbackTarget>(a1)));
-    case 0xB0003:
-      return AddressValue(&gDisplay);
     case KPostButton:
       gUiThread->Poster().PostEvent(new IntegerCallbackRunnable(gWidget.getData(), &ButtonCallback));
       return 0;
@@ -142,31 +130,10 @@ extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
 }
 
 TTarnFunc Lookup(const char* aName) {
-  static const struct {
-    const char* name;
-    TTarnFunc function;
-  } KNatives[] = {
-      {"Java_bindingtest_BenchMain_run", reinterpret_cast<TTarnFunc>(&Run)},
-      {"Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks)},
-      {"Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback)},
-      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
-  };
-  for (const auto& native : KNatives) {
-    if (std::strcmp(native.name, aName) == 0) {
-      return native.function;
-    }
-  }
-  return nullptr;
+  return LookupNative(aName, {{"Java_bindingtest_BenchMain_run", reinterpret_cast<TTarnFunc>(&Run)}});
 }
 
 }  // namespace
-
-extern "C" CallbackLookup* Display_GetCallbacks(int aDisplayHandle) {
-  return aDisplayHandle ? AddressOf<TBenchDisplay>(aDisplayHandle)->iCallbacks : nullptr;
-}
 
 int main(int aArgc, char** aArgv) {
   gArgc = aArgc;

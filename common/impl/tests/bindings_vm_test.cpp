@@ -12,6 +12,7 @@
 #include <kivinterface.h>
 #include <tarn.h>
 #include <typeconverter.h>
+#include <registrysupport.h>
 #include <uithread.h>
 #include <vmtest.h>
 #include <widgetpeer.h>
@@ -29,17 +30,6 @@
 #include "jnihelpers.h"
 
 namespace {
-
-// What the display and widget requests of the toolkit see of a display.
-struct TTestDisplay {
-  CallbackLookup* iCallbacks = nullptr;
-};
-
-class TTestWidget : public CWidgetPeer {
-public:
-  explicit TTestWidget(TTestDisplay& aDisplay) : CWidgetPeer(0), iDisplay(aDisplay) {}
-  TTestDisplay& iDisplay;
-};
 
 const TInt KPostRequest = 0x7f0001;      // i0: the row of the event to post
 const TInt KPropertyRequest = 0x7f0002;  // i0: the property name
@@ -176,14 +166,11 @@ bool Attached() {
 }
 
 TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
+  TInt result = 0;
+  if (AnswerRegistryRequest(gUiThread->Poster(), aCode, a0, a1, result)) {
+    return result;
+  }
   switch (aCode) {
-    case 0x50005:
-      AddressOf<TTestDisplay>(a0)->iCallbacks = AddressOf<CallbackLookup>(a1);
-      return 0;
-    case 0xB0001:
-      return AddressValue(gUiThread->Poster().widgetSetData(AddressOf<TTestWidget>(a0), AddressOf<CallbackTarget>(a1)));
-    case 0xB0003:
-      return AddressValue(&AddressOf<TTestWidget>(a0)->iDisplay);
     case KProcessKeyRequest:
       Seen("processKey");
       return 0;
@@ -406,32 +393,10 @@ void FatalAbort() {
 }
 
 TTarnFunc Lookup(const char* aName) {
-  static const struct {
-    const char* name;
-    TTarnFunc function;
-  } KNatives[] = {
-      {"Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1InitCallbacks)},
-      {"Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback)},
-      {"Java_com_vyx_kiv_r7kt_OS_Widget_1SetData",
-       reinterpret_cast<TTarnFunc>(&Java_com_vyx_kiv_r7kt_OS_Widget_1SetData)},
-      {"Java_bindingtest_Fatal_reportError", reinterpret_cast<TTarnFunc>(&ReportError)},
-  };
-  for (const auto& native : KNatives) {
-    if (std::strcmp(native.name, aName) == 0) {
-      return native.function;
-    }
-  }
-  return nullptr;
+  return LookupNative(aName, {{"Java_bindingtest_Fatal_reportError", reinterpret_cast<TTarnFunc>(&ReportError)}});
 }
 
 }  // namespace
-
-// The display keeps the registry; here it is the test's display record.
-extern "C" CallbackLookup* Display_GetCallbacks(int aDisplayHandle) {
-  return aDisplayHandle ? AddressOf<TTestDisplay>(aDisplayHandle)->iCallbacks : nullptr;
-}
 
 int main(int aArgc, char** aArgv) {
   TUiThread uiThread(&Handle);
