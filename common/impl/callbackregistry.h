@@ -13,6 +13,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <type_traits>
 
 class Callback {
 public:
@@ -44,8 +45,10 @@ public:
   std::atomic<int> displayHandle;  // 0 until the first dispatch resolves it
 };
 
-// Every field is zero when the memory is zero-filled.
-static_assert(std::atomic<jmethodID>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+// The records are plain words: no destructor, no lock behind an atomic.
+static_assert(std::atomic<jmethodID>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<CallbackEntry*>::is_always_lock_free);
+static_assert(std::is_trivially_destructible_v<CallbackEntry> && std::is_trivially_destructible_v<CallbackTarget>);
 
 // The event id of the property query.
 const int KPropertyCallbackId = 0x56EB4ABD;

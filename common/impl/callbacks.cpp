@@ -9,6 +9,7 @@
 #include <e32std.h>
 
 #include <cstdarg>
+#include <new>
 
 #include "jnihelpers.h"
 
@@ -17,8 +18,16 @@ namespace {
 const char KNoRegistry[] = "Display_GetCallbacks() returned NULL and should not have";
 const char KDuplicate[] = "An event callback with that ID has already been registered";
 
-// The platform heap, zero-filled.
-template <typename T> T* AllocZ(int aCount = 1) { return static_cast<T*>(User::AllocZ(int(sizeof(T)) * aCount)); }
+// Records on the platform heap, zero-filled (their atomics constructed
+// with the value 0); freed with User::Free, as none has a destructor.
+template <typename T>
+T* AllocZ(int aCount = 1) {
+  T* cells = static_cast<T*>(User::AllocZ(int(sizeof(T)) * aCount));
+  for (int i = 0; cells && i < aCount; ++i) {
+    new (&cells[i]) T();
+  }
+  return cells;
+}
 
 int BucketOf(int aId) {
   const int remainder = aId % CallbackLookup::KBuckets;
