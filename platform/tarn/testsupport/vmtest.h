@@ -2,8 +2,8 @@
 // under the VM stand-in, and that class calls back into the program, whose
 // GoogleTest cases then run in the Java main thread with its JNI
 // environment. One VM per process, so --gtest_repeat runs every round in
-// the same VM. The VM runs with -Xcheck:jni; a case during which it wrote a
-// warning fails.
+// the same VM. The VM runs with -Xcheck:jni, interpreted; a case during
+// which it wrote a warning fails.
 #ifndef VMTEST_H
 #define VMTEST_H
 
@@ -107,6 +107,10 @@ inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   }
   aConfig.iNativeClasses.push_back("vmtest/Main");
   aConfig.iOptions.push_back("-Xcheck:jni");
+  // Interpreted only: under qemu-user on a loaded machine the VM's compiled
+  // code crashes now and then at a safepoint (SIGSEGV in SafepointBlob or
+  // while the sweeper walks compiled frames), whatever the natives do.
+  aConfig.iOptions.push_back("-Xint");
   aConfig.iOutput = &CaptureOutput;
   const int run = TarnRun(aConfig);
   if (run != KTarnMainReturned) {
