@@ -26,6 +26,8 @@ struct TTestDisplay {
 class TTestWidget : public CWidgetPeer {
 public:
   explicit TTestWidget(TTestDisplay& aDisplay) : CWidgetPeer(0), iDisplay(aDisplay) {}
+  // The widget's display is the test's record, reached by request.
+  CDisplay* getDisplay() const override { return nullptr; }
   TTestDisplay& iDisplay;
 };
 
