@@ -13,12 +13,20 @@ set(KIV_EMULATOR_ROOT ${CMAKE_BINARY_DIR}/emulator)
 set(KIV_SYS_BIN ${KIV_EMULATOR_ROOT}/sys/bin)
 file(MAKE_DIRECTORY ${KIV_SYS_BIN} ${KIV_EMULATOR_ROOT}/c ${KIV_EMULATOR_ROOT}/d ${KIV_EMULATOR_ROOT}/z)
 
-# kiv_test(<name> SOURCES <files...> LIBS <targets...>)
+# kiv_test(<name> [VM] SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program whose cases each become a CTest test, run with the
-# build's emulator root.
+# build's emulator root. A VM program (one that runs its cases inside a Java
+# VM, with a main of its own) is one CTest test: a VM starts once per
+# process, and slowly under emulation.
 function(kiv_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "VM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_VM)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 300)
+    return()
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
@@ -48,3 +56,12 @@ function(kiv_folder_tests prefix folder)
     kiv_test(${prefix}_${test_name} SOURCES ${test_source} LIBS ${T_LIBS})
   endforeach()
 endfunction()
+
+# The i386 Java VM: jni.h for the JNI code and libjvm for the VM stand-in,
+# which loads it at run time.
+set(KIV_JDK_I386 /usr/lib/jvm/java-17-openjdk-i386)
+find_path(KIV_JNI_INCLUDE_DIR jni.h
+  PATHS ${KIV_JDK_I386}/include
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  DOC "Folder of jni.h of the i386 Java VM")
+set(KIV_LIBJVM ${KIV_JDK_I386}/lib/server/libjvm.so)

@@ -1,0 +1,153 @@
+// An event's up-call into Java against a bare call of a static Java method
+// from native code, in one VM. The event is posted in the user-interface
+// thread while the Java thread's request runs, so it is handed over through
+// the request pipe; the hand-over alone (an event that calls nothing) is
+// measured beside it, and the event run alone in the Java thread.
+#include <callbacks.h>
+#include <com_vyx_kiv_r7kt_OS.h>
+#include <eventrunnable.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+#include <tarn.h>
+#include <registrysupport.h>
+#include <uithread.h>
+#include <widgetpeer.h>
+
+#include <benchmark/benchmark.h>
+#include <jni.h>
+
+#include <cstring>
+
+namespace {
+
+// An event whose work is nothing: what the hand-over costs.
+class TEmptyEvent : public EventRunnable {
+public:
+  void Run() override {}
+};
+
+const TInt KPostButton = 0x7f0001;
+const TInt KPostEmpty = 0x7f0002;
+
+TTestDisplay gDisplay;
+TTestWidget gWidget(gDisplay);
+TUiThread* gUiThread;
+JNIEnv* gEnv;
+
+TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
+  TInt result = 0;
+  if (AnswerRegistryRequest(gUiThread->Poster(), aCode, a0, a1, result)) {
+    return result;
+  }
+  switch (aCode) {
+    case KPostButton:
+      gUiThread->Poster().PostEvent(new IntegerCallbackRunnable(gWidget.getData(), &ButtonCallback));
+      return 0;
+    case KPostEmpty:
+      gUiThread->Poster().PostEvent(new TEmptyEvent);
+      return 0;
+  }
+  return 0;
+}
+
+void BM_BareStaticCall(benchmark::State& aState) {
+  jclass harness = gEnv->FindClass("bindingtest/Harness");
+  jmethodID nothing = gEnv->GetStaticMethodID(harness, "nothing", "()V");
+  for (auto _ : aState) {
+    gEnv->CallStaticVoidMethod(harness, nothing);
+    gEnv->ExceptionCheck();
+  }
+  gEnv->DeleteLocalRef(harness);
+}
+BENCHMARK(BM_BareStaticCall);
+
+// The up-call alone: callback lookup, environment, Java method.
+void BM_UpCallOnly(benchmark::State& aState) {
+  CallbackTarget* target = gWidget.getData();
+  for (auto _ : aState) {
+    ButtonCallback(target);
+  }
+}
+BENCHMARK(BM_UpCallOnly);
+
+// A bare call of an instance method through a global reference, as the
+// up-call makes it.
+void BM_BareInstanceCall(benchmark::State& aState) {
+  jclass widgetClass = gEnv->FindClass("bindingtest/BenchMain$Widget");
+  jmethodID button = gEnv->GetMethodID(widgetClass, "button", "()V");
+  jobject widget = gEnv->AllocObject(widgetClass);
+  for (auto _ : aState) {
+    gEnv->CallVoidMethod(widget, button);
+    gEnv->ExceptionCheck();
+  }
+  gEnv->DeleteLocalRef(widget);
+  gEnv->DeleteLocalRef(widgetClass);
+}
+BENCHMARK(BM_BareInstanceCall);
+
+// The event run in the Java thread: widget lock, lookup, Java method.
+void BM_EventRun(benchmark::State& aState) {
+  for (auto _ : aState) {
+    IntegerCallbackRunnable event(gWidget.getData(), &ButtonCallback);
+    event.setEventPoster(&gUiThread->Poster());
+    event.Run();
+  }
+}
+BENCHMARK(BM_EventRun);
+
+void BM_HandOverOnly(benchmark::State& aState) {
+  TavoClientSession* session = GetClientSession();
+  for (auto _ : aState) {
+    session->SendMessageAndWait(KPostEmpty, 0, 0, 0, 0);
+  }
+}
+BENCHMARK(BM_HandOverOnly);
+
+// Posted event -> hand-over -> callback lookup -> Java method.
+void BM_PostedEventUpCall(benchmark::State& aState) {
+  TavoClientSession* session = GetClientSession();
+  for (auto _ : aState) {
+    session->SendMessageAndWait(KPostButton, 0, 0, 0, 0);
+  }
+}
+BENCHMARK(BM_PostedEventUpCall);
+
+int gArgc;
+char** gArgv;
+
+extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
+  gEnv = aEnv;
+  jmethodID setUp = aEnv->GetStaticMethodID(aMain, "setUp", "(II)V");
+  aEnv->CallStaticVoidMethod(aMain, setUp, AddressValue(&gDisplay), AddressValue(&gWidget));
+  if (aEnv->ExceptionCheck()) {
+    return;
+  }
+  benchmark::Initialize(&gArgc, gArgv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  GetClientSession()->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
+  ReleaseClientSession();
+}
+
+TTarnFunc Lookup(const char* aName) {
+  return LookupNative(aName, {{"Java_bindingtest_BenchMain_run", reinterpret_cast<TTarnFunc>(&Run)}});
+}
+
+}  // namespace
+
+int main(int aArgc, char** aArgv) {
+  gArgc = aArgc;
+  gArgv = aArgv;
+  TUiThread uiThread(&Handle);
+  if (uiThread.Started() != KErrNone) {
+    return 1;
+  }
+  gUiThread = &uiThread;
+  TTarnConfig config;
+  config.iClassPath = {KIV_JAVA_CLASS_DIR, BINDINGTEST_CLASSES};
+  config.iNativeClasses = {"com/vyx/kiv/r7kt/OS", "bindingtest/BenchMain"};
+  config.iLookup = &Lookup;
+  config.iMissing = [](const std::string&) {};
+  config.iMainClass = "bindingtest.BenchMain";
+  return TarnRun(config) == KTarnMainReturned ? 0 : 1;
+}

@@ -1,0 +1,59 @@
+// A JNI environment and VM of function tables that record every call, fail
+// the functions a test names (null result and a pending exception, as the
+// VM's out-of-memory paths do) and count the calls made while an exception
+// is pending, other than those JNI allows then. It drives the bindings
+// through paths a real VM cannot be made to take.
+#ifndef FAKEJNI_H
+#define FAKEJNI_H
+
+#include <jni.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct TFakeJni {
+  TFakeJni();
+  TFakeJni(const TFakeJni&) = delete;
+  TFakeJni& operator=(const TFakeJni&) = delete;
+  static TFakeJni& Current();
+
+  JNIEnv* Env() { return &iEnv; }
+  JavaVM* Vm() { return &iVm; }
+  // A distinct object for a test to pass.
+  static jobject Object(int aNumber) { return reinterpret_cast<jobject>(0x1000 + 16 * aNumber); }
+
+  // Inputs back to their defaults, the record of calls emptied.
+  void Reset();
+  std::string Calls() const;
+  bool Called(const std::string& aName) const;
+
+  // Input.
+  std::set<std::string> iFail;   // functions that fail
+  jobject iHandler = Object(1);  // the error handler field's value
+  jint iEnvStatus = JNI_OK;      // what GetEnv answers
+  jint iAttachStatus = JNI_OK;
+  jboolean iBooleanResult = JNI_TRUE;
+  jobject iObjectResult = nullptr;
+  // Output.
+  std::vector<std::string> iCalls;
+  int iCallsWhilePending = 0;
+  bool iPending = false;
+  std::vector<std::string> iStrings;  // the texts of NewString and NewStringUTF
+  std::vector<jvalue> iArgs;          // the last call's arguments
+  int iGlobalRefs = 0;                // alive
+  int iAttached = 0;
+
+  JNINativeInterface_ iTable;
+  JNIEnv iEnv;
+  JNIInvokeInterface_ iVmTable;
+  JavaVM iVm;
+};
+
+// FatalError of the fake: the VM would stop; the test catches this.
+struct TFatalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+#endif
