@@ -5,6 +5,7 @@
 #include <eventrunnable.h>
 
 #include "eventposter.h"
+#include "inputtranslation.h"
 
 #include <array>
 
@@ -76,25 +77,25 @@ void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, i
                                 unsigned int aModifiers) {
   TInt keycode;
   if (aKeyCode != 0) {
-    keycode = CEventPoster::convertToJavaKeyCode2(TInt(aKeyCode));
+    keycode = InputTranslation::convertToJavaKeyCode2(TInt(aKeyCode));
   } else if ((aModifiers & KPreviousKeyCodeModifiers) == KPreviousKeyCodeModifiers) {
-    keycode = CEventPoster::convertToJavaKeyCode2(TInt(fLastKeyCode));
+    keycode = InputTranslation::convertToJavaKeyCode2(TInt(fLastKeyCode));
   } else if (aScanCode != 0) {
-    keycode = CEventPoster::convertToJavaKeyCode(aScanCode);
+    keycode = InputTranslation::convertToJavaKeyCode(aScanCode);
   } else {
-    keycode = CEventPoster::convertToJavaKeyCode(fLastScanCode);
+    keycode = InputTranslation::convertToJavaKeyCode(fLastScanCode);
   }
   if (keycode >= KJavaLowerA && keycode <= KJavaLowerZ) {
     keycode -= KJavaCaseOffset;
   }
-  const TInt modifiers = CEventPoster::convertToJavaModifiers(aModifiers);
+  const TInt modifiers = InputTranslation::convertToJavaModifiers(aModifiers);
   const TUint16 character = TUint16(aKeyCode != 0 ? aKeyCode : fLastKeyCode);
 
   switch (aAction) {
     case ActionUp:
       if (!isModifier(aScanCode)) {
         if ((fLastModifiers & KPreviousKeyUpModifiers) == KPreviousKeyUpModifiers) {
-          keycode = CEventPoster::convertToJavaKeyCode2(TInt(fLastKeyCode));
+          keycode = InputTranslation::convertToJavaKeyCode2(TInt(fLastKeyCode));
         }
         sendUp(character, keycode, modifiers);
       }

@@ -2,7 +2,7 @@
 // thread, and its nested requests are executed until the event has run.
 #include "serversideconnectionprovider.h"
 
-#include <tavoclientsession.h>
+#include <requestchannel.h>
 #include <tavoserver.h>
 
 TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer)

@@ -1,5 +1,4 @@
-// The request channel's client side: signals, the hand-over between the two
-// threads of a pipe, and the session of one Java thread.
+// The request channel's client side: the session of one Java thread.
 #include <tavoclientsession.h>
 
 #include <eventrunnable.h>
@@ -17,29 +16,6 @@ const TInt KVersionBuild = 1;
 const TInt KMessageSlots = 255;
 
 }  // namespace
-
-TSignal::TSignal() : status(KRequestPending), statusThreadId(RThread().Id()), value(0) {}
-
-void TSignal::Signal(TInt aValue) {
-  RThread waiter;
-  if (waiter.Open(statusThreadId) != KErrNone) {
-    return;
-  }
-  value = aValue;
-  // Once the status completes, the waiter may return and take this signal
-  // with it: nothing of it is touched afterwards.
-  TRequestStatus* completion = &status;
-  waiter.RequestComplete(completion, KErrNone);
-  waiter.Close();
-}
-
-void TSignal::WaitFor() { User::WaitForRequest(status); }
-
-void SignalChange(TMessagePipe* aPipe, TInt aValue, TSignal* aNextSignal) {
-  TSignal* waiter = aPipe->signal;
-  aPipe->signal = aNextSignal;
-  waiter->Signal(aValue);
-}
 
 TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fDead(EFalse) {}
 

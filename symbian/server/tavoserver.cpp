@@ -2,7 +2,7 @@
 // that came through a pipe.
 #include <tavoserver.h>
 
-#include <tavoclientsession.h>
+#include <requestchannel.h>
 
 #include "serversideconnectionprovider.h"
 #include "tavoclientsessionforserver.h"

@@ -1,18 +1,8 @@
 // Sessions between processes: the server's listening socket and
-// connections, the client's end, and the frames between them.
-//
-// Every frame is a 32-bit length and that many bytes; its fields are
-// 32-bit words in the host's order (both ends are the same build):
-//   connect     EFrameConnect, major, minor, build, slots
-//   request     EFrameRequest, id, function, then per argument its kind and
-//               an integer; or a length and the units (EDesC8, EDesC16); or
-//               a length, a maximum length and the units (EDes8, EDes16)
-//   completion  EFrameComplete, id (0 for the connect), reason, then per
-//               writable argument its length and units
-//   panic       EFramePanic, reason, category length (at most 16), units
-// A frame that does not parse ends the connection.
+// connections and the client's end, which talk in the frames of frame.h.
 #include "transport.h"
 
+#include "frame.h"
 #include "kernel.h"
 
 #include <algorithm>
@@ -33,122 +23,7 @@
 
 namespace {
 
-enum TFrameKind : TUint32 { EFrameConnect = 1, EFrameRequest, EFrameComplete, EFramePanic };
-
-const TUint32 KMaxFrame = KMaxMessageData + 256;
 const TInt KMaxSlots = 255;
-
-class TFrameWriter {
-public:
-  void Put(TUint32 aWord) { PutBytes(&aWord, sizeof aWord); }
-  void PutBytes(const void* aData, size_t aSize) {
-    const TUint8* data = static_cast<const TUint8*>(aData);
-    iBytes.insert(iBytes.end(), data, data + aSize);
-  }
-  template <typename TDescriptor>
-  void PutUnits(const TDescriptor& aDes) {
-    PutBytes(aDes.Ptr(), size_t(aDes.Length()) * sizeof aDes.Ptr()[0]);
-  }
-  const std::vector<TUint8>& Bytes() const { return iBytes; }
-
-private:
-  std::vector<TUint8> iBytes;
-};
-
-// Reads a frame's fields; every read checks that the frame holds them.
-class TFrameReader {
-public:
-  explicit TFrameReader(const std::vector<TUint8>& aFrame) : iNext(aFrame.data()), iLeft(aFrame.size()) {}
-  TBool Get(TUint32& aWord) {
-    const TUint8* bytes;
-    if (!GetBytes(sizeof aWord, bytes)) {
-      return EFalse;
-    }
-    std::memcpy(&aWord, bytes, sizeof aWord);
-    return ETrue;
-  }
-  TBool Get(TInt& aValue) {
-    TUint32 word;
-    if (!Get(word)) {
-      return EFalse;
-    }
-    aValue = TInt(word);
-    return ETrue;
-  }
-  TBool GetBytes(size_t aSize, const TUint8*& aBytes) {
-    if (aSize > iLeft) {
-      return EFalse;
-    }
-    aBytes = iNext;
-    iNext += aSize;
-    iLeft -= aSize;
-    return ETrue;
-  }
-  // aCount units of type T into aUnits.
-  template <typename T>
-  TBool GetUnits(TUint32 aCount, std::vector<T>& aUnits) {
-    const TUint8* bytes;
-    if (aCount > iLeft / sizeof(T) || !GetBytes(aCount * sizeof(T), bytes)) {
-      return EFalse;
-    }
-    aUnits.resize(aCount);
-    std::memcpy(aUnits.data(), bytes, aCount * sizeof(T));
-    return ETrue;
-  }
-  TBool AtEnd() const { return iLeft == 0; }
-
-private:
-  const TUint8* iNext;
-  size_t iLeft;
-};
-
-TBool SendAll(int aSocket, const void* aData, size_t aSize) {
-  const TUint8* data = static_cast<const TUint8*>(aData);
-  while (aSize > 0) {
-    const ssize_t sent = send(aSocket, data, aSize, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) {
-      continue;
-    }
-    if (sent <= 0) {
-      return EFalse;
-    }
-    data += sent;
-    aSize -= size_t(sent);
-  }
-  return ETrue;
-}
-
-TBool ReceiveAll(int aSocket, void* aData, size_t aSize) {
-  TUint8* data = static_cast<TUint8*>(aData);
-  while (aSize > 0) {
-    const ssize_t received = recv(aSocket, data, aSize, 0);
-    if (received < 0 && errno == EINTR) {
-      continue;
-    }
-    if (received <= 0) {
-      return EFalse;
-    }
-    data += received;
-    aSize -= size_t(received);
-  }
-  return ETrue;
-}
-
-TBool WriteFrame(int aSocket, std::mutex& aWriteLock, const TFrameWriter& aFrame) {
-  const std::vector<TUint8>& bytes = aFrame.Bytes();
-  const TUint32 length = TUint32(bytes.size());
-  std::lock_guard lock(aWriteLock);
-  return SendAll(aSocket, &length, sizeof length) && SendAll(aSocket, bytes.data(), bytes.size());
-}
-
-TBool ReadFrame(int aSocket, std::vector<TUint8>& aFrame) {
-  TUint32 length;
-  if (!ReceiveAll(aSocket, &length, sizeof length) || length > KMaxFrame) {
-    return EFalse;
-  }
-  aFrame.resize(length);
-  return ReceiveAll(aSocket, aFrame.data(), length);
-}
 
 // The socket address of a server name of this phone.
 TInt ServerAddress(const TDesC16& aName, sockaddr_un& aAddress, socklen_t& aLength) {

@@ -3,7 +3,7 @@
 
 #include <functional>
 #include <vector>
-#include "fixtures/cleanup_fixture.h"
+#include <cleanup_fixture.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <badesca.h>
 #include <gtest/gtest.h>
-#include "fixtures/cleanup_fixture.h"
+#include <cleanup_fixture.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "fixtures/cleanup_fixture.h"
+#include <cleanup_fixture.h>
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <cleanup_fixture.h>
 #include <e32base.h>
 #include <gtest/gtest.h>
 
@@ -14,18 +15,12 @@ namespace {
 // What the cleanup did, in order.
 std::vector<std::string> gLog;
 
-class LeaveTest : public testing::Test {
+class LeaveTest : public CleanupStackTest {
 protected:
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     gLog.clear();
   }
-  void TearDown() override {
-    __UHEAP_RESET;
-    delete iCleanup;
-  }
-
-  CTrapCleanup* iCleanup = nullptr;
 };
 
 // Records its destruction in the log.

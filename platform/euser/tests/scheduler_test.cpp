@@ -1,4 +1,4 @@
-#include "fixtures/active_helpers.h"
+#include <active_helpers.h>
 
 #include <e32base.h>
 #include <gtest/gtest.h>

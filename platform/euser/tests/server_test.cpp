@@ -1,4 +1,4 @@
-#include "fixtures/active_helpers.h"
+#include <active_helpers.h>
 
 #include <e32base.h>
 #include <gtest/gtest.h>
@@ -121,24 +121,6 @@ protected:
   void TearDown() override {
     delete iServer;
     SchedulerTest::TearDown();
-  }
-
-  // Runs aClient in a thread of its own while this thread serves, until
-  // the client is done and every message it sent has been handled.
-  void RunClient(const std::function<void()>& aClient) {
-    CFunctionActive done(CActive::EPriorityIdle - 1, [] { CActiveScheduler::Stop(); });
-    done.Arm();
-    const TThreadId server = RThread().Id();
-    std::thread client([&] {
-      aClient();
-      RThread thread;
-      ASSERT_EQ(thread.Open(server), KErrNone);
-      TRequestStatus* status = &done.iStatus;
-      thread.RequestComplete(status, KErrNone);
-      thread.Close();
-    });
-    CActiveScheduler::Start();
-    client.join();
   }
 
   CTestServer* iServer = nullptr;

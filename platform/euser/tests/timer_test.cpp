@@ -1,4 +1,4 @@
-#include "fixtures/active_helpers.h"
+#include <active_helpers.h>
 
 #include <e32base.h>
 #include <gtest/gtest.h>
@@ -10,17 +10,15 @@ namespace {
 const TInt KSecond = 1000000;
 
 // Timers on the virtual clock, with a scheduler.
-class VirtualTimerTest : public SchedulerTest {
+class VirtualTimerTest : public VirtualClockTest {
 protected:
   void SetUp() override {
-    SchedulerTest::SetUp();
-    VirtualClock::Install();
+    VirtualClockTest::SetUp();
     ASSERT_EQ(iTimer.CreateLocal(), KErrNone);
   }
   void TearDown() override {
     iTimer.Close();
-    VirtualClock::Uninstall();
-    SchedulerTest::TearDown();
+    VirtualClockTest::TearDown();
   }
 
   RTimer iTimer;

@@ -1,6 +1,6 @@
 // Sessions between processes: a server in a child process, and a client
 // in a child process of a server here.
-#include "fixtures/active_helpers.h"
+#include <active_helpers.h>
 #include "fixtures/child_process.h"
 
 #include <e32base.h>

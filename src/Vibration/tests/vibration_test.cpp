@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cleanup_fixture.h>
 #include <e32base.h>
 
 #include <vector>
@@ -39,12 +40,12 @@ public:
 
 // The library as a client program uses it: loaded by name, created through
 // ordinal 1 (NewL) or 2 (NewLC).
-class Vibration : public ::testing::Test {
+class Vibration : public CleanupStackTest {
 protected:
   typedef CVibration* (*TFactory)(MVibrationObserver*);
 
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     ASSERT_EQ(iLibrary.Load(KVibrationLibrary), KErrNone);
     iNewL = LibraryFunctionCast<TFactory>(iLibrary.Lookup(1));
     iNewLC = LibraryFunctionCast<TFactory>(iLibrary.Lookup(2));
@@ -54,7 +55,7 @@ protected:
 
   void TearDown() override {
     iLibrary.Close();
-    delete iCleanup;
+    CleanupStackTest::TearDown();
   }
 
   CVibration* NewL(MVibrationObserver* aObserver) {
@@ -70,7 +71,6 @@ protected:
     iObserver.iInsideCall = EFalse;
   }
 
-  CTrapCleanup* iCleanup = nullptr;
   RLibrary iLibrary;
   TFactory iNewL = nullptr;
   TFactory iNewLC = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cleanup_fixture.h>
 #include <e32base.h>
 
 #include <cstring>
@@ -22,17 +23,17 @@ TBuf8<32> Bytes(const char* aText) {
   return TBuf8<32>(TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText))));
 }
 
-class WlanCfgEngine : public ::testing::Test {
+class WlanCfgEngine : public CleanupStackTest {
 protected:
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     TRAPD(error, iEngine = CWlanCfgEngineStub::NewL());
     ASSERT_EQ(error, KErrNone);
   }
 
   void TearDown() override {
     delete iEngine;
-    delete iCleanup;
+    CleanupStackTest::TearDown();
   }
 
   // Creates a profile whose SSID is aTag and, when aTagSecurity is set,
@@ -85,7 +86,6 @@ protected:
     return profile.iSSID;
   }
 
-  CTrapCleanup* iCleanup = nullptr;
   CWlanCfgEngineStub* iEngine = nullptr;
 };
 

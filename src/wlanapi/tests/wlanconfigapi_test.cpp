@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cleanup_fixture.h>
 #include <e32base.h>
 
 #include <cstring>
@@ -40,10 +41,10 @@ std::vector<std::string> EnumerateL(CWlanConfigApi& aApi, CNameArray& aNames) {
 
 // A wrapper over an engine that the test fills with profiles, which the
 // public API itself cannot create.
-class WlanConfigApi : public ::testing::Test {
+class WlanConfigApi : public CleanupStackTest {
 protected:
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     TRAPD(error, iEngine = CWlanCfgEngineStub::NewL());
     ASSERT_EQ(error, KErrNone);
     iApi = new CWlanConfigApiWrapper(iEngine);
@@ -53,7 +54,7 @@ protected:
 
   void TearDown() override {
     delete iApi;
-    delete iCleanup;
+    CleanupStackTest::TearDown();
   }
 
   void AddProfile(const char* aName, const TDesC8& aSsid, TInt aMode = NetworkAttrib::EInfrastucture) {
@@ -73,7 +74,6 @@ protected:
     return error;
   }
 
-  CTrapCleanup* iCleanup = nullptr;
   CWlanCfgEngineStub* iEngine = nullptr;  // owned by iApi
   CWlanConfigApiWrapper* iApi = nullptr;
   TBuf8<32> iSsid;
@@ -192,12 +192,12 @@ TEST_F(WlanConfigApi, EnumerationOutOfMemoryKeepsTheNamesAppendedBefore) {
 
 // The library as a client program uses it: loaded by name, created through
 // ordinal 1.
-class WlanConfigApiLibrary : public ::testing::Test {
+class WlanConfigApiLibrary : public CleanupStackTest {
 protected:
   typedef CWlanConfigApi* (*TNewL)();
 
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     ASSERT_EQ(iLibrary.Load(KWlanConfigApiName), KErrNone);
     iNewL = LibraryFunctionCast<TNewL>(iLibrary.Lookup(1));
     ASSERT_NE(iNewL, nullptr);
@@ -205,10 +205,9 @@ protected:
 
   void TearDown() override {
     iLibrary.Close();
-    delete iCleanup;
+    CleanupStackTest::TearDown();
   }
 
-  CTrapCleanup* iCleanup = nullptr;
   RLibrary iLibrary;
   TNewL iNewL = nullptr;
   TTraceCapture iTrace;

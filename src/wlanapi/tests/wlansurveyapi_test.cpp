@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <active_helpers.h>
 #include <e32base.h>
 
 #include <string>
@@ -32,26 +33,6 @@ TPtrC8 Bytes(const char* aText) {
   return TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText)));
 }
 
-// Runs every active object that is ready, then returns: it completes
-// itself at the lowest priority, so it runs after all the others.
-class CSchedulerDrain : public CActive {
-public:
-  CSchedulerDrain() : CActive(EPriorityIdle) { CActiveScheduler::Add(this); }
-  ~CSchedulerDrain() { Cancel(); }
-
-  void Run() {
-    iStatus = KRequestPending;
-    SetActive();
-    TRequestStatus* status = &iStatus;
-    User::RequestComplete(status, KErrNone);
-    CActiveScheduler::Start();
-  }
-
-private:
-  void RunL() override { CActiveScheduler::Stop(); }
-  void DoCancel() override {}
-};
-
 // Records every notification with what the client's table held then.
 class TRecordingObserver : public MWlanObserver {
 public:
@@ -80,14 +61,10 @@ public:
   std::vector<TNotification> iNotifications;
 };
 
-class WlanSurveyApi : public ::testing::Test {
+class WlanSurveyApi : public VirtualClockTest {
 protected:
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
-    iScheduler = new CActiveScheduler;
-    CActiveScheduler::Install(iScheduler);
-    VirtualClock::Install();
-    iDrain = new CSchedulerDrain;
+    VirtualClockTest::SetUp();
     TRAPD(error, iApi = CWlanSurveyApiWrapper::NewL());
     ASSERT_EQ(error, KErrNone);
     for (CSiteTable* table : {&iTable, &iOtherTable}) {
@@ -107,11 +84,7 @@ protected:
 
   void TearDown() override {
     delete iApi;
-    delete iDrain;
-    VirtualClock::Uninstall();
-    CActiveScheduler::Install(nullptr);
-    delete iScheduler;
-    delete iCleanup;
+    VirtualClockTest::TearDown();
   }
 
   // Moves the virtual clock to aTime microseconds after the start of the
@@ -119,7 +92,7 @@ protected:
   void RunUntil(TInt64 aTime) {
     VirtualClock::Advance(aTime - iNow);
     iNow = aTime;
-    iDrain->Run();
+    RunReady();
   }
 
   static void ExpectEmulatedSite(const TWlanSiteEntry& aEntry) {
@@ -137,9 +110,6 @@ protected:
     EXPECT_EQ(aEntry.iRSSI, -75);
   }
 
-  CTrapCleanup* iCleanup = nullptr;
-  CActiveScheduler* iScheduler = nullptr;
-  CSchedulerDrain* iDrain = nullptr;
   CWlanSurveyApi* iApi = nullptr;
   TInt64 iNow = 0;
   CSiteTable iTable{1};

@@ -8,7 +8,7 @@
 #include <tavoserver.h>
 #include <widgetpeer.h>
 
-#include "../../server/tests/serverfixture.h"
+#include <serverfixture.h>
 #include "serversideconnectionprovider.h"
 #include "toolkitfakes.h"
 

@@ -1,7 +1,7 @@
 // The request channel between a Java thread and the toolkit server: results,
 // events handed back through the pipe, nested requests, strict alternation,
 // and the failures of a request.
-#include "serverfixture.h"
+#include <serverfixture.h>
 
 #include <eventrunnable.h>
 #include <tavoserver.h>

@@ -2,7 +2,7 @@
 // user-interface thread's slot, the in-thread client and the dispatcher's
 // answers to the kinds it has no handler for, and the requests it serves
 // while it waits for a callback.
-#include "serverfixture.h"
+#include <serverfixture.h>
 
 #include <connection.h>
 #include <eventposter.h>

@@ -5,6 +5,8 @@
 // log are the test's alone.
 #include <hidservclient.h>
 
+#include <active_helpers.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -200,29 +201,6 @@ public:
   }
 };
 
-// Stops this thread's scheduler when completed from another thread.
-class CStopper : public CActive {
-public:
-  CStopper() : CActive(EPriorityStandard), iThread(RThread().Id()) {
-    CActiveScheduler::Add(this);
-    iStatus = KRequestPending;
-    SetActive();
-  }
-  void Release() {
-    RThread thread;
-    if (thread.Open(iThread) == KErrNone) {
-      TRequestStatus* status = &iStatus;
-      thread.RequestComplete(status, KErrNone);
-      thread.Close();
-    }
-  }
-
-private:
-  void RunL() override { CActiveScheduler::Stop(); }
-  void DoCancel() override {}
-  const TThreadId iThread;
-};
-
 TEST_F(HidServTest, AServerThatIsNotTheServerProgramIsRefused) {
   InstallPeer();
   CTrapCleanup* cleanup = CTrapCleanup::New();
@@ -232,19 +210,14 @@ TEST_F(HidServTest, AServerThatIsNotTheServerProgramIsRefused) {
   TRAPD(error, impostor->StartL(VoskHidServ::KSvrName));
   ASSERT_EQ(error, KErrNone);
   // This thread serves while another one connects.
-  CStopper* stopper = new CStopper;
   TInt result = KErrNone;
-  std::thread client([&] {
+  RunClient([&] {
     RHidServSession session;
     result = Connect(session);
     session.Close();
-    stopper->Release();
   });
-  CActiveScheduler::Start();
-  client.join();
   EXPECT_EQ(result, KErrPermissionDenied);
   EXPECT_EQ(Starts(), 0);
-  delete stopper;
   delete impostor;
   delete scheduler;
   delete cleanup;

@@ -1,3 +1,4 @@
+#include <cleanup_fixture.h>
 #include <ecom/ecom.h>
 #include <hidservpluginint_bt.h>
 
@@ -29,16 +30,14 @@ public:
 
 const TImplementationProxy KImplementations[] = {IMPLEMENTATION_PROXY_ENTRY(0x10204321, CTestPlugin::NewL)};
 
-class BtPluginBaseTest : public ::testing::Test {
+class BtPluginBaseTest : public CleanupStackTest {
 protected:
   void SetUp() override {
-    iCleanup = CTrapCleanup::New();
+    CleanupStackTest::SetUp();
     REComSession::RegisterImplementations(KImplementations, 1);
     REComSession::ResetDestroyedKeys();
   }
-  void TearDown() override { delete iCleanup; }
 
-  CTrapCleanup* iCleanup = nullptr;
   TTestProxy iProxy;
   const TBtPluginCtorArgs iArgs = {TUid::Uid(0x10209999), &iProxy};
 };

@@ -131,6 +131,9 @@ public:
   // Receives the next message: for a RunError that handled the failed one.
   void ReStart();
   const RMessage2& Message() const { return iMessage; }
+  // This emulator's addition to the platform, which has no such function:
+  // with it the toolkit's user-interface thread goes on serving the other
+  // threads' requests while it waits for one of them.
   // Inside the handling of a message (RunL, a ServiceL): handles the
   // messages of any session that arrive, as RunL does, until aDone
   // completes. Message() is the nested message while it is handled and the
