@@ -15,11 +15,18 @@ file(MAKE_DIRECTORY ${KIV_SYS_BIN} ${KIV_EMULATOR_ROOT}/c ${KIV_EMULATOR_ROOT}/d
 
 # kiv_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program whose cases each become a CTest test, run with the
-# build's emulator root.
+# build's emulator root. Under a sanitizer (cmake/native.cmake) the program
+# is one CTest test that runs all its cases in one process, so that what one
+# case leaves behind meets the next.
 function(kiv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(KIV_SANITIZE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 900)
+    return()
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
