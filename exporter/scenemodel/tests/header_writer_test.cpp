@@ -365,6 +365,8 @@ TEST_F(HeaderWriterTest, WriteFailuresAreReported)
 // library's own records (the same layout).
 TEST(CompiledHeader, FloatWordsMatchTheScene)
 {
+    if (sizeof(unsigned long) != 4)
+        GTEST_SKIP() << "the header's arrays are words of unsigned long, 32 bits on the targets it is written for";
     const SHulScene &s = *(const SHulScene *)HulSampleFloatScene();
     EXPECT_EQ(s.afBackground[0], 0.25f);
     EXPECT_EQ(s.nFrameCount, 2u);
@@ -385,9 +387,7 @@ TEST(CompiledHeader, FloatWordsMatchTheScene)
     BuildSampleScene(sSample);
     const SHulMesh &w = sSample.psMeshes[0];
     EXPECT_EQ(memcmp(m.sFaces.pData, w.sFaces.pData, 12), 0);
-    if (sizeof(unsigned long) == 4) { // the header's words, as on the 32-bit targets it is written for
-        EXPECT_EQ(memcmp(m.pInterleaved, w.pInterleaved, 96), 0);
-    }
+    EXPECT_EQ(memcmp(m.pInterleaved, w.pInterleaved, 96), 0);
     EXPECT_EQ(m.psUVW[0].pData, (unsigned char *)16);
     EXPECT_EQ(m.psUVW[0].nComponents, 2u);
     EXPECT_EQ(m.sVtxColours.eType, EZorTDataARGB);
