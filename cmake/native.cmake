@@ -16,7 +16,3 @@ set(CMAKE_CXX_FLAGS_INIT "${kiv_sanitize_flags} -fno-omit-frame-pointer")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")
-# Light optimisation and line tables only: quicker to build, and enough for
-# the reports' stack traces.
-set(CMAKE_C_FLAGS_RELWITHDEBINFO_INIT "-O1 -g1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-O1 -g1 -DNDEBUG")
