@@ -26,7 +26,7 @@ TUint32 CurrentThreadId() { return RThread().Id(); }
 }  // namespace
 
 // One registered widget with its read locks: the total and those of each
-// thread, so that the requesting thread's own locks can be told apart.
+// thread, so that the locks of threads blocked on a request can be told apart.
 class CEventPoster::WidgetLookupNode {
 public:
   explicit WidgetLookupNode(CWidgetPeer* aWidget) : widget(aWidget), next(nullptr), readerCount(0) {}
@@ -52,6 +52,16 @@ public:
   RArray<TReadLock> readers;
 };
 
+// One wait of the user-interface thread for the readers of a widget. The
+// requests it serves meanwhile may wait in turn; the thread whose request
+// this wait is in stays blocked until the wait has ended.
+struct CEventPoster::TReaderWait {
+  TSignal iReadersChanged;
+  TBool iSignalled;  // iReadersChanged is completed only once
+  TUint32 iRequester;
+  TReaderWait* iOuter;
+};
+
 CEventPoster::CEventPoster()
     : fConnectionProvider(nullptr),
       fWaitingForEvent(nullptr),
@@ -60,7 +70,7 @@ CEventPoster::CEventPoster()
       fLookupHead(nullptr),
       fLookupTail(nullptr),
       fKeyEventHandler(nullptr),
-      fReadersChanged(nullptr) {}
+      fReaderWait(nullptr) {}
 
 void CEventPoster::ConstructL() {
   User::LeaveIfError(fLookupMutex.CreateLocal());
@@ -239,44 +249,55 @@ void CEventPoster::widgetRemove(WidgetLookupNode* aNode) {
   if (aNode == fLookupTail) {
     fLookupTail = previous;
   }
-  // Read locks the requesting thread still holds are released by address
+  // Read locks that blocked threads still hold are released by address
   // later and find no node.
   delete aNode;
 }
 
 CEventPoster::WidgetLookupNode* CEventPoster::writerLock(CWidgetPeer* aWidget) {
-  // The requesting thread's own read locks do not count: a widget changed
-  // from inside its own callback, however deeply its events nest, would
-  // wait for itself.
-  MConnection* connection = CurrentConnection();
-  const TUint32 requester = connection ? connection->getWaitingThreadId() : 0;
   for (;;) {
     WidgetLookupNode* node = Find(aWidget);
-    if (!node || node->readerCount == node->ReadLocksOf(requester)) {
+    if (!node || node->readerCount == BlockedReadLocks(*node)) {
       return node;
     }
     WaitForReaders();
   }
 }
 
+TInt CEventPoster::BlockedReadLocks(const WidgetLookupNode& aNode) const {
+  // The requesting thread's own read locks, however deeply its events nest
+  // (a widget changed from inside its own callback), and those of every
+  // thread whose request waits for readers further out (a widget changed
+  // from inside a callback of the widget that such a request waits for):
+  // waiting for any of them would never end. Their later releases find no
+  // node.
+  MConnection* connection = CurrentConnection();
+  TInt locks = aNode.ReadLocksOf(connection ? connection->getWaitingThreadId() : 0);
+  for (const TReaderWait* wait = fReaderWait; wait; wait = wait->iOuter) {
+    locks += aNode.ReadLocksOf(wait->iRequester);
+  }
+  return locks;
+}
+
 void CEventPoster::WaitForReaders() {
-  TSignal readersChanged;
-  TSignal* outer = fReadersChanged;
-  fReadersChanged = &readersChanged;
+  MConnection* connection = CurrentConnection();
+  TReaderWait wait = {TSignal(), EFalse, connection ? connection->getWaitingThreadId() : 0, fReaderWait};
+  fReaderWait = &wait;
   mutexExit();
   // The readers' callbacks may need requests of their own executed before
   // they can finish.
   if (fConnectionProvider) {
-    fConnectionProvider->ServeUntil(readersChanged.status);
+    fConnectionProvider->ServeUntil(wait.iReadersChanged.status);
   } else {
-    readersChanged.WaitFor();
+    wait.iReadersChanged.WaitFor();
   }
   mutexEnter();
   // A wait nested in a served request has taken the releases meant for an
   // outer one: that one looks again.
-  fReadersChanged = nullptr;
-  if (outer) {
-    outer->Signal(KErrNone);
+  fReaderWait = wait.iOuter;
+  if (TReaderWait* outer = fReaderWait; outer && !outer->iSignalled) {
+    outer->iSignalled = ETrue;
+    outer->iReadersChanged.Signal(KErrNone);
   }
 }
 
@@ -328,9 +349,9 @@ void CEventPoster::readerUnlock(WidgetLookupNode* aNode) {
     aNode->readers.Remove(index);
   }
   --aNode->readerCount;
-  if (TSignal* writer = fReadersChanged) {
-    fReadersChanged = nullptr;
-    writer->Signal(KErrNone);
+  if (TReaderWait* writer = fReaderWait; writer && !writer->iSignalled) {
+    writer->iSignalled = ETrue;
+    writer->iReadersChanged.Signal(KErrNone);
   }
 }
 

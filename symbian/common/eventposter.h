@@ -22,7 +22,6 @@ class CWidgetPeer;
 class EventRunnable;
 class MConnection;
 class MConnectionProvider;
-class TSignal;
 class UiqKeyEventHandler;
 
 class CEventPoster {
@@ -109,6 +108,7 @@ public:
 
 private:
   class WidgetLookupNode;
+  struct TReaderWait;
 
   template <typename... TArgs>
   TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...),
@@ -119,9 +119,13 @@ private:
   WidgetLookupNode* Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious = nullptr) const;
   void widgetAdd(WidgetLookupNode* aNode);
   void widgetRemove(WidgetLookupNode* aNode);
-  // Returns once no thread but the requesting one holds a read lock of the
-  // widget, with the widget's node (null when it is not registered).
+  // Returns once no thread but those blocked on this request hold a read
+  // lock of the widget, with the widget's node (null when it is not
+  // registered).
   WidgetLookupNode* writerLock(CWidgetPeer* aWidget);
+  // The read locks of aNode held by threads that cannot go on before the
+  // request being executed has ended.
+  TInt BlockedReadLocks(const WidgetLookupNode& aNode) const;
   // Waits for the next release of a read lock with the mutex released.
   void WaitForReaders();
   TBool readerLock(WidgetLookupNode* aNode);
@@ -139,8 +143,8 @@ private:
   UiqKeyEventHandler* fKeyEventHandler;
   RMutex fEventQueueLock;
   // The user-interface thread's innermost wait for readers, completed by
-  // the next release of a read lock.
-  TSignal* fReadersChanged;
+  // the next release of a read lock, with the waits further out.
+  TReaderWait* fReaderWait;
 };
 
 #endif

@@ -5,11 +5,22 @@
 #include <e32base.h>
 
 class CallbackTarget;
+class CDisplay;
+class CGraphicsPeer;
 
 class CWidgetPeer : public CBase {
 public:
   explicit CWidgetPeer(TInt aStyle) : fStyle(aStyle), fData(nullptr) {}
 
+  // Releases platform resources before the peer is deleted.
+  virtual void Destruct() {}
+  virtual CDisplay* getDisplay() const = 0;
+  virtual RPointerArray<CGraphicsPeer>* getGraphicsPeerArray() { return nullptr; }
+
+  // Binds the Java callback target through the display's event poster (a
+  // target registers the widget, none unregisters it) and returns the
+  // previous one, which the caller frees.
+  CallbackTarget* setData(CallbackTarget* aTarget);
   // The widget's Java callback target, null when none.
   CallbackTarget* getData() const { return fData; }
 

@@ -47,7 +47,8 @@ public:
 protected:
   CSession2* NewSessionL(const TVersion& aVersion, const RMessage2& aMessage) const override;
   // A request handler left: the requesting thread has been told through its
-  // pipe; its session is panicked and the server receives the next message.
+  // pipe; its session is panicked, the message is completed with the leave
+  // code and the server receives the next message.
   TInt RunError(TInt aError) override;
 
   TInt ServiceDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);

@@ -75,7 +75,14 @@ CSession2* TavoServer::NewSessionL(const TVersion& aVersion, const RMessage2& aM
 }
 
 TInt TavoServer::RunError(TInt aError) {
-  Message().Panic(KServerPanic, aError);
+  // The panic is recorded first; the completion then wakes nobody (the
+  // client's Send has no status) and frees the message's slot, which holds
+  // the session.
+  const RMessage2& message = Message();
+  message.Panic(KServerPanic, aError);
+  if (!message.IsNull()) {
+    message.Complete(aError);
+  }
   ReStart();
   return KErrNone;
 }

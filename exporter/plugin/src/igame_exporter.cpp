@@ -93,8 +93,9 @@ unsigned int IGameExporter::Version()
 void IGameExporter::ShowAbout(HWND) {}
 
 /* Reads the scene, builds the model and writes it; the progress display
- * ends on every way out. A file that the user gives up writing fails the
- * export: nothing is reported as complete and no command runs. */
+ * ends on every way out. A model that cannot be built, or a file that the
+ * user gives up writing, fails the export: nothing is reported as complete
+ * and no command runs. */
 int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMax, BOOL bSuppressPrompts,
                             DWORD dwOptions)
 {
@@ -106,6 +107,7 @@ int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMa
 
     ScopeExit endProgress([] { GetCOREInterface()->ProgressEnd(); });
     bool bSaved = false;
+    bool bGenerated = false;
     {
         ModelGenerator generator;
         {
@@ -119,9 +121,9 @@ int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMa
                            KPluginName, MB_OK);
                 throw;
             }
-            generator.Generate(scene, m_sOptions, m_consoleLog);
+            bGenerated = generator.Generate(scene, m_sOptions, m_consoleLog) != 0;
         }
-        while (!(bSaved = generator.Save(m_sOptions.sTargetName, m_sOptions)))
+        while (bGenerated && !(bSaved = generator.Save(m_sOptions.sTargetName, m_sOptions)))
             if (MessageBox(nullptr, "File-write failed.", KPluginName ": error",
                            MB_RETRYCANCEL | MB_ICONWARNING | KReportStyle) != IDRETRY)
                 break;

@@ -13,6 +13,11 @@ namespace {
 /* The most vertices that 16-bit indices can number. */
 constexpr size_t kMaxMeshVertices = 65536;
 
+/* Tangent space and bone batching may give every triangle corner a vertex
+ * of its own; a piece of this many triangles keeps them all within 16-bit
+ * indices. */
+constexpr size_t kMaxCopyingTriangles = kMaxMeshVertices / 3;
+
 /* Frees the arrays of a built mesh, which holds each attribute in an array
  * of its own. */
 void ReleaseBuiltMesh(SHulMesh &sMesh)
@@ -202,6 +207,37 @@ bool FillArrays(ExportMesh &mesh, bool bNormals, bool bColoured, unsigned int nU
     return true;
 }
 
+/* Pieces of the mesh's build data in triangle order, each of at most
+ * kMaxMeshVertices vertices and nMaxTriangles triangles; a vertex used by
+ * triangles of several pieces is in each of them. */
+std::vector<ExportMesh> SplitMesh(const ExportMesh &mesh, size_t nMaxTriangles)
+{
+    std::vector<ExportMesh> pieces;
+    std::vector<int> local(mesh.vertices.size(), -1);
+    std::vector<int> used; /* the mesh's numbers of the current piece's vertices */
+    for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+        const int *v = &mesh.triangles[t];
+        const size_t nNew = size_t(local[v[0]] < 0) + size_t(local[v[1]] < 0) + size_t(local[v[2]] < 0);
+        if (pieces.empty() || pieces.back().triangles.size() / 3 == nMaxTriangles ||
+            pieces.back().vertices.size() + nNew > kMaxMeshVertices) {
+            for (int n : used)
+                local[n] = -1;
+            used.clear();
+            pieces.emplace_back();
+        }
+        ExportMesh &piece = pieces.back();
+        for (int c = 0; c < 3; ++c) {
+            if (local[v[c]] < 0) {
+                local[v[c]] = static_cast<int>(piece.vertices.size());
+                piece.vertices.push_back(mesh.vertices[v[c]]);
+                used.push_back(v[c]);
+            }
+            piece.triangles.push_back(local[v[c]]);
+        }
+    }
+    return pieces;
+}
+
 }
 
 ExportMesh::ExportMesh(ExportMesh &&other) noexcept
@@ -229,10 +265,11 @@ ExportMesh::~ExportMesh()
     ReleaseBuiltMesh(sMesh);
 }
 
-bool BuildMesh(ExportMesh &mesh, const ExportMeshData &data, const ExportModifier *pSkin,
+bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, const ExportModifier *pSkin,
                const SExportOptions &options, std::string &consoleLog)
 {
-    mesh = ExportMesh();
+    pieces.clear();
+    ExportMesh &mesh = pieces.emplace_back();
     std::vector<std::vector<ExportInfluence>> influences;
     size_t nBones = 0;
     if (pSkin) {
@@ -288,23 +325,18 @@ bool BuildMesh(ExportMesh &mesh, const ExportMeshData &data, const ExportModifie
         AddUniqueTriangle(mesh, n[0], n[1], n[2]);
     }
 
-    if (mesh.vertices.size() > kMaxMeshVertices) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "Warning: a mesh had %u vertices, more than the %u that 16-bit indices reach; "
-                      "it was left empty.\n",
-                      unsigned(mesh.vertices.size()), unsigned(kMaxMeshVertices));
-        consoleLog += line;
-        mesh = ExportMesh();
-        return false;
-    }
     if (mesh.vertices.empty())
         return true;
     const unsigned int nUVW = static_cast<unsigned int>(nChannels > nFirstUVW ? nChannels - nFirstUVW : 0);
-    if (!FillArrays(mesh, options.exportNormals != 0, bColoured, nUVW, static_cast<unsigned int>(nBones))) {
-        mesh = ExportMesh();
-        return false;
+    if (mesh.vertices.size() > kMaxMeshVertices) {
+        const bool bCopies = (options.bTangentSpace && nUVW > 0) || (options.dwBoneLimit != 0 && nBones > 0);
+        pieces = SplitMesh(mesh, bCopies ? kMaxCopyingTriangles : SIZE_MAX);
     }
+    for (ExportMesh &piece : pieces)
+        if (!FillArrays(piece, options.exportNormals != 0, bColoured, nUVW, static_cast<unsigned int>(nBones))) {
+            pieces.clear();
+            return false;
+        }
     return true;
 }
 

@@ -51,10 +51,13 @@ struct ExportMesh {
     ~ExportMesh();
 };
 
-/* Fills the mesh from a node's mesh data and its skin (or null). Warnings
- * go to the console log. False, with the record left empty, for a mesh of
- * more vertices than 16-bit indices reach. */
-bool BuildMesh(ExportMesh &mesh, const ExportMeshData &data, const ExportModifier *pSkin,
+/* Builds a node's mesh from its mesh data and its skin (or null) as one
+ * mesh, or, when it has more vertices than 16-bit indices reach, as pieces
+ * that each fit them (with room for the vertices that tangent space and
+ * bone batching add, when the options ask for those), together holding
+ * every triangle. Warnings go to the console log. False, with no pieces,
+ * when the arrays cannot be allocated. */
+bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, const ExportModifier *pSkin,
                const SExportOptions &options, std::string &consoleLog);
 
 /* The number of an equal vertex of the mesh, or of the vertex appended. */

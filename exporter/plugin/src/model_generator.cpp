@@ -79,6 +79,22 @@ void AppendNode(ExportHulModel &model, const ExportNode &node, int nObject)
     model.nodes.push_back({ record, node.nId });
 }
 
+/* A further piece of a node's mesh, placed by a child of the node with the
+ * identity transform, so that it is drawn where the node's own piece is.
+ * It is named after the node with ".<piece>", which no node name read from
+ * the scene has (they keep no punctuation). */
+void AppendPieceNode(ExportHulModel &model, const ExportNode &node, size_t nPiece, int nObject)
+{
+    SHulNode record{};
+    record.nObject = nObject;
+    record.pszName = CopyText(node.name + "." + std::to_string(nPiece), false);
+    record.nMaterial = node.nMaterial;
+    record.nParent = node.nId;
+    record.afRotation[3] = 1;
+    std::fill_n(record.afScale, 3, 1.0f);
+    model.nodes.push_back({ record, -1 });
+}
+
 bool IsMeshNode(const ExportNode &node, const SExportOptions &options)
 {
     return node.kind == "GeomObject" || (node.kind == "Bone" && options.exportBoneGeometry);
@@ -143,7 +159,7 @@ ExportHulModel::~ExportHulModel()
     Release();
 }
 
-void BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options,
+bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options,
                 std::string &consoleLog)
 {
     static_cast<ZorTModelHul &>(model) = ZorTModelHul{};
@@ -153,17 +169,23 @@ void BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOp
     std::copy(scene.ambient.begin(), scene.ambient.end(), model.afAmbient);
 
     const size_t nSceneNodes = scene.nodes.size();
+    size_t nBuilt = 0;
     auto report = [&](const ExportNode &node) {
-        ReportProgress(static_cast<int>((nSceneNodes - model.nodes.size()) * 100 / nSceneNodes), node.name.c_str());
+        ReportProgress(static_cast<int>((nSceneNodes - nBuilt++) * 100 / nSceneNodes), node.name.c_str());
     };
 
     for (const ExportNode &node : scene.nodes) {
         if (!IsMeshNode(node, options))
             continue;
         report(node);
-        ExportMesh mesh;
-        BuildMesh(mesh, node.mesh, FindSkin(node), options, consoleLog);
-        AppendNode(model, node, AddMesh(model.meshes, std::move(mesh)));
+        std::vector<ExportMesh> pieces;
+        if (!BuildMesh(pieces, node.mesh, FindSkin(node), options, consoleLog)) {
+            consoleLog += "Error: the mesh of node " + node.name + " could not be built; nothing was written.\n";
+            return false;
+        }
+        AppendNode(model, node, AddMesh(model.meshes, std::move(pieces[0])));
+        for (size_t k = 1; k < pieces.size(); ++k)
+            AppendPieceNode(model, node, k, AddMesh(model.meshes, std::move(pieces[k])));
     }
     model.nMeshNodeCount = static_cast<unsigned int>(model.nodes.size());
 
@@ -205,6 +227,7 @@ void BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOp
         material.fShininess = source.fShininess;
         model.materials.push_back(material);
     }
+    return true;
 }
 
 void RemapNodeIds(ExportHulModel &model)
@@ -270,7 +293,10 @@ int ModelGenerator::Generate(const ExportScene &scene, const SExportOptions &opt
 {
     m_model = std::make_unique<ExportHulModel>();
     ReportProgress(0, "GenA");
-    BuildModel(*m_model, scene, options, consoleLog);
+    if (!BuildModel(*m_model, scene, options, consoleLog)) {
+        m_model.reset();
+        return 0;
+    }
     ReportProgress(25, "GenB");
     RemapNodeIds(*m_model);
     ReportProgress(50, "GenC");

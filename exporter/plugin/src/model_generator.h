@@ -38,8 +38,9 @@ struct ExportHulModel : ZorTModelHul {
 };
 
 /* "GenA": the build lists from the scene; mesh-building warnings go to the
- * console log. */
-void BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options,
+ * console log. False, with the reason and the node in the console log,
+ * when a mesh cannot be built. */
+bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options,
                 std::string &consoleLog);
 /* "GenB": the counts, and IGame node ids replaced by node indices (-1 for an
  * id that names no exported node). */
@@ -51,7 +52,8 @@ void MoveIntoScene(ExportHulModel &model);
 
 class ModelGenerator {
 public:
-    /* Builds the model and runs the pipeline over it; 1. */
+    /* Builds the model and runs the pipeline over it; 1, or 0 (and no
+     * model) when the model cannot be built. */
     int Generate(const ExportScene &scene, const SExportOptions &options, std::string &consoleLog);
     /* Writes the model in the options' output format and releases it; on
      * failure the model stays for another try. */

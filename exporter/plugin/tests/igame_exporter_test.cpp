@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -82,19 +83,40 @@ protected:
         maxsim::SetAmbient({ 0.25f, 0.5f, 0.75f });
     }
 
-    /* A grid of n x n quads listed column by column. */
-    void AddGrid(int n)
+    /* A grid of n x n quads listed column by column, with a texture
+     * channel; with bones, a skin of two of them a vertex, which change
+     * along x. */
+    void AddGrid(int n, int nBones = 0)
     {
-        maxsim::Mesh &mesh = world.AddNode("Grid", IGameObject::IGAME_MESH).mesh;
+        std::vector<int> bones;
+        for (int b = 0; b < nBones; ++b)
+            bones.push_back(world.AddNode("Bone" + std::to_string(b), IGameObject::IGAME_BONE).nId);
+        maxsim::Node &node = world.AddNode("Grid", IGameObject::IGAME_MESH);
+        maxsim::Mesh &mesh = node.mesh;
+        maxsim::MapChannel &channel = mesh.channels.emplace_back();
+        maxsim::Modifier *pSkin = nullptr;
+        if (nBones > 0) {
+            pSkin = &node.modifiers.emplace_back();
+            *pSkin = { "Skin", true, IGameSkin::IGAME_SKIN, {} };
+        }
         for (int y = 0; y <= n; ++y)
-            for (int x = 0; x <= n; ++x)
+            for (int x = 0; x <= n; ++x) {
                 mesh.verts.push_back(Point3(float(x), float(y), 0));
+                channel.verts.push_back(Point3(float(x) / n, float(y) / n, 0));
+                if (pSkin) {
+                    const int nBone = x * (nBones - 1) / n;
+                    pSkin->vertices.push_back({ IGameSkin::IGAME_RIGID_BLENDED,
+                                                { { bones[nBone], 0.75f }, { bones[(nBone + 1) % nBones], 0.25f } } });
+                }
+            }
         mesh.normals = { { 0, 0, 1 } };
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y) {
                 const DWORD a = DWORD(y * (n + 1) + x), b = a + 1, c = a + n + 1, d = c + 1;
                 mesh.faces.push_back({ { a, b, d }, { 0, 0, 0 }, { 0, 0, 0 }, 0 });
                 mesh.faces.push_back({ { a, d, c }, { 0, 0, 0 }, { 0, 0, 0 }, 0 });
+                channel.faces.push_back({ a, b, d });
+                channel.faces.push_back({ a, d, c });
             }
     }
 
@@ -225,6 +247,147 @@ TEST_F(ExportOperationTest, CacheOrdersKeepEveryTriangle)
     EXPECT_LE(acmr(indices), acmr(original));
     model.Release();
 }
+
+struct LargeMeshCase {
+    const char *pszName;
+    const char *pszOptions;
+    int nBones;
+};
+
+class LargeMeshTest : public ExportOperationTest, public ::testing::WithParamInterface<LargeMeshCase> {};
+
+/* One triangle corner as written: position (x, y), and the node and weight
+ * of each bone. */
+typedef std::array<float, 6> WrittenCorner;
+
+/* The corners of a written mesh's triangles in triangle order, each bone
+ * found through the batch of its triangle. */
+std::vector<WrittenCorner> WrittenCorners(SHulMesh &mesh)
+{
+    if (mesh.pInterleaved)
+        ZorTMeshSwitchInterleave(&mesh);
+    const unsigned nIndices = ZorTMeshIndexCount(&mesh);
+    std::vector<unsigned> sequence(nIndices);
+    for (unsigned i = 0; i < nIndices; ++i)
+        if (mesh.sFaces.pData)
+            ZorTReadIndex16(&sequence[i], mesh.sFaces.pData + i * mesh.sFaces.nStride, mesh.sFaces.eType);
+        else
+            sequence[i] = i;
+    std::vector<unsigned> corners;
+    if (mesh.nStripCount == 0)
+        corners = sequence;
+    for (unsigned s = 0, nFirst = 0; s < mesh.nStripCount; nFirst += mesh.pnStripLength[s++] + 2)
+        for (unsigned t = 0; t < mesh.pnStripLength[s]; ++t) {
+            const unsigned *v = &sequence[nFirst + t];
+            corners.insert(corners.end(), { v[t % 2], v[1 - t % 2], v[2] });
+        }
+    const CHulSkinBatches &batches = mesh.sBatches;
+    std::vector<WrittenCorner> written;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const unsigned v = corners[i];
+        float afPosition[4], afBones[4] = {}, afWeights[4] = {};
+        ZorTReadElement(afPosition, mesh.sVertex.pData + v * mesh.sVertex.nStride, mesh.sVertex.eType,
+                        mesh.sVertex.nComponents);
+        WrittenCorner corner{ afPosition[0], afPosition[1], 0, 0, 0, 0 };
+        if (mesh.sBoneIdx.nComponents == 2) {
+            ZorTReadElement(afBones, mesh.sBoneIdx.pData + v * mesh.sBoneIdx.nStride, mesh.sBoneIdx.eType, 2);
+            ZorTReadElement(afWeights, mesh.sBoneWeight.pData + v * mesh.sBoneWeight.nStride, mesh.sBoneWeight.eType,
+                            2);
+            unsigned k = 0;
+            while (k + 1 < batches.nBatchCount && unsigned(batches.pnBatchOffset[k + 1]) <= i / 3)
+                ++k;
+            for (int b = 0; b < 2; ++b) {
+                const int nLocal = int(afBones[b]);
+                corner[2 + 2 * b] =
+                    float(batches.nBatchCount ? batches.pnBatches[k * batches.nBatchBoneMax + nLocal] : nLocal);
+                corner[3 + 2 * b] = afWeights[b];
+            }
+        }
+        written.push_back(corner);
+    }
+    return written;
+}
+
+/* A mesh of more vertices than 16-bit indices number comes back whole, in
+ * pieces placed by the node and children of it that do not move them:
+ * every triangle once with its winding, each corner with its bones. */
+TEST_P(LargeMeshTest, ComesBackWhole)
+{
+    const int n = 260;
+    AddGrid(n, GetParam().nBones);
+    WriteConfig(GetParam().pszOptions);
+    ASSERT_EQ(Export("grid.hul"), IMPEXP_SUCCESS);
+
+    ZorTModelHul model{};
+    ASSERT_TRUE(model.LoadBinary(Path("grid.hul").c_str(), nullptr, 0));
+    unsigned nGrid = 0;
+    while (nGrid < model.nNodeCount && std::string(model.psNodes[nGrid].pszName) != "Grid")
+        ++nGrid;
+    ASSERT_LT(nGrid, model.nMeshNodeCount);
+    std::multiset<std::array<WrittenCorner, 3>> exported, expected;
+    unsigned nPieces = 0;
+    for (unsigned i = 0; i < model.nMeshNodeCount; ++i) {
+        const SHulNode &node = model.psNodes[i];
+        if (i != nGrid) {
+            EXPECT_EQ(node.nParent, int(nGrid));
+            EXPECT_EQ(std::string(node.pszName), "Grid." + std::to_string(nPieces));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(node.afPosition[c] + node.afRotation[c] + node.afScale[c], 1.0f);
+            EXPECT_EQ(node.afRotation[3], 1.0f);
+        }
+        SHulMesh &mesh = model.psMeshes[node.nObject];
+        EXPECT_LE(mesh.nVertexCount, mesh.sFaces.pData ? 65536u : 3 * mesh.nFaceCount);
+        EXPECT_EQ(mesh.sBatches.nBatchCount > 0, GetParam().nBones > 0);
+        const std::vector<WrittenCorner> corners = WrittenCorners(mesh);
+        for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+            std::array<WrittenCorner, 3> triangle = { corners[t], corners[t + 1], corners[t + 2] };
+            std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()), triangle.end());
+            exported.insert(triangle);
+        }
+        ++nPieces;
+    }
+    EXPECT_GT(nPieces, 1u);
+    /* Bones are written as node numbers. */
+    std::map<int, int> nodeOfId;
+    for (const maxsim::Node &source : world.nodes)
+        for (unsigned i = 0; i < model.nNodeCount; ++i)
+            if (source.name == model.psNodes[i].pszName)
+                nodeOfId[source.nId] = int(i);
+    const maxsim::Node &grid = world.nodes.back();
+    for (const FaceEx &face : grid.mesh.faces) {
+        std::array<WrittenCorner, 3> triangle;
+        for (int c = 0; c < 3; ++c) {
+            const Point3 &p = grid.mesh.verts[face.vert[c]];
+            triangle[c] = { p.x, p.y, 0, 0, 0, 0 };
+            if (!grid.modifiers.empty()) {
+                const auto &bones = grid.modifiers[0].vertices[face.vert[c]].bones;
+                for (int b = 0; b < 2; ++b) {
+                    triangle[c][2 + 2 * b] = float(nodeOfId.at(bones[b].first));
+                    triangle[c][3 + 2 * b] = bones[b].second;
+                }
+            }
+        }
+        std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()), triangle.end());
+        expected.insert(triangle);
+    }
+    EXPECT_EQ(exported.size(), 135200u);
+    EXPECT_TRUE(exported == expected);
+    model.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LargeMeshTest,
+    ::testing::Values(LargeMeshCase{ "Defaults", "", 0 },
+                      LargeMeshCase{ "AllOptions",
+                                     "eTriSort=1\nbSortVtx=1\nePrimType=1\nbTangentSpace=1\nbInterleaved=1\n"
+                                     "bFixedPoint=1\nsVcOptPos.eType=9\n",
+                                     0 },
+                      LargeMeshCase{ "CacheOrderDeIndexed", "eTriSort=2\nbIndexed=0\n", 0 },
+                      LargeMeshCase{ "SkinnedAllOptions",
+                                     "exportSkin=1\ndwBoneLimit=4\neTriSort=1\nbSortVtx=1\nePrimType=1\n"
+                                     "bTangentSpace=1\nbInterleaved=1\nbFixedPoint=1\n",
+                                     12 }),
+    [](const ::testing::TestParamInfo<LargeMeshCase> &info) { return std::string(info.param.pszName); });
 
 TEST_F(ExportOperationTest, AFailedWriteIsRetriedThenFailsTheExport)
 {

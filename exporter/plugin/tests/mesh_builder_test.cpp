@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "mesh_builder.h"
@@ -45,13 +46,17 @@ ExportMeshData Triangles(std::vector<ExportVec3> positions)
 
 class MeshBuilderTest : public ::testing::Test {
 protected:
+    /* Builds the pieces; a mesh of one piece is also in mesh. */
     bool Build(const ExportMeshData &data, const ExportModifier *pSkin = nullptr)
     {
-        return BuildMesh(mesh, data, pSkin, options, log);
+        const bool bOk = BuildMesh(pieces, data, pSkin, options, log);
+        mesh = pieces.size() == 1 ? std::move(pieces[0]) : ExportMesh();
+        return bOk;
     }
 
     SExportOptions options;
     std::string log;
+    std::vector<ExportMesh> pieces;
     ExportMesh mesh;
 };
 
@@ -225,22 +230,116 @@ TEST_F(MeshBuilderTest, MoreThanFourInfluencesKeepTheLargestFour)
               "Warning: a skinned mesh had 1 vertices with more than 4 bone influences; the 4 largest were kept.\n");
 }
 
-TEST_F(MeshBuilderTest, ManyVerticesAreRefused)
+/* A strip of triangles (i, i + 1, i + 2) over n vertices on two lines,
+ * with a texture channel and a skin of two bones a vertex. */
+ExportMeshData SkinnedStrip(int n, ExportModifier &skin)
 {
-    std::vector<ExportVec3> positions;
-    for (int i = 0; i < 65538; ++i)
-        positions.push_back({ float(i), float(i % 3), 0 });
-    ASSERT_FALSE(Build(Triangles(positions)));
-    EXPECT_EQ(mesh.sMesh.nVertexCount, 0u);
-    EXPECT_EQ(mesh.sMesh.sFaces.pData, nullptr);
-    EXPECT_NE(log.find("Warning: a mesh had 65538 vertices"), std::string::npos);
-
-    positions.resize(65535);
-    log.clear();
-    ASSERT_TRUE(Build(Triangles(positions)));
-    EXPECT_EQ(mesh.sMesh.nVertexCount, 65535u);
-    EXPECT_EQ(reinterpret_cast<const uint16_t *>(mesh.sMesh.sFaces.pData)[65534], 65534);
+    ExportMeshData data;
+    ExportMapChannel &channel = data.channels.emplace_back();
+    skin = Skin({});
+    for (int i = 0; i < n; ++i) {
+        data.vertices.push_back({ float(i / 2), float(i % 2), 0 });
+        channel.coords.push_back({ float(i / 2) / n, float(i % 2), 0 });
+        skin.vertices.push_back({ { i % 7, 0.75f }, { 7 + i % 5, 0.25f } });
+    }
+    for (int i = 0; i + 2 < n; ++i) {
+        data.faces.push_back(Face(i, i + 1, i + 2));
+        channel.faces.push_back({ i, i + 1, i + 2 });
+    }
+    return data;
 }
+
+/* One triangle corner: position, texture coordinates, bones and weights. */
+using Corner = std::vector<float>;
+
+std::vector<Corner> SourceCorners(const ExportMeshData &data, const ExportModifier *pSkin)
+{
+    std::vector<Corner> corners;
+    for (size_t f = 0; f < data.faces.size(); ++f)
+        for (int c = 0; c < 3; ++c) {
+            const int v = data.faces[f].anVertex[c];
+            Corner corner(data.vertices[v].begin(), data.vertices[v].end());
+            for (const ExportMapChannel &channel : data.channels)
+                corner.insert(corner.end(), channel.coords[channel.faces[f][c]].begin(),
+                              channel.coords[channel.faces[f][c]].end());
+            if (pSkin)
+                for (const ExportInfluence &influence : pSkin->vertices[v])
+                    corner.insert(corner.end(), { float(influence.nBone), influence.fWeight });
+            corners.push_back(corner);
+        }
+    return corners;
+}
+
+std::vector<Corner> PieceCorners(const SHulMesh &s)
+{
+    std::vector<Corner> corners;
+    const auto *pIndices = reinterpret_cast<const uint16_t *>(s.sFaces.pData);
+    const auto *pPositions = reinterpret_cast<const float *>(s.sVertex.pData);
+    const unsigned int nBones = s.sBoneIdx.nComponents;
+    for (unsigned int i = 0; i < 3 * s.nFaceCount; ++i) {
+        const unsigned int v = pIndices[i];
+        Corner corner(pPositions + 3 * v, pPositions + 3 * v + 3);
+        for (unsigned int c = 0; c < s.nUVWCount; ++c) {
+            const auto *pUVW = reinterpret_cast<const float *>(s.psUVW[c].pData) + 3 * v;
+            corner.insert(corner.end(), pUVW, pUVW + 3);
+        }
+        for (unsigned int b = 0; b < nBones; ++b)
+            corner.insert(corner.end(), { float(reinterpret_cast<const int *>(s.sBoneIdx.pData)[nBones * v + b]),
+                                          reinterpret_cast<const float *>(s.sBoneWeight.pData)[nBones * v + b] });
+        corners.push_back(corner);
+    }
+    return corners;
+}
+
+struct SplitCase {
+    const char *pszName;
+    int nVertices;
+    bool bSkin;
+    int bTangentSpace;
+    int nBoneLimit;
+    size_t nPieces;
+    size_t nMaxTriangles; /* a piece's triangles at most */
+};
+
+class MeshSplitTest : public MeshBuilderTest, public ::testing::WithParamInterface<SplitCase> {};
+
+/* Pieces hold every triangle, in order, with all its attributes; each fits
+ * 16-bit indices, with room for a vertex per corner where the pipeline may
+ * copy vertices. */
+TEST_P(MeshSplitTest, PiecesKeepEveryTriangle)
+{
+    const SplitCase &row = GetParam();
+    ExportModifier skin;
+    const ExportMeshData data = SkinnedStrip(row.nVertices, skin);
+    const ExportModifier *pSkin = row.bSkin ? &skin : nullptr;
+    options.bTangentSpace = row.bTangentSpace;
+    options.dwBoneLimit = row.nBoneLimit;
+    ASSERT_TRUE(BuildMesh(pieces, data, pSkin, options, log));
+    EXPECT_EQ(pieces.size(), row.nPieces);
+    std::vector<Corner> corners;
+    for (const ExportMesh &piece : pieces) {
+        const SHulMesh &s = piece.sMesh;
+        EXPECT_LE(s.nVertexCount, 65536u);
+        EXPECT_LE(s.nFaceCount, row.nMaxTriangles);
+        EXPECT_EQ(s.nVertexCount, piece.vertices.size());
+        EXPECT_EQ(s.nUVWCount, data.channels.size());
+        EXPECT_EQ(s.sBoneIdx.nComponents, pSkin ? 2u : 0u);
+        const std::vector<Corner> own = PieceCorners(s);
+        corners.insert(corners.end(), own.begin(), own.end());
+    }
+    EXPECT_TRUE(corners == SourceCorners(data, pSkin));
+    EXPECT_TRUE(log.empty()) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshSplitTest,
+                         ::testing::Values(SplitCase{ "TheMostVerticesAreOneMesh", 65536, false, 0, 8, 1, 65534 },
+                                           SplitCase{ "OneVertexMore", 65537, false, 0, 8, 2, 65534 },
+                                           SplitCase{ "TangentSpace", 65538, false, 1, 8, 4, 21845 },
+                                           SplitCase{ "SkinWithoutBatches", 65538, true, 0, 0, 2, 65534 },
+                                           SplitCase{ "SkinWithBatches", 65538, true, 0, 8, 4, 21845 }),
+                         [](const ::testing::TestParamInfo<SplitCase> &info) {
+                             return std::string(info.param.pszName);
+                         });
 
 struct InstanceCase {
     float fOffset;

@@ -169,12 +169,13 @@ protected:
         SExportOptions buildOptions;
         buildOptions.exportVertexColor = 1;
         buildOptions.exportSkin = pSkin != nullptr;
-        ExportMesh mesh;
+        std::vector<ExportMesh> pieces;
         std::string log;
-        EXPECT_TRUE(BuildMesh(mesh, data, pSkin, buildOptions, log));
+        EXPECT_TRUE(BuildMesh(pieces, data, pSkin, buildOptions, log));
+        EXPECT_EQ(pieces.size(), 1u);
         scene.nMeshCount = 1;
         scene.psMeshes = static_cast<SHulMesh *>(std::calloc(1, sizeof(SHulMesh)));
-        scene.psMeshes[0] = std::exchange(mesh.sMesh, SHulMesh{});
+        scene.psMeshes[0] = std::exchange(pieces.at(0).sMesh, SHulMesh{});
         built = { Triangles(scene.psMeshes[0]), Indices(scene.psMeshes[0]), scene.psMeshes[0].nVertexCount };
         return scene.psMeshes[0];
     }

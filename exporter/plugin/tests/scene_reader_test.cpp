@@ -108,12 +108,13 @@ TEST_F(SceneReaderTest, CubeBuildsIntoTwentyFourVerticesAndTwelveTriangles)
     EXPECT_EQ(data.faces[11].anNormal[2], 5);
     EXPECT_EQ(data.faces[0].anColour[0], -1) << "colours were not read";
 
-    ExportMesh mesh;
+    std::vector<ExportMesh> pieces;
     std::string log;
-    ASSERT_TRUE(BuildMesh(mesh, data, nullptr, options, log));
-    EXPECT_EQ(mesh.sMesh.nVertexCount, 24u);
-    EXPECT_EQ(mesh.sMesh.nFaceCount, 12u);
-    EXPECT_EQ(mesh.sMesh.nUVWCount, 1u);
+    ASSERT_TRUE(BuildMesh(pieces, data, nullptr, options, log));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].sMesh.nVertexCount, 24u);
+    EXPECT_EQ(pieces[0].sMesh.nFaceCount, 12u);
+    EXPECT_EQ(pieces[0].sMesh.nUVWCount, 1u);
 }
 
 TEST_F(SceneReaderTest, WithoutGeometryAMeshNodeHasNoKindOrData)
@@ -272,10 +273,11 @@ TEST_F(SceneReaderTest, RigidVertexWithoutBoneIsCountedAndWarned)
               "Warning: a skinned mesh had 1 (out of 3) vertices that are not affected by any bones.\n");
 
     /* Vertices beyond the skin's list get no influences. */
-    ExportMesh mesh;
+    std::vector<ExportMesh> pieces;
     std::string log;
-    ASSERT_TRUE(BuildMesh(mesh, s.nodes[0].mesh, &m, options, log));
-    EXPECT_EQ(mesh.sMesh.sBoneIdx.nComponents, 2u);
+    ASSERT_TRUE(BuildMesh(pieces, s.nodes[0].mesh, &m, options, log));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].sMesh.sBoneIdx.nComponents, 2u);
 }
 
 TEST_F(SceneReaderTest, SkinIsNotReadUnlessAsked)

@@ -300,7 +300,8 @@ bool ZorTTriStrip(uint16_t *pIndices, unsigned int nTriangles);
  * in *ppOut and rewrites the indices. False, with the batches zero and the
  * mesh unchanged, for bones per vertex outside 1 to 4, a triangle with more
  * bones than the limit, more than 65536 output vertices, attributes outside
- * the stride or an index out of range. A weighted bone that is not in the
- * batch (a bone without a node) gets local index 0. */
+ * the stride or an index out of range. An influence without a bone (-1)
+ * gets weight 0 and local index 0, and the vertex's other weights are
+ * scaled to sum to 1 when any is left. */
 
 #endif

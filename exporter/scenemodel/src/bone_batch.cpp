@@ -39,6 +39,26 @@ int BoneNumber(float f)
     return f > -1.0f && f < 2147483648.0f ? int(f) : -1;
 }
 
+// An influence whose bone is no exported node (-1) influences no bone: its
+// weight becomes 0, and the weights left are scaled to sum to 1 when any
+// is left. True when a weight was dropped.
+bool DropBonelessWeights(float afWeights[4], const float afBones[4], unsigned nPerVertex)
+{
+    bool bDropped = false;
+    float fKept = 0;
+    for (unsigned k = 0; k < nPerVertex; ++k) {
+        if (afWeights[k] != 0 && BoneNumber(afBones[k]) < 0) {
+            afWeights[k] = 0;
+            bDropped = true;
+        }
+        fKept += afWeights[k];
+    }
+    if (bDropped && fKept != 0)
+        for (unsigned k = 0; k < nPerVertex; ++k)
+            afWeights[k] /= fKept;
+    return bDropped;
+}
+
 class CBatcher {
 public:
     CBatcher(const uint16_t *pIndices, const unsigned char *pVertices, unsigned nStride,
@@ -170,8 +190,7 @@ bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned
                 unsigned v = iIndices[3 * t + n];
                 float afWeights[4], afBones[4];
                 ReadSkin(v, afWeights, afBones);
-                // A weighted bone outside the set (a bone without a node)
-                // keeps local index 0.
+                const bool bDropped = DropBonelessWeights(afWeights, afBones, iPerVertex);
                 std::array<float, 4> local{};
                 for (unsigned b = 0; b < iPerVertex; ++b) {
                     auto at = std::find(set.begin(), set.end(), BoneNumber(afBones[b]));
@@ -195,6 +214,8 @@ bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned
                     unsigned char *pCopy = *ppOut + size_t(c) * iStride;
                     memcpy(pCopy, iVertices + size_t(v) * iStride, iStride);
                     ZorTWriteElement(pCopy + iBoneOffset, iBoneType, iPerVertex, local.data());
+                    if (bDropped)
+                        ZorTWriteElement(pCopy + iWeightOffset, iWeightType, iPerVertex, afWeights);
                     copyBones.push_back(local);
                     nextCopy.push_back(firstCopy[v]);
                     firstCopy[v] = c;

@@ -17,6 +17,8 @@ using Group = std::vector<unsigned>;
 
 const int kNoBucket = -1;
 const unsigned kNone = 0xFFFFFFFFu;
+// The triangle mark of an emitted triangle: above every block stamp.
+const unsigned kEmitted = 0xFFFFFFFFu;
 
 // A set of positions 0 .. n-1 that finds the next member after a position
 // at once: a bit per position, and a bit per word of those that is set when
@@ -61,7 +63,11 @@ public:
 
 private:
     static uint64_t Bit(unsigned n) { return uint64_t(1) << (n % 64); }
-    static unsigned Lowest(uint64_t m) { return unsigned(__builtin_ctzll(m)); }
+    // Two 32-bit scans: 32-bit targets have no 64-bit one.
+    static unsigned Lowest(uint64_t m)
+    {
+        return uint32_t(m) ? unsigned(__builtin_ctz(uint32_t(m))) : 32 + unsigned(__builtin_ctz(uint32_t(m >> 32)));
+    }
 
     std::vector<uint64_t> iWords;
     std::vector<uint64_t> iSummary;
@@ -80,9 +86,16 @@ struct SLargeGroup {
 
 // What blocks and candidates are compared by.
 struct SScore {
-    long long nTriangles;
-    long long nVertices;
+    unsigned nTriangles;
+    unsigned nVertices;
     int nEdges;
+};
+
+// A triangle of a vertex's list with its two other corners, so that a walk
+// round the vertex need not look the triangle's corners up.
+struct SEntry {
+    unsigned nTriangle;
+    uint16_t nOther[2];
 };
 
 // Triangles, vertices and the edges touched by one block or candidate.
@@ -97,7 +110,7 @@ struct SBlock {
         iTriangles.clear();
     }
     bool Empty() const { return iVertices.empty(); }
-    SScore Score() const { return SScore{(long long)iTriangles.size(), (long long)iVertices.size(), iEdgeScore}; }
+    SScore Score() const { return SScore{unsigned(iTriangles.size()), unsigned(iVertices.size()), iEdgeScore}; }
 };
 
 class CGeometrySort {
@@ -120,7 +133,9 @@ private:
         SScore sScore{};
     };
 
-    const uint16_t *Corners(unsigned t) const { return iIndices + 3 * t; }
+    const uint16_t *Corners(unsigned t) const { return &iCorners[3 * t]; }
+    const SEntry *List(unsigned v) const { return &iEntries[iListStart[v]]; }
+    const SEntry *ListEnd(unsigned v) const { return &iEntries[iListStart[v]] + iValence[v]; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
@@ -128,12 +143,15 @@ private:
     void PopLarge();
 
     bool InBlock(unsigned v) const { return iVertexMark[v] == iBlockStamp; }
+    // Emitted, in the block, or (while one is gathered) in the candidate.
+    bool Taken(unsigned t) const { return iTriangleMark[t] >= iBlockStamp; }
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
-    void AddToBlock(const SBlock &c);
-    bool BuildCandidate(unsigned r, SBlock &c, bool *pbCapped = nullptr);
-    const SMemo &Candidate(unsigned t, unsigned nGrowStart, SBlock &c);
-    void Touch(const SBlock &added);
+    void CountOpen(unsigned v);
+    void BuildCandidate(unsigned r, SMemo &score);
+    void AddCandidate(unsigned r);
+    const SMemo &Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart);
+    int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static bool Better(const SScore &x, const SScore &y);
     bool Full(const SBlock &b) const;
@@ -153,17 +171,23 @@ private:
     };
 
     const uint16_t *iIndices;
+    // Triangles are numbered inside by their smallest vertex (in input order
+    // among equals), so that the triangles round a vertex lie close together
+    // in memory whatever order they come in; the lists keep input order.
+    std::vector<unsigned> iInternal;  // per input triangle: its inside number
+    std::vector<uint16_t> iCorners;   // per inside number: the three indices
     unsigned iVertexCount;
     unsigned iTriangleCount;
     unsigned iVertexLimit;
     unsigned iTriangleLimit;
 
     std::vector<unsigned> iValence;       // not yet emitted triangles per vertex
-    std::vector<unsigned> iListStart;     // vertex v's triangles: iLists[iListStart[v] ...]
-    std::vector<unsigned> iLists;
+    // Vertex v's free triangles: iEntries[iListStart[v] ...], iValence[v] of
+    // them, in triangle order (emitted ones leave the list).
+    std::vector<unsigned> iListStart;
+    std::vector<SEntry> iEntries;
     std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
-    std::vector<uint8_t> iEmitted;  // bytes: read in every inner loop
 
     std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> iLarge;
@@ -171,15 +195,42 @@ private:
     std::vector<unsigned> iLargePosition;  // and its position there
 
     SBlock iCurrent, iBest;
-    // Membership of the current block (and, briefly, of a candidate or of the
-    // block whose edges are being scored), by stamps so that a reset is free.
-    std::vector<unsigned> iVertexMark, iTriangleMark, iCandidateMark, iEdgeMark, iEdgeTally;
-    unsigned iBlockStamp = 0, iCandidateStamp = 0, iEdgeStamp = 0;
-    std::vector<unsigned> iEdgesTouched;
+    // While the large groups are tried: the best of the kept full growths,
+    // copied into iBest once the trying is over.
+    const SBlock *iBestGrowth = nullptr;
+    // Membership of the current block by stamps, so that a reset is free: a
+    // vertex or triangle is in the block when its mark is the block stamp;
+    // an emitted triangle's mark is kEmitted. While a candidate is gathered
+    // its vertices and triangles carry the block stamp too.
+    std::vector<unsigned> iVertexMark, iTriangleMark;
+    unsigned iBlockStamp = 0;
+    // Per edge, the triangles on it of the block or candidate being scored.
+    struct STally {
+        unsigned nStamp = 0;
+        unsigned nCount = 0;
+    };
+    std::vector<STally> iEdgeTally;
+    unsigned iEdgeStamp = 0;
+    // Per block vertex while a block grows: its list entries neither taken
+    // nor emitted.
+    std::vector<unsigned> iOpen;
+    // The candidate last built: its new vertices and its triangles.
+    unsigned iNewVertices[3];
+    std::vector<unsigned> iGathered;
     std::vector<SGrowth> iGrowth;                  // per seed vertex
-    std::vector<std::vector<unsigned>> iReaders;   // per vertex: seeds whose growth looked at it
-    std::vector<unsigned> iLookedAt, iLookMark;   // the vertices of the growth under way
-    unsigned iLookStamp = 0;
+    // Per vertex, the seeds whose growth looked at it: a list of nodes from
+    // iFirstReader[v] (kNone: none); lists that are done with go to the
+    // free list, so that nodes are allocated only while the most are in use.
+    struct SReader {
+        unsigned nSeed;
+        unsigned nNext;
+    };
+    std::vector<SReader> iReaders;
+    std::vector<unsigned> iFirstReader;
+    unsigned iFreeReader = kNone;
+    // The vertices the growth under way has looked at: iLookedAt[0 .. iLooked).
+    std::vector<unsigned> iLookedAt, iLookMark;
+    unsigned iLooked = 0, iLookStamp = 0;
     // iMemo: per triangle, its candidate's score as built in growth step
     // nBuilt (SMemo). It holds while the block changes nowhere near: iTouched
     // is, per vertex, the last step that added one of its triangles or a
@@ -189,46 +240,80 @@ private:
     unsigned iStep = 0;
 };
 
+// Counting sort: the positions 0 .. n-1 ordered by key (keys below
+// nKeys), equal keys in position order.
+template <typename Key>
+std::vector<unsigned> OrderByKey(unsigned n, unsigned nKeys, Key key)
+{
+    std::vector<unsigned> start(nKeys + 1, 0), order(n);
+    for (unsigned i = 0; i < n; ++i)
+        ++start[key(i) + 1];
+    for (unsigned k = 0; k < nKeys; ++k)
+        start[k + 1] += start[k];
+    for (unsigned i = 0; i < n; ++i)
+        order[start[key(i)]++] = i;
+    return order;
+}
+
 void CGeometrySort::BuildAdjacency()
 {
-    iValence.assign(iVertexCount, 0);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
-        ++iValence[iIndices[i]];
+    const unsigned nSides = 3 * iTriangleCount;
+    auto smallest = [this](unsigned t) {
+        return std::min({iIndices[3 * t], iIndices[3 * t + 1], iIndices[3 * t + 2]});
+    };
+    const std::vector<unsigned> byVertex = OrderByKey(iTriangleCount, iVertexCount, smallest);
+    iInternal.resize(iTriangleCount);
+    iCorners.resize(nSides);
+    for (unsigned t = 0; t < iTriangleCount; ++t) {
+        iInternal[byVertex[t]] = t;
+        std::copy_n(iIndices + 3 * byVertex[t], 3, &iCorners[3 * t]);
+    }
 
+    iValence.assign(iVertexCount, 0);
+    for (unsigned i = 0; i < nSides; ++i)
+        ++iValence[iIndices[i]];
     iListStart.assign(iVertexCount + 1, 0);
     for (unsigned v = 0; v < iVertexCount; ++v)
         iListStart[v + 1] = iListStart[v] + iValence[v];
-    iLists.resize(3 * iTriangleCount);
+    iEntries.resize(nSides);
     std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i)
-        iLists[fill[iIndices[i]]++] = i / 3;
-
-    // Edges as undirected vertex pairs, numbered through a sort of all
-    // triangle sides; an edge's count is the number of sides naming it.
-    std::vector<uint64_t> sides(3 * iTriangleCount);
-    for (unsigned i = 0; i < 3 * iTriangleCount; ++i) {
-        unsigned a = iIndices[i], b = iIndices[i % 3 == 2 ? i - 2 : i + 1];
-        uint32_t nKey = (std::min(a, b) << 16) | std::max(a, b);
-        sides[i] = (uint64_t(nKey) << 32) | i;
+    for (unsigned i = 0; i < nSides; ++i) {
+        const unsigned t = iInternal[i / 3], n = i % 3;
+        iEntries[fill[iIndices[i]]++] = SEntry{t, {Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3]}};
     }
-    std::sort(sides.begin(), sides.end());
-    iTriangleEdges.resize(3 * iTriangleCount);
-    for (unsigned i = 0; i < sides.size(); ++i) {
-        if (i == 0 || (sides[i] >> 32) != (sides[i - 1] >> 32))
+
+    // Edges as undirected vertex pairs: the sides are gone through by their
+    // smaller vertex, and those with the same larger vertex share an edge;
+    // an edge's count is the number of sides naming it.
+    auto ends = [this](unsigned i) {
+        const unsigned a = iCorners[i], b = iCorners[i % 3 == 2 ? i - 2 : i + 1];
+        return std::make_pair(std::min(a, b), std::max(a, b));
+    };
+    const std::vector<unsigned> bySmaller = OrderByKey(nSides, iVertexCount, [&](unsigned i) { return ends(i).first; });
+    std::vector<unsigned> lastSmaller(iVertexCount, kNone), edgeOf(iVertexCount);
+    iTriangleEdges.resize(nSides);
+    for (unsigned i : bySmaller) {
+        const auto [a, b] = ends(i);
+        if (lastSmaller[b] != a) {
+            lastSmaller[b] = a;
+            edgeOf[b] = unsigned(iEdgeCount.size());
             iEdgeCount.push_back(0);
-        ++iEdgeCount.back();
-        iTriangleEdges[uint32_t(sides[i])] = unsigned(iEdgeCount.size() - 1);
+        }
+        ++iEdgeCount[edgeOf[b]];
+        iTriangleEdges[i] = edgeOf[b];
     }
-    iEmitted.assign(iTriangleCount, false);
-
     iVertexMark.assign(iVertexCount, 0);
     iTriangleMark.assign(iTriangleCount, 0);
-    iCandidateMark.assign(iTriangleCount, 0);
-    iEdgeMark.assign(iEdgeCount.size(), 0);
-    iEdgeTally.assign(iEdgeCount.size(), 0);
+    iEdgeTally.assign(iEdgeCount.size(), STally{});
+    iOpen.assign(iVertexCount, 0);
+    unsigned nMaxValence = 0;
+    for (unsigned v = 0; v < iVertexCount; ++v)
+        nMaxValence = std::max(nMaxValence, iValence[v]);
+    iGathered.resize(3 * size_t(nMaxValence));
     iGrowth.resize(iVertexCount);
-    iReaders.resize(iVertexCount);
+    iFirstReader.assign(iVertexCount, kNone);
     iLookMark.assign(iVertexCount, 0);
+    iLookedAt.resize(iVertexCount);
     iMemo.resize(iTriangleCount);
     iTouched.assign(iVertexCount, 0);
     iLargeGroup.assign(iVertexCount, kNone);
@@ -246,7 +331,7 @@ void CGeometrySort::BuildAdjacency()
             unsigned v = g[i];
             for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
                 for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(iLists[k])[n];
+                    unsigned w = Corners(iEntries[k].nTriangle)[n];
                     if (!visited[w]) {
                         visited[w] = true;
                         g.push_back(w);
@@ -325,7 +410,8 @@ void CGeometrySort::MarkBlock(const SBlock &b)
     for (unsigned v : b.iVertices)
         iVertexMark[v] = iBlockStamp;
     for (unsigned t : b.iTriangles)
-        iTriangleMark[t] = iBlockStamp;
+        if (iTriangleMark[t] != kEmitted)
+            iTriangleMark[t] = iBlockStamp;
 }
 
 void CGeometrySort::AddToBlock(unsigned v)
@@ -334,86 +420,169 @@ void CGeometrySort::AddToBlock(unsigned v)
     iVertexMark[v] = iBlockStamp;
 }
 
-void CGeometrySort::AddToBlock(const SBlock &c)
+
+void CGeometrySort::CountOpen(unsigned v)
 {
-    for (unsigned v : c.iVertices)
-        AddToBlock(v);
-    for (unsigned t : c.iTriangles) {
-        iCurrent.iTriangles.push_back(t);
-        iTriangleMark[t] = iBlockStamp;
-    }
+    unsigned nOpen = 0;
+    for (const SEntry *p = List(v); p != ListEnd(v); ++p)
+        nOpen += !Taken(p->nTriangle);
+    iOpen[v] = nOpen;
 }
 
 // The candidate of the current block for triangle r: r's vertices that are
-// new to the block, and the free triangles around them that lie within the
-// block and r. False when the new vertices do not fit.
-bool CGeometrySort::BuildCandidate(unsigned r, SBlock &c, bool *pbCapped)
+// new to the block (iNewVertices), and the free triangles around them that
+// lie within the block and r (iGathered); bExists is false when the new
+// vertices do not fit.
+void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
 {
     const uint16_t *rv = Corners(r);
-    c.Clear();
-    for (unsigned n = 0; n < 3; ++n)
-        if (iLookMark[rv[n]] != iLookStamp) {
-            iLookMark[rv[n]] = iLookStamp;
-            iLookedAt.push_back(rv[n]);
+    unsigned nNew = 0;
+    for (unsigned n = 0; n < 3; ++n) {
+        const unsigned v = rv[n];
+        if (iLookMark[v] != iLookStamp) {
+            iLookMark[v] = iLookStamp;
+            iLookedAt[iLooked++] = v;
         }
-    for (unsigned n = 0; n < 3; ++n)
-        if (!InBlock(rv[n]) && std::find(c.iVertices.begin(), c.iVertices.end(), rv[n]) == c.iVertices.end())
-            c.iVertices.push_back(rv[n]);
-    if (iVertexLimit - iCurrent.iVertices.size() < c.iVertices.size())
-        return false;
-    ++iCandidateStamp;
-    auto reachable = [&](unsigned w) { return InBlock(w) || w == rv[0] || w == rv[1] || w == rv[2]; };
-    for (unsigned n = 0; n < 3; ++n)
-        for (unsigned k = iListStart[rv[n]]; k < iListStart[rv[n] + 1]; ++k) {
-            if (iCurrent.iTriangles.size() + c.iTriangles.size() >= iTriangleLimit) {
-                if (pbCapped)
-                    *pbCapped = true;
-                return true;
+        // A corner met before is in the block or among the new ones already.
+        if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
+            iNewVertices[nNew++] = v;
+    }
+    score.sScore = SScore{0, nNew, 0};
+    score.bCapped = false;
+    score.bExists = iVertexLimit - iCurrent.iVertices.size() >= nNew;
+    if (!score.bExists)
+        return;
+    // r's new vertices count as block vertices while the triangles are
+    // gathered, and the gathered ones as block triangles; both go back to
+    // "not in the block" afterwards.
+    // The marks are read through local pointers, which the stores to them
+    // cannot be taken to change.
+    const unsigned nStamp = iBlockStamp;
+    unsigned *const pVertexMark = iVertexMark.data();
+    unsigned *const pTriangleMark = iTriangleMark.data();
+    for (unsigned i = 0; i < nNew; ++i)
+        pVertexMark[iNewVertices[i]] = nStamp;
+    // The triangle limit may cut the gathering short; a candidate is marked
+    // capped as soon as it holds the room left, whether or not more would
+    // have come (a capped score is only ever built again).
+    const size_t nRoom = iTriangleLimit > iCurrent.iTriangles.size() ? iTriangleLimit - iCurrent.iTriangles.size() : 0;
+    unsigned *const pFirst = iGathered.data();
+    unsigned *const pCap = pFirst + std::min(nRoom, iGathered.size());
+    unsigned *pOut = pFirst;
+    ++iEdgeStamp;
+    int nEdgeScore = 0;
+    if (pOut == pCap)
+        score.bCapped = true;
+    else
+        for (unsigned n = 0; n < 3; ++n)
+            for (const SEntry *pEntry = List(rv[n]), *pEnd = ListEnd(rv[n]); pEntry != pEnd; ++pEntry) {
+                const unsigned t = pEntry->nTriangle;
+                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp
+                    || pVertexMark[pEntry->nOther[1]] != nStamp)
+                    continue;
+                pTriangleMark[t] = nStamp;
+                *pOut++ = t;
+                nEdgeScore += AddEdges(t);
+                if (pOut == pCap) {
+                    score.bCapped = true;
+                    n = 3;
+                    break;
+                }
             }
-            unsigned t = iLists[k];
-            const uint16_t *tv = Corners(t);
-            if (iEmitted[t] || iTriangleMark[t] == iBlockStamp || iCandidateMark[t] == iCandidateStamp
-                || !reachable(tv[0]) || !reachable(tv[1]) || !reachable(tv[2]))
-                continue;
-            iCandidateMark[t] = iCandidateStamp;
-            c.iTriangles.push_back(t);
-        }
-    return true;
+    score.sScore.nTriangles = unsigned(pOut - pFirst);
+    score.sScore.nEdges = nEdgeScore;
+    for (const unsigned *p = pFirst; p != pOut; ++p)
+        pTriangleMark[*p] = 0;
+    for (unsigned i = 0; i < nNew; ++i)
+        pVertexMark[iNewVertices[i]] = 0;
 }
 
-// Over the edges the triangles touch: +1 for an edge whose only free
-// triangle is here, -1 for one with exactly one free triangle elsewhere.
+// Builds the candidate for triangle r again and adds its new vertices and
+// triangles to the block. Keeps the open counts of the block's vertices (the
+// new ones are counted after their triangles have joined) and marks the
+// vertices whose candidates may have changed: those sharing a triangle with
+// a new vertex and the corners of the new triangles.
+void CGeometrySort::AddCandidate(unsigned r)
+{
+    SMemo score;
+    BuildCandidate(r, score);
+    const unsigned *pNew = iNewVertices, *pNewEnd = pNew + score.sScore.nVertices;
+    const unsigned *pAdded = iGathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
+    for (const unsigned *p = pNew; p != pNewEnd; ++p)
+        AddToBlock(*p);
+    for (const unsigned *p = pAdded; p != pAddedEnd; ++p) {
+        iCurrent.iTriangles.push_back(*p);
+        iTriangleMark[*p] = iBlockStamp;
+        for (unsigned n = 0; n < 3; ++n) {
+            --iOpen[Corners(*p)[n]];
+            iTouched[Corners(*p)[n]] = iStep;
+        }
+    }
+    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
+        CountOpen(*p);
+        iTouched[*p] = iStep;
+        for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry) {
+            iTouched[pEntry->nOther[0]] = iStep;
+            iTouched[pEntry->nOther[1]] = iStep;
+        }
+    }
+}
+
+// Adds triangle t's edges to the tallies of the edge stamp; returns the
+// change of the edge score: over the edges touched, +1 for an edge whose
+// only free triangle is counted, -1 for one with exactly one free triangle
+// not counted.
+inline int CGeometrySort::AddEdges(unsigned t)
+{
+    int nChange = 0;
+    for (unsigned n = 0; n < 3; ++n) {
+        const unsigned e = iTriangleEdges[3 * t + n];
+        STally &tally = iEdgeTally[e];
+        if (tally.nStamp != iEdgeStamp) {
+            tally.nStamp = iEdgeStamp;
+            tally.nCount = 0;
+        }
+        // With a free triangles on the edge (a > b), b of them counted
+        // before this one: the edge scores -1 while b = a - 1 and b > 0,
+        // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
+        // b + 2 = a.
+        const unsigned a = iEdgeCount[e], b = tally.nCount++;
+        nChange += int(a == b + 1) - int(a == b + 2);
+    }
+    return nChange;
+}
+
 int CGeometrySort::EdgeScore(const SBlock &b)
 {
     ++iEdgeStamp;
-    iEdgesTouched.clear();
-    for (unsigned t : b.iTriangles)
-        for (unsigned n = 0; n < 3; ++n) {
-            unsigned e = iTriangleEdges[3 * t + n];
-            if (iEdgeMark[e] != iEdgeStamp) {
-                iEdgeMark[e] = iEdgeStamp;
-                iEdgeTally[e] = 0;
-                iEdgesTouched.push_back(e);
-            }
-            ++iEdgeTally[e];
-        }
     int nScore = 0;
-    for (unsigned e : iEdgesTouched) {
-        unsigned a = iEdgeCount[e], b = iEdgeTally[e];
-        nScore += (a == 1 && b == 1) ? 1 : (a - b == 1) ? -1 : 0;
-    }
+    for (unsigned t : b.iTriangles)
+        nScore += AddEdges(t);
     return nScore;
 }
 
 // Ratios of triangles to new vertices are compared exactly: they differ by
 // more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
 // infinite ratio.
-bool CGeometrySort::Better(const SScore &x, const SScore &y)
+inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
 {
-    const long long tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
-    bool bDiffer = (vx == 0 || vy == 0) ? vx != vy : 10 * std::llabs(tx * vy - ty * vx) > vx * vy;
+    const unsigned tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
+    bool bDiffer, bLarger;
+    if (vx == 0 || vy == 0) {
+        bDiffer = vx != vy;
+        bLarger = vx == 0;
+    } else if ((tx | vx | ty | vy) < 0x2000) {
+        // Products below 2^26: the comparison fits 32 bits.
+        const int a = int(tx * vy), b = int(ty * vx);
+        bDiffer = 10 * std::abs(a - b) > int(vx * vy);
+        bLarger = a > b;
+    } else {
+        const long long a = (long long)tx * vy, b = (long long)ty * vx;
+        bDiffer = 10 * std::llabs(a - b) > (long long)vx * vy;
+        bLarger = a > b;
+    }
     if (bDiffer)
-        return vx == 0 || (vy != 0 && tx * vy > ty * vx);
+        return bLarger;
     if (x.nEdges == y.nEdges)
         return tx > ty;
     return x.nEdges > y.nEdges;
@@ -429,36 +598,22 @@ bool CGeometrySort::Full(const SBlock &b) const
 // triangles at t's vertices and of their vertices, and the triangle limit,
 // where it was reached or may be now. The vertex room only shrinks, so a
 // candidate that did not fit still does not.
-const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned nGrowStart, SBlock &c)
+const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry,
+                                                     unsigned nGrowStart)
 {
     SMemo &memo = iMemo[t];
-    const uint16_t *tv = Corners(t);
-    bool bValid = memo.nBuilt >= nGrowStart && iTouched[tv[0]] < memo.nBuilt && iTouched[tv[1]] < memo.nBuilt
-                  && iTouched[tv[2]] < memo.nBuilt && !memo.bCapped
+    bool bValid = memo.nBuilt >= nGrowStart && iTouched[v] < memo.nBuilt && iTouched[entry.nOther[0]] < memo.nBuilt
+                  && iTouched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped
                   && iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
     if (bValid) {
         memo.bExists = memo.bExists && iVertexLimit - iCurrent.iVertices.size() >= size_t(memo.sScore.nVertices);
         return memo;
     }
     memo.nBuilt = iStep;
-    memo.bCapped = false;
-    memo.bExists = BuildCandidate(t, c, &memo.bCapped);
-    c.iEdgeScore = memo.bExists ? EdgeScore(c) : 0;
-    memo.sScore = c.Score();
+    BuildCandidate(t, memo);
     return memo;
 }
 
-// After a step added the candidate's vertices and triangles to the block.
-void CGeometrySort::Touch(const SBlock &added)
-{
-    for (unsigned v : added.iVertices)
-        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
-            for (unsigned n = 0; n < 3; ++n)
-                iTouched[Corners(iLists[k])[n]] = iStep;
-    for (unsigned t : added.iTriangles)
-        for (unsigned n = 0; n < 3; ++n)
-            iTouched[Corners(t)[n]] = iStep;
-}
 
 // Each step looks at the triangles around the block, most of them from more
 // than one of its vertices and most of them again in the next step; only
@@ -466,21 +621,23 @@ void CGeometrySort::Touch(const SBlock &added)
 // that wins is built once more to be added.
 void CGeometrySort::Grow()
 {
-    SBlock candidate;
     const unsigned nGrowStart = iStep + 1;
+    for (unsigned v : iCurrent.iVertices)
+        CountOpen(v);
     while (!iCurrent.Empty()) {
         ++iStep;
         unsigned nKept = kNone;
         SScore kept{};
         for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
-            unsigned v = iCurrent.iVertices[i];
-            if (iValence[v] == 0)
-                continue;
-            for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-                unsigned t = iLists[k];
-                if (iEmitted[t] || iTriangleMark[t] == iBlockStamp)
+            const unsigned v = iCurrent.iVertices[i];
+            const SEntry *pEntry = List(v);
+            for (unsigned nOpen = iOpen[v]; nOpen > 0; ++pEntry) {
+                const SEntry &entry = *pEntry;
+                const unsigned t = entry.nTriangle;
+                if (Taken(t))
                     continue;
-                const SMemo &score = Candidate(t, nGrowStart, candidate);
+                --nOpen;
+                const SMemo &score = Candidate(t, v, entry, nGrowStart);
                 if (score.bExists && (nKept == kNone || Better(score.sScore, kept))) {
                     kept = score.sScore;
                     nKept = t;
@@ -489,9 +646,7 @@ void CGeometrySort::Grow()
         }
         if (nKept == kNone)
             return;
-        BuildCandidate(nKept, candidate);
-        AddToBlock(candidate);
-        Touch(candidate);
+        AddCandidate(nKept);
         if (iCurrent.iTriangles.size() >= iTriangleLimit)
             return;
     }
@@ -508,7 +663,8 @@ bool CGeometrySort::Start(unsigned s)
         MarkBlock(iCurrent);
         AddToBlock(s);
         ++iLookStamp;
-        iLookedAt.assign(1, s);
+        iLookedAt[0] = s;
+        iLooked = 1;
         iLookMark[s] = iLookStamp;
         Grow();
         growth.bFull = Full(iCurrent);
@@ -516,12 +672,21 @@ bool CGeometrySort::Start(unsigned s)
             iCurrent.iEdgeScore = EdgeScore(iCurrent);
         growth.iBlock = iCurrent;
         growth.bValid = true;
-        for (unsigned v : iLookedAt)
-            iReaders[v].push_back(s);
+        for (unsigned i = 0; i < iLooked; ++i) {
+            const unsigned v = iLookedAt[i];
+            unsigned nNode = iFreeReader;
+            if (nNode == kNone) {
+                nNode = unsigned(iReaders.size());
+                iReaders.emplace_back();
+            } else
+                iFreeReader = iReaders[nNode].nNext;
+            iReaders[nNode] = SReader{s, iFirstReader[v]};
+            iFirstReader[v] = nNode;
+        }
     }
     if (growth.bFull) {
-        if (iBest.Empty() || Better(growth.iBlock.Score(), iBest.Score()))
-            iBest = growth.iBlock;
+        if (!iBestGrowth || Better(growth.iBlock.Score(), iBestGrowth->Score()))
+            iBestGrowth = &growth.iBlock;
         return false;
     }
     iCurrent = growth.iBlock;
@@ -548,9 +713,9 @@ void CGeometrySort::AddGroupToBest(const Group &g)
     MarkBlock(iBest);
     for (unsigned v : g) {
         iBest.iVertices.push_back(v);
-        for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k) {
-            unsigned t = iLists[k];
-            if (!iEmitted[t] && iTriangleMark[t] != iBlockStamp) {
+        for (const SEntry *p = List(v); p != ListEnd(v); ++p) {
+            unsigned t = p->nTriangle;
+            if (!Taken(t)) {
                 iTriangleMark[t] = iBlockStamp;
                 iBest.iTriangles.push_back(t);
             }
@@ -562,6 +727,7 @@ void CGeometrySort::AddGroupToBest(const Group &g)
 // final growth from, or kNoBucket.
 int CGeometrySort::MakeBlock()
 {
+    iBestGrowth = nullptr;
     while (!iLarge.empty()) {
         const SLargeGroup &g = iLarge.back();
         // A start that splits the group may take it off the list.
@@ -571,19 +737,23 @@ int CGeometrySort::MakeBlock()
                 break;
         if (bSplit)
             continue;
-        if (iBest.Empty()) {
+        if (!iBestGrowth) {
             unsigned p = g.iLive.Next(0);
             if (p != kNone && Start(g.iOrder[p]))
                 continue;
-            if (iBest.Empty()) {
+            if (!iBestGrowth) {
                 PopLarge();
                 continue;
             }
         }
+        iBest = *iBestGrowth;
         if (Full(iBest))
             return kNoBucket;
         break;
     }
+    // A split may have emptied the large list after a full growth was kept.
+    if (iBest.Empty() && iBestGrowth)
+        iBest = *iBestGrowth;
 
     int nRoom = int(iVertexLimit - iBest.iVertices.size());
     for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
@@ -615,12 +785,26 @@ int CGeometrySort::MakeBlock()
 
 void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
-    iEmitted[t] = true;
+    iTriangleMark[t] = kEmitted;
+    const uint16_t *tv = Corners(t);
+    for (unsigned n = 0; n < 3; ++n)
+        if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
+            SEntry *pList = &iEntries[iListStart[tv[n]]];
+            std::remove_if(pList, pList + iValence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
+        }
     for (unsigned n = 0; n < 3; ++n) {
-        std::vector<unsigned> &readers = iReaders[Corners(t)[n]];
-        for (unsigned s : readers)
-            iGrowth[s].bValid = false;
-        readers.clear();
+        unsigned &nFirst = iFirstReader[Corners(t)[n]];
+        if (nFirst != kNone) {
+            unsigned nLast = nFirst;
+            for (;; nLast = iReaders[nLast].nNext) {
+                iGrowth[iReaders[nLast].nSeed].bValid = false;
+                if (iReaders[nLast].nNext == kNone)
+                    break;
+            }
+            iReaders[nLast].nNext = iFreeReader;
+            iFreeReader = nFirst;
+            nFirst = kNone;
+        }
         --iValence[Corners(t)[n]];
         UpdateLarge(Corners(t)[n]);
         --iEdgeCount[iTriangleEdges[3 * t + n]];
@@ -641,8 +825,8 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
             // Nothing is left to group: triangles that no group reaches any
             // more go out in input order, so that the loop always ends.
             unsigned nFirst = nEmitted;
-            for (unsigned t = 0; t < iTriangleCount; ++t)
-                if (!iEmitted[t])
+            for (unsigned t : iInternal)
+                if (iTriangleMark[t] != kEmitted)
                     Emit(t, pOut), ++nEmitted;
             if (pObserver)
                 pObserver(pContext, nFirst, nEmitted - nFirst);

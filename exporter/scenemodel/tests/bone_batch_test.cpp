@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,8 +111,19 @@ TEST_P(BoneBatchProperties, HoldForRandomSkins)
                 const Vertex &out = b.vertices[b.indices[3 * t + n]];
                 const Vertex &in = m.vertices[size_t(out.fId)];
                 ids.push_back(out.fId);
+                float fKept = 0;
+                for (unsigned c = 0; c < row.nPerVertex; ++c)
+                    fKept += in.anBones[c] >= 0 ? in.afWeights[c] : 0.0f;
                 for (unsigned c = 0; c < row.nPerVertex; ++c) {
-                    EXPECT_EQ(out.afWeights[c], in.afWeights[c]);
+                    // Weights of influences without a bone move onto the
+                    // vertex's real bones.
+                    float fWeight = in.anBones[c] >= 0 ? in.afWeights[c] : 0.0f;
+                    bool bDropped = false;
+                    for (unsigned d = 0; d < row.nPerVertex; ++d)
+                        bDropped |= in.anBones[d] < 0 && in.afWeights[d] != 0;
+                    if (bDropped && fKept != 0)
+                        fWeight /= fKept;
+                    EXPECT_FLOAT_EQ(out.afWeights[c], fWeight);
                     int nLocal = out.anBones[c];
                     ASSERT_GE(nLocal, 0);
                     ASSERT_LT(nLocal, s.pnBatchBoneCnt[k] + (s.pnBatchBoneCnt[k] == 0));
@@ -196,6 +208,49 @@ TEST(BoneBatch, ZeroWeightBoneIsNeitherCountedNorKept)
         EXPECT_EQ(v.anBones[1], 0);
     Free(b.batches);
 }
+
+// Bones and weights of the three vertices of one triangle, and the weights
+// and local indices that each vertex must come out with.
+struct BonelessRow {
+    const char *pszName;
+    std::array<int32_t, 2> anBones;
+    std::array<float, 2> afWeights;
+    std::array<float, 2> afExpectedWeights;
+    std::array<int32_t, 2> anExpectedLocal;
+    int nBatchBones;
+};
+
+class BonelessInfluence : public testing::TestWithParam<BonelessRow> {};
+
+TEST_P(BonelessInfluence, InfluencesNoBone)
+{
+    const BonelessRow &row = GetParam();
+    Mesh m;
+    for (int i = 0; i < 3; ++i)
+        m.vertices.push_back(Vertex{float(i), {row.afWeights[0], row.afWeights[1], 0, 0},
+                                    {row.anBones[0], row.anBones[1], 0, 0}});
+    m.indices = {0, 1, 2};
+    Batched b = Split(m, 8, 2);
+    ASSERT_TRUE(b.bOk);
+    ASSERT_EQ(b.batches.nBatchCount, 1u);
+    EXPECT_EQ(b.batches.pnBatchBoneCnt[0], row.nBatchBones);
+    ASSERT_EQ(b.vertices.size(), 3u);
+    for (const Vertex &v : b.vertices) {
+        EXPECT_EQ(v.afWeights[0], row.afExpectedWeights[0]);
+        EXPECT_EQ(v.afWeights[1], row.afExpectedWeights[1]);
+        EXPECT_EQ(v.anBones[0], row.anExpectedLocal[0]);
+        EXPECT_EQ(v.anBones[1], row.anExpectedLocal[1]);
+    }
+    Free(b.batches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BonelessInfluence,
+    testing::Values(BonelessRow{"OneRealBone", {0, -1}, {0.5f, 0.5f}, {1.0f, 0.0f}, {0, 0}, 1},
+                    BonelessRow{"NoRealBone", {-1, -1}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0, 0}, 0},
+                    BonelessRow{"BonelessFirst", {-1, 3}, {0.75f, 0.25f}, {0.0f, 1.0f}, {0, 0}, 1},
+                    BonelessRow{"AllRealKeepTheirWeights", {2, 3}, {0.5f, 0.25f}, {0.5f, 0.25f}, {0, 1}, 2}),
+    [](const testing::TestParamInfo<BonelessRow> &info) { return std::string(info.param.pszName); });
 
 class BonesPerVertexOutOfRange : public testing::TestWithParam<unsigned> {};
 

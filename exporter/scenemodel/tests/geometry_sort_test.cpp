@@ -100,12 +100,12 @@ struct Sorted {
     std::vector<SBlockRange> blocks;
 };
 
-Sorted Sort(const Mesh &m, unsigned nFlags = 1)
+Sorted Sort(const Mesh &m, unsigned nFlags = 1, unsigned nVertexLimit = 32, unsigned nTriangleLimit = 64)
 {
     Sorted s{m, {}};
     EXPECT_TRUE(ZorTGeometrySortObserved(s.mesh.vertices.data(), s.mesh.indices.data(), sizeof(uint32_t),
-                                         unsigned(m.vertices.size()), m.Triangles(), 32, 64, nFlags,
-                                         Record, &s.blocks));
+                                         unsigned(m.vertices.size()), m.Triangles(), nVertexLimit, nTriangleLimit,
+                                         nFlags, Record, &s.blocks));
     return s;
 }
 
@@ -191,6 +191,54 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GeometrySortMeshes,
                                          MeshRow{"Torus", Torus}, MeshRow{"Islands", Islands},
                                          MeshRow{"Degenerates", WithDegenerates}),
                          [](const testing::TestParamInfo<MeshRow> &row) { return std::string(row.param.pszName); });
+
+// The blocks and the order within them, pinned by a hash of the output
+// (indices, vertices as renumbered, block sizes) as the sort gave them
+// before its candidates were kept and numbered for speed: a faster sort must
+// give the same output.
+struct PinnedRow {
+    const char *pszName;
+    Mesh (*pMake)();
+    unsigned nVertexLimit, nTriangleLimit, nFlags;
+    uint32_t nHash;
+};
+
+void PrintTo(const PinnedRow &row, std::ostream *os)
+{
+    *os << row.pszName << " " << row.nVertexLimit << "/" << row.nTriangleLimit << " flags " << row.nFlags;
+}
+
+uint32_t OutputHash(const Sorted &s)
+{
+    uint32_t h = 0;
+    for (uint16_t v : s.mesh.indices)
+        h = h * 31 + v;
+    for (uint32_t v : s.mesh.vertices)
+        h = h * 31 + v;
+    for (const SBlockRange &b : s.blocks)
+        h = h * 31 + b.nCount;
+    return h;
+}
+
+class GeometrySortPinned : public testing::TestWithParam<PinnedRow> {};
+
+TEST_P(GeometrySortPinned, GivesTheSameBlocksAndOrder)
+{
+    const PinnedRow &row = GetParam();
+    EXPECT_EQ(OutputHash(Sort(row.pMake(), row.nFlags, row.nVertexLimit, row.nTriangleLimit)), row.nHash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, GeometrySortPinned,
+                         testing::Values(PinnedRow{"Grid", Grid40, 32, 64, 1, 0x4bd89274},
+                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 32, 64, 1, 0x5d0d6ba0},
+                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 12, 20, 1, 0x08579e2e},
+                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 16, 200, 3, 0xf0cd1670},
+                                         PinnedRow{"Torus", Torus, 32, 64, 1, 0x74768740},
+                                         PinnedRow{"Torus", Torus, 3, 1, 1, 0x8829658a},
+                                         PinnedRow{"Islands", Islands, 32, 64, 1, 0xb47b5c68},
+                                         PinnedRow{"Islands", Islands, 40, 30, 1, 0x43a9a04b},
+                                         PinnedRow{"Degenerates", WithDegenerates, 32, 64, 1, 0xc0240d2e},
+                                         PinnedRow{"Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290}));
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {

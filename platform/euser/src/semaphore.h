@@ -18,10 +18,11 @@ public:
     if (aCount <= 0) {
       return;
     }
-    {
-      std::lock_guard lock(iLock);
-      iCount += aCount;
-    }
+    // Notified under the lock: a waiter that sees the count may return and
+    // destroy the semaphore at once, which it cannot do before the lock is
+    // free.
+    std::lock_guard lock(iLock);
+    iCount += aCount;
     if (aCount == 1) {
       iCondition.notify_one();
     } else {

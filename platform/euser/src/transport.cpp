@@ -213,6 +213,8 @@ public:
       frame.Put(TUint32(aReason));
       WriteFrame(iSocket, iWriteLock, frame);
       iConnectResult = aReason;
+      // A refused connection's thread releases this end as soon as it is
+      // woken: nothing of it is touched after the signal.
       iConnected.Signal();
       return;
     }

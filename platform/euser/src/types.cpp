@@ -20,6 +20,18 @@ void TRect::Intersection(const TRect& aRect) {
   if (aRect.iBr.iY < iBr.iY) iBr.iY = aRect.iBr.iY;
 }
 
+void TRect::BoundingRect(const TRect& aRect) {
+  if (aRect.IsEmpty()) return;
+  if (IsEmpty()) {
+    *this = aRect;
+    return;
+  }
+  if (aRect.iTl.iX < iTl.iX) iTl.iX = aRect.iTl.iX;
+  if (aRect.iTl.iY < iTl.iY) iTl.iY = aRect.iTl.iY;
+  if (aRect.iBr.iX > iBr.iX) iBr.iX = aRect.iBr.iX;
+  if (aRect.iBr.iY > iBr.iY) iBr.iY = aRect.iBr.iY;
+}
+
 // A server of version aCurrent serves clients that ask for that version or
 // an earlier one.
 TBool User::QueryVersionSupported(const TVersion& aCurrent, const TVersion& aRequested) {

@@ -86,6 +86,10 @@ TEST(GlobalSemaphoreTest, TheKernelReleasesTheHoldOfAProcessThatEnds) {
   holder.Kill(0);
   semaphore.Wait();  // returns once the child is gone
   semaphore.Signal();
+  // The child's other handle on the name may close a little later; the
+  // next round makes the name again once the child has ended.
+  holder.Rendezvous(status);
+  User::WaitForRequest(status);
   holder.Close();
   semaphore.Close();
 }

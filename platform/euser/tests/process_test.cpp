@@ -15,6 +15,7 @@ TEST(RProcessTest, RenameProcessIsRecorded) {
   _LIT(KName, "Tarn42");
   EXPECT_EQ(User::RenameProcess(KName), KErrNone);
   EXPECT_TRUE(RProcess().Name() == KName);
+  EXPECT_EQ(User::RenameProcess(TPtrC16(u"euser_process_test")), KErrNone);  // for the next round
 }
 
 TFileName Text(const char* aCommand) {

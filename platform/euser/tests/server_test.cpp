@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
   CSession2* NewSessionL(const TVersion& aVersion, const RMessage2& aMessage) const override;
 
   mutable TInt iSessionsMade = 0;
-  TInt iSessionsDeleted = 0;
+  // Shared with the sessions: those still open when the server goes are
+  // deleted by the CServer2 part of it, after this part has ended.
+  std::shared_ptr<TInt> iSessionsDeleted = std::make_shared<TInt>(0);
   TBool iServicing = EFalse;
   std::vector<TInt> iLog;
   RMessage2 iHeld;
@@ -51,8 +54,8 @@ public:
 
 class CTestSession : public CSession2 {
 public:
-  explicit CTestSession(CTestServer& aServer) : iServer(aServer) {}
-  ~CTestSession() { ++iServer.iSessionsDeleted; }
+  explicit CTestSession(CTestServer& aServer) : iServer(aServer), iDeleted(aServer.iSessionsDeleted) {}
+  ~CTestSession() { ++*iDeleted; }
 
   void ServiceL(const RMessage2& aMessage) override {
     EXPECT_FALSE(iServer.iServicing) << "two messages at once";
@@ -92,6 +95,7 @@ public:
 
 private:
   CTestServer& iServer;
+  const std::shared_ptr<TInt> iDeleted;
 };
 
 CSession2* CTestServer::NewSessionL(const TVersion& aVersion, const RMessage2&) const {
@@ -233,17 +237,17 @@ TEST_F(ServerTest, CloseDisconnectsTheSession) {
     session.Close();
   });
   EXPECT_EQ(iServer->iSessionsMade, 1);
-  EXPECT_EQ(iServer->iSessionsDeleted, 1);
+  EXPECT_EQ(*iServer->iSessionsDeleted, 1);
 }
 
 TEST_F(ServerTest, TheEndOfTheClientThreadDisconnectsItsSessions) {
   RTestSession session;  // outlives the thread, never closed by it
   RunClient([&session] { ASSERT_EQ(session.Connect(), KErrNone); });
   RunReady();
-  EXPECT_EQ(iServer->iSessionsDeleted, 1);
+  EXPECT_EQ(*iServer->iSessionsDeleted, 1);
   session.Close();  // the handle is dropped without a second disconnect
   RunReady();
-  EXPECT_EQ(iServer->iSessionsDeleted, 1);
+  EXPECT_EQ(*iServer->iSessionsDeleted, 1);
 }
 
 TEST_F(ServerTest, APanickedClientIsRecordedAndItsLaterSendsFail) {

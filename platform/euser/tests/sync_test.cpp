@@ -1,6 +1,12 @@
 #include <e32std.h>
 #include <gtest/gtest.h>
 
+#include "../src/semaphore.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -42,6 +48,61 @@ TEST(RSemaphoreTest, HandsOverBetweenThreads) {
 TEST(RSemaphoreTest, RefusesANegativeCount) {
   RSemaphore semaphore;
   EXPECT_EQ(semaphore.CreateLocal(-1), KErrArgument);
+}
+
+// A waiter that sees the count may return at once and destroy the
+// semaphore, as a thread does with a local semaphore that it waits on and
+// closes while another thread signals it. Each round the waiter scribbles
+// over the destroyed semaphore; a signal that touched it afterwards would
+// find a condition variable that looks locked, and never return. The
+// waiter starts its wait a little later each round, so that some rounds
+// land just after the count was raised. The two threads spin for each
+// other, which crawls on a machine without a processor to spare: the rounds
+// stop at a time limit too.
+TEST(TCountingSemaphoreTest, SignalLeavesTheSemaphoreAloneOnceItsWaiterHasReturned) {
+  const TInt KRounds = 40000;
+  const TInt KSpread = 64;
+  struct TShared {
+    alignas(TCountingSemaphore) unsigned char iMemory[sizeof(TCountingSemaphore)];
+    std::atomic<TInt> iGo{0};
+    std::atomic<TInt> iSignalled{0};
+    std::atomic<TInt> iLast{KRounds};  // read by the signaller once it sees the round
+  };
+  // A signaller stuck in the scribbled semaphore keeps this for good.
+  TShared* shared = new TShared;
+  TCountingSemaphore* semaphore = reinterpret_cast<TCountingSemaphore*>(shared->iMemory);
+  std::thread signaller([shared, semaphore] {
+    for (TInt round = 1; round <= shared->iLast.load(std::memory_order_relaxed); ++round) {
+      while (shared->iGo.load(std::memory_order_acquire) != round) {
+      }
+      semaphore->Signal();
+      shared->iSignalled.store(round, std::memory_order_release);
+    }
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (TInt round = 1; round <= shared->iLast.load(std::memory_order_relaxed); ++round) {
+    if (std::chrono::steady_clock::now() > limit) {
+      shared->iLast.store(round, std::memory_order_relaxed);
+    }
+    new (shared->iMemory) TCountingSemaphore;
+    shared->iGo.store(round, std::memory_order_release);
+    for (TInt delay = round % KSpread; delay > 0; --delay) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);  // a delay the compiler keeps
+    }
+    semaphore->Wait();
+    semaphore->~TCountingSemaphore();
+    std::memset(shared->iMemory, 0xff, sizeof shared->iMemory);
+    const auto start = std::chrono::steady_clock::now();
+    while (shared->iSignalled.load(std::memory_order_acquire) != round) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+        signaller.detach();
+        FAIL() << "the signal of round " << round << " touched the destroyed semaphore";
+      }
+      std::this_thread::yield();
+    }
+  }
+  signaller.join();
+  delete shared;
 }
 
 // Threads that count under the lock, taking it twice each time, lose no

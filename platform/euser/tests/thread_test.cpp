@@ -47,6 +47,7 @@ TEST(ThreadIds, OpenOfNeverResumedThreadFailsOnceItsHandleIsClosed) {
 struct TStartRecord {
   RSemaphore iStarted;
   RSemaphore iGo;
+  RSemaphore iDone;  // the worker's last touch of the record
   TThreadId iSeenId;
   TAny* iSeenArgument = nullptr;
 };
@@ -55,6 +56,7 @@ TEST(RThreadTest, CreatedThreadRunsWithItsArgumentAndCanBeOpenedWhileAlive) {
   TStartRecord record;
   ASSERT_EQ(record.iStarted.CreateLocal(0), KErrNone);
   ASSERT_EQ(record.iGo.CreateLocal(0), KErrNone);
+  ASSERT_EQ(record.iDone.CreateLocal(0), KErrNone);
   _LIT(KName, "Worker");
   RThread thread;
   ASSERT_EQ(thread.Create(KName,
@@ -64,6 +66,7 @@ TEST(RThreadTest, CreatedThreadRunsWithItsArgumentAndCanBeOpenedWhileAlive) {
                             record.iSeenArgument = aPtr;
                             record.iStarted.Signal();
                             record.iGo.Wait();
+                            record.iDone.Signal();
                             return 0;
                           },
                           0x8000, nullptr, &record),
@@ -81,6 +84,11 @@ TEST(RThreadTest, CreatedThreadRunsWithItsArgumentAndCanBeOpenedWhileAlive) {
   opened.Close();
   thread.Close();
   record.iGo.Signal();
+  // The record lives on this stack: the worker must be done with it.
+  record.iDone.Wait();
+  record.iStarted.Close();
+  record.iGo.Close();
+  record.iDone.Close();
 }
 
 // Completion from another thread, before the target waits and while it

@@ -101,6 +101,25 @@ TEST(Types, RectIntersection) {
   }
 }
 
+TEST(Types, RectBoundingRectIgnoresEmptyRects) {
+  const struct {
+    TRect iFirst;
+    TRect iSecond;
+    TRect iBounding;
+  } rows[] = {
+      {TRect(0, 0, 2, 2), TRect(5, 5, 6, 8), TRect(0, 0, 6, 8)},
+      {TRect(), TRect(5, 5, 6, 8), TRect(5, 5, 6, 8)},
+      {TRect(1, 1, 2, 2), TRect(7, 7, 7, 9), TRect(1, 1, 2, 2)},
+  };
+  for (const auto& row : rows) {
+    TRect rect = row.iFirst;
+    rect.BoundingRect(row.iSecond);
+    EXPECT_EQ(rect, row.iBounding);
+  }
+  EXPECT_TRUE(TRect(0, 0, 2, 2).Contains(TPoint(1, 1)));
+  EXPECT_FALSE(TRect(0, 0, 2, 2).Contains(TPoint(2, 1)));  // the bottom-right edge is outside
+}
+
 TEST(Types, UidNamesItselfInHex) {
   const TUid uid = {0x10012003};
   TUidName name = uid.Name();

@@ -66,7 +66,7 @@ protected:
 
   CEventPoster iPoster;
   TTestConnection iConnection;
-  CWidgetPeer iWidget{0};
+  TTestWidget iWidget{0};
   CallbackTarget iTarget = {HandleOf(&iWidget), "w"};
 };
 
@@ -320,7 +320,7 @@ TEST(EventPosterLifetimeTest, DestroyingThePosterDeletesQueuedEventsUnrun) {
   {
     CEventPoster poster;
     poster.ConstructL();
-    CWidgetPeer widget(0);
+    TTestWidget widget(0);
     CallbackTarget target = {HandleOf(&widget), "w"};
     poster.widgetSetData(&widget, &target);
     poster.PostWidgetEvent(new TCountingEvent(&target, counts), &target);
@@ -539,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ForeignChangeTest, ::testing::ValuesIn(KForeig
 // makes a request, which only that waiting thread can serve.
 TEST_F(EventPosterTest, RequestsOfTheReaderAreServedWhileTheUnregistrationWaits) {
   iPoster.widgetSetData(&iWidget, &iTarget);
-  CWidgetPeer other(0);
+  TTestWidget other(0);
   CallbackTarget otherTarget = {HandleOf(&other), "other"};
   const TThreadId server = RThread().Id();
   std::latch entered(1);
@@ -631,7 +631,7 @@ protected:
   }
 
   CEventPoster iPoster;
-  CWidgetPeer iWidget{0};
+  TTestWidget iWidget{0};
   CallbackTarget iTarget = {HandleOf(&iWidget), "w"};
   TPosterServer* iServer = nullptr;
 };

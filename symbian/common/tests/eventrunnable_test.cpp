@@ -74,7 +74,7 @@ protected:
 
   CEventPoster iPoster;
   TTestConnection iConnection;
-  CWidgetPeer iWidget{0};
+  TTestWidget iWidget{0};
   CallbackTarget iCreated = {HandleOf(&iWidget), "created"};
   CallbackTarget iCurrent = {HandleOf(&iWidget), "current"};
 };

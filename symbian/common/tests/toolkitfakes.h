@@ -9,6 +9,7 @@
 #include <connection.h>
 #include <e32def.h>
 #include <e32std.h>
+#include <widgetpeer.h>
 
 #include <functional>
 #include <string>
@@ -37,6 +38,13 @@ struct TToolkitFakes {
 TToolkitFakes& Fakes();
 // The calls so far, joined by spaces.
 std::string Calls();
+
+// A widget of no particular kind, on no display.
+class TTestWidget : public CWidgetPeer {
+public:
+  using CWidgetPeer::CWidgetPeer;
+  CDisplay* getDisplay() const override { return nullptr; }
+};
 
 // The widget handle of an object.
 inline TInt HandleOf(const void* aObject) { return TInt(Address32::ToValue(aObject)); }

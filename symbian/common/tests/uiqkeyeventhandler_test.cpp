@@ -45,7 +45,7 @@ protected:
   }
 
   CEventPoster iPoster;
-  CWidgetPeer iWidget{0};
+  TTestWidget iWidget{0};
   CallbackTarget iTarget = {HandleOf(&iWidget), "w"};
 };
 

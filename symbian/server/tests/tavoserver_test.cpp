@@ -12,7 +12,12 @@
 #include "serversideconnectionprovider.h"
 #include "toolkitfakes.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <future>
 #include <latch>
 #include <spawn.h>
 #include <string>
@@ -315,6 +320,60 @@ TEST_F(CurrentConnectionTest, IsNoneForTheInThreadClient) {
   EXPECT_EQ(iServer->iWaitingThreadId, 0u);
 }
 
+// Descriptors open in this process. A server keeps two of them (its
+// transport's wake pipe) until the last session that holds it is freed.
+TInt OpenDescriptors() {
+  TInt count = 0;
+  if (DIR* descriptors = opendir("/proc/self/fd")) {
+    while (readdir(descriptors)) {
+      ++count;
+    }
+    closedir(descriptors);
+  }
+  return count;
+}
+
+// A request whose handler left: the client is panicked, and its session is
+// freed once the client has closed it, taking nothing of the server along.
+struct TLeaveCase {
+  const char* name;
+  TInt code;
+  TInt reason;
+};
+
+class LeftRequestTest : public ServerThreadTest, public ::testing::WithParamInterface<TLeaveCase> {};
+
+TEST_P(LeftRequestTest, PanicsTheClientAndFreesItsSession) {
+  const TInt descriptors = OpenDescriptors();
+  TObservingServer* server = new TObservingServer;
+  ASSERT_EQ(StartUnderServerName(*server), KErrNone);
+  ::testing::internal::CaptureStderr();
+  TTestSession session;
+  RunClient([&] {
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendMessageAndWait(GetParam().code, 1, 2, 3, 4), 0);
+  });
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer " + std::to_string(GetParam().reason) + "\n");
+  TExitCategoryName category;
+  TInt reason = 0;
+  EXPECT_TRUE(session.ClientPanicked(category, reason));
+  EXPECT_EQ(Narrow(category), "TavoServer");
+  EXPECT_EQ(reason, GetParam().reason);
+  session.Close();
+  delete server;
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "the panicked session still holds the server";
+}
+
+const TLeaveCase KLeaveCases[] = {
+    {"LeavingHandler", KLeaveRequest, KErrGeneral},
+    {"KindWithoutHandler", 0x000C0001, KErrNotFound},
+    {"KindAboveTheLast", 0x00270001, KErrNotFound},
+    {"NegativeCode", -1, KErrNotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeftRequestTest, ::testing::ValuesIn(KLeaveCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
 // The slot of the user-interface thread across the server's life.
 struct TSlotCase {
   const char* name;
@@ -362,31 +421,34 @@ TEST(ExportsTest, OrdinalTwoStartsTheServer) {
 
 // A widget's unregistration asked by one Java thread while another runs a
 // callback of the widget: the user-interface thread waits for the callback,
-// and serves meanwhile the request the callback makes.
+// and serves meanwhile the requests the callback makes.
 const TInt KUnregisterRequest = 0x7f0003;
 const TInt KCallbackRequest = 0x7f0004;
 
 // The server's connection provider, telling the test when the
-// user-interface thread starts waiting for the widget's readers.
+// user-interface thread first starts waiting for a widget's readers.
 class TWaitReportingProvider final : public MConnectionProvider {
 public:
   TWaitReportingProvider(const MConnectionProvider& aServer, std::latch& aWaiting)
       : iServer(aServer), iWaiting(aWaiting) {}
   MConnection* getCurrentConnection() const override { return iServer.getCurrentConnection(); }
   void ServeUntil(TRequestStatus& aDone) const override {
-    iWaiting.count_down();
+    if (!iReported.exchange(true)) {
+      iWaiting.count_down();
+    }
     iServer.ServeUntil(aDone);
   }
 
 private:
   const MConnectionProvider& iServer;
   std::latch& iWaiting;
+  mutable std::atomic<bool> iReported{false};
 };
 
+// Unregisters the widget whose handle is the first argument.
 class TRegistryServer : public TavoServer {
 public:
-  TRegistryServer(CEventPoster& aPoster, CWidgetPeer& aWidget)
-      : TavoServer(nullptr, nullptr), iPoster(aPoster), iWidget(aWidget) {}
+  explicit TRegistryServer(CEventPoster& aPoster) : TavoServer(nullptr, nullptr), iPoster(aPoster) {}
   const MConnectionProvider& Provider() const { return *fConnectionProvider; }
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     const TUint32 requester = fConnectionProvider->getWaitingThreadId();
@@ -397,7 +459,7 @@ public:
     if (aCode != KUnregisterRequest) {
       return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
     }
-    iPoster.widgetSetData(&iWidget, nullptr);
+    iPoster.widgetSetData(static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(a0))), nullptr);
     // The served request's pipe has been given back.
     iRequesterAfterWait = fConnectionProvider->getWaitingThreadId();
     EXPECT_EQ(iRequesterAfterWait, requester);
@@ -409,17 +471,16 @@ public:
 
 private:
   CEventPoster& iPoster;
-  CWidgetPeer& iWidget;
 };
 
 TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequest) {
   CEventPoster poster;
   TRAPD(error, poster.ConstructL());
   ASSERT_EQ(error, KErrNone);
-  CWidgetPeer widget(0);
+  TTestWidget widget(0);
   CallbackTarget target = {HandleOf(&widget), "w"};
   poster.widgetSetData(&widget, &target);
-  TRegistryServer server(poster, widget);
+  TRegistryServer server(poster);
   ASSERT_EQ(StartUnderServerName(server), KErrNone);
   std::latch waiting(1);
   TWaitReportingProvider provider(server.Provider(), waiting);
@@ -447,13 +508,74 @@ TEST_F(ServerThreadTest, UnregistrationWaitingForACallbackServesTheCallbacksRequ
     TTestSession session;
     ASSERT_EQ(session.Connect(), KErrNone);
     locked.wait();
-    EXPECT_EQ(session.SendMessageAndWait(KUnregisterRequest, 0, 0, 0, 0), 2);
+    EXPECT_EQ(session.SendMessageAndWait(KUnregisterRequest, HandleOf(&widget), 0, 0, 0), 2);
     session.Close();
     callback.join();
   });
   EXPECT_EQ(server.iCallbackRequester, callbackThread);
   EXPECT_EQ(server.iRequesterAfterWait, unregisteringThread);
   EXPECT_FALSE(poster.widgetIsValid(&widget));
+  poster.SetConnectionProvider(nullptr);
+}
+
+// The crossed case: thread A, inside a callback of widget X, clears Y's
+// target, while the event loop's thread E, inside a callback of Y, clears
+// X's. The user-interface thread waits for Y's reader E and serves E's
+// request meanwhile, which cannot wait for A: A waits for the
+// user-interface thread. X leaves the registry at once, Y once E's callback
+// has returned.
+TEST_F(ServerThreadTest, CrossedUnregistrationsInsideEachOthersCallbacksBothEnd) {
+  CEventPoster poster;
+  TRAPD(error, poster.ConstructL());
+  ASSERT_EQ(error, KErrNone);
+  CWidgetPeer x(0);
+  CWidgetPeer y(0);
+  CallbackTarget xTarget = {HandleOf(&x), "x"};
+  CallbackTarget yTarget = {HandleOf(&y), "y"};
+  poster.widgetSetData(&x, &xTarget);
+  poster.widgetSetData(&y, &yTarget);
+  TRegistryServer server(poster);
+  ASSERT_EQ(StartUnderServerName(server), KErrNone);
+  std::latch waiting(1);
+  TWaitReportingProvider provider(server.Provider(), waiting);
+  poster.SetConnectionProvider(&provider);
+
+  // A hang fails the program instead of stopping it.
+  std::promise<void> finished;
+  std::thread watchdog([ended = finished.get_future()] {
+    if (ended.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the crossed unregistrations never ended";
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+  });
+  std::latch locked(2);
+  RunClient([&] {
+    std::thread eventLoop([&] {
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      EXPECT_TRUE(poster.widgetLockIfValid(&y));
+      locked.count_down();
+      waiting.wait();
+      EXPECT_EQ(session.SendMessageAndWait(KUnregisterRequest, HandleOf(&x), 0, 0, 0), 2);
+      EXPECT_FALSE(poster.widgetIsValid(&x));
+      EXPECT_FALSE(poster.widgetLockIfValid(&x));
+      poster.widgetUnlock(&y);
+      session.Close();
+    });
+    TTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_TRUE(poster.widgetLockIfValid(&x));
+    locked.arrive_and_wait();
+    EXPECT_EQ(session.SendMessageAndWait(KUnregisterRequest, HandleOf(&y), 0, 0, 0), 2);
+    poster.widgetUnlock(&x);
+    session.Close();
+    eventLoop.join();
+  });
+  finished.set_value();
+  watchdog.join();
+  EXPECT_FALSE(poster.widgetIsValid(&x));
+  EXPECT_FALSE(poster.widgetIsValid(&y));
   poster.SetConnectionProvider(nullptr);
 }
 

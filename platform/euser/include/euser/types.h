@@ -110,6 +110,16 @@ public:
   // Shrinks this rectangle to the area it shares with aRect; call only when
   // the two intersect.
   void Intersection(const TRect& aRect);
+  // Whether the point lies inside; the bottom-right edges are outside.
+  TBool Contains(const TPoint& aPoint) const {
+    return aPoint.iX >= iTl.iX && aPoint.iX < iBr.iX && aPoint.iY >= iTl.iY && aPoint.iY < iBr.iY;
+  }
+  void Move(const TPoint& aOffset) {
+    iTl = iTl + aOffset;
+    iBr = iBr + aOffset;
+  }
+  // Grows this rectangle to cover aRect as well; an empty one takes aRect.
+  void BoundingRect(const TRect& aRect);
 
   TPoint iTl;
   TPoint iBr;

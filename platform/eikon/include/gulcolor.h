@@ -1,0 +1,22 @@
+// Logical colours: the roles a colour plays in the user interface.
+#ifndef GULCOLOR_H
+#define GULCOLOR_H
+
+enum TLogicalColor {
+  EColorWindowBackground,
+  EColorWindowText,
+  EColorControlBackground,
+  EColorControlText,
+  EColorControlSurroundBackground,
+  EColorControlSurroundText,
+  EColorControlHighlightBackground,
+  EColorControlHighlightText,
+  EColorControlDimmedBackground,
+  EColorControlDimmedText,
+  EColorScrollBarShaft,
+  EColorScrollThumbEdge,
+  EColorScrollButtonIcon,
+  ENumberOfLogicalColors,
+};
+
+#endif

@@ -1,0 +1,35 @@
+// Pixel access in the bitmap memory layout, shared by the bitmap and its
+// graphics context.
+#ifndef GDI_PIXELS_H
+#define GDI_PIXELS_H
+
+#include <fbs.h>
+
+namespace gdi {
+
+// The pixel value of a colour in a mode, and the colour of a value.
+TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor);
+TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel);
+
+// Raw pixels; the caller keeps (aX, aY) inside the bitmap.
+TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY);
+void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel);
+
+inline TRgb Read(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
+  return FromPixel(aBitmap.DisplayMode(), ReadRaw(aBitmap, aX, aY));
+}
+inline void Write(CFbsBitmap& aBitmap, TInt aX, TInt aY, const TRgb& aColor) {
+  WriteRaw(aBitmap, aX, aY, ToPixel(aBitmap.DisplayMode(), aColor));
+}
+
+// The first row byte of a bitmap.
+inline TUint8* Row(const CFbsBitmap& aBitmap, TInt aY) {
+  return reinterpret_cast<TUint8*>(aBitmap.DataAddress()) + aY * aBitmap.DataStride();
+}
+
+// aRect cut to the bitmap's area; empty when they share nothing.
+TRect ClipToBitmap(const TRect& aRect, const CFbsBitmap& aBitmap);
+
+}  // namespace gdi
+
+#endif

@@ -1,0 +1,320 @@
+// CComponentPeer: bounds, visibility, colours, fonts, z-order, redraw
+// control, graphics contexts and the control's state.
+#include "componentpeer.h"
+
+#include <coemain.h>
+#include <eikenv.h>
+
+#include "colorpeer.h"
+#include "containerpeer.h"
+#include "display.h"
+#include "fontpeer.h"
+#include "framepeer.h"
+#include "imagepeer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Java hands over positions and sizes it does not check: sums and
+// differences stay within the TInt range.
+TInt Saturate(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
+
+TInt ToJavaRgb(const TRgb& aColor) { return TInt(aColor.Value() & 0xFFFFFF); }
+
+}  // namespace
+
+CallbackTarget* CWidgetPeer::setData(CallbackTarget* aTarget) {
+  return getDisplay()->getEventPoster()->widgetSetData(this, aTarget);
+}
+
+CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, TInt aStyle)
+    : CWidgetPeer(aStyle),
+      fParent(aParent),
+      fControl(aControl),
+      fFont(nullptr),
+      fForegroundColor(nullptr),
+      fRedraw(1),
+      fLastKeyEventType(EEventKeyUp),
+      fCapture(0),
+      fDefaultFont(nullptr),
+      fIsDisposing(0) {
+  if (fParent) fParent->addChildPeer(this);
+}
+
+CComponentPeer::~CComponentPeer() {
+  fIsDisposing = 1;
+  for (TInt i = 0; i < fGraphicsPeerArray.Count(); ++i) delete fGraphicsPeerArray[i];
+  fGraphicsPeerArray.Close();
+  delete fDefaultFont;
+  if (fParent) {
+    fParent->removeControl(fControl);
+    fParent->removeChildPeer(this);
+  }
+}
+
+RDrawableWindow* CComponentPeer::OwnWindow() const {
+  return fControl && fControl->OwnsWindow() ? fControl->DrawableWindow() : nullptr;
+}
+
+void CComponentPeer::Destruct() {
+  if (RDrawableWindow* window = OwnWindow()) {
+    window->DisablePointerMoveBuffer();
+    window->DiscardPointerMoveBuffer();
+  }
+  CDisplay* display = getDisplay();
+  if (display) display->componentDestroyed(this);
+  if (fCapture) setPointerCapture(0);
+  if (display) display->MenuChanged(getFrame());
+  CWidgetPeer::Destruct();
+}
+
+CDisplay* CComponentPeer::getDisplay() const { return fParent ? fParent->getDisplay() : CDisplay::Single(); }
+
+void CComponentPeer::ConstructL() {
+  if (fParent) fParent->addControl(fControl);
+  if (RDrawableWindow* window = OwnWindow()) window->SetOrdinalPosition(-1);
+  initPointer(fControl);
+  fControl->SetBackground(this);
+}
+
+CContainerPeer* CComponentPeer::getTopLevelParent() {
+  CContainerPeer* top = nullptr;
+  for (CContainerPeer* parent = fParent; parent; parent = parent->getParent()) top = parent;
+  return top;
+}
+
+// Colours
+
+void CComponentPeer::SetColorL(CCoeControl* aControl, TLogicalColor aLogicalColor, CColorPeer* aColor) {
+  TRgb rgb = aColor ? aColor->getRgb() : KRgbBlack;
+  if (!aColor && CEikonEnv::Static()) rgb = CEikonEnv::Static()->Color(aLogicalColor);
+  aControl->OverrideColorL(aLogicalColor, rgb);
+}
+
+void CComponentPeer::SetColorL(TLogicalColor aLogicalColor, CColorPeer* aColor) {
+  SetColorL(fControl, aLogicalColor, aColor);
+}
+
+void CComponentPeer::setForeground(CColorPeer* aColor) {
+  fForegroundColor = aColor;
+  TRAPD(error, SetColorL(EColorControlText, aColor));
+  (void)error;
+  fControl->DrawDeferred();
+}
+
+void CComponentPeer::setBackground(CColorPeer* aColor) {
+  TRAPD(error, SetColorL(EColorControlBackground, aColor));
+  (void)error;
+  fControl->DrawDeferred();
+}
+
+int CComponentPeer::getBackgroundRGB() {
+  TRgb color;
+  return fControl->GetColor(GetBackgroundColorConstant(), color) ? ToJavaRgb(color) : 0xFFFFFF;
+}
+
+int CComponentPeer::getForegroundRGB() { return fForegroundColor ? ToJavaRgb(fForegroundColor->getRgb()) : 0; }
+
+void CComponentPeer::Draw(CWindowGc& aGc, const CCoeControl&, const TRect& aRect) const {
+  TRgb color;
+  if (!fControl->GetColor(EColorControlBackground, color)) return;
+  aGc.SetBrushColor(color);
+  aGc.Clear(aRect);
+}
+
+void CComponentPeer::getTextDrawer(CCoeTextDrawerBase*& aTextDrawer) const {
+  if (fForegroundColor) aTextDrawer = CCoePlainTextDrawer::New(fForegroundColor->getRgb());
+}
+
+// Fonts
+
+void CComponentPeer::setFont(CFontPeer* aFont) { fFont = aFont; }
+
+CFontPeer* CComponentPeer::getDefaultFont() {
+  if (!fDefaultFont) {
+    CFontPeer* font = new (ELeave) CFontPeer(getDisplay());
+    CleanupStack::PushL(font);
+    font->ConstructFromNormalFontL();
+    CleanupStack::Pop(font);
+    fDefaultFont = font;
+  }
+  return fDefaultFont;
+}
+
+// Bounds
+
+TBool CComponentPeer::adjustBounds() {
+  if (!fParent) return EFalse;
+  CFramePeer* frame = getFrame();
+  return !frame || frame->getControl() != fControl;
+}
+
+void CComponentPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  if (adjustBounds()) {
+    TRect insets;
+    fParent->getInsets(&insets);
+    aX = Saturate(TInt64(aX) + insets.iTl.iX);
+    aY = Saturate(TInt64(aY) + insets.iTl.iY);
+  }
+  fControl->SetExtent(TPoint(aX, aY), TSize(std::max(aWidth, 0), std::max(aHeight, 0)));
+  fControl->DrawDeferred();
+}
+
+void CComponentPeer::getBounds(TRect* aBounds) {
+  TPoint position = getPosition();
+  if (adjustBounds()) {
+    TRect insets;
+    fParent->getInsets(&insets);
+    position = TPoint(Saturate(TInt64(position.iX) - insets.iTl.iX), Saturate(TInt64(position.iY) - insets.iTl.iY));
+  }
+  const TSize size = fControl->Size();
+  *aBounds = TRect(position.iX, position.iY, Saturate(TInt64(position.iX) + size.iWidth),
+                   Saturate(TInt64(position.iY) + size.iHeight));
+}
+
+TPoint CComponentPeer::getPosition() { return fControl->Position(); }
+
+void CComponentPeer::getMinimumSize(TPoint* aSize) {
+  const TSize size = fControl->MinimumSize();
+  *aSize = TPoint(size.iWidth, size.iHeight);
+}
+
+// Visibility and activation
+
+void CComponentPeer::setVisible(int aVisible) {
+  fControl->MakeVisible(aVisible);
+  if (aVisible && !isActivated()) ActivateControlL();
+}
+
+int CComponentPeer::getVisible() const { return fControl->IsVisible(); }
+
+void CComponentPeer::ActivateControlL() {
+  fControl->ActivateL();
+  fControl->DrawNow();
+}
+
+void CComponentPeer::setEnabled(int aEnabled) {
+  fControl->SetFocusing(aEnabled);
+  fControl->SetDimmed(!aEnabled);
+  fControl->DrawDeferred();
+}
+
+// Z-order, among the child windows of one parent window
+
+void CComponentPeer::moveAbove(CComponentPeer* aPeer) {
+  RDrawableWindow* window = OwnWindow();
+  if (!window) return;
+  TInt position = 0;
+  if (aPeer && aPeer->OwnWindow()) position = std::max(aPeer->OwnWindow()->FullOrdinalPosition() - 1, 0);
+  window->SetOrdinalPosition(position);
+}
+
+void CComponentPeer::moveBelow(CComponentPeer* aPeer) {
+  RDrawableWindow* window = OwnWindow();
+  if (!window) return;
+  TInt position = -1;
+  if (aPeer && aPeer->OwnWindow()) position = aPeer->OwnWindow()->FullOrdinalPosition() + 1;
+  window->SetOrdinalPosition(position);
+}
+
+// Redraw control
+
+int CComponentPeer::ShouldRepaint() const {
+  if (fParent && !fParent->ShouldRepaint()) return 0;
+  return fRedraw;
+}
+
+void CComponentPeer::SetRedraw(int aRedraw) {
+  fRedraw = aRedraw;
+  if (ShouldRepaint()) fControl->DrawDeferred();
+}
+
+void CComponentPeer::redraw() { fControl->DrawDeferred(); }
+
+void CComponentPeer::redraw(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  dispatchDrawEvent(TRect(aX, aY, Saturate(TInt64(aX) + aWidth), Saturate(TInt64(aY) + aHeight)));
+}
+
+CFramePeer* CComponentPeer::getFrame() { return fParent ? fParent->getFrame() : nullptr; }
+
+// Graphics contexts
+
+CGraphicsPeer* CComponentPeer::newGraphicsPeer() {
+  CWindowGc* gc = nullptr;
+  User::LeaveIfError(getDisplay()->getScreenDevice()->CreateContext(gc));
+  CGraphicsPeer* peer = new CGraphicsPeer(this, gc);
+  if (!peer) {
+    delete gc;
+    User::Leave(KErrNoMemory);
+  }
+  const TInt error = fGraphicsPeerArray.InsertInAddressOrder(peer);
+  if (error != KErrNone) {
+    delete peer;
+    User::Leave(error);
+  }
+  return peer;
+}
+
+void CComponentPeer::activateGc(CGraphicsPeer*, CBitmapContext* aGc) {
+  if (fControl->DrawableWindow()) static_cast<CWindowGc*>(aGc)->Activate(*fControl->DrawableWindow());
+}
+
+void CComponentPeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
+  static_cast<CWindowGc*>(aGc)->Deactivate();
+  delete aGc;
+  if (fIsDisposing) return;
+  const TInt index = fGraphicsPeerArray.FindInAddressOrder(aPeer);
+  if (index >= 0) fGraphicsPeerArray.Remove(index);
+}
+
+void CComponentPeer::copyArea(CImagePeer* aImage, const TRect& aRect) {
+  TPoint corner = aRect.iTl;
+  toDisplay(&corner);
+  getDisplay()->getScreenDevice()->CopyScreenToBitmap(aImage->Bitmap(), TRect(corner, aRect.Size()));
+}
+
+void CComponentPeer::toDisplay(TPoint* aPoint) const {
+  const TPoint screen = fControl->PositionRelativeToScreen();
+  *aPoint = TPoint(Saturate(TInt64(aPoint->iX) + screen.iX), Saturate(TInt64(aPoint->iY) + screen.iY));
+}
+
+// Focus, capture, state
+
+int CComponentPeer::forceFocus() {
+  if (CFramePeer* frame = getFrame()) frame->giveFocus(this);
+  return 1;
+}
+
+void CComponentPeer::setPointerCapture(int aCapture) {
+  fCapture = aCapture;
+  if (CDisplay* display = getDisplay()) display->setPointerCapture(fControl, aCapture);
+}
+
+void CComponentPeer::update(int) { fControl->DrawNow(); }
+
+void CComponentPeer::saveControlState(ControlState* aState) {
+  if (!aState || !fControl) return;
+  aState->isVisible = fControl->IsVisible();
+  aState->isDimmed = fControl->IsDimmed();
+  aState->position = fControl->Position();
+  aState->size = fControl->Size();
+  RDrawableWindow* window = OwnWindow();
+  aState->ordinalPosition = window ? window->OrdinalPosition() : 0;
+  aState->ordinalPriority = window ? window->OrdinalPriority() : 0;
+}
+
+void CComponentPeer::restoreControlState(ControlState* aState) {
+  if (!aState || !fControl) return;
+  if (RDrawableWindow* window = OwnWindow())
+    window->SetOrdinalPosition(aState->ordinalPosition, aState->ordinalPriority);
+  fControl->SetExtent(aState->position, aState->size);
+  fControl->SetDimmed(aState->isDimmed);
+  fControl->MakeVisible(aState->isVisible);
+  if (aState->isVisible) fControl->DrawNow();
+}
+
+void CComponentPeer::getScrollIntoViewPoint(TPoint* aPoint) {
+  const TSize size = fControl->Size();
+  *aPoint = TPoint(size.iWidth / 2, size.iHeight / 2);
+}

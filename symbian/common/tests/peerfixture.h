@@ -1,0 +1,55 @@
+// A user-interface thread for peer tests and benchmarks: the Uikon
+// environment with an application UI and one display whose events queue
+// for Java, pen input in screen coordinates, and the screen written as a
+// PNG when a test wants to keep it.
+#ifndef PEERFIXTURE_H
+#define PEERFIXTURE_H
+
+#include <active_helpers.h>
+#include <eikappui.h>
+#include <eikenv.h>
+#include <fbs.h>
+#include <gtest/gtest.h>
+#include <screen_helpers.h>
+
+#include <deque>
+#include <string>
+
+#include "componentpeer.h"
+#include "display.h"
+#include "toolkitfakes.h"
+
+class TUiThread {
+public:
+  TUiThread();
+  // Runs the events still queued, then takes the environment down.
+  ~TUiThread();
+  TUiThread(const TUiThread&) = delete;
+  TUiThread& operator=(const TUiThread&) = delete;
+
+  // Gives the peer a callback target that records as aName.
+  void Bind(CWidgetPeer* aPeer, const char* aName);
+  // Disposes of a peer as the dispose request does.
+  void Dispose(CComponentPeer* aPeer);
+  // Runs the queued Java events, as the Java event loop does; answers how
+  // many ran.
+  TInt Dispatch();
+  // The calls that the events made since the last time, and forgets them.
+  std::string TakeCalls();
+  // A pen event, and the scheduler pass that delivers it.
+  void Pen(TRawEvent::TType aType, TInt aX, TInt aY);
+  // Writes an uncompressed PNG of the bitmap.
+  static bool WritePng(const CFbsBitmap& aBitmap, const std::string& aPath);
+
+  CTrapCleanup* iCleanup;
+  CActiveScheduler* iScheduler;
+  CEikonEnv* iEnv;
+  CEikAppUi* iAppUi;
+  CDisplay* iDisplay;
+  TTestConnection iConnection;
+  std::deque<CallbackTarget> iTargets;
+};
+
+class PeerTest : public ::testing::Test, public TUiThread {};
+
+#endif
