@@ -18,6 +18,9 @@ file(MAKE_DIRECTORY ${KIV_SYS_BIN} ${KIV_EMULATOR_ROOT}/c ${KIV_EMULATOR_ROOT}/d
 # build's emulator root. A VM program (one that runs its cases inside a Java
 # VM, with a main of its own) is one CTest test: a VM starts once per
 # process, and slowly under emulation.
+# Under a sanitizer (cmake/native.cmake) every program is one CTest test that
+# runs all its cases in one process, so that what one case leaves behind
+# meets the next.
 function(kiv_test name)
   cmake_parse_arguments(T "VM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -28,6 +31,11 @@ function(kiv_test name)
     return()
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(KIV_SANITIZE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 900)
+    return()
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60

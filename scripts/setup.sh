@@ -9,6 +9,9 @@ packages=(
   openjdk-17-jdk-headless:i386
   libmeshoptimizer-dev:i386 libassimp-dev:i386
   valgrind
+  # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh)
+  libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
+  libmeshoptimizer-dev:amd64 libassimp-dev:amd64
 )
 
 SUDO=""

@@ -136,7 +136,7 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
 
 void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget) {
   // An event without a widget is queued; it is skipped when it runs.
-  CWidgetPeer* widget = aTarget ? reinterpret_cast<CWidgetPeer*>(TUint(getWidgetHandle(aTarget))) : nullptr;
+  CWidgetPeer* widget = aTarget ? static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(getWidgetHandle(aTarget)))) : nullptr;
   if (!aTarget || (widget && !widgetIsValid(widget))) {
     delete aEvent;
     return;

@@ -24,7 +24,7 @@ void EventRunnable::Init(CallbackTarget* aTarget) {
   fPrev = nullptr;
   fNext = nullptr;
   fEventPoster = nullptr;
-  fWidget = aTarget ? reinterpret_cast<CWidgetPeer*>(TUint(getWidgetHandle(aTarget))) : nullptr;
+  fWidget = aTarget ? static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(getWidgetHandle(aTarget)))) : nullptr;
   // The target is taken from the widget when the event runs.
   fTarget = nullptr;
 }
@@ -98,7 +98,7 @@ void KeyCallbackRunnable::Execute() {
   // request pipe, this is a nested request of the running thread.
   if (TavoClientSession* session = GetClientSession()) {
     session->SendMessageAndWait(KComponentProcessKeyEvent, getWidgetHandle(fTarget),
-                                TInt(reinterpret_cast<TUint>(&fEvent)), fEventCode, 0);
+                                TInt(Address32::ToValue(&fEvent)), fEventCode, 0);
   }
 }
 

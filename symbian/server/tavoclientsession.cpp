@@ -45,7 +45,7 @@ TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2
   }
   TMessagePipe pipe = {&message, nullptr, &signal, threadId, EFalse};
   fMessagePipe = &pipe;
-  const TInt sent = Send(TInt(reinterpret_cast<TUint>(&pipe)));
+  const TInt sent = Send(TInt(Address32::ToValue(&pipe)));
   const TInt result = sent == KErrNone ? WaitForResult(signal) : 0;
   fMessagePipe = nullptr;
   return result;

@@ -119,6 +119,6 @@ void TavoServer::ExecuteL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSigna
 }
 
 void TavoServerSession::ServiceL(const RMessage2& aMessage) {
-  fServer->HandleMessage(reinterpret_cast<TMessagePipe*>(TUint(aMessage.Function())));
+  fServer->HandleMessage(static_cast<TMessagePipe*>(Address32::ToAddress(TUint32(aMessage.Function()))));
   aMessage.Complete(KErrNone);
 }

@@ -365,6 +365,8 @@ TEST_F(HeaderWriterTest, WriteFailuresAreReported)
 // library's own records (the same layout).
 TEST(CompiledHeader, FloatWordsMatchTheScene)
 {
+    if (sizeof(unsigned long) != 4)
+        GTEST_SKIP() << "the header's arrays are words of unsigned long, 32 bits on the targets it is written for";
     const SHulScene &s = *(const SHulScene *)HulSampleFloatScene();
     EXPECT_EQ(s.afBackground[0], 0.25f);
     EXPECT_EQ(s.nFrameCount, 2u);

@@ -4,10 +4,11 @@
 #define CONE_HANDLE_H
 
 #include <e32def.h>
+#include <euser/address.h>
 
 class CCoeControl;
 
-inline TUint32 HandleOf(const CCoeControl* aControl) { return reinterpret_cast<TUint32>(aControl); }
-inline CCoeControl* ControlOf(TUint32 aHandle) { return reinterpret_cast<CCoeControl*>(aHandle); }
+inline TUint32 HandleOf(const CCoeControl* aControl) { return Address32::ToValue(aControl); }
+inline CCoeControl* ControlOf(TUint32 aHandle) { return static_cast<CCoeControl*>(Address32::ToAddress(aHandle)); }
 
 #endif

@@ -39,8 +39,17 @@ enum TTrue { EFalse = 0, ETrue = 1 };
 #define NONSHARABLE_STRUCT(x) struct x
 
 // The offset of member f in class c, also in classes with virtual
-// functions.
-#define _FOFF(c, f) (TInt(reinterpret_cast<TUint>(&reinterpret_cast<c*>(0x1000)->f)) - 0x1000)
+// functions (where offsetof is not defined): read from the pointer to the
+// member, which the C++ ABI of this platform's compilers represents as the
+// member's offset in the class.
+#ifdef __cplusplus
+template <typename TClass, typename TOwner, typename TMember> inline TInt MemberOffset(TMember TOwner::*aMember) {
+  TMember TClass::*member = aMember;
+  static_assert(sizeof member == sizeof(ptrdiff_t));
+  return TInt(__builtin_bit_cast(ptrdiff_t, member));
+}
+#define _FOFF(c, f) (MemberOffset<c>(&c::f))
+#endif
 
 #define KMaxTInt 0x7fffffff
 #define KMinTInt (-KMaxTInt - 1)

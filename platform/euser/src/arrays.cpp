@@ -1,8 +1,8 @@
 // The stores behind RArray, RPointerArray and CArrayFixFlat.
 #include <e32base.h>
 
-#include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "user_panic.h"
 
@@ -83,9 +83,10 @@ TInt RArrayBase::InsertInOrder(const TAny* aEntry, TEntryOrder aCompare, const T
 }
 
 TInt RArrayBase::CompareAddresses(const TAny*, const TAny* aFirst, const TAny* aSecond) {
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(*static_cast<const TAny* const*>(aFirst));
-  const std::uintptr_t second = reinterpret_cast<std::uintptr_t>(*static_cast<const TAny* const*>(aSecond));
-  return first < second ? -1 : first > second;
+  const TAny* first = *static_cast<const TAny* const*>(aFirst);
+  const TAny* second = *static_cast<const TAny* const*>(aSecond);
+  const std::less<const TAny*> before;  // the addresses' total order
+  return before(first, second) ? -1 : before(second, first);
 }
 
 CArrayFixBase::~CArrayFixBase() { iStore.Reset(); }

@@ -32,7 +32,7 @@ TDescriptor* Argument(const CMessageRecord& aMessage, TInt aParam, TIpcArgs::TAr
   if (kind != aKind1 && kind != aKind2) {
     return nullptr;
   }
-  return reinterpret_cast<TDescriptor*>(TUint(aMessage.iArgs.iArgs[aParam]));
+  return static_cast<TDescriptor*>(Address32::ToAddress(TUint32(aMessage.iArgs.iArgs[aParam])));
 }
 
 template <typename TDesC, typename TDes>

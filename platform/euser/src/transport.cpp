@@ -59,7 +59,7 @@ TInt UnitSize(TIpcArgs::TArgType aType) { return aType == TIpcArgs::EDesC16 || a
 
 template <typename TDescriptor>
 TDescriptor& ClientDescriptor(const TIpcArgs& aArgs, TInt aIndex) {
-  return *reinterpret_cast<TDescriptor*>(TUint(aArgs.iArgs[aIndex]));
+  return *static_cast<TDescriptor*>(Address32::ToAddress(TUint32(aArgs.iArgs[aIndex])));
 }
 
 // The request's arguments; KErrTooBig when their data would exceed the

@@ -7,10 +7,46 @@
 
 namespace {
 
-TEST(Types, AddressesFitInThirtyTwoBits) {
-  EXPECT_EQ(sizeof(void*), 4u);
+TEST(Types, IntegersAndCharactersHaveThePhonesWidths) {
   EXPECT_EQ(sizeof(TInt), 4u);
   EXPECT_EQ(sizeof(TText), 2u);
+}
+
+// _FOFF in a class with a virtual table, through its first and its second
+// base, and in a plain one.
+class TFirstBase {
+public:
+  virtual ~TFirstBase() {}
+  TInt iFirst = 0;
+};
+class TSecondBase {
+public:
+  TInt16 iSecond = 0;
+};
+class TBothBases : public TFirstBase, public TSecondBase {
+public:
+  TInt iOwn = 0;
+  TUint8 iLast = 0;
+};
+
+TEST(Types, MemberOffsets) {
+  TBothBases object;
+  const struct {
+    TInt iOffset;
+    const TAny* iMember;
+    const TAny* iObject;
+  } rows[] = {
+      {_FOFF(TBothBases, iFirst), &object.iFirst, &object},
+      {_FOFF(TBothBases, iSecond), &object.iSecond, &object},
+      {_FOFF(TBothBases, iOwn), &object.iOwn, &object},
+      {_FOFF(TBothBases, iLast), &object.iLast, &object},
+      {_FOFF(TSecondBase, iSecond), &object.iSecond, static_cast<TSecondBase*>(&object)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    EXPECT_EQ(row.iOffset, static_cast<const TUint8*>(row.iMember) - static_cast<const TUint8*>(row.iObject));
+  }
+  EXPECT_GT(_FOFF(TBothBases, iSecond), _FOFF(TBothBases, iFirst));  // the second base comes after the first
 }
 
 // Geometry is handed over as arrays of ints.

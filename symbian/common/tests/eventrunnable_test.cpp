@@ -185,7 +185,7 @@ class TRecordingSession : public TavoClientSession {
 public:
   TInt iWidget = 0;
   TInt SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
-    const TKeyEvent& event = *reinterpret_cast<const TKeyEvent*>(TUint(a1));
+    const TKeyEvent& event = *static_cast<const TKeyEvent*>(Address32::ToAddress(TUint32(a1)));
     Fakes().calls.push_back("Request(" + std::to_string(aCode) + "," + (a0 == iWidget ? "widget" : std::to_string(a0)) + ",key " +
                             std::to_string(event.iCode) + "/" + std::to_string(event.iScanCode) + "/" +
                             std::to_string(event.iModifiers) + "/" + std::to_string(event.iRepeats) + "," +

@@ -47,7 +47,7 @@ public:
 };
 
 // The widget handle of an object.
-inline TInt HandleOf(const void* aObject) { return TInt(reinterpret_cast<TUint>(aObject)); }
+inline TInt HandleOf(const void* aObject) { return TInt(Address32::ToValue(aObject)); }
 
 // The server's current connection as a test drives it: a request of thread
 // iWaitingThreadId is in progress while iCurrent is set. Send and

@@ -36,7 +36,7 @@ struct TEventScript {
 // Not a toolkit kind: served by the script.
 const TInt KScriptRequest = 0x7f0001;
 
-TInt Address(const TAny* aPtr) { return TInt(reinterpret_cast<TUint>(aPtr)); }
+TInt Address(const TAny* aPtr) { return TInt(Address32::ToValue(aPtr)); }
 
 // What both threads did, in order.
 std::mutex gTraceLock;
@@ -100,7 +100,7 @@ public:
       return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
     }
     ExpectToken(EServer);
-    const TRequestScript& script = *reinterpret_cast<const TRequestScript*>(TUint(a0));
+    const TRequestScript& script = *static_cast<const TRequestScript*>(Address32::ToAddress(TUint32(a0)));
     Trace("serve:" + std::to_string(script.result));
     EXPECT_EQ(fConnectionProvider->getWaitingThreadId(), gClientThreadId);
     for (const TEventScript& event : script.events) {

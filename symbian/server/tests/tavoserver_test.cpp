@@ -459,7 +459,7 @@ public:
     if (aCode != KUnregisterRequest) {
       return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
     }
-    iPoster.widgetSetData(reinterpret_cast<CWidgetPeer*>(TUint(a0)), nullptr);
+    iPoster.widgetSetData(static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(a0))), nullptr);
     // The served request's pipe has been given back.
     iRequesterAfterWait = fConnectionProvider->getWaitingThreadId();
     EXPECT_EQ(iRequesterAfterWait, requester);

@@ -9,6 +9,7 @@
 
 #include <e32def.h>
 #include <euser/active.h>
+#include <euser/address.h>
 #include <euser/descriptor.h>
 #include <euser/thread.h>
 #include <euser/types.h>
@@ -48,7 +49,7 @@ public:
   TArgType iTypes[KMaxMessageArguments];
 
 private:
-  static TInt Address(const TAny* aValue) { return TInt(reinterpret_cast<TUint>(aValue)); }
+  static TInt Address(const TAny* aValue) { return TInt(Address32::ToValue(aValue)); }
   void Assign(TInt aIndex, TInt aValue, TArgType aType) {
     iArgs[aIndex] = aValue;
     iTypes[aIndex] = aType;
@@ -104,7 +105,7 @@ public:
   TAny* Ptr3() const { return Address(iArgs[3]); }
 
 private:
-  static TAny* Address(TInt aArg) { return reinterpret_cast<TAny*>(TUint(aArg)); }
+  static TAny* Address(TInt aArg) { return Address32::ToAddress(TUint32(aArg)); }
 
   TInt iFunction;
   TInt iArgs[TIpcArgs::KMaxMessageArguments];
