@@ -1,7 +1,7 @@
 // CDisplay: the beep sequence and the one-shot timers.
 #include <mdaaudiotoneplayer.h>
 
-#include "addressint.h"
+#include <kivaddress.h>
 #include "display.h"
 #include "displaytimer.h"
 
@@ -86,6 +86,6 @@ void CDisplayTimer::RunL() {
     WaitStep();
     return;
   }
-  fDisplay->getEventPoster()->postDisplayTimerEvent(AddressAsInt(fDisplay), fId);
+  fDisplay->getEventPoster()->postDisplayTimerEvent(AddressValue(fDisplay), fId);
   fDisplay->timerDone(this);
 }

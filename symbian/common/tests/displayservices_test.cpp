@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "addressint.h"
+#include <kivaddress.h>
 #include "peerfixture.h"
 
 namespace {
@@ -37,7 +37,7 @@ protected:
     }
   }
   std::string TimerCall(TInt aId) const {
-    return "DisplayTimerCallback(" + std::to_string(AddressAsInt(iDisplay)) + "," + std::to_string(aId) + ")";
+    return "DisplayTimerCallback(" + std::to_string(AddressValue(iDisplay)) + "," + std::to_string(aId) + ")";
   }
   std::vector<TInt64> ToneStarts() const {
     std::vector<TInt64> starts;
