@@ -20,8 +20,7 @@ const char KDuplicate[] = "An event callback with that ID has already been regis
 
 // Records on the platform heap, zero-filled (their atomics constructed
 // with the value 0); freed with User::Free, as none has a destructor.
-template <typename T>
-T* AllocZ(int aCount = 1) {
+template <typename T> T* AllocZ(int aCount = 1) {
   T* cells = static_cast<T*>(User::AllocZ(int(sizeof(T)) * aCount));
   for (int i = 0; cells && i < aCount; ++i) {
     new (&cells[i]) T();

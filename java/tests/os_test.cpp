@@ -90,10 +90,8 @@ std::map<Key, int> CountNatives(const std::string& osClass) {
     const std::string name = line.substr(at + 8);
     const auto escape = name.find("_1", prefix.size());
     const bool wellFormed = name.rfind(prefix, 0) == 0 && escape != std::string::npos &&
-                            name.find("__") == std::string::npos &&
-                            name.find('_', prefix.size()) == escape;
-    const std::string family =
-        wellFormed ? name.substr(prefix.size(), escape - prefix.size()) : "?";
+                            name.find("__") == std::string::npos && name.find('_', prefix.size()) == escape;
+    const std::string family = wellFormed ? name.substr(prefix.size(), escape - prefix.size()) : "?";
     ++counts[{osClass, family}];
   }
   return counts;
@@ -117,15 +115,13 @@ TEST(OsDeclarations, NativesPerClass) {
 
 // javap's description of a compiled class, with descriptors.
 std::string Describe(const std::string& className) {
-  const std::string command = std::string(KIV_JAVAP) + " -s -cp " + KIV_JAVA_CLASS_DIR + " " +
-                              className + " 2>&1";
+  const std::string command = std::string(KIV_JAVAP) + " -s -cp " + KIV_JAVA_CLASS_DIR + " " + className + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   EXPECT_NE(pipe, nullptr);
   std::string text;
   char buffer[4096];
   size_t length;
-  while (pipe && (length = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-    text.append(buffer, length);
+  while (pipe && (length = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, length);
   return text;
 }
 
@@ -150,8 +146,7 @@ TEST(OsDeclarations, NativesArePublicStatic) {
        {std::pair{"com.vyx.kiv.eswt.OS", 216}, std::pair{"com.vyx.kiv.r7kt.OS", 62}}) {
     const std::string text = Describe(className);
     int count = 0;
-    for (auto at = text.find(" native "); at != std::string::npos;
-         at = text.find(" native ", at + 1)) {
+    for (auto at = text.find(" native "); at != std::string::npos; at = text.find(" native ", at + 1)) {
       const auto lineStart = text.rfind('\n', at) + 1;
       EXPECT_EQ(text.compare(lineStart, 23, "  public static native "), 0)
           << text.substr(lineStart, at - lineStart + 20);

@@ -136,7 +136,8 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
 
 void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget) {
   // An event without a widget is queued; it is skipped when it runs.
-  CWidgetPeer* widget = aTarget ? static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(getWidgetHandle(aTarget)))) : nullptr;
+  CWidgetPeer* widget =
+      aTarget ? static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(getWidgetHandle(aTarget)))) : nullptr;
   if (!aTarget || (widget && !widgetIsValid(widget))) {
     delete aEvent;
     return;
@@ -215,8 +216,7 @@ CallbackTarget* CEventPoster::widgetSetData(CWidgetPeer* aWidget, CallbackTarget
   return previous;
 }
 
-CEventPoster::WidgetLookupNode* CEventPoster::Find(const CWidgetPeer* aWidget,
-                                                   WidgetLookupNode** aPrevious) const {
+CEventPoster::WidgetLookupNode* CEventPoster::Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious) const {
   WidgetLookupNode* previous = nullptr;
   for (WidgetLookupNode* node = fLookupHead; node; previous = node, node = node->next) {
     if (node->widget == aWidget) {
@@ -367,9 +367,7 @@ TInt CEventPoster::PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(C
   return 1;
 }
 
-TInt CEventPoster::postButtonActionEvent(CallbackTarget* aTarget) {
-  return PostIntegerEvent(aTarget, &ButtonCallback);
-}
+TInt CEventPoster::postButtonActionEvent(CallbackTarget* aTarget) { return PostIntegerEvent(aTarget, &ButtonCallback); }
 
 TInt CEventPoster::postListEvent(CallbackTarget* aTarget, long aIndex, long aType) {
   return PostIntegerEvent(aTarget, &ListCallback, TInt(aIndex), TInt(aType));
@@ -387,8 +385,7 @@ TInt CEventPoster::postChoiceEvent(CallbackTarget* aTarget, long aIndex) {
   return PostIntegerEvent(aTarget, &ChoiceCallback, TInt(aIndex));
 }
 
-TInt CEventPoster::postComponentKeyEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType,
-                                         int) {
+TInt CEventPoster::postComponentKeyEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType, int) {
   if (!aTarget) {
     return 0;
   }
@@ -416,8 +413,7 @@ TInt CEventPoster::postComponentFocusEvent(CallbackTarget* aTarget, int aType) {
   return PostIntegerEvent(aTarget, &FocusCallback, aType);
 }
 
-TInt CEventPoster::postComponentPaintEvent(CallbackTarget* aTarget, long aX, long aY, long aWidth,
-                                           long aHeight) {
+TInt CEventPoster::postComponentPaintEvent(CallbackTarget* aTarget, long aX, long aY, long aWidth, long aHeight) {
   return PostIntegerEvent(aTarget, &PaintCallback, TInt(aX), TInt(aY), TInt(aWidth), TInt(aHeight));
 }
 
@@ -453,13 +449,9 @@ int CEventPoster::convertToNativeScanCode(int aJavaKeyCode) {
   return InputTranslation::convertToNativeScanCode(aJavaKeyCode);
 }
 
-int CEventPoster::convertToJavaKeyCode(int aScanCode) {
-  return InputTranslation::convertToJavaKeyCode(aScanCode);
-}
+int CEventPoster::convertToJavaKeyCode(int aScanCode) { return InputTranslation::convertToJavaKeyCode(aScanCode); }
 
-int CEventPoster::convertToJavaKeyCode2(int aKeyCode) {
-  return InputTranslation::convertToJavaKeyCode2(aKeyCode);
-}
+int CEventPoster::convertToJavaKeyCode2(int aKeyCode) { return InputTranslation::convertToJavaKeyCode2(aKeyCode); }
 
 int CEventPoster::convertToJavaModifiers(unsigned int aModifiers) {
   return InputTranslation::convertToJavaModifiers(aModifiers);

@@ -79,17 +79,15 @@ public:
   TInt postScrollbarEvent(CallbackTarget* aTarget, long aValue, long aType);
   TInt postChoiceEvent(CallbackTarget* aTarget, long aIndex);
   // The key-event state machine decides which Java key events to post.
-  TInt postComponentKeyEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType,
-                             int aUnused);
+  TInt postComponentKeyEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType, int aUnused);
   TInt postTextChangedEvent(CallbackTarget* aTarget);
   // aPointerState is the type of the last stored pointer event, which
   // tells the buttons held during a drag or move.
-  TInt postComponentMouseEvent(CallbackTarget* aTarget, long aKind, long aX, long aY,
-                               unsigned int aModifiers, long aPointerState);
+  TInt postComponentMouseEvent(CallbackTarget* aTarget, long aKind, long aX, long aY, unsigned int aModifiers,
+                               long aPointerState);
   TInt postMenuSelectionEvent(CallbackTarget* aTarget, long aModifiers);
   TInt postComponentFocusEvent(CallbackTarget* aTarget, int aType);
-  TInt postComponentPaintEvent(CallbackTarget* aTarget, long aX, long aY, long aWidth,
-                               long aHeight);
+  TInt postComponentPaintEvent(CallbackTarget* aTarget, long aX, long aY, long aWidth, long aHeight);
   TInt postComponentResizeEvent(CallbackTarget* aTarget, long aWidth, long aHeight);
   TInt postComponentMoveEvent(CallbackTarget* aTarget, long aX, long aY);
   // Needs no target; a timer event that cannot be allocated is dropped
@@ -111,8 +109,7 @@ private:
   struct TReaderWait;
 
   template <typename... TArgs>
-  TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...),
-                        TArgs... aArgs);
+  TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...), TArgs... aArgs);
   MConnection* CurrentConnection() const;
 
   // The registry; each with the registry mutex held.

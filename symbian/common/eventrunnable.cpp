@@ -66,8 +66,7 @@ void EventRunnable::InsertAfter(EventRunnable* aEvent) {
   fPrev = aEvent;
 }
 
-template <std::size_t... KIndex>
-void IntegerCallbackRunnable::Call(std::index_sequence<KIndex...>) {
+template <std::size_t... KIndex> void IntegerCallbackRunnable::Call(std::index_sequence<KIndex...>) {
   std::get<sizeof...(KIndex)>(fCallbacks)(fTarget, fArg[KIndex]...);
 }
 
@@ -76,12 +75,12 @@ void IntegerCallbackRunnable::Execute() {
   // outside 0 to 5.
   [this]<std::size_t... KArity>(std::index_sequence<KArity...>) {
     (void)((fArgCount == TInt(KArity) && (Call(std::make_index_sequence<KArity>()), true)) || ...);
-  }(std::make_index_sequence<KMaxArgs + 1>());
+  }
+  (std::make_index_sequence<KMaxArgs + 1>());
 }
 
-KeyCallbackRunnable::KeyCallbackRunnable(CallbackTarget* aTarget, TInt aType, TUint16 aChar,
-                                         TInt aKeycode, TInt aMods, const TKeyEvent& aEvent,
-                                         TEventCode aEventCode)
+KeyCallbackRunnable::KeyCallbackRunnable(CallbackTarget* aTarget, TInt aType, TUint16 aChar, TInt aKeycode, TInt aMods,
+                                         const TKeyEvent& aEvent, TEventCode aEventCode)
     : EventRunnable(aTarget),
       fEvent(aEvent),
       fEventCode(aEventCode),
@@ -97,8 +96,8 @@ void KeyCallbackRunnable::Execute() {
   // Java left the key alone: the control handles it natively. Run from a
   // request pipe, this is a nested request of the running thread.
   if (TavoClientSession* session = GetClientSession()) {
-    session->SendMessageAndWait(KComponentProcessKeyEvent, getWidgetHandle(fTarget),
-                                TInt(Address32::ToValue(&fEvent)), fEventCode, 0);
+    session->SendMessageAndWait(KComponentProcessKeyEvent, getWidgetHandle(fTarget), TInt(Address32::ToValue(&fEvent)),
+                                fEventCode, 0);
   }
 }
 

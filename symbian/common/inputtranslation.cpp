@@ -140,8 +140,8 @@ enum TJavaPointerType {
 // What a native pointer kind adds to the Java modifiers.
 enum TPointerExtra {
   EExtraNone,
-  EExtraCtrlButton1,   // 0x40 with the platform's Ctrl bit
-  EExtraButtonsHeld,   // the Java bits of the buttons held
+  EExtraCtrlButton1,  // 0x40 with the platform's Ctrl bit
+  EExtraButtonsHeld,  // the Java bits of the buttons held
 };
 
 struct TPointerKind {
@@ -161,10 +161,9 @@ const TPointerKind KPointerKinds[] = {
     {EJavaPointerRelease, 0x20, EExtraNone},      // button 3 up
     {EJavaPointerDrag, 0, EExtraButtonsHeld},     // drag
     {EJavaPointerMove, 0, EExtraButtonsHeld},     // move
-    {EJavaPointerNone, 0, EExtraNone},
-    {EJavaPointerNone, 0, EExtraNone},
-    {EJavaPointerEnter, 0, EExtraNone},           // pointer entered
-    {EJavaPointerExit, 0, EExtraNone},            // pointer left
+    {EJavaPointerNone, 0, EExtraNone},           {EJavaPointerNone, 0, EExtraNone},
+    {EJavaPointerEnter, 0, EExtraNone},  // pointer entered
+    {EJavaPointerExit, 0, EExtraNone},   // pointer left
 };
 
 // The Java button bits of the buttons held after a pointer event of type
@@ -230,8 +229,7 @@ int convertToJavaButtonMask(long aPointerState) {
 
 TJavaPointer convertToJavaPointer(long aKind, unsigned int aModifiers, long aPointerState) {
   const TPointerKind none = {EJavaPointerNone, 0, EExtraNone};
-  const TPointerKind& kind =
-      aKind >= 0 && aKind < long(std::size(KPointerKinds)) ? KPointerKinds[aKind] : none;
+  const TPointerKind& kind = aKind >= 0 && aKind < long(std::size(KPointerKinds)) ? KPointerKinds[aKind] : none;
   TInt modifiers = convertToJavaModifiers(aModifiers);
   switch (kind.iExtra) {
     case EExtraCtrlButton1:

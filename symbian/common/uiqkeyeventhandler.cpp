@@ -67,14 +67,12 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   fCurrentTarget = aTarget;
   fCurrentEvent = aEvent;
   if (IsKeyCode(aType) && IsKeyCode(fLastType)) {
-    action(KDecisions[aType - KFirstCode][fLastType - KFirstCode], aEvent.iCode, aEvent.iScanCode,
-           aEvent.iModifiers);
+    action(KDecisions[aType - KFirstCode][fLastType - KFirstCode], aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
   }
   saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
 }
 
-void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode,
-                                unsigned int aModifiers) {
+void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers) {
   TInt keycode;
   if (aKeyCode != 0) {
     keycode = InputTranslation::convertToJavaKeyCode2(TInt(aKeyCode));
@@ -132,11 +130,10 @@ void UiqKeyEventHandler::sendUp(unsigned short aChar, int aKeycode, int aModifie
   send(KJavaKeyUp, EEventKeyUp, aChar, aKeycode, aModifiers);
 }
 
-void UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode,
-                              int aModifiers) {
-  fEventPoster->PostWidgetEvent(new (ELeave) KeyCallbackRunnable(fCurrentTarget, aType, aChar, aKeycode,
-                                                                 aModifiers, fCurrentEvent, aEventCode),
-                                fCurrentTarget);
+void UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers) {
+  fEventPoster->PostWidgetEvent(
+      new (ELeave) KeyCallbackRunnable(fCurrentTarget, aType, aChar, aKeycode, aModifiers, fCurrentEvent, aEventCode),
+      fCurrentTarget);
 }
 
 void UiqKeyEventHandler::saveLastInput(TEventCode aType, unsigned int aKeyCode, int aScanCode,

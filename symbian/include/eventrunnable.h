@@ -50,16 +50,12 @@ protected:
 };
 
 // The callback of an integer event: the target and N integers.
-template <std::size_t>
-using TCallbackInt = TInt;
-template <typename TIndices>
-struct TIntegerCallbackOf;
-template <std::size_t... KIndex>
-struct TIntegerCallbackOf<std::index_sequence<KIndex...>> {
+template <std::size_t> using TCallbackInt = TInt;
+template <typename TIndices> struct TIntegerCallbackOf;
+template <std::size_t... KIndex> struct TIntegerCallbackOf<std::index_sequence<KIndex...>> {
   typedef void (*TFunction)(CallbackTarget*, TCallbackInt<KIndex>...);
 };
-template <std::size_t N>
-using TIntegerCallback = typename TIntegerCallbackOf<std::make_index_sequence<N>>::TFunction;
+template <std::size_t N> using TIntegerCallback = typename TIntegerCallbackOf<std::make_index_sequence<N>>::TFunction;
 
 // A call of a callback that takes the target and up to five integers.
 class IntegerCallbackRunnable : public EventRunnable {
@@ -68,10 +64,10 @@ public:
 
   // The event kinds use callbacks of 0, 1, 2, 4 and 5 integers.
   template <typename... TArgs>
-    requires((std::is_same_v<TArgs, TInt> && ...) &&
-             (sizeof...(TArgs) <= 2 || sizeof...(TArgs) == 4 || sizeof...(TArgs) == 5))
-  IntegerCallbackRunnable(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...),
-                          std::type_identity_t<TArgs>... aArgs)
+  requires((std::is_same_v<TArgs, TInt> && ...) &&
+           (sizeof...(TArgs) <= 2 || sizeof...(TArgs) == 4 || sizeof...(TArgs) == 5))
+      IntegerCallbackRunnable(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...),
+                              std::type_identity_t<TArgs>... aArgs)
       : EventRunnable(aTarget), fArgCount(sizeof...(TArgs)), fCallbacks(), fArg{aArgs...} {
     std::get<sizeof...(TArgs)>(fCallbacks) = aCallback;
   }
@@ -81,13 +77,10 @@ public:
   void Execute() override;
 
 protected:
-  template <std::size_t... KIndex>
-  void Call(std::index_sequence<KIndex...>);
+  template <std::size_t... KIndex> void Call(std::index_sequence<KIndex...>);
 
-  template <typename TArities>
-  struct TSlots;
-  template <std::size_t... KArity>
-  struct TSlots<std::index_sequence<KArity...>> {
+  template <typename TArities> struct TSlots;
+  template <std::size_t... KArity> struct TSlots<std::index_sequence<KArity...>> {
     typedef std::tuple<TIntegerCallback<KArity>...> TTuple;
   };
 
@@ -101,8 +94,8 @@ protected:
 // native control by a request of the running thread.
 class KeyCallbackRunnable : public EventRunnable {
 public:
-  KeyCallbackRunnable(CallbackTarget* aTarget, TInt aType, TUint16 aChar, TInt aKeycode,
-                      TInt aMods, const TKeyEvent& aEvent, TEventCode aEventCode);
+  KeyCallbackRunnable(CallbackTarget* aTarget, TInt aType, TUint16 aChar, TInt aKeycode, TInt aMods,
+                      const TKeyEvent& aEvent, TEventCode aEventCode);
   void Execute() override;
 
 private:

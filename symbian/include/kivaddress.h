@@ -10,8 +10,7 @@
 inline TInt AddressValue(const TAny* aAddress) { return TInt(Address32::ToValue(aAddress)); }
 
 // The object whose address a handle or argument carries.
-template <typename T>
-inline T* AddressOf(TInt aValue) {
+template <typename T> inline T* AddressOf(TInt aValue) {
   return static_cast<T*>(Address32::ToAddress(TUint32(aValue)));
 }
 

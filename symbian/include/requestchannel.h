@@ -44,11 +44,11 @@ public:
 // with all its events and nested requests.
 class TMessagePipe {
 public:
-  TMessage* message;         // the request the server is to execute next
-  EventRunnable* runnable;   // the event the requesting thread is to run next
-  TSignal* signal;           // the signal of the thread that waits now
-  TUint32 waitingThreadId;   // the requesting thread's id (low 32 bits)
-  TBool aborted;             // the server gave up the request: a handler left
+  TMessage* message;        // the request the server is to execute next
+  EventRunnable* runnable;  // the event the requesting thread is to run next
+  TSignal* signal;          // the signal of the thread that waits now
+  TUint32 waitingThreadId;  // the requesting thread's id (low 32 bits)
+  TBool aborted;            // the server gave up the request: a handler left
 };
 
 // Hands control to the pipe's other thread: the waiter's signal is taken,

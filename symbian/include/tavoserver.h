@@ -71,7 +71,6 @@ private:
 // Export ordinal 2 of the library: creates and starts the toolkit server
 // for the application UI and its display observer. The caller owns the
 // server and deletes it in this thread. The logger is not kept.
-extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver,
-                                        RFileLogger* aLogger);
+extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver, RFileLogger* aLogger);
 
 #endif

@@ -8,8 +8,7 @@ typedef void (*TFunc)();
 // it is, no native is found.
 extern "C" TFunc jni_lookup(const char*) { return nullptr; }
 
-extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver,
-                                        RFileLogger*) {
+extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver, RFileLogger*) {
   TavoServer* server = new (ELeave) TavoServer(aAppUi, aDisplayObserver);
   CleanupStack::PushL(server);
   TFullName name;

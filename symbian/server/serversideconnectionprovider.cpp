@@ -5,8 +5,7 @@
 #include <requestchannel.h>
 #include <tavoserver.h>
 
-TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer)
-    : fPipe(nullptr), fServer(aServer) {}
+TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer) : fPipe(nullptr), fServer(aServer) {}
 
 MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
   // The provider is its own connection; the poster holds it as a constant
@@ -14,13 +13,9 @@ MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
   return fPipe ? const_cast<TServerSideConnectionProvider*>(this) : nullptr;
 }
 
-void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const {
-  fServer->ServeUntil(aDone);
-}
+void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const { fServer->ServeUntil(aDone); }
 
-TUint32 TServerSideConnectionProvider::getWaitingThreadId() {
-  return fPipe ? fPipe->waitingThreadId : 0;
-}
+TUint32 TServerSideConnectionProvider::getWaitingThreadId() { return fPipe ? fPipe->waitingThreadId : 0; }
 
 void TServerSideConnectionProvider::Send(EventRunnable* aEvent) {
   fPipe->runnable = aEvent;

@@ -4,8 +4,7 @@
 
 #include <tavoserver.h>
 
-TInt TavoClientSessionForServer::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2,
-                                                    TInt a3) {
+TInt TavoClientSessionForServer::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
   return fServer->ServiceDispatchL(aCode, a0, a1, a2, a3);
 }
 

@@ -67,8 +67,7 @@ CSession2* TavoServer::NewSessionL(const TVersion& aVersion, const RMessage2& aM
   if (aMessage.ClientProcessId() != RProcess().Id()) {
     User::Leave(KErrPermissionDenied);
   }
-  if (aVersion.iMajor != KVersionMajor || aVersion.iMinor != KVersionMinor ||
-      aVersion.iBuild != KVersionBuild) {
+  if (aVersion.iMajor != KVersionMajor || aVersion.iMinor != KVersionMinor || aVersion.iBuild != KVersionBuild) {
     User::Leave(KErrNotSupported);
   }
   return new (ELeave) TavoServerSession(const_cast<TavoServer*>(this));
@@ -99,8 +98,7 @@ void TavoServer::HandleMessage(TMessagePipe* aPipe) {
   User::LeaveIfError(error);
 }
 
-void TavoServer::HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3,
-                               TSignal* aNextSignal) {
+void TavoServer::HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal) {
   TRAPD(error, ExecuteL(aCode, a0, a1, a2, a3, aNextSignal));
   if (error != KErrNone) {
     // The requesting thread waits on a signal that the unwinding has not

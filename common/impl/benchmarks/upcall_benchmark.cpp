@@ -8,8 +8,8 @@
 #include <eventrunnable.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
-#include <tarn.h>
 #include <registrysupport.h>
+#include <tarn.h>
 #include <uithread.h>
 #include <widgetpeer.h>
 

@@ -10,9 +10,9 @@
 #include <eventrunnable.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <registrysupport.h>
 #include <tarn.h>
 #include <typeconverter.h>
-#include <registrysupport.h>
 #include <uithread.h>
 #include <vmtest.h>
 #include <widgetpeer.h>

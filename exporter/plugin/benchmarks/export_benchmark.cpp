@@ -73,7 +73,8 @@ void BuildScene()
         for (int y = 0; y < kGrid; ++y)
             for (int x = 0; x < kGrid; ++x) {
                 const DWORD a = DWORD(y * (kGrid + 1) + x), b = a + 1, c = a + kGrid + 1, d = c + 1;
-                for (const std::array<DWORD, 3> &t : { std::array<DWORD, 3>{ a, b, d }, std::array<DWORD, 3>{ a, d, c } }) {
+                for (const std::array<DWORD, 3> &t :
+                     { std::array<DWORD, 3>{ a, b, d }, std::array<DWORD, 3>{ a, d, c } }) {
                     mesh.faces.push_back({ { t[0], t[1], t[2] }, { t[0], t[1], t[2] }, { t[0], t[1], t[2] }, 0 });
                     colours.faces.push_back(t);
                     uv.faces.push_back(t);
@@ -81,8 +82,8 @@ void BuildScene()
             }
     }
     scene.materials.push_back({ "Grid", false, maxsim::Property::Point({ 0.1f, 0.1f, 0.1f }),
-                                maxsim::Property::Point({ 0.8f, 0.8f, 0.8f }), std::nullopt,
-                                maxsim::Property::Float(1), std::nullopt });
+                                maxsim::Property::Point({ 0.8f, 0.8f, 0.8f }), std::nullopt, maxsim::Property::Float(1),
+                                std::nullopt });
 }
 
 SExportOptions DefaultOptions()
@@ -163,7 +164,8 @@ void Export(const SExportOptions &base, const std::string &target, std::map<std:
 void BM_Export(benchmark::State &state, SExportOptions options)
 {
     BuildScene();
-    const std::string target = std::filesystem::temp_directory_path() / ("export_benchmark_" + std::to_string(getpid()) + ".hul");
+    const std::string target =
+        std::filesystem::temp_directory_path() / ("export_benchmark_" + std::to_string(getpid()) + ".hul");
     std::map<std::string, double> steps;
     for (auto _ : state)
         Export(options, target, steps);
@@ -183,6 +185,6 @@ BENCHMARK_CAPTURE(BM_Export, AllOnGeometrySort, AllOptions(1))->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Export, AllOnD3DX, AllOptions(2))->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Export, AllOnTriStrip, AllOptions(3))->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}
+} // namespace
 
 BENCHMARK_MAIN();

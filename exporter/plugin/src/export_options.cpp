@@ -266,7 +266,7 @@ bool LoadBinaryFile(SExportOptions &options, const std::string &fileName, unsign
     return true;
 }
 
-}
+} // namespace
 
 SExportOptions::SExportOptions()
 {

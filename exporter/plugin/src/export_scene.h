@@ -47,7 +47,7 @@ struct ExportInfluence {
 struct ExportModifier {
     std::string name;
     bool bIsSkin = false;
-    std::string skinKind; /* "MaxSkin" or "Physique" */
+    std::string skinKind;                               /* "MaxSkin" or "Physique" */
     std::vector<std::vector<ExportInfluence>> vertices; /* per skinned vertex */
 };
 

@@ -39,7 +39,7 @@ std::string WithConsoleLog(std::string text, const std::string &consoleLog)
     return text;
 }
 
-}
+} // namespace
 
 IGameExporter::IGameExporter(const IGameBuild &build) : m_build(build) {}
 
@@ -139,9 +139,10 @@ int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMa
 
     const double fSeconds = (GetTickCount() - dwStart) * 0.001;
     if (!bSaved) {
-        MessageBox(nullptr,
-                   WithConsoleLog("The export was not written to " + m_sOptions.sTargetName + ".", m_consoleLog).c_str(),
-                   KPluginName ": export failed", MB_OK | MB_ICONERROR | KReportStyle);
+        MessageBox(
+            nullptr,
+            WithConsoleLog("The export was not written to " + m_sOptions.sTargetName + ".", m_consoleLog).c_str(),
+            KPluginName ": export failed", MB_OK | MB_ICONERROR | KReportStyle);
         return IMPEXP_FAIL;
     }
     char time[64];

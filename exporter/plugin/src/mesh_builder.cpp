@@ -225,7 +225,7 @@ std::vector<ExportMesh> SplitMesh(const ExportMesh &mesh, size_t nMaxTriangles)
     return pieces;
 }
 
-}
+} // namespace
 
 ExportMesh::ExportMesh(ExportMesh &&other) noexcept
     : sMesh(std::exchange(other.sMesh, SHulMesh{})), vertices(std::move(other.vertices)),

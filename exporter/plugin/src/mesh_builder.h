@@ -23,7 +23,7 @@ struct ExportVertex {
     ExportVec3 position{};
     int nMaterial = 0;
     ExportVec3 normal{};
-    std::vector<ExportVec3> uvw; /* one per used mapping channel */
+    std::vector<ExportVec3> uvw;   /* one per used mapping channel */
     std::vector<uint32_t> colours; /* 0 or 1 packed colours */
     std::vector<int> boneIds;
     std::vector<float> boneWeights;

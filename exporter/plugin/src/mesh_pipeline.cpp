@@ -23,9 +23,9 @@ struct SVectorRecord {
     SVcOpt SExportOptions::*pOption;
 };
 constexpr SVectorRecord kVectorRecords[] = {
-    { &SHulMesh::sVertex, &SExportOptions::sVcOptPos },         { &SHulMesh::sNormals, &SExportOptions::sVcOptNor },
-    { &SHulMesh::sTangents, &SExportOptions::sVcOptTan },       { &SHulMesh::sBinormals, &SExportOptions::sVcOptBin },
-    { &SHulMesh::sVtxColours, &SExportOptions::sVcOptCol },     { &SHulMesh::sBoneIdx, &SExportOptions::sVcOptBoneInd },
+    { &SHulMesh::sVertex, &SExportOptions::sVcOptPos },        { &SHulMesh::sNormals, &SExportOptions::sVcOptNor },
+    { &SHulMesh::sTangents, &SExportOptions::sVcOptTan },      { &SHulMesh::sBinormals, &SExportOptions::sVcOptBin },
+    { &SHulMesh::sVtxColours, &SExportOptions::sVcOptCol },    { &SHulMesh::sBoneIdx, &SExportOptions::sVcOptBoneInd },
     { &SHulMesh::sBoneWeight, &SExportOptions::sVcOptBoneWt },
 };
 
@@ -113,8 +113,7 @@ void SwitchInterleave(const SExportOptions &, SHulMesh &mesh)
 
 void BatchBones(const SExportOptions &options, SHulMesh &mesh)
 {
-    if (options.dwBoneLimit == 0 || mesh.sBoneIdx.nComponents == 0 || !HasVertices(mesh) ||
-        !SixteenBitIndices(mesh))
+    if (options.dwBoneLimit == 0 || mesh.sBoneIdx.nComponents == 0 || !HasVertices(mesh) || !SixteenBitIndices(mesh))
         return;
     unsigned int nCount = 0;
     unsigned char *pVertices = nullptr;
@@ -338,7 +337,7 @@ constexpr SPipelineStep kSteps[] = {
     { "final interleave", FinalInterleave },
 };
 
-}
+} // namespace
 
 std::span<const SPipelineStep> PipelineSteps()
 {

@@ -168,7 +168,7 @@ void WarnOfSaturation(const ExportHulModel &model, std::string &consoleLog)
     consoleLog += line;
 }
 
-}
+} // namespace
 
 ExportHulModel::ExportHulModel() : ZorTModelHul{} {}
 
@@ -181,13 +181,11 @@ ExportHulModel::~ExportHulModel()
     Release();
 }
 
-bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options,
-                std::string &consoleLog)
+bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOptions &options, std::string &consoleLog)
 {
     static_cast<ZorTModelHul &>(model) = ZorTModelHul{};
     model.nFrameCount =
-        options.exportControllers ? static_cast<unsigned int>(std::max(scene.nEndFrame - scene.nStartFrame + 1, 0))
-                                  : 0;
+        options.exportControllers ? static_cast<unsigned int>(std::max(scene.nEndFrame - scene.nStartFrame + 1, 0)) : 0;
     std::copy(scene.ambient.begin(), scene.ambient.end(), model.afAmbient);
 
     const size_t nSceneNodes = scene.nodes.size();
@@ -227,7 +225,8 @@ bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOp
         if (node.kind != "Camera")
             continue;
         report(node);
-        model.cameras.push_back({ node.camera.nTarget, node.camera.fFOV, node.camera.fFar, node.camera.fNear, nullptr });
+        model.cameras.push_back(
+            { node.camera.nTarget, node.camera.fFOV, node.camera.fFar, node.camera.fNear, nullptr });
         AppendNode(model, node, static_cast<int>(model.cameras.size() - 1));
     }
 

@@ -170,8 +170,8 @@ constexpr int kGeometryControls[] = { IDC_NORMALS,    IDC_VERTEX_COLORS, IDC_MAP
                                       IDC_INTERLEAVE, IDC_VECTOR_LIST,   IDC_EXP_SKIN,         IDC_PRIM_TYPE,
                                       IDC_INDEXED,    IDC_TRI_SORT,      IDC_SORT_VERTICES };
 /* Check boxes that change which rows the list holds. */
-constexpr int kRowSwitches[] = { IDC_NORMALS,  IDC_EXP_GEOMETRY, IDC_VERTEX_COLORS, IDC_MAPPING_CHANNELS,
-                                 IDC_EXP_SKIN, IDC_TANGENT_SPACE };
+constexpr int kRowSwitches[] = { IDC_NORMALS,          IDC_EXP_GEOMETRY, IDC_VERTEX_COLORS,
+                                 IDC_MAPPING_CHANNELS, IDC_EXP_SKIN,     IDC_TANGENT_SPACE };
 constexpr size_t kNumberTextMax = 2048;
 
 SDialogState &State(HWND hDlg)
@@ -288,8 +288,9 @@ void SetUpList(HWND hDlg)
 
 void CreateToolTips(HWND hDlg)
 {
-    HWND hTip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hDlg, nullptr, State(hDlg).hModule, nullptr);
+    HWND hTip =
+        CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                       CW_USEDEFAULT, CW_USEDEFAULT, hDlg, nullptr, State(hDlg).hModule, nullptr);
     for (const SToolTip &tip : kToolTips) {
         TOOLINFO tool{};
         tool.cbSize = sizeof tool;
@@ -403,7 +404,7 @@ bool SwitchesRows(int nId)
     return std::find(std::begin(kRowSwitches), std::end(kRowSwitches), nId) != std::end(kRowSwitches);
 }
 
-}
+} // namespace
 
 INT_PTR CALLBACK OptionsDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {

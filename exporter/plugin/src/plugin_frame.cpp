@@ -63,7 +63,7 @@ void ShowUnsupportedVersion()
     MessageBox(nullptr, text.c_str(), KPluginName ": disabled", MB_OK | MB_ICONINFORMATION);
 }
 
-}
+} // namespace
 
 const IGameBuild g_asIGameBuilds[kIGameBuildCount] = {
     { 0x00000038, 0x00060000, BuildClassDesc<0>, UpdateProgress, 0x17700d00, InitialiseBuild, false }, /* 6.0.0.56 */
@@ -80,8 +80,8 @@ HINSTANCE GetModuleInstance()
 
 std::string FormatFileVersion(DWORD dwLS, DWORD dwMS)
 {
-    return std::to_string(dwMS >> 16) + "." + std::to_string(dwMS & 0xffff) + "." + std::to_string(dwLS >> 16) +
-           "." + std::to_string(dwLS & 0xffff);
+    return std::to_string(dwMS >> 16) + "." + std::to_string(dwMS & 0xffff) + "." + std::to_string(dwLS >> 16) + "." +
+           std::to_string(dwLS & 0xffff);
 }
 
 const TCHAR *GetString(int nId)

@@ -104,7 +104,7 @@ RcMenu FormatMenu()
                    { "DEC3N", ID_FORMAT_DEC3N, {} } } } } };
 }
 
-}
+} // namespace
 
 void RegisterPluginResources()
 {

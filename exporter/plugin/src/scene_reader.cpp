@@ -62,11 +62,10 @@ const char *LightKind(IGameLight::LightType eType)
 /* Punctuation of the C locale, whatever locale the host runs in. */
 bool IsPunctuation(unsigned char c)
 {
-    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-           (c >= 0x7B && c <= 0x7E);
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 
-}
+} // namespace
 
 std::string SanitiseNodeName(const char *pszName)
 {

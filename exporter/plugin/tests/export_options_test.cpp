@@ -59,16 +59,46 @@ struct ParseCase {
     int nExpected;
 };
 
-int BoneLimit(const SExportOptions &o) { return o.dwBoneLimit; }
-int Indexed(const SExportOptions &o) { return o.bIndexed; }
-int Geom(const SExportOptions &o) { return o.exportGeom; }
-int Coords(const SExportOptions &o) { return o.cS; }
-int PosEnable(const SExportOptions &o) { return o.sVcOptPos.nEnable; }
-int ColEnable(const SExportOptions &o) { return o.sVcOptCol.nEnable; }
-int Uvw7Type(const SExportOptions &o) { return o.psVcOptUVW[7].eType; }
-int Uvw3Enable(const SExportOptions &o) { return o.psVcOptUVW[3].nEnable; }
-int StaticFrame(const SExportOptions &o) { return o.staticFrame; }
-int TriSort(const SExportOptions &o) { return o.eTriSort; }
+int BoneLimit(const SExportOptions &o)
+{
+    return o.dwBoneLimit;
+}
+int Indexed(const SExportOptions &o)
+{
+    return o.bIndexed;
+}
+int Geom(const SExportOptions &o)
+{
+    return o.exportGeom;
+}
+int Coords(const SExportOptions &o)
+{
+    return o.cS;
+}
+int PosEnable(const SExportOptions &o)
+{
+    return o.sVcOptPos.nEnable;
+}
+int ColEnable(const SExportOptions &o)
+{
+    return o.sVcOptCol.nEnable;
+}
+int Uvw7Type(const SExportOptions &o)
+{
+    return o.psVcOptUVW[7].eType;
+}
+int Uvw3Enable(const SExportOptions &o)
+{
+    return o.psVcOptUVW[3].nEnable;
+}
+int StaticFrame(const SExportOptions &o)
+{
+    return o.staticFrame;
+}
+int TriSort(const SExportOptions &o)
+{
+    return o.eTriSort;
+}
 
 class ParseOptionsTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -332,4 +362,4 @@ TEST_F(OptionsFileTest, ResetValuesWhenNeitherFileExists)
     EXPECT_EQ(Text(options), kResetText);
 }
 
-}
+} // namespace

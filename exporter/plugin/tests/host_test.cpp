@@ -185,4 +185,4 @@ TEST_F(HostTest, ACancelledDialogWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder + "/box.hul"));
 }
 
-}
+} // namespace

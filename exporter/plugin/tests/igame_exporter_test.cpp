@@ -535,4 +535,4 @@ TEST_F(ExportOperationTest, AnEscapingExceptionClosesProgressAndIGame)
     EXPECT_FALSE(std::filesystem::exists(Path("crash.hul")));
 }
 
-}
+} // namespace

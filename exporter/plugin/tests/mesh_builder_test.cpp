@@ -216,9 +216,8 @@ TEST_F(MeshBuilderTest, BoneListsArePaddedToTheLargestVertex)
 
 TEST_F(MeshBuilderTest, MoreThanFourInfluencesKeepTheLargestFour)
 {
-    const ExportModifier skin = Skin({ { { 1, 0.05f }, { 2, 0.3f }, { 3, 0.1f }, { 4, 0.2f }, { 5, 0.05f },
-                                         { 6, 0.1f } },
-                                       { { 7, 1.0f } } });
+    const ExportModifier skin =
+        Skin({ { { 1, 0.05f }, { 2, 0.3f }, { 3, 0.1f }, { 4, 0.2f }, { 5, 0.05f }, { 6, 0.1f } }, { { 7, 1.0f } } });
     ASSERT_TRUE(Build(Triangles({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }), &skin));
     EXPECT_EQ(mesh.sMesh.sBoneIdx.nComponents, 4u);
     const ExportVertex &v = mesh.vertices[0];
@@ -381,4 +380,4 @@ TEST_F(MeshBuilderTest, MeshesDifferingInMaterialOrTrianglesDoNotShare)
     EXPECT_EQ(AddMesh(meshes, std::move(mesh)), 2);
 }
 
-}
+} // namespace

@@ -396,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, BatchOrderTest,
                          ::testing::Values(BatchCase{ 0, 1 }, BatchCase{ 1, 0 }, BatchCase{ 2, 0 }, BatchCase{ 3, 0 },
                                            BatchCase{ 3, 1 }, BatchCase{ 1, 1 }),
                          [](const auto &info) {
-                             return "Sort" + std::to_string(info.param.eTriSort) + (info.param.ePrimType ? "Strips" : "List");
+                             return "Sort" + std::to_string(info.param.eTriSort) +
+                                    (info.param.ePrimType ? "Strips" : "List");
                          });
 
 /* Meshes that the optimisers refuse (more vertices than 16-bit indices
@@ -444,5 +445,4 @@ TEST_F(MeshPipelineTest, FixedPointConvertsTheSceneButNotTheVertices)
     EXPECT_EQ(reinterpret_cast<const float *>(scene.psMeshes[0].sVertex.pData)[3], 1.0f);
 }
 
-
-}
+} // namespace

@@ -209,10 +209,11 @@ TEST_F(ModelGeneratorTest, ProgressNamesTheStepsAndAFailedWriteKeepsTheModel)
 
     using P = maxsim::ProgressEvent;
     const std::vector<P> expected = {
-        { P::EUpdate, 0, "GenA" },   { P::EUpdate, 100, "Box" }, { P::EUpdate, 50, "Lamp" },
-        { P::EUpdate, 25, "GenB" },  { P::EUpdate, 50, "GenC" }, { P::EUpdate, 50, "GenD" },
-        { P::EUpdate, 75, "Save" },  { P::EUpdate, 99, "File write failed!" },
-        { P::EUpdate, 75, "Save" },  { P::EUpdate, 99, "Complete." },
+        { P::EUpdate, 0, "GenA" },  { P::EUpdate, 100, "Box" },
+        { P::EUpdate, 50, "Lamp" }, { P::EUpdate, 25, "GenB" },
+        { P::EUpdate, 50, "GenC" }, { P::EUpdate, 50, "GenD" },
+        { P::EUpdate, 75, "Save" }, { P::EUpdate, 99, "File write failed!" },
+        { P::EUpdate, 75, "Save" }, { P::EUpdate, 99, "Complete." },
     };
     EXPECT_EQ(maxsim::Progress(), expected);
     std::filesystem::remove_all(folder);
@@ -220,7 +221,8 @@ TEST_F(ModelGeneratorTest, ProgressNamesTheStepsAndAFailedWriteKeepsTheModel)
 
 TEST_F(ModelGeneratorTest, MaterialsKeepTheirValuesAndEmptyNamesBecomeNone)
 {
-    scene.materials = { { "Brick", { 0.1f, 0, 0 }, { 0.7f, 0.3f, 0.2f }, { 0, 0, 1 }, 0.5f, 20 }, { "", {}, {}, {}, 1, 0 } };
+    scene.materials = { { "Brick", { 0.1f, 0, 0 }, { 0.7f, 0.3f, 0.2f }, { 0, 0, 1 }, 0.5f, 20 },
+                        { "", {}, {}, {}, 1, 0 } };
     const ExportHulModel &model = Generate();
     ASSERT_EQ(model.nMaterialCount, 2u);
     EXPECT_STREQ(model.psMaterials[0].pszName, "Brick");
@@ -272,4 +274,4 @@ INSTANTIATE_TEST_SUITE_P(
                         "and any later such values were saturated.\n" }),
     [](const ::testing::TestParamInfo<SaturationCase> &info) { return std::string(info.param.pszName); });
 
-}
+} // namespace

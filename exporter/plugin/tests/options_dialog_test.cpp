@@ -102,11 +102,12 @@ TEST_F(OptionsDialogTest, ShowsTheOptionsWithCaptionAndToolTips)
         EXPECT_EQ(tip->nAutoPop, 5000);
         EXPECT_EQ(tip->nMaxWidth, 300);
         EXPECT_TRUE(tip->bTopmost);
-        for (int nId : { IDC_FIXED_POINT, IDC_EXP_GEOMETRY, IDC_NORMALS, IDC_EXP_CONTROLLERS, IDC_VERTEX_COLORS,
-                         IDC_MAPPING_CHANNELS, IDC_EXP_MATERIALS, IDC_EXP_SKIN, IDC_EXP_SPLINES, IDC_MODEL_SPACE,
-                         IDC_BONE_GEOMETRY, IDC_TRI_SORT, IDC_SORT_VERTICES, IDC_TANGENT_SPACE, IDC_PRIM_TYPE,
-                         IDC_INDEXED, IDC_VECTOR_LIST, IDC_INTERLEAVE, IDC_COORD_SYSTEM, IDC_STATIC_FRAME,
-                         IDC_BONE_LIMIT, IDC_POST_COMMAND, IDC_POST_ARGUMENTS, IDC_POST_DIRECTORY })
+        for (int nId :
+             { IDC_FIXED_POINT,      IDC_EXP_GEOMETRY,  IDC_NORMALS,        IDC_EXP_CONTROLLERS, IDC_VERTEX_COLORS,
+               IDC_MAPPING_CHANNELS, IDC_EXP_MATERIALS, IDC_EXP_SKIN,       IDC_EXP_SPLINES,     IDC_MODEL_SPACE,
+               IDC_BONE_GEOMETRY,    IDC_TRI_SORT,      IDC_SORT_VERTICES,  IDC_TANGENT_SPACE,   IDC_PRIM_TYPE,
+               IDC_INDEXED,          IDC_VECTOR_LIST,   IDC_INTERLEAVE,     IDC_COORD_SYSTEM,    IDC_STATIC_FRAME,
+               IDC_BONE_LIMIT,       IDC_POST_COMMAND,  IDC_POST_ARGUMENTS, IDC_POST_DIRECTORY })
             EXPECT_TRUE(win32sim::ToolTipOf(GetDlgItem(hDlg, nId))) << nId;
         bInspected = true;
     }) }));
@@ -131,17 +132,16 @@ TEST_P(VectorRowsTest, FollowTheCheckBoxes)
     EXPECT_EQ(rows, GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, VectorRowsTest,
-    ::testing::Values(RowCase{ "Defaults", {}, WithChannels({ "Position", "Normal" }) },
-                      RowCase{ "NoNormals", { IDC_NORMALS }, WithChannels({ "Position" }) },
-                      RowCase{ "NoChannels", { IDC_MAPPING_CHANNELS }, { "Position", "Normal" } },
-                      RowCase{ "Everything",
-                               { IDC_TANGENT_SPACE, IDC_VERTEX_COLORS, IDC_EXP_SKIN },
-                               WithChannels({ "Position", "Normal", "Tangent", "Binormal", "Colour", "Bone indices",
-                                              "Bone weights" }) },
-                      RowCase{ "NoGeometry", { IDC_EXP_GEOMETRY }, {} }),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clicks, VectorRowsTest,
+                         ::testing::Values(RowCase{ "Defaults", {}, WithChannels({ "Position", "Normal" }) },
+                                           RowCase{ "NoNormals", { IDC_NORMALS }, WithChannels({ "Position" }) },
+                                           RowCase{ "NoChannels", { IDC_MAPPING_CHANNELS }, { "Position", "Normal" } },
+                                           RowCase{ "Everything",
+                                                    { IDC_TANGENT_SPACE, IDC_VERTEX_COLORS, IDC_EXP_SKIN },
+                                                    WithChannels({ "Position", "Normal", "Tangent", "Binormal",
+                                                                   "Colour", "Bone indices", "Bone weights" }) },
+                                           RowCase{ "NoGeometry", { IDC_EXP_GEOMETRY }, {} }),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OptionsDialogTest, ClearingGeometryDisablesItsControlsAndKeepsTheOptions)
 {
@@ -306,4 +306,4 @@ TEST_P(DialogFailureTest, AsksWhetherToGoOn)
 INSTANTIATE_TEST_SUITE_P(Answers, DialogFailureTest, ::testing::Values(IDYES, IDNO),
                          [](const auto &info) { return std::string(info.param == IDYES ? "Yes" : "No"); });
 
-}
+} // namespace

@@ -49,8 +49,7 @@ protected:
 TEST_F(PluginFrameTest, DescribesItself)
 {
     Load();
-    EXPECT_STREQ(host->LibDescription(),
-                 "ZorMAXExport, http://www.vexar.example/, Vexar exporter for 3D Studio MAX");
+    EXPECT_STREQ(host->LibDescription(), "ZorMAXExport, http://www.vexar.example/, Vexar exporter for 3D Studio MAX");
     EXPECT_EQ(host->LibNumberClasses(), 1);
     EXPECT_EQ(host->CanAutoDefer(), 0u);
     EXPECT_EQ(host->LibClassDesc(1), nullptr);
@@ -103,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Versions, PluginBuildTest,
                                            BuildCase{ "7_0_1_78", 0x00070000, 0x0001004E, 0x1b580d00 },
                                            BuildCase{ "8_0_0_40", 0x00080000, 0x00000028, 0x1f401100 },
                                            BuildCase{ "8_0_1_11", 0x00080000, 0x0001000B, 0x1f401100 }),
-                         [](const ::testing::TestParamInfo<BuildCase> &info) { return std::string(info.param.version); });
+                         [](const ::testing::TestParamInfo<BuildCase> &info) {
+                             return std::string(info.param.version);
+                         });
 
 const char kSupportedList[] = ". This build of ZorMAXExport\nsupports only these versions:\n\n"
                               "6.0.0.56\n7.0.0.65\n7.0.1.78\n8.0.0.40\n8.0.1.11\n";
@@ -134,9 +135,8 @@ TEST_F(PluginFrameTest, UnreadableVersionOffersNoClass)
     EXPECT_EQ(host->LibVersion(), 0u);
     EXPECT_EQ(host->LibClassDesc(0), nullptr);
     ASSERT_EQ(win32sim::MessageBoxes().size(), 1u);
-    EXPECT_EQ(win32sim::MessageBoxes()[0].text.rfind(std::string("Your version of \"igame.dll\" is 0.0.0.0") +
-                                                         kSupportedList,
-                                                     0),
+    EXPECT_EQ(win32sim::MessageBoxes()[0].text.rfind(
+                  std::string("Your version of \"igame.dll\" is 0.0.0.0") + kSupportedList, 0),
               0u);
 }
 
@@ -150,4 +150,4 @@ TEST_F(PluginFrameTest, LaterEntryCallsKeepTheFirstChoice)
     EXPECT_EQ(win32sim::CommonControlsInitialisations(), 1);
 }
 
-}
+} // namespace

@@ -336,8 +336,13 @@ TEST_F(SceneReaderTest, MaterialsAndSceneInformation)
     world.start = 320;
     world.end = 1600;
     maxsim::SetAmbient({ 0.1f, 0.2f, 0.3f });
-    maxsim::Material plain{ "Wood", false, maxsim::Property::Point({ 1, 2, 3 }), std::nullopt,
-                            maxsim::Property::Float(4), maxsim::Property::Float(0.5f), maxsim::Property::Float(20) };
+    maxsim::Material plain{ "Wood",
+                            false,
+                            maxsim::Property::Point({ 1, 2, 3 }),
+                            std::nullopt,
+                            maxsim::Property::Float(4),
+                            maxsim::Property::Float(0.5f),
+                            maxsim::Property::Float(20) };
     maxsim::Material multi;
     multi.name = "Multi";
     multi.bMulti = true;
@@ -372,9 +377,9 @@ TEST_F(SceneReaderTest, ProgressAndSelection)
     ASSERT_EQ(s.nodes.size(), 2u);
     EXPECT_EQ(s.nodes[1].name, "Dummy");
     using E = maxsim::ProgressEvent;
-    EXPECT_EQ(maxsim::Progress(), (std::vector<E>{ { E::EStart, 0, "Exporting..." },
-                                                   { E::EUpdate, 50, "Box one" },
-                                                   { E::EUpdate, 100, "Dummy" } }));
+    EXPECT_EQ(maxsim::Progress(),
+              (std::vector<E>{
+                  { E::EStart, 0, "Exporting..." }, { E::EUpdate, 50, "Box one" }, { E::EUpdate, 100, "Dummy" } }));
 }
 
 struct PreparationCase {
@@ -396,4 +401,4 @@ INSTANTIATE_TEST_SUITE_P(Builds, ScenePreparationTest,
                          ::testing::Values(PreparationCase{ 0, 0 }, PreparationCase{ 1, 2 }, PreparationCase{ 2, 2 },
                                            PreparationCase{ 3, 2 }, PreparationCase{ 4, 2 }));
 
-}
+} // namespace

@@ -27,8 +27,7 @@ bool Summarise(const char *pszFile)
     for (unsigned int i = 0; i < model.nMeshCount; ++i) {
         const SHulMesh &mesh = model.psMeshes[i];
         std::printf("  mesh %u: %u vertices, %u triangles (%s), %u texture channels, %u bone batches\n", i,
-                    mesh.nVertexCount, mesh.nFaceCount, PrimitiveKind(mesh), mesh.nUVWCount,
-                    mesh.sBatches.nBatchCount);
+                    mesh.nVertexCount, mesh.nFaceCount, PrimitiveKind(mesh), mesh.nUVWCount, mesh.sBatches.nBatchCount);
         nVertices += mesh.nVertexCount;
         nTriangles += mesh.nFaceCount;
     }
@@ -42,7 +41,7 @@ bool Summarise(const char *pszFile)
     return true;
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -40,11 +40,12 @@ Mesh Grid(unsigned n)
     Mesh m;
     for (unsigned y = 0; y <= n; ++y)
         for (unsigned x = 0; x <= n; ++x)
-            m.vertices.push_back(Vertex{{float(x), float(y), 0}, {0, 0, 1}, {float(x) / n, float(y) / n, 0}, {}, {}});
+            m.vertices.push_back(
+                Vertex{ { float(x), float(y), 0 }, { 0, 0, 1 }, { float(x) / n, float(y) / n, 0 }, {}, {} });
     for (unsigned y = 0; y < n; ++y)
         for (unsigned x = 0; x < n; ++x) {
             uint16_t a = uint16_t(y * (n + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + n + 1), d = uint16_t(c + 1);
-            m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+            m.indices.insert(m.indices.end(), { a, b, c, c, b, d });
         }
     return m;
 }
@@ -57,18 +58,18 @@ Mesh Sphere(unsigned nRings)
     for (unsigned r = 0; r <= nRings; ++r)
         for (unsigned s = 0; s <= nSegments; ++s) {
             float th = 3.14159265f * r / nRings, ph = 6.2831853f * s / nSegments;
-            float p[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
-            m.vertices.push_back(Vertex{{p[0], p[1], p[2]}, {p[0], p[1], p[2]},
-                                        {float(s) / nSegments, float(r) / nRings, 0}, {}, {}});
+            float p[3] = { std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th) };
+            m.vertices.push_back(Vertex{
+                { p[0], p[1], p[2] }, { p[0], p[1], p[2] }, { float(s) / nSegments, float(r) / nRings, 0 }, {}, {} });
         }
     for (unsigned r = 0; r < nRings; ++r)
         for (unsigned s = 0; s < nSegments; ++s) {
             uint16_t a = uint16_t(r * (nSegments + 1) + s), b = uint16_t(a + 1);
             uint16_t c = uint16_t(a + nSegments + 1), d = uint16_t(c + 1);
             if (r != 0)
-                m.indices.insert(m.indices.end(), {a, c, b});
+                m.indices.insert(m.indices.end(), { a, c, b });
             if (r != nRings - 1)
-                m.indices.insert(m.indices.end(), {b, c, d});
+                m.indices.insert(m.indices.end(), { b, c, d });
         }
     return m;
 }
@@ -90,13 +91,17 @@ Mesh Make(const benchmark::State &state)
     return state.range(2) ? Shuffled(std::move(m)) : m;
 }
 
-size_t Triangles(const Mesh &m) { return m.indices.size() / 3; }
+size_t Triangles(const Mesh &m)
+{
+    return m.indices.size() / 3;
+}
 
 void CountCacheMisses(benchmark::State &state, const Mesh &in, const std::vector<uint16_t> &indices)
 {
     std::vector<unsigned> list(indices.begin(), indices.end());
-    for (unsigned nCache : {16u, 32u}) {
-        meshopt_VertexCacheStatistics s = meshopt_analyzeVertexCache(list.data(), list.size(), in.vertices.size(), nCache, 0, 0);
+    for (unsigned nCache : { 16u, 32u }) {
+        meshopt_VertexCacheStatistics s =
+            meshopt_analyzeVertexCache(list.data(), list.size(), in.vertices.size(), nCache, 0, 0);
         state.counters[nCache == 16 ? "acmr16" : "acmr32"] = s.acmr;
     }
     state.counters["triangles"] = double(Triangles(in));
@@ -141,7 +146,10 @@ void BuildStrips(benchmark::State &state, const Mesh &in)
     state.counters["strips"] = nStrips;
 }
 
-void BM_TriStrip(benchmark::State &state) { BuildStrips(state, Make(state)); }
+void BM_TriStrip(benchmark::State &state)
+{
+    BuildStrips(state, Make(state));
+}
 
 // Strips separated by restart indices.
 void BM_MeshoptStripify(benchmark::State &state)
@@ -166,29 +174,42 @@ Mesh Icosahedron(unsigned nLevel)
 {
     const float t = 1.6180340f;
     Mesh m;
-    for (const std::array<float, 3> &p : std::vector<std::array<float, 3>>{
-             {-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-             {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}})
-        m.vertices.push_back(Vertex{{p[0], p[1], p[2]}, {}, {}, {}, {}});
-    m.indices = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-                 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    for (const std::array<float, 3> &p : std::vector<std::array<float, 3>>{ { -1, t, 0 },
+                                                                            { 1, t, 0 },
+                                                                            { -1, -t, 0 },
+                                                                            { 1, -t, 0 },
+                                                                            { 0, -1, t },
+                                                                            { 0, 1, t },
+                                                                            { 0, -1, -t },
+                                                                            { 0, 1, -t },
+                                                                            { t, 0, -1 },
+                                                                            { t, 0, 1 },
+                                                                            { -t, 0, -1 },
+                                                                            { -t, 0, 1 } })
+        m.vertices.push_back(Vertex{ { p[0], p[1], p[2] }, {}, {}, {}, {} });
+    m.indices = { 0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+                  3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1 };
     for (unsigned nStep = 0; nStep < nLevel; ++nStep) {
-        std::map<uint32_t, uint16_t> midpoints;  // by edge (smaller, larger vertex)
+        std::map<uint32_t, uint16_t> midpoints; // by edge (smaller, larger vertex)
         auto midpoint = [&](uint16_t a, uint16_t b) {
             const uint32_t nEdge = uint32_t(std::min(a, b)) << 16 | std::max(a, b);
             const auto it = midpoints.find(nEdge);
             if (it != midpoints.end())
                 return it->second;
             const Vertex &va = m.vertices[a], &vb = m.vertices[b];
-            m.vertices.push_back(Vertex{{(va.afPos[0] + vb.afPos[0]) / 2, (va.afPos[1] + vb.afPos[1]) / 2,
-                                         (va.afPos[2] + vb.afPos[2]) / 2}, {}, {}, {}, {}});
+            m.vertices.push_back(Vertex{
+                { (va.afPos[0] + vb.afPos[0]) / 2, (va.afPos[1] + vb.afPos[1]) / 2, (va.afPos[2] + vb.afPos[2]) / 2 },
+                {},
+                {},
+                {},
+                {} });
             return midpoints[nEdge] = uint16_t(m.vertices.size() - 1);
         };
         std::vector<uint16_t> split;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const uint16_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
             const uint16_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-            split.insert(split.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+            split.insert(split.end(), { a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca });
         }
         m.indices = std::move(split);
     }
@@ -207,8 +228,8 @@ Mesh PerturbedSphere(unsigned nRings)
     Mesh m;
     auto add = [&](float th, float ph) {
         const float r = jitter(random);
-        const float p[3] = {r * std::sin(th) * std::cos(ph), r * std::sin(th) * std::sin(ph), r * std::cos(th)};
-        m.vertices.push_back(Vertex{{p[0], p[1], p[2]}, {}, {}, {}, {}});
+        const float p[3] = { r * std::sin(th) * std::cos(ph), r * std::sin(th) * std::sin(ph), r * std::cos(th) };
+        m.vertices.push_back(Vertex{ { p[0], p[1], p[2] }, {}, {}, {}, {} });
     };
     const unsigned nSegments = nRings;
     add(0, 0);
@@ -219,16 +240,16 @@ Mesh PerturbedSphere(unsigned nRings)
     auto at = [&](unsigned r, unsigned s) { return uint16_t(1 + (r - 1) * nSegments + s % nSegments); };
     const uint16_t nSouth = uint16_t(m.vertices.size() - 1);
     for (unsigned s = 0; s < nSegments; ++s) {
-        m.indices.insert(m.indices.end(), {0, at(1, s), at(1, s + 1)});
-        m.indices.insert(m.indices.end(), {nSouth, at(nRings - 1, s + 1), at(nRings - 1, s)});
+        m.indices.insert(m.indices.end(), { 0, at(1, s), at(1, s + 1) });
+        m.indices.insert(m.indices.end(), { nSouth, at(nRings - 1, s + 1), at(nRings - 1, s) });
     }
     for (unsigned r = 1; r + 1 < nRings; ++r)
         for (unsigned s = 0; s < nSegments; ++s) {
             const uint16_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
             if (random() & 1)
-                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+                m.indices.insert(m.indices.end(), { a, c, b, b, c, d });
             else
-                m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+                m.indices.insert(m.indices.end(), { a, c, d, a, d, b });
         }
     return m;
 }
@@ -244,8 +265,8 @@ void BM_TriStripIrregular(benchmark::State &state)
 // perturbed spheres of 19,800 and 79,600 triangles.
 void IrregularMeshes(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"shape", "n"});
-    b->Args({0, 4})->Args({0, 5})->Args({0, 6})->Args({1, 100})->Args({1, 200});
+    b->ArgNames({ "shape", "n" });
+    b->Args({ 0, 4 })->Args({ 0, 5 })->Args({ 0, 6 })->Args({ 1, 100 })->Args({ 1, 200 });
     b->Unit(benchmark::kMillisecond);
 }
 
@@ -271,15 +292,15 @@ void BM_TangentSpace(benchmark::State &state)
 // pair a factor of four apart.
 void Meshes(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"shape", "n", "shuffled"});
-    for (int nShuffled : {0, 1}) {
-        b->Args({0, 127, nShuffled})->Args({0, 255, nShuffled});
-        b->Args({1, 79, nShuffled})->Args({1, 158, nShuffled});
+    b->ArgNames({ "shape", "n", "shuffled" });
+    for (int nShuffled : { 0, 1 }) {
+        b->Args({ 0, 127, nShuffled })->Args({ 0, 255, nShuffled });
+        b->Args({ 1, 79, nShuffled })->Args({ 1, 158, nShuffled });
     }
     b->Unit(benchmark::kMillisecond);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_GeometrySort)->Apply(Meshes);
 BENCHMARK(BM_MeshoptVertexCache)->Apply(Meshes);

@@ -1,7 +1,7 @@
 // Writes seed files for the fuzzer: the sample scene, with and without
 // options, interleaved and with separate arrays, and in fixed point.
-#include "hulscene.h"
 #include "../tests/sample_scene.h"
+#include "hulscene.h"
 
 #include <string>
 

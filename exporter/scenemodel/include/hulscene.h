@@ -27,7 +27,9 @@ extern "C" {
 #ifdef __cplusplus
 #define HUL_ENUM(name) enum name : int32_t
 #else
-#define HUL_ENUM(name) typedef int32_t name; enum
+#define HUL_ENUM(name)                                                                                                 \
+    typedef int32_t name;                                                                                              \
+    enum
 #endif
 
 /* A real number of the scene: a float, or its 16.16 integer in the
@@ -42,23 +44,10 @@ typedef float HulReal;
 
 /* Element type of a vertex or index array. Types 4 to 8 pack several
  * components into one 32-bit word. */
-HUL_ENUM(EZorTDataType) {
-    EZorTDataNone = 0,
-    EZorTDataFloat = 1,
-    EZorTDataInt = 2,
-    EZorTDataUShort = 3,
-    EZorTDataRGBA = 4,
-    EZorTDataARGB = 5,
-    EZorTDataD3DColor = 6,
-    EZorTDataUByte4 = 7,
-    EZorTDataDec3N = 8,
-    EZorTDataFixed = 9,
-    EZorTDataUByte = 10,
-    EZorTDataShort = 11,
-    EZorTDataShortNorm = 12,
-    EZorTDataByte = 13,
-    EZorTDataByteNorm = 14
-};
+HUL_ENUM(EZorTDataType){ EZorTDataNone = 0,       EZorTDataFloat = 1, EZorTDataInt = 2,      EZorTDataUShort = 3,
+                         EZorTDataRGBA = 4,       EZorTDataARGB = 5,  EZorTDataD3DColor = 6, EZorTDataUByte4 = 7,
+                         EZorTDataDec3N = 8,      EZorTDataFixed = 9, EZorTDataUByte = 10,   EZorTDataShort = 11,
+                         EZorTDataShortNorm = 12, EZorTDataByte = 13, EZorTDataByteNorm = 14 };
 
 /* One array of vertex or index data. While its mesh is interleaved, pData
  * holds the byte offset of the attribute inside the interleaved buffer
@@ -72,10 +61,7 @@ typedef struct CHulData {
 
 /* ---- Scene records ------------------------------------------------------ */
 
-HUL_ENUM(EHulLight) {
-    EHulLightOther = 0,
-    EHulLightDirectional = 1
-};
+HUL_ENUM(EHulLight){ EHulLightOther = 0, EHulLightDirectional = 1 };
 
 typedef struct SHulCamera {
     int nTarget; /* target node, -1 none */
@@ -129,19 +115,18 @@ typedef struct CHulSkinBatches {
 #ifdef __cplusplus
     /* Splits a skinned, interleaved, indexed mesh into batches of at most
      * nBoneLimit bones (see the mesh algorithms at the end). */
-    bool Split(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
-               unsigned int nVertexCount, const unsigned char *pVertices, unsigned int nStride,
-               unsigned int nWeightOffset, EZorTDataType eWeightType, unsigned int nBoneOffset,
-               EZorTDataType eBoneType, unsigned int nTriangleCount, unsigned int nBoneLimit,
-               unsigned int nBonesPerVertex);
+    bool Split(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices, unsigned int nVertexCount,
+               const unsigned char *pVertices, unsigned int nStride, unsigned int nWeightOffset,
+               EZorTDataType eWeightType, unsigned int nBoneOffset, EZorTDataType eBoneType,
+               unsigned int nTriangleCount, unsigned int nBoneLimit, unsigned int nBonesPerVertex);
 #endif
 } CHulSkinBatches;
 
 typedef struct SHulMesh {
     unsigned int nVertexCount;
-    unsigned int nFaceCount; /* triangles */
-    unsigned int nUVWCount;  /* entries of psUVW */
-    CHulData sFaces;         /* index data */
+    unsigned int nFaceCount;     /* triangles */
+    unsigned int nUVWCount;      /* entries of psUVW */
+    CHulData sFaces;             /* index data */
     unsigned int *pnStripLength; /* triangles of each strip, or null */
     unsigned int nStripCount;    /* 0: the indices form a triangle list */
     CHulData sVertex;
@@ -267,11 +252,9 @@ unsigned int ZorTDataElementBytes(const CHulData *psData);
 
 /* Decodes one element into (x, y, z, w), which start as (0, 0, 0, 1).
  * nComponents is at most 4. */
-void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType,
-                     unsigned int nComponents);
+void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType, unsigned int nComponents);
 /* Encodes nValues floats into one element. */
-void ZorTWriteElement(void *pElement, EZorTDataType eType, unsigned int nValues,
-                      const float afIn[4]);
+void ZorTWriteElement(void *pElement, EZorTDataType eType, unsigned int nValues, const float afIn[4]);
 
 /* Converts nElements elements to another type, in place when the stride
  * stays. A conversion to a type of no bytes leaves the attribute absent.
@@ -319,9 +302,9 @@ bool ZorTMeshSwitchStrips(SHulMesh *psMesh);
 
 /* The tangent frame of the corner at P0 of triangle (P0, P1, P2) with
  * texture coordinates T0, T1, T2 (u, v). */
-void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[3],
-                       const float afP0[3], const float afP1[3], const float afP2[3],
-                       const float afT0[2], const float afT1[2], const float afT2[2]);
+void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[3], const float afP0[3],
+                       const float afP1[3], const float afP2[3], const float afT0[2], const float afT1[2],
+                       const float afT2[2]);
 /* Tangents and binormals of an interleaved, indexed triangle mesh. Corners of
  * a vertex whose frames agree by the threshold share one output vertex;
  * others split it. Returns a new buffer in *ppOut (the caller frees it, also
@@ -329,13 +312,11 @@ void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[
  * triangle, a vertex of more than 32 corners, more than 65536 output
  * vertices, attributes outside the stride or an index out of range. */
 bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
-                           unsigned int nVertexCount, const unsigned char *pVertices,
-                           unsigned int nStride, unsigned int nPosOffset, EZorTDataType ePosType,
-                           unsigned int nNorOffset, EZorTDataType eNorType,
-                           unsigned int nUVOffset, EZorTDataType eUVType,
-                           unsigned int nTanOffset, EZorTDataType eTanType,
-                           unsigned int nBinOffset, EZorTDataType eBinType,
-                           unsigned int nTriangleCount, float fThreshold);
+                           unsigned int nVertexCount, const unsigned char *pVertices, unsigned int nStride,
+                           unsigned int nPosOffset, EZorTDataType ePosType, unsigned int nNorOffset,
+                           EZorTDataType eNorType, unsigned int nUVOffset, EZorTDataType eUVType,
+                           unsigned int nTanOffset, EZorTDataType eTanType, unsigned int nBinOffset,
+                           EZorTDataType eBinType, unsigned int nTriangleCount, float fThreshold);
 
 /* Reorders the triangles of a 16-bit list into blocks of at most nVertexLimit
  * vertices and nTriangleLimit triangles for the post-transform vertex cache
@@ -343,9 +324,9 @@ bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint
  * bit 1); vertices no triangle uses follow the used ones. False, with
  * nothing changed, for an index out of range or limits below 3 vertices or
  * 1 triangle. */
-bool ZorTGeometrySort(void *pVertices, uint16_t *pIndices, unsigned int nStride,
-                      unsigned int nVertexCount, unsigned int nTriangleCount,
-                      unsigned int nVertexLimit, unsigned int nTriangleLimit, unsigned int nFlags);
+bool ZorTGeometrySort(void *pVertices, uint16_t *pIndices, unsigned int nStride, unsigned int nVertexCount,
+                      unsigned int nTriangleCount, unsigned int nVertexLimit, unsigned int nTriangleLimit,
+                      unsigned int nFlags);
 
 /* Strips of a 16-bit triangle list, best of five seeded attempts: the strip
  * indices (length + 2 per strip) and lengths, both malloc'd. */

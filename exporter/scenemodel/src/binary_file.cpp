@@ -15,8 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static_assert(std::endian::native == std::endian::little,
-              "records are written and read as they lie in memory");
+static_assert(std::endian::native == std::endian::little, "records are written and read as they lie in memory");
 
 namespace {
 
@@ -87,8 +86,7 @@ struct SWriter {
     }
 };
 
-void WriteRecord(SWriter &w, const SHulTableType &sType, const void *pRecord,
-                 unsigned int nFrameCount)
+void WriteRecord(SWriter &w, const SHulTableType &sType, const void *pRecord, unsigned int nFrameCount)
 {
     w.Begin(sType.nContainerTag, 0);
     for (unsigned int f = 0; f < sType.nFields; ++f) {
@@ -116,8 +114,7 @@ void WriteRecord(SWriter &w, const SHulTableType &sType, const void *pRecord,
     w.End(sType.nContainerTag);
 }
 
-void WriteData(SWriter &w, uint32_t nTag, const CHulData &sData, bool bOffset,
-               uint64_t nElements)
+void WriteData(SWriter &w, uint32_t nTag, const CHulData &sData, bool bOffset, uint64_t nElements)
 {
     w.Begin(nTag, 0);
     w.Block(kTagDataType, &sData.eType, 4);
@@ -143,13 +140,11 @@ void WriteMesh(SWriter &w, SHulMesh &sMesh)
         w.Block(kTagStripLength, sMesh.pnStripLength, 4 * (uint64_t)sMesh.nStripCount);
     w.Block(kTagStripCount, &sMesh.nStripCount, 4);
     if (sMesh.pInterleaved)
-        w.Block(kTagInterleaved, sMesh.pInterleaved,
-                (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount);
+        w.Block(kTagInterleaved, sMesh.pInterleaved, (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount);
     w.Block(kTagBatchBoneMax, &sBatches.nBatchBoneMax, 4);
     w.Block(kTagBatchCount, &sBatches.nBatchCount, 4);
     if (sBatches.pnBatches)
-        w.Block(kTagBatches, sBatches.pnBatches,
-                4 * (uint64_t)sBatches.nBatchCount * sBatches.nBatchBoneMax);
+        w.Block(kTagBatches, sBatches.pnBatches, 4 * (uint64_t)sBatches.nBatchCount * sBatches.nBatchBoneMax);
     if (sBatches.pnBatchBoneCnt)
         w.Block(kTagBatchBoneCnt, sBatches.pnBatchBoneCnt, 4 * (uint64_t)sBatches.nBatchCount);
     if (sBatches.pnBatchOffset)
@@ -195,8 +190,8 @@ void WriteScene(SWriter &w, SHulScene *psScene, const char *pszOptions)
     w.Block(g_asHulTables[EHulTableMaterial].nCountTag, &psScene->nMaterialCount, 4);
     w.Block(kTagFrameCount, &psScene->nFrameCount, 4);
     w.Block(kTagFlags, &psScene->nFlags, 4);
-    static const EHulTable kOrder[] = { EHulTableCamera, EHulTableLight, EHulTableMaterial,
-                                        EHulTableMesh, EHulTableNode };
+    static const EHulTable kOrder[] = { EHulTableCamera, EHulTableLight, EHulTableMaterial, EHulTableMesh,
+                                        EHulTableNode };
     for (EHulTable eTable : kOrder)
         WriteTable(w, psScene, eTable);
     w.End(kTagScene);
@@ -247,8 +242,7 @@ const SHulField *FindField(const SHulTableType &sType, uint32_t nTag)
     return nullptr;
 }
 
-bool ReadField(SReader &r, const SHulField &sField, void *pRecord, uint32_t nLength,
-               unsigned int nFrameCount)
+bool ReadField(SReader &r, const SHulField &sField, void *pRecord, uint32_t nLength, unsigned int nFrameCount)
 {
     void *pField = HulFieldAddress(pRecord, sField);
     switch (sField.eKind) {
@@ -263,8 +257,7 @@ bool ReadField(SReader &r, const SHulField &sField, void *pRecord, uint32_t nLen
         // Without frames there are no animation arrays.
         if (nFrameCount == 0)
             return r.Skip(nLength);
-        return nLength == 4 * HulFrameFloats(sField, nFrameCount) &&
-               r.Array(nLength, (void **)pField, 0);
+        return nLength == 4 * HulFrameFloats(sField, nFrameCount) && r.Array(nLength, (void **)pField, 0);
     }
     return false;
 }
@@ -334,8 +327,8 @@ bool ReadData(SReader &r, uint32_t nContainerTag, CHulData &sData, SDataRead &sR
 }
 
 // A vertex-data record against the elements it must hold.
-bool DataValid(const CHulData &sData, const SDataRead &sRead, uint64_t nElements,
-               const unsigned char *pInterleaved, unsigned int nInterleavedStride)
+bool DataValid(const CHulData &sData, const SDataRead &sRead, uint64_t nElements, const unsigned char *pInterleaved,
+               unsigned int nInterleavedStride)
 {
     if (pInterleaved) {
         if (sRead.bArray)
@@ -347,8 +340,7 @@ bool DataValid(const CHulData &sData, const SDataRead &sRead, uint64_t nElements
     }
     if (sRead.nBytes != nElements * sData.nStride)
         return false;
-    return sRead.nBytes == 0 ||
-           (sData.nComponents <= 4 && ZorTDataElementBytes(&sData) <= sData.nStride);
+    return sRead.nBytes == 0 || (sData.nComponents <= 4 && ZorTDataElementBytes(&sData) <= sData.nStride);
 }
 
 struct SMeshRead {
@@ -385,12 +377,10 @@ bool MeshValid(SHulMesh &sMesh, const SMeshRead &s)
     }
     if (HulMeshIndexCount64(&sMesh) > UINT32_MAX)
         return false;
-    if (sMesh.pInterleaved &&
-        s.nInterleavedBytes != (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount)
+    if (sMesh.pInterleaved && s.nInterleavedBytes != (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount)
         return false;
     if (s.nBatchBytes != 4 * (uint64_t)sBatches.nBatchCount * sBatches.nBatchBoneMax ||
-        s.nBoneCntBytes != 4 * (uint64_t)sBatches.nBatchCount ||
-        s.nOffsetBytes != 4 * (uint64_t)sBatches.nBatchCount)
+        s.nBoneCntBytes != 4 * (uint64_t)sBatches.nBatchCount || s.nOffsetBytes != 4 * (uint64_t)sBatches.nBatchCount)
         return false;
     for (unsigned int k = 0; k < sBatches.nBatchCount; ++k) {
         int n = sBatches.pnBatchBoneCnt[k];
@@ -399,17 +389,12 @@ bool MeshValid(SHulMesh &sMesh, const SMeshRead &s)
     }
     bool bValid = true;
     unsigned int nInterleavedStride = sMesh.sVertex.nStride;
-    HulForEachMeshData(&sMesh, [&](unsigned int nTag, CHulData *psData, const char *,
-                                   unsigned int nChannel) {
+    HulForEachMeshData(&sMesh, [&](unsigned int nTag, CHulData *psData, const char *, unsigned int nChannel) {
         if (nTag == kTagFaces)
-            bValid = bValid && DataValid(*psData, s.asData[0], HulMeshIndexCount64(&sMesh),
-                                         nullptr, 0);
+            bValid = bValid && DataValid(*psData, s.asData[0], HulMeshIndexCount64(&sMesh), nullptr, 0);
         else
-            bValid = bValid && DataValid(*psData,
-                                         nTag == kTagUVW ? s.psUVW[nChannel]
-                                                         : s.asData[DataSlot(nTag)],
-                                         sMesh.nVertexCount, sMesh.pInterleaved,
-                                         nInterleavedStride);
+            bValid = bValid && DataValid(*psData, nTag == kTagUVW ? s.psUVW[nChannel] : s.asData[DataSlot(nTag)],
+                                         sMesh.nVertexCount, sMesh.pInterleaved, nInterleavedStride);
     });
     return bValid;
 }
@@ -438,9 +423,12 @@ bool ReadMeshBlocks(SReader &r, SHulMesh &sMesh, SMeshRead &s)
         uint32_t nTag;
         unsigned int *pnCount;
     } const kCounts[] = {
-        { kTagVertexCount, &sMesh.nVertexCount }, { kTagFaceCount, &sMesh.nFaceCount },
-        { kTagUVWCount, &sMesh.nUVWCount },       { kTagStripCount, &sMesh.nStripCount },
-        { kTagBatchBoneMax, &sBatches.nBatchBoneMax }, { kTagBatchCount, &sBatches.nBatchCount },
+        { kTagVertexCount, &sMesh.nVertexCount },
+        { kTagFaceCount, &sMesh.nFaceCount },
+        { kTagUVWCount, &sMesh.nUVWCount },
+        { kTagStripCount, &sMesh.nStripCount },
+        { kTagBatchBoneMax, &sBatches.nBatchBoneMax },
+        { kTagBatchCount, &sBatches.nBatchCount },
     };
     struct {
         uint32_t nTag;
@@ -471,8 +459,7 @@ bool ReadMeshBlocks(SReader &r, SHulMesh &sMesh, SMeshRead &s)
             if (sArray.nTag != nTag)
                 continue;
             bKnown = true;
-            bOk = !(nTag == kTagInterleaved && AttributeArrayRead(sMesh, s)) &&
-                  r.Array(nLength, sArray.ppArray, 0);
+            bOk = !(nTag == kTagInterleaved && AttributeArrayRead(sMesh, s)) && r.Array(nLength, sArray.ppArray, 0);
             *sArray.pnBytes = nLength;
         }
         if (nTag == kTagUVWCount && bOk && sMesh.nUVWCount != 0) {
@@ -485,8 +472,7 @@ bool ReadMeshBlocks(SReader &r, SHulMesh &sMesh, SMeshRead &s)
         } else if (nTag == kTagUVW) {
             bKnown = true;
             bOk = s.nUVWRead < sMesh.nUVWCount &&
-                  ReadData(r, nTag, sMesh.psUVW[s.nUVWRead], s.psUVW[s.nUVWRead],
-                           sMesh.pInterleaved != nullptr);
+                  ReadData(r, nTag, sMesh.psUVW[s.nUVWRead], s.psUVW[s.nUVWRead], sMesh.pInterleaved != nullptr);
             ++s.nUVWRead;
         } else if (DataSlot(nTag) >= 0) {
             bKnown = true;
@@ -537,15 +523,12 @@ bool ReadCount(SReader &r, SHulScene *psScene, EHulTable eTable, uint32_t nLengt
     return pTable != nullptr;
 }
 
-bool ReadObject(SReader &r, SHulScene *psScene, EHulTable eTable, uint32_t nLength,
-                SSceneRead &s)
+bool ReadObject(SReader &r, SHulScene *psScene, EHulTable eTable, uint32_t nLength, SSceneRead &s)
 {
     const SHulTableType &sType = g_asHulTables[eTable];
-    if (!s.abCountSeen[eTable] || nLength != 0 ||
-        s.anRead[eTable] >= *HulTableCount(psScene, sType))
+    if (!s.abCountSeen[eTable] || nLength != 0 || s.anRead[eTable] >= *HulTableCount(psScene, sType))
         return false;
-    unsigned char *pRecord =
-        *HulTablePointer(psScene, sType) + (size_t)s.anRead[eTable]++ * sType.nRecordSize;
+    unsigned char *pRecord = *HulTablePointer(psScene, sType) + (size_t)s.anRead[eTable]++ * sType.nRecordSize;
     if (eTable == EHulTableMesh)
         return ReadMesh(r, *(SHulMesh *)pRecord);
     return ReadRecord(r, sType, pRecord, psScene->nFrameCount);

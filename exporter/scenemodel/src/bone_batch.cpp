@@ -14,7 +14,7 @@
 namespace {
 
 const unsigned kNone = 0xFFFFFFFFu;
-const unsigned kMaxOutput = 0x10000;  // vertices that 16-bit indices can name
+const unsigned kMaxOutput = 0x10000; // vertices that 16-bit indices can name
 
 using BoneSet = std::vector<int>;
 
@@ -61,12 +61,14 @@ bool DropBonelessWeights(float afWeights[4], const float afBones[4], unsigned nP
 
 class CBatcher {
 public:
-    CBatcher(const uint16_t *pIndices, const unsigned char *pVertices, unsigned nStride,
-             unsigned nWeightOffset, EZorTDataType eWeightType, unsigned nBoneOffset,
-             EZorTDataType eBoneType, unsigned nTriangles, unsigned nLimit, unsigned nPerVertex)
+    CBatcher(const uint16_t *pIndices, const unsigned char *pVertices, unsigned nStride, unsigned nWeightOffset,
+             EZorTDataType eWeightType, unsigned nBoneOffset, EZorTDataType eBoneType, unsigned nTriangles,
+             unsigned nLimit, unsigned nPerVertex)
         : iIndices(pIndices), iVertices(pVertices), iStride(nStride), iWeightOffset(nWeightOffset),
-          iWeightType(eWeightType), iBoneOffset(nBoneOffset), iBoneType(eBoneType),
-          iTriangleCount(nTriangles), iLimit(nLimit), iPerVertex(nPerVertex) {}
+          iWeightType(eWeightType), iBoneOffset(nBoneOffset), iBoneType(eBoneType), iTriangleCount(nTriangles),
+          iLimit(nLimit), iPerVertex(nPerVertex)
+    {
+    }
 
     void ReadSkin(unsigned v, float afWeights[4], float afBones[4]) const;
     bool TriangleBones(unsigned t, BoneSet &set) const;
@@ -155,8 +157,7 @@ void CBatcher::MergeBatches()
     }
 }
 
-bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut,
-                      uint16_t *pNewIndices)
+bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut, uint16_t *pNewIndices)
 {
     const size_t nBatches = iBatches.size();
     std::vector<std::vector<unsigned>> members(nBatches);
@@ -204,8 +205,8 @@ bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned
                         return false;
                     if (nOut == nCapacity) {
                         nCapacity = nCapacity ? 2 * nCapacity : 256;
-                        void *pGrown = iStride && nCapacity <= SIZE_MAX / iStride
-                                           ? realloc(*ppOut, nCapacity * iStride) : nullptr;
+                        void *pGrown =
+                            iStride && nCapacity <= SIZE_MAX / iStride ? realloc(*ppOut, nCapacity * iStride) : nullptr;
                         if (!pGrown)
                             return false;
                         *ppOut = static_cast<unsigned char *>(pGrown);
@@ -237,20 +238,19 @@ void FreeBatches(CHulSkinBatches *psBatches)
     memset(psBatches, 0, sizeof *psBatches);
 }
 
-}  // namespace
+} // namespace
 
 bool CHulSkinBatches::Split(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
-                            unsigned int nVertexCount, const unsigned char *pVertices,
-                            unsigned int nStride, unsigned int nWeightOffset, EZorTDataType eWeightType,
-                            unsigned int nBoneOffset, EZorTDataType eBoneType,
-                            unsigned int nTriangleCount, unsigned int nBoneLimit,
+                            unsigned int nVertexCount, const unsigned char *pVertices, unsigned int nStride,
+                            unsigned int nWeightOffset, EZorTDataType eWeightType, unsigned int nBoneOffset,
+                            EZorTDataType eBoneType, unsigned int nTriangleCount, unsigned int nBoneLimit,
                             unsigned int nBonesPerVertex)
 {
     FreeBatches(this);
     *pnOutCount = 0;
     *ppOut = nullptr;
-    if (nBonesPerVertex < 1 || nBonesPerVertex > 4 || nBoneLimit == 0
-        || nTriangleCount > SIZE_MAX / 3 / sizeof(uint16_t))
+    if (nBonesPerVertex < 1 || nBonesPerVertex > 4 || nBoneLimit == 0 ||
+        nTriangleCount > SIZE_MAX / 3 / sizeof(uint16_t))
         return false;
     auto fits = [&](unsigned nOffset, EZorTDataType eType) {
         return nOffset <= nStride && ZorTTypeByteSize(eType) * nBonesPerVertex <= nStride - nOffset;

@@ -110,15 +110,17 @@ struct SBlock {
         iTriangles.clear();
     }
     bool Empty() const { return iVertices.empty(); }
-    SScore Score() const { return SScore{unsigned(iTriangles.size()), unsigned(iVertices.size()), iEdgeScore}; }
+    SScore Score() const { return SScore{ unsigned(iTriangles.size()), unsigned(iVertices.size()), iEdgeScore }; }
 };
 
 class CGeometrySort {
 public:
-    CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles,
-                  unsigned nVertexLimit, unsigned nTriangleLimit)
-        : iIndices(pIndices), iVertexCount(nVertices), iTriangleCount(nTriangles),
-          iVertexLimit(nVertexLimit), iTriangleLimit(nTriangleLimit) {}
+    CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles, unsigned nVertexLimit,
+                  unsigned nTriangleLimit)
+        : iIndices(pIndices), iVertexCount(nVertices), iTriangleCount(nTriangles), iVertexLimit(nVertexLimit),
+          iTriangleLimit(nTriangleLimit)
+    {
+    }
 
     void BuildAdjacency();
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
@@ -174,14 +176,14 @@ private:
     // Triangles are numbered inside by their smallest vertex (in input order
     // among equals), so that the triangles round a vertex lie close together
     // in memory whatever order they come in; the lists keep input order.
-    std::vector<unsigned> iInternal;  // per input triangle: its inside number
-    std::vector<uint16_t> iCorners;   // per inside number: the three indices
+    std::vector<unsigned> iInternal; // per input triangle: its inside number
+    std::vector<uint16_t> iCorners;  // per inside number: the three indices
     unsigned iVertexCount;
     unsigned iTriangleCount;
     unsigned iVertexLimit;
     unsigned iTriangleLimit;
 
-    std::vector<unsigned> iValence;       // not yet emitted triangles per vertex
+    std::vector<unsigned> iValence; // not yet emitted triangles per vertex
     // Vertex v's free triangles: iEntries[iListStart[v] ...], iValence[v] of
     // them, in triangle order (emitted ones leave the list).
     std::vector<unsigned> iListStart;
@@ -189,10 +191,10 @@ private:
     std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
 
-    std::vector<std::vector<Group>> iBuckets;  // bucket k: groups of k + 3 vertices
+    std::vector<std::vector<Group>> iBuckets; // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> iLarge;
-    std::vector<unsigned> iLargeGroup;     // per vertex: its large group, or kNone
-    std::vector<unsigned> iLargePosition;  // and its position there
+    std::vector<unsigned> iLargeGroup;    // per vertex: its large group, or kNone
+    std::vector<unsigned> iLargePosition; // and its position there
 
     SBlock iCurrent, iBest;
     // While the large groups are tried: the best of the kept full growths,
@@ -217,7 +219,7 @@ private:
     // The candidate last built: its new vertices and its triangles.
     unsigned iNewVertices[3];
     std::vector<unsigned> iGathered;
-    std::vector<SGrowth> iGrowth;                  // per seed vertex
+    std::vector<SGrowth> iGrowth; // per seed vertex
     // Per vertex, the seeds whose growth looked at it: a list of nodes from
     // iFirstReader[v] (kNone: none); lists that are done with go to the
     // free list, so that nodes are allocated only while the most are in use.
@@ -242,8 +244,7 @@ private:
 
 // Counting sort: the positions 0 .. n-1 ordered by key (keys below
 // nKeys), equal keys in position order.
-template <typename Key>
-std::vector<unsigned> OrderByKey(unsigned n, unsigned nKeys, Key key)
+template <typename Key> std::vector<unsigned> OrderByKey(unsigned n, unsigned nKeys, Key key)
 {
     std::vector<unsigned> start(nKeys + 1, 0), order(n);
     for (unsigned i = 0; i < n; ++i)
@@ -259,7 +260,7 @@ void CGeometrySort::BuildAdjacency()
 {
     const unsigned nSides = 3 * iTriangleCount;
     auto smallest = [this](unsigned t) {
-        return std::min({iIndices[3 * t], iIndices[3 * t + 1], iIndices[3 * t + 2]});
+        return std::min({ iIndices[3 * t], iIndices[3 * t + 1], iIndices[3 * t + 2] });
     };
     const std::vector<unsigned> byVertex = OrderByKey(iTriangleCount, iVertexCount, smallest);
     iInternal.resize(iTriangleCount);
@@ -279,7 +280,7 @@ void CGeometrySort::BuildAdjacency()
     std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
     for (unsigned i = 0; i < nSides; ++i) {
         const unsigned t = iInternal[i / 3], n = i % 3;
-        iEntries[fill[iIndices[i]]++] = SEntry{t, {Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3]}};
+        iEntries[fill[iIndices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] } };
     }
 
     // Edges as undirected vertex pairs: the sides are gone through by their
@@ -325,7 +326,7 @@ void CGeometrySort::BuildAdjacency()
     for (unsigned s = 0; s < iVertexCount; ++s) {
         if (visited[s])
             continue;
-        Group g{s};
+        Group g{ s };
         visited[s] = true;
         for (size_t i = 0; i < g.size(); ++i) {
             unsigned v = g[i];
@@ -420,7 +421,6 @@ void CGeometrySort::AddToBlock(unsigned v)
     iVertexMark[v] = iBlockStamp;
 }
 
-
 void CGeometrySort::CountOpen(unsigned v)
 {
     unsigned nOpen = 0;
@@ -447,7 +447,7 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
         if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
             iNewVertices[nNew++] = v;
     }
-    score.sScore = SScore{0, nNew, 0};
+    score.sScore = SScore{ 0, nNew, 0 };
     score.bCapped = false;
     score.bExists = iVertexLimit - iCurrent.iVertices.size() >= nNew;
     if (!score.bExists)
@@ -477,8 +477,8 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
         for (unsigned n = 0; n < 3; ++n)
             for (const SEntry *pEntry = List(rv[n]), *pEnd = ListEnd(rv[n]); pEntry != pEnd; ++pEntry) {
                 const unsigned t = pEntry->nTriangle;
-                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp
-                    || pVertexMark[pEntry->nOther[1]] != nStamp)
+                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
+                    pVertexMark[pEntry->nOther[1]] != nStamp)
                     continue;
                 pTriangleMark[t] = nStamp;
                 *pOut++ = t;
@@ -598,13 +598,12 @@ bool CGeometrySort::Full(const SBlock &b) const
 // triangles at t's vertices and of their vertices, and the triangle limit,
 // where it was reached or may be now. The vertex room only shrinks, so a
 // candidate that did not fit still does not.
-const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry,
-                                                     unsigned nGrowStart)
+const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart)
 {
     SMemo &memo = iMemo[t];
-    bool bValid = memo.nBuilt >= nGrowStart && iTouched[v] < memo.nBuilt && iTouched[entry.nOther[0]] < memo.nBuilt
-                  && iTouched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped
-                  && iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
+    bool bValid = memo.nBuilt >= nGrowStart && iTouched[v] < memo.nBuilt && iTouched[entry.nOther[0]] < memo.nBuilt &&
+                  iTouched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped &&
+                  iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
     if (bValid) {
         memo.bExists = memo.bExists && iVertexLimit - iCurrent.iVertices.size() >= size_t(memo.sScore.nVertices);
         return memo;
@@ -613,7 +612,6 @@ const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, con
     BuildCandidate(t, memo);
     return memo;
 }
-
 
 // Each step looks at the triangles around the block, most of them from more
 // than one of its vertices and most of them again in the next step; only
@@ -680,7 +678,7 @@ bool CGeometrySort::Start(unsigned s)
                 iReaders.emplace_back();
             } else
                 iFreeReader = iReaders[nNode].nNext;
-            iReaders[nNode] = SReader{s, iFirstReader[v]};
+            iReaders[nNode] = SReader{ s, iFirstReader[v] };
             iFirstReader[v] = nNode;
         }
     }
@@ -850,8 +848,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
 
 // New vertex numbers in order of first use; vertices that no triangle uses
 // keep their data after the used ones.
-void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices,
-              unsigned nTriangles)
+void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices, unsigned nTriangles)
 {
     const unsigned kUnseen = 0xFFFFFFFFu;
     std::vector<unsigned> newNumber(nVertices, kUnseen);
@@ -874,17 +871,15 @@ void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned
         memcpy(pVertices, buffer.data(), buffer.size());
 }
 
-}  // namespace
+} // namespace
 
-bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStride,
-                              unsigned nVertexCount, unsigned nTriangleCount,
-                              unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
+bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertexCount,
+                              unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
                               ZorTBlockObserver pObserver, void *pContext)
 {
     const bool bReorder = nFlags & 1, bRenumber = !(nFlags & 2);
-    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0))
-        || nTriangleCount > SIZE_MAX / 3 / sizeof(uint64_t)
-        || (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
+    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0)) || nTriangleCount > SIZE_MAX / 3 / sizeof(uint64_t) ||
+        (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
         return false;
     for (unsigned i = 0; i < 3 * nTriangleCount; ++i)
         if (pIndices[i] >= nVertexCount)
@@ -904,9 +899,8 @@ bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStr
 }
 
 bool ZorTGeometrySort(void *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertexCount,
-                      unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit,
-                      unsigned nFlags)
+                      unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags)
 {
-    return ZorTGeometrySortObserved(pVertices, pIndices, nStride, nVertexCount, nTriangleCount,
-                                    nVertexLimit, nTriangleLimit, nFlags, nullptr, nullptr);
+    return ZorTGeometrySortObserved(pVertices, pIndices, nStride, nVertexCount, nTriangleCount, nVertexLimit,
+                                    nTriangleLimit, nFlags, nullptr, nullptr);
 }

@@ -137,20 +137,20 @@ void PutCommentText(FILE *pFile, const char *psz)
     }
 }
 
-void AddDataEntry(SText &t, const SWriter &w, const SName &sName, const CHulData &sData,
-                  uint64_t nElements, bool bOffset)
+void AddDataEntry(SText &t, const SWriter &w, const SName &sName, const CHulData &sData, uint64_t nElements,
+                  bool bOffset)
 {
     bool bWritten = !bOffset && nElements != 0 && sData.nStride != 0 &&
                     DataArray(w, sName.ac, sData.pData, nElements * sData.nStride);
     if (bWritten) {
-        t.Add("\t\t{ (EZorTDataType)0x%08x, %d, %d, (unsigned char*)%s },\n", (unsigned)sData.eType,
-              sData.nComponents, sData.nStride, sName.ac);
+        t.Add("\t\t{ (EZorTDataType)0x%08x, %d, %d, (unsigned char*)%s },\n", (unsigned)sData.eType, sData.nComponents,
+              sData.nStride, sName.ac);
     } else {
         // An interleaved attribute carries its offset; anything else without
         // an array of its own is 0.
         uint32_t nValue = bOffset ? (uint32_t)(uintptr_t)sData.pData : 0;
-        t.Add("\t\t{ (EZorTDataType)0x%08x, %d, %d, (unsigned char*)0x%08x },\n",
-              (unsigned)sData.eType, sData.nComponents, sData.nStride, nValue);
+        t.Add("\t\t{ (EZorTDataType)0x%08x, %d, %d, (unsigned char*)0x%08x },\n", (unsigned)sData.eType,
+              sData.nComponents, sData.nStride, nValue);
     }
 }
 
@@ -161,16 +161,14 @@ void AddMeshEntry(SText &t, const SWriter &w, const char *pszTable, unsigned int
     bool bInterleaved = sMesh.pInterleaved != nullptr;
     t.Add("\t{\n\t\t%d,\n\t\t%d,\n\t\t%d,\n", sMesh.nVertexCount, sMesh.nFaceCount, sMesh.nUVWCount);
 
-    AddDataEntry(t, w, MakeName("%ssFaces", sPrefix.ac), sMesh.sFaces, HulMeshIndexCount64(&sMesh),
-                 false);
+    AddDataEntry(t, w, MakeName("%ssFaces", sPrefix.ac), sMesh.sFaces, HulMeshIndexCount64(&sMesh), false);
     SName sName = MakeName("%spnStripLength", sPrefix.ac);
-    bool bWritten = sMesh.nStripCount != 0 &&
-                    DataArray(w, sName.ac, sMesh.pnStripLength, 4 * (uint64_t)sMesh.nStripCount);
+    bool bWritten =
+        sMesh.nStripCount != 0 && DataArray(w, sName.ac, sMesh.pnStripLength, 4 * (uint64_t)sMesh.nStripCount);
     t.Add("\t\t(unsigned int*)%s, %d,\n", NameOrZero(bWritten, sName), sMesh.nStripCount);
 
     SText sUVW = { nullptr, 0, 0, true };
-    HulForEachMeshData(&sMesh, [&](unsigned int nTag, CHulData *psData, const char *pszMember,
-                                   unsigned int nChannel) {
+    HulForEachMeshData(&sMesh, [&](unsigned int nTag, CHulData *psData, const char *pszMember, unsigned int nChannel) {
         if (nTag == 6003)
             return;
         if (pszMember) {
@@ -178,25 +176,22 @@ void AddMeshEntry(SText &t, const SWriter &w, const char *pszTable, unsigned int
                 // psUVW sits before the colours in the record.
                 SName sTable = MakeName("%spsUVW", sPrefix.ac);
                 if (sMesh.nUVWCount != 0 && sMesh.psUVW) {
-                    fprintf(w.pFile, "const CHulData %s[%d] =\n{\n%s};\n\n", sTable.ac,
-                            sMesh.nUVWCount, sUVW.Str());
+                    fprintf(w.pFile, "const CHulData %s[%d] =\n{\n%s};\n\n", sTable.ac, sMesh.nUVWCount, sUVW.Str());
                     t.Add("\t\t(CHulData*)%s,\n", sTable.ac);
                 } else {
                     t.Add("\t\t(CHulData*)0,\n");
                 }
             }
-            AddDataEntry(t, w, MakeName("%s%s", sPrefix.ac, pszMember), *psData,
-                         sMesh.nVertexCount, bInterleaved);
+            AddDataEntry(t, w, MakeName("%s%s", sPrefix.ac, pszMember), *psData, sMesh.nVertexCount, bInterleaved);
         } else {
-            AddDataEntry(sUVW, w, MakeName("%spsUVW%u", sPrefix.ac, nChannel), *psData,
-                         sMesh.nVertexCount, bInterleaved);
+            AddDataEntry(sUVW, w, MakeName("%spsUVW%u", sPrefix.ac, nChannel), *psData, sMesh.nVertexCount,
+                         bInterleaved);
         }
     });
     t.bOk = t.bOk && sUVW.bOk;
 
     sName = MakeName("%spInterleaved", sPrefix.ac);
-    bWritten = DataArray(w, sName.ac, sMesh.pInterleaved,
-                         (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount);
+    bWritten = DataArray(w, sName.ac, sMesh.pInterleaved, (uint64_t)sMesh.sVertex.nStride * sMesh.nVertexCount);
     t.Add("\t\t(unsigned char*)%s,\n", NameOrZero(bWritten, sName));
 
     if (sBatches.nBatchCount != 0) {
@@ -205,8 +200,7 @@ void AddMeshEntry(SText &t, const SWriter &w, const char *pszTable, unsigned int
             const int *pn;
             uint64_t nBytes;
         } kArrays[] = {
-            { "pnBatches", sBatches.pnBatches,
-              4 * (uint64_t)sBatches.nBatchCount * sBatches.nBatchBoneMax },
+            { "pnBatches", sBatches.pnBatches, 4 * (uint64_t)sBatches.nBatchCount * sBatches.nBatchBoneMax },
             { "pnBatchBoneCnt", sBatches.pnBatchBoneCnt, 4 * (uint64_t)sBatches.nBatchCount },
             { "pnBatchOffset", sBatches.pnBatchOffset, 4 * (uint64_t)sBatches.nBatchCount },
         };
@@ -223,8 +217,8 @@ void AddMeshEntry(SText &t, const SWriter &w, const char *pszTable, unsigned int
     t.Add("\t},\n");
 }
 
-void AddRecordEntry(SText &t, const SWriter &w, const SHulTableType &sType, const char *pszTable,
-                    unsigned int i, void *pRecord, unsigned int nFrameCount)
+void AddRecordEntry(SText &t, const SWriter &w, const SHulTableType &sType, const char *pszTable, unsigned int i,
+                    void *pRecord, unsigned int nFrameCount)
 {
     t.Add(sType.bOneLine ? "\t{ " : "\t{\n");
     for (unsigned int f = 0; f < sType.nFields; ++f) {
@@ -245,15 +239,11 @@ void AddRecordEntry(SText &t, const SWriter &w, const SHulTableType &sType, cons
             break;
         case EHulFieldString:
             t.Add("(char*)%s",
-                  NameOrZero(pArray && DataArray(w, sName.ac, pArray,
-                                                 strlen((const char *)pArray) + 1),
-                             sName));
+                  NameOrZero(pArray && DataArray(w, sName.ac, pArray, strlen((const char *)pArray) + 1), sName));
             break;
         case EHulFieldFrameFloats:
             t.Add(w.bFixed ? "(int*)%s" : "(float*)%s",
-                  NameOrZero(DataArray(w, sName.ac, pArray,
-                                       4 * HulFrameFloats(sField, nFrameCount)),
-                             sName));
+                  NameOrZero(DataArray(w, sName.ac, pArray, 4 * HulFrameFloats(sField, nFrameCount)), sName));
             break;
         }
         if (!sType.bOneLine)

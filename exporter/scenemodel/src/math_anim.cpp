@@ -47,10 +47,22 @@ void ZorTMatrixRotationQuaternion(float afOut[16], const float afQ[4])
 {
     double x = afQ[0], y = afQ[1], z = afQ[2], w = afQ[3];
     const double ad[16] = {
-        1 - 2 * y * y - 2 * z * z, 2 * x * y + 2 * z * w,     2 * x * z - 2 * y * w,     0,
-        2 * x * y - 2 * z * w,     1 - 2 * x * x - 2 * z * z, 2 * y * z + 2 * x * w,     0,
-        2 * x * z + 2 * y * w,     2 * y * z - 2 * x * w,     1 - 2 * x * x - 2 * y * y, 0,
-        0,                         0,                         0,                         1,
+        1 - 2 * y * y - 2 * z * z,
+        2 * x * y + 2 * z * w,
+        2 * x * z - 2 * y * w,
+        0,
+        2 * x * y - 2 * z * w,
+        1 - 2 * x * x - 2 * z * z,
+        2 * y * z + 2 * x * w,
+        0,
+        2 * x * z + 2 * y * w,
+        2 * y * z - 2 * x * w,
+        1 - 2 * x * x - 2 * y * y,
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     for (int i = 0; i < 16; ++i)
         afOut[i] = (float)ad[i];
@@ -79,8 +91,7 @@ void ZorTVec3Cross(float afOut[3], const float afA[3], const float afB[3])
 
 void ZorTVec3Normalize(float afOut[3], const float afV[3])
 {
-    double dLength = sqrt((double)afV[0] * afV[0] + (double)afV[1] * afV[1] +
-                          (double)afV[2] * afV[2]);
+    double dLength = sqrt((double)afV[0] * afV[0] + (double)afV[1] * afV[1] + (double)afV[2] * afV[2]);
     // A zero vector has no direction; it stays zero rather than NaN.
     double dScale = dLength > 0.0 ? 1.0 / dLength : 0.0;
     for (int i = 0; i < 3; ++i)
@@ -89,8 +100,8 @@ void ZorTVec3Normalize(float afOut[3], const float afV[3])
 
 void ZorTQuatNormalize(float afQ[4])
 {
-    double dLength = sqrt((double)afQ[0] * afQ[0] + (double)afQ[1] * afQ[1] +
-                          (double)afQ[2] * afQ[2] + (double)afQ[3] * afQ[3]);
+    double dLength =
+        sqrt((double)afQ[0] * afQ[0] + (double)afQ[1] * afQ[1] + (double)afQ[2] * afQ[2] + (double)afQ[3] * afQ[3]);
     if (dLength == 0.0)
         return;
     for (int i = 0; i < 4; ++i)
@@ -173,8 +184,7 @@ void ZorTModelHul::NodeRotation(float afOut[16], unsigned int nNode) const
     SKeys s = CurrentKeys(*this);
     if (sNode.pfAnimRotation && nFrameCount != 0) {
         float afQ[4];
-        ZorTQuatSlerp(afQ, sNode.pfAnimRotation + 4 * s.i, sNode.pfAnimRotation + 4 * s.j,
-                      s.fBlend);
+        ZorTQuatSlerp(afQ, sNode.pfAnimRotation + 4 * s.i, sNode.pfAnimRotation + 4 * s.j, s.fBlend);
         ZorTMatrixRotationQuaternion(afOut, afQ);
     } else {
         ZorTMatrixRotationQuaternion(afOut, sNode.afRotation);
@@ -199,8 +209,7 @@ void ZorTModelHul::NodeTranslation(float afOut[16], unsigned int nNode) const
     SKeys s = CurrentKeys(*this);
     float afPosition[3];
     if (sNode.pfAnimPosition && nFrameCount != 0)
-        ZorTVec3Lerp(afPosition, sNode.pfAnimPosition + 3 * s.i, sNode.pfAnimPosition + 3 * s.j,
-                     s.fBlend);
+        ZorTVec3Lerp(afPosition, sNode.pfAnimPosition + 3 * s.i, sNode.pfAnimPosition + 3 * s.j, s.fBlend);
     else
         memcpy(afPosition, sNode.afPosition, sizeof(afPosition));
     ZorTMatrixTranslation(afOut, afPosition[0], afPosition[1], afPosition[2]);

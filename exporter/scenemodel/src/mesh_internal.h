@@ -53,9 +53,8 @@ bool ZorTBuildStripsSideBySide(const uint16_t *pIndices, unsigned nTriangles, ui
  * as it is emitted (null: nobody listens). */
 typedef void (*ZorTBlockObserver)(void *pContext, unsigned nFirstTriangle, unsigned nTriangles);
 
-bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStride,
-                              unsigned nVertexCount, unsigned nTriangleCount,
-                              unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
+bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertexCount,
+                              unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
                               ZorTBlockObserver pObserver, void *pContext);
 
 #endif

@@ -9,10 +9,9 @@ namespace {
 
 // The attribute records of a mesh in interleaved order: position, normal,
 // tangent, binormal, colour, UVW channels, bone indices, bone weights.
-template <typename F>
-void ForEachAttribute(SHulMesh *m, F f)
+template <typename F> void ForEachAttribute(SHulMesh *m, F f)
 {
-    for (CHulData *d : {&m->sVertex, &m->sNormals, &m->sTangents, &m->sBinormals, &m->sVtxColours})
+    for (CHulData *d : { &m->sVertex, &m->sNormals, &m->sTangents, &m->sBinormals, &m->sVtxColours })
         f(*d);
     for (unsigned i = 0; i < m->nUVWCount && m->psUVW; ++i)
         f(m->psUVW[i]);
@@ -20,7 +19,10 @@ void ForEachAttribute(SHulMesh *m, F f)
     f(m->sBoneWeight);
 }
 
-bool Present(const CHulData &d) { return d.nStride != 0; }
+bool Present(const CHulData &d)
+{
+    return d.nStride != 0;
+}
 
 // Each present attribute's own array holds vertex-count elements, at
 // least one element size apart.
@@ -140,8 +142,8 @@ bool ListToStrips(SHulMesh *m)
     for (unsigned t = 0; bOk && t < nFaces; ++t) {
         const unsigned *v = pList + 3 * t, *p = v - (t ? 3 : 0);
         unsigned n = pLengths[nStrip];
-        bool bContinues = n != 0 && ((n % 2 == 1 && v[0] == p[2] && v[1] == p[1])
-                                     || (n % 2 == 0 && v[0] == p[0] && v[1] == p[2]));
+        bool bContinues =
+            n != 0 && ((n % 2 == 1 && v[0] == p[2] && v[1] == p[1]) || (n % 2 == 0 && v[0] == p[0] && v[1] == p[2]));
         if (bContinues) {
             pStrips[nOut++] = v[2];
         } else {
@@ -202,7 +204,7 @@ bool StripsToList(SHulMesh *m)
     return bOk;
 }
 
-}  // namespace
+} // namespace
 
 bool ZorTMeshSwitchInterleave(SHulMesh *psMesh)
 {

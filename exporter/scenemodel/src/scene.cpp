@@ -10,8 +10,10 @@
 
 #include <utility>
 
-#define HUL_FIELD(kind, tag, record, member, count, array) \
-    { kind, tag, offsetof(record, member), count, array, #member }
+#define HUL_FIELD(kind, tag, record, member, count, array)                                                             \
+    {                                                                                                                  \
+        kind, tag, offsetof(record, member), count, array, #member                                                     \
+    }
 
 static const SHulField kCameraFields[] = {
     HUL_FIELD(EHulFieldInt, 8000, SHulCamera, nTarget, 1, nullptr),
@@ -54,21 +56,22 @@ static const SHulField kNodeFields[] = {
     HUL_FIELD(EHulFieldFrameFloats, 5009, SHulNode, pfAnimScale, 7, "pfAnimScale"),
 };
 
-#define HUL_TABLE(record, name, count, table, countTag, containerTag, oneLine, fields) \
-    { #record, name, sizeof(record), offsetof(SHulScene, count), offsetof(SHulScene, table), \
-      countTag, containerTag, oneLine, fields, (unsigned int)(sizeof(fields) / sizeof(SHulField)) }
+#define HUL_TABLE(record, name, count, table, countTag, containerTag, oneLine, fields)                                 \
+    {                                                                                                                  \
+#record, name, sizeof(record), offsetof(SHulScene, count), offsetof(SHulScene, table), countTag, containerTag, \
+            oneLine, fields, (unsigned int)(sizeof(fields) / sizeof(SHulField))                                        \
+    }
 
 static const SHulField *const kNoFields = nullptr;
 
 const SHulTableType g_asHulTables[EHulTableCount] = {
     HUL_TABLE(SHulCamera, "Camera", nCameraCount, psCameras, 2002, 2010, true, kCameraFields),
     HUL_TABLE(SHulLight, "Light", nLightCount, psLights, 2003, 2011, true, kLightFields),
-    { "SHulMesh", "Mesh", sizeof(SHulMesh), offsetof(SHulScene, nMeshCount),
-      offsetof(SHulScene, psMeshes), 2004, 2012, false, kNoFields, 0 },
+    { "SHulMesh", "Mesh", sizeof(SHulMesh), offsetof(SHulScene, nMeshCount), offsetof(SHulScene, psMeshes), 2004, 2012,
+      false, kNoFields, 0 },
     HUL_TABLE(SHulNode, "Node", nNodeCount, psNodes, 2005, 2013, false, kNodeFields),
     HUL_TABLE(SHulTexture, "Texture", nTextureCount, psTextures, 2007, 0, false, kTextureFields),
-    HUL_TABLE(SHulMaterial, "Material", nMaterialCount, psMaterials, 2008, 2015, false,
-              kMaterialFields),
+    HUL_TABLE(SHulMaterial, "Material", nMaterialCount, psMaterials, 2008, 2015, false, kMaterialFields),
 };
 
 namespace {
@@ -87,9 +90,8 @@ void ReleaseMesh(SHulMesh &sMesh)
         // The attribute records hold offsets into the buffer, not arrays.
         FreeAndClear(sMesh.pInterleaved);
     } else {
-        HulForEachMeshData(&sMesh, [](unsigned int, CHulData *psData, const char *, unsigned int) {
-            FreeAndClear(psData->pData);
-        });
+        HulForEachMeshData(
+            &sMesh, [](unsigned int, CHulData *psData, const char *, unsigned int) { FreeAndClear(psData->pData); });
     }
     FreeAndClear(sMesh.psUVW);
     FreeAndClear(sMesh.sBatches.pnBatches);
@@ -179,8 +181,7 @@ void SwitchWords(void *pWords, uint64_t n, bool bToFixed)
     }
 }
 
-void SwitchRecordFloats(const SHulTableType &sType, void *pRecord, unsigned int nFrameCount,
-                        bool bToFixed)
+void SwitchRecordFloats(const SHulTableType &sType, void *pRecord, unsigned int nFrameCount, bool bToFixed)
 {
     for (unsigned int f = 0; f < sType.nFields; ++f) {
         const SHulField &sField = sType.psFields[f];
@@ -278,8 +279,8 @@ bool ZorTSceneFindSaturation(const SHulScene *psScene, SHulSaturation *psFirst)
             }
         }
     }
-    for (const auto &sColour : { std::make_pair(psScene->afBackground, "afBackground"),
-                                 std::make_pair(psScene->afAmbient, "afAmbient") }) {
+    for (const auto &sColour :
+         { std::make_pair(psScene->afBackground, "afBackground"), std::make_pair(psScene->afAmbient, "afAmbient") }) {
         uint64_t k = FirstSaturated(sColour.first, 3);
         if (k < 3) {
             *psFirst = { "SHulScene", 0, sColour.second, sColour.first[k] };
@@ -297,8 +298,7 @@ void ZorTSceneSwitchFixedPoint(SHulScene *psScene)
         if (!pTable)
             continue;
         for (unsigned int i = 0; i < *HulTableCount(psScene, sType); ++i)
-            SwitchRecordFloats(sType, pTable + i * sType.nRecordSize, psScene->nFrameCount,
-                               bToFixed);
+            SwitchRecordFloats(sType, pTable + i * sType.nRecordSize, psScene->nFrameCount, bToFixed);
     }
     SwitchWords(psScene->afBackground, 3, bToFixed);
     SwitchWords(psScene->afAmbient, 3, bToFixed);

@@ -10,36 +10,36 @@
 
 struct SHulAnimState {
     float fFrame;
-    float fBlend;         /* between the current frame and the next */
+    float fBlend; /* between the current frame and the next */
     int nFrameIndex;
-    int *pnNodeFlags;     /* one per node */
-    float *apfWorld[2];   /* two caches of 16 floats per node */
+    int *pnNodeFlags;   /* one per node */
+    float *apfWorld[2]; /* two caches of 16 floats per node */
 };
 
 /* How one field of a record is stored. */
 enum EHulFieldKind {
-    EHulFieldInt,         /* signed 32-bit */
-    EHulFieldLightType,   /* EHulLight */
-    EHulFieldFloats,      /* nCount scene floats */
-    EHulFieldString,      /* owned NUL-terminated string */
-    EHulFieldFrameFloats  /* owned array of nCount floats per frame, or null */
+    EHulFieldInt,        /* signed 32-bit */
+    EHulFieldLightType,  /* EHulLight */
+    EHulFieldFloats,     /* nCount scene floats */
+    EHulFieldString,     /* owned NUL-terminated string */
+    EHulFieldFrameFloats /* owned array of nCount floats per frame, or null */
 };
 
 struct SHulField {
     EHulFieldKind eKind;
-    unsigned int nTag;     /* block tag in the binary file */
-    size_t nOffset;        /* inside the record */
+    unsigned int nTag; /* block tag in the binary file */
+    size_t nOffset;    /* inside the record */
     unsigned int nCount;
-    const char *pszArray;  /* header array name suffix of owned arrays */
-    const char *pszName;   /* the member's name */
+    const char *pszArray; /* header array name suffix of owned arrays */
+    const char *pszName;  /* the member's name */
 };
 
 /* One table of the scene: its record type and where the scene keeps it. */
 struct SHulTableType {
-    const char *pszRecord;   /* "SHulCamera" */
-    const char *pszTable;    /* "Camera": the header table name suffix */
+    const char *pszRecord; /* "SHulCamera" */
+    const char *pszTable;  /* "Camera": the header table name suffix */
     size_t nRecordSize;
-    size_t nCountOffset;     /* inside SHulScene */
+    size_t nCountOffset; /* inside SHulScene */
     size_t nTableOffset;
     unsigned int nCountTag;
     unsigned int nContainerTag; /* 0: not stored in the binary file */
@@ -103,14 +103,10 @@ template <typename F> void HulForEachMeshData(SHulMesh *psMesh, F fn)
         size_t nOffset;
         const char *pszName;
     } kData[] = {
-        { 6003, offsetof(SHulMesh, sFaces), "sFaces" },
-        { 6006, offsetof(SHulMesh, sVertex), "sVertex" },
-        { 6007, offsetof(SHulMesh, sNormals), "sNormals" },
-        { 6008, offsetof(SHulMesh, sTangents), "sTangents" },
-        { 6009, offsetof(SHulMesh, sBinormals), "sBinormals" },
-        { 6010, 0, nullptr },
-        { 6011, offsetof(SHulMesh, sVtxColours), "sVtxColours" },
-        { 6012, offsetof(SHulMesh, sBoneIdx), "sBoneIdx" },
+        { 6003, offsetof(SHulMesh, sFaces), "sFaces" },           { 6006, offsetof(SHulMesh, sVertex), "sVertex" },
+        { 6007, offsetof(SHulMesh, sNormals), "sNormals" },       { 6008, offsetof(SHulMesh, sTangents), "sTangents" },
+        { 6009, offsetof(SHulMesh, sBinormals), "sBinormals" },   { 6010, 0, nullptr },
+        { 6011, offsetof(SHulMesh, sVtxColours), "sVtxColours" }, { 6012, offsetof(SHulMesh, sBoneIdx), "sBoneIdx" },
         { 6013, offsetof(SHulMesh, sBoneWeight), "sBoneWeight" },
     };
     for (const auto &sData : kData) {

@@ -12,7 +12,7 @@
 namespace {
 
 const unsigned kMaxCorners = 32;
-const unsigned kMaxOutput = 0x10000;  // vertices that 16-bit indices can name
+const unsigned kMaxOutput = 0x10000; // vertices that 16-bit indices can name
 
 struct SCorner {
     float afTangent[3];
@@ -46,9 +46,9 @@ unsigned Cluster(const SCorner *pCorners, unsigned nCorners, float fThreshold, u
         for (; c < nClusters; ++c) {
             bool bAgrees = true;
             for (unsigned j = 0; j < i && bAgrees; ++j)
-                bAgrees = pClusterOf[j] != c
-                          || (ZorTVec3Dot(pCorners[i].afTangent, pCorners[j].afTangent) >= fThreshold
-                              && ZorTVec3Dot(pCorners[i].afBinormal, pCorners[j].afBinormal) >= fThreshold);
+                bAgrees =
+                    pClusterOf[j] != c || (ZorTVec3Dot(pCorners[i].afTangent, pCorners[j].afTangent) >= fThreshold &&
+                                           ZorTVec3Dot(pCorners[i].afBinormal, pCorners[j].afBinormal) >= fThreshold);
             if (bAgrees)
                 break;
         }
@@ -58,13 +58,13 @@ unsigned Cluster(const SCorner *pCorners, unsigned nCorners, float fThreshold, u
     return nClusters;
 }
 
-}  // namespace
+} // namespace
 
-void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[3],
-                       const float afP0[3], const float afP1[3], const float afP2[3],
-                       const float afT0[2], const float afT1[2], const float afT2[2])
+void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[3], const float afP0[3],
+                       const float afP1[3], const float afP2[3], const float afT0[2], const float afT1[2],
+                       const float afT2[2])
 {
-    const float afZero[3] = {0, 0, 0};
+    const float afZero[3] = { 0, 0, 0 };
     memcpy(afTangent, afZero, sizeof afZero);
     memcpy(afBinormal, afZero, sizeof afZero);
     float du1 = afT1[0] - afT0[0], du2 = afT2[0] - afT0[0];
@@ -103,19 +103,17 @@ void ZorTCornerTangent(float afTangent[3], float afBinormal[3], const float afN[
 }
 
 bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint16_t *pIndices,
-                           unsigned int nVertexCount, const unsigned char *pVertices,
-                           unsigned int nStride, unsigned int nPosOffset, EZorTDataType ePosType,
-                           unsigned int nNorOffset, EZorTDataType eNorType,
-                           unsigned int nUVOffset, EZorTDataType eUVType,
-                           unsigned int nTanOffset, EZorTDataType eTanType,
-                           unsigned int nBinOffset, EZorTDataType eBinType,
-                           unsigned int nTriangleCount, float fThreshold)
+                           unsigned int nVertexCount, const unsigned char *pVertices, unsigned int nStride,
+                           unsigned int nPosOffset, EZorTDataType ePosType, unsigned int nNorOffset,
+                           EZorTDataType eNorType, unsigned int nUVOffset, EZorTDataType eUVType,
+                           unsigned int nTanOffset, EZorTDataType eTanType, unsigned int nBinOffset,
+                           EZorTDataType eBinType, unsigned int nTriangleCount, float fThreshold)
 {
     *pnOutCount = 0;
     *ppOut = nullptr;
-    const SAttribute sPos{nPosOffset, ePosType}, sNor{nNorOffset, eNorType}, sUV{nUVOffset, eUVType};
-    const SAttribute sTan{nTanOffset, eTanType}, sBin{nBinOffset, eBinType};
-    for (const SAttribute &a : {sPos, sNor, sUV, sTan, sBin})
+    const SAttribute sPos{ nPosOffset, ePosType }, sNor{ nNorOffset, eNorType }, sUV{ nUVOffset, eUVType };
+    const SAttribute sTan{ nTanOffset, eTanType }, sBin{ nBinOffset, eBinType };
+    for (const SAttribute &a : { sPos, sNor, sUV, sTan, sBin })
         if (!Fits(a, nStride))
             return false;
     if (nTriangleCount > SIZE_MAX / 3 / sizeof(SCorner) || nVertexCount > SIZE_MAX / 3)
@@ -156,8 +154,7 @@ bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint
             for (int n = 0; n < 3; ++n) {
                 int a = n, b = (n + 1) % 3, c = (n + 2) % 3;
                 SCorner &k = corners[fill[v[n]]++];
-                ZorTCornerTangent(k.afTangent, k.afBinormal, afN[a], afP[a], afP[b], afP[c], afT[a], afT[b],
-                                  afT[c]);
+                ZorTCornerTangent(k.afTangent, k.afBinormal, afN[a], afP[a], afP[b], afP[c], afT[a], afT[b], afT[c]);
                 k.nTriangle = t;
             }
         }
@@ -170,7 +167,7 @@ bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint
             unsigned nCount = start[n + 1] - start[n];
             unsigned nClusters = Cluster(pCorners, nCount, fThreshold, anClusterOf);
             for (unsigned c = 0; c < nClusters; ++c) {
-                float afTangent[4] = {0, 0, 0, 0}, afBinormal[4] = {0, 0, 0, 0};
+                float afTangent[4] = { 0, 0, 0, 0 }, afBinormal[4] = { 0, 0, 0, 0 };
                 for (unsigned i = 0; i < nCount; ++i) {
                     if (anClusterOf[i] != c)
                         continue;

@@ -44,9 +44,9 @@ struct SLink {
 // What one attempt keeps of a triangle.
 struct STriangleState {
     SLink sLink;
-    unsigned nWalk;     // the walk that last took it into the strip being tried
-    unsigned nCounted;  // the try that last counted it as a strip head ahead
-    unsigned nLogged;   // the commit that last looked at it
+    unsigned nWalk;    // the walk that last took it into the strip being tried
+    unsigned nCounted; // the try that last counted it as a strip head ahead
+    unsigned nLogged;  // the commit that last looked at it
     bool bOutput;
 };
 
@@ -148,7 +148,7 @@ private:
     const uint16_t *iSource;
     unsigned iCount;
     STriangle *iTri = nullptr;
-    unsigned *iInternal = nullptr;  // by number in the list: number here; null when they are the same
+    unsigned *iInternal = nullptr; // by number in the list: number here; null when they are the same
     CWalkPaths iPaths;
 };
 
@@ -157,8 +157,9 @@ private:
 class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
-        : iMesh(sMesh), iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()),
-          iHeads(sMesh.Paths()) {}
+        : iMesh(sMesh), iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()), iHeads(sMesh.Paths())
+    {
+    }
     ~CStripAttempt()
     {
         free(iState);
@@ -197,7 +198,7 @@ private:
     STriangleState *iState = nullptr;
     CHeadCounts iHeads;
     SWalk iWalk{};
-    SUndo *iUndo = nullptr;  // links as they were before the try changed them
+    SUndo *iUndo = nullptr; // links as they were before the try changed them
     unsigned iUndoCount = 0;
     // The bound of the try on how far its count can still come down: heads
     // it has made that lie in reach and those not yet looked at, and a lower
@@ -218,8 +219,7 @@ bool CStripMesh::Build()
 {
     iTri = AllocArray<STriangle>(iCount);
     unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
-    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours)
-               && (!Scattered(pNeighbours) || NumberByVertex());
+    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours) && (!Scattered(pNeighbours) || NumberByVertex());
     if (bOk) {
         for (unsigned i = 0; i < iCount; ++i) {
             const unsigned x = Internal(i);
@@ -276,7 +276,7 @@ bool CStripMesh::NumberByVertex()
     if (bOk) {
         for (unsigned i = 0; i < iCount; ++i) {
             const uint16_t *v = iSource + 3 * i;
-            pKeys[i] = (uint64_t(std::min({v[0], v[1], v[2]})) << 32) | i;
+            pKeys[i] = (uint64_t(std::min({ v[0], v[1], v[2] })) << 32) | i;
         }
         RadixSort(pKeys, pSpare, iCount, 32, 2);
         for (unsigned k = 0; k < iCount; ++k)
@@ -314,11 +314,11 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 
         // Direction of a side: 0 from the smaller vertex, 1 from the larger,
         // 2 when both ends are one vertex (its own reverse).
-        const unsigned kReversed[3] = {1, 0, 2};
+        const unsigned kReversed[3] = { 1, 0, 2 };
         auto queue = [&](unsigned d, unsigned nRun) { return pQueues + size_t(nSides) * d + nRun; };
         for (unsigned nRun = 0, nEnd; nRun < nSides; nRun = nEnd) {
             const uint32_t nEdge = uint32_t(pSides[nRun] >> 32);
-            unsigned anFront[3] = {0, 0, 0}, anBack[3] = {0, 0, 0};
+            unsigned anFront[3] = { 0, 0, 0 }, anBack[3] = { 0, 0, 0 };
             for (nEnd = nRun; nEnd < nSides && uint32_t(pSides[nEnd] >> 32) == nEdge; ++nEnd) {
                 const unsigned nSlot = uint32_t(pSides[nEnd]), j = nSlot / 3;
                 const uint16_t *v = iSource + 3 * j;
@@ -349,7 +349,7 @@ bool CStripAttempt::Allocate()
     // A step changes the links of 5 triangles at most: the one taken, the
     // one before it in the new strip, and 3 of its old strip.
     iUndo = static_cast<SUndo *>(ZorTMallocArray(iCount, 5 * sizeof(SUndo)));
-    iPending = static_cast<unsigned *>(ZorTMallocArray(iCount, 2 * sizeof(unsigned)));  // 2 a step at most
+    iPending = static_cast<unsigned *>(ZorTMallocArray(iCount, 2 * sizeof(unsigned))); // 2 a step at most
     return iState && iKeys && iSpareKeys && iUndo && iPending && iHeads.Allocate();
 }
 
@@ -367,7 +367,7 @@ void CStripAttempt::Next(unsigned &nNumber, unsigned STriangleState::*pField)
 // The links of triangle x, to be changed; the try can give them back.
 SLink &CStripAttempt::Edit(unsigned x)
 {
-    iUndo[iUndoCount++] = SUndo{x, iState[x].sLink};
+    iUndo[iUndoCount++] = SUndo{ x, iState[x].sLink };
     return iState[x].sLink;
 }
 
@@ -375,13 +375,13 @@ SDetach CStripAttempt::Effect(unsigned t) const
 {
     const SLink &l = iState[t].sLink;
     if (l.nNext == kNone)
-        return SDetach{l.nPrev == kNone ? -1 : 0, 0, {}};
+        return SDetach{ l.nPrev == kNone ? -1 : 0, 0, {} };
     // A strip never begins with a triangle of false parity: the successor
     // that begins the rest of the strip is cut off from its own successor.
     const SLink &n = iState[l.nNext].sLink;
     if (!n.bParity && n.nNext != kNone)
-        return SDetach{(l.nPrev != kNone) + 1, 2, {l.nNext, n.nNext}};
-    return SDetach{l.nPrev != kNone, 1, {l.nNext}};
+        return SDetach{ (l.nPrev != kNone) + 1, 2, { l.nNext, n.nNext } };
+    return SDetach{ l.nPrev != kNone, 1, { l.nNext } };
 }
 
 // Takes t out of its strip; returns the change of the strip count and
@@ -420,8 +420,8 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
     if (s == kNone)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
-    return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed
-           && d.nHeads + iHeads.HeadsUpTo(s, iPaths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
+    return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed &&
+           d.nHeads + iHeads.HeadsUpTo(s, iPaths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
@@ -430,7 +430,7 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
         return false;
     Next(iWalkNumber, &STriangleState::nWalk);
     const unsigned s = CWalkPaths::State(t, a, true);
-    iWalk = SWalk{t, a, true, kNone, 1, false, iPaths.ReachEndOf(s), iPaths.ReachOf(s)};
+    iWalk = SWalk{ t, a, true, kNone, 1, false, iPaths.ReachEndOf(s), iPaths.ReachOf(s) };
     return Walk(nThreshold);
 }
 
@@ -460,7 +460,7 @@ bool CStripAttempt::Walk(int nThreshold)
         if (x.nCounted == iTryNumber)
             --iAhead;
         w.nChange += Detach(t);
-        x.sLink = SLink{w.nPrevious, kNone, w.bParity};
+        x.sLink = SLink{ w.nPrevious, kNone, w.bParity };
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
         x.nWalk = iWalkNumber;
@@ -560,7 +560,8 @@ void CStripAttempt::SeedStrips(unsigned *pTried)
         while (pTried[3 * t + a] != nRound) {
             pTried[3 * t + a] = nRound;
             if (TryStrip(t, a, -1)) {
-                while (TryAgain()) {}
+                while (TryAgain()) {
+                }
                 pTried[3 * t + a] = ++nRound;
             }
             unsigned p2 = iTri[t].anNeighbour[a];
@@ -582,7 +583,7 @@ bool CStripAttempt::Seed()
     if (!pTried)
         return false;
     for (unsigned i = 0; i < iCount; ++i)
-        iState[i] = STriangleState{SLink{kNone, kNone, true}, 0, 0, 0, false};
+        iState[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false };
     iHeads.SetAllHeads();
     SeedStrips(pTried);
     free(pTried);
@@ -592,7 +593,7 @@ bool CStripAttempt::Seed()
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
     for (unsigned i = 0; i < iCount; ++i)
-        iState[i] = STriangleState{sSeeded.iState[i].sLink, 0, 0, 0, false};
+        iState[i] = STriangleState{ sSeeded.iState[i].sLink, 0, 0, 0, false };
     iHeads.CopyFrom(sSeeded.iHeads);
 }
 
@@ -675,7 +676,7 @@ struct SAttemptRun {
     std::unique_ptr<CStripAttempt> pAttempt;
     unsigned nSeed = 0;
     const CStripAttempt *pSeeded = nullptr;
-    std::latch *pCopied = nullptr;  // counted down once the copy is made
+    std::latch *pCopied = nullptr; // counted down once the copy is made
     SStripSet sResult{};
     bool bOk = false;
 
@@ -746,7 +747,7 @@ bool RunAttempts(const CStripMesh &sMesh, bool bSideBySide, SStripSet &sBest)
     return bOk;
 }
 
-}  // namespace
+} // namespace
 
 bool ZorTBuildStripsSideBySide(const uint16_t *pIndices, unsigned nTriangles, uint16_t **ppStripIndices,
                                unsigned **ppStripLengths, unsigned *pnStripCount, bool bSideBySide)

@@ -139,8 +139,7 @@ unsigned int ZorTDataElementBytes(const CHulData *psData)
     return ZorTTypeByteSize(psData->eType) * psData->nComponents;
 }
 
-void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType,
-                     unsigned int nComponents)
+void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType, unsigned int nComponents)
 {
     const STypeInfo &sInfo = TypeInfo(eType);
     const unsigned char *p = (const unsigned char *)pElement;
@@ -176,8 +175,7 @@ void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType,
     }
 }
 
-void ZorTWriteElement(void *pElement, EZorTDataType eType, unsigned int nValues,
-                      const float afIn[4])
+void ZorTWriteElement(void *pElement, EZorTDataType eType, unsigned int nValues, const float afIn[4])
 {
     const STypeInfo &sInfo = TypeInfo(eType);
     unsigned char *p = (unsigned char *)pElement;
@@ -294,8 +292,7 @@ bool ZorTDataKeepComponents(CHulData *psData, unsigned int nElements, unsigned i
     for (unsigned int i = 0; i < nElements; ++i) {
         float afIn[4];
         float afOut[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-        ZorTReadElement(afIn, psData->pData + (size_t)i * psData->nStride, psData->eType,
-                        psData->nComponents);
+        ZorTReadElement(afIn, psData->pData + (size_t)i * psData->nStride, psData->eType, psData->nComponents);
         unsigned int k = 0;
         for (unsigned int c = 0; c < 4; ++c) {
             if (!(nMask & (1u << c)))

@@ -26,13 +26,13 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     iTreeStart = AllocArray<int>(iStates);
     unsigned *pNext = AllocArray<unsigned>(iStates);
     unsigned *pOrder = AllocArray<unsigned>(iStates);
-    iTrees = AllocArray<STree>(iStates);  // only the used parts are ever touched
+    iTrees = AllocArray<STree>(iStates); // only the used parts are ever touched
     iCycleRanges = AllocArray<SCycle>(iStates);
     bool bOk = iState && iTreeStart && pNext && pOrder && iTrees && iCycleRanges;
     if (bOk) {
         for (unsigned x = 0; x < nTriangles; ++x)
             for (unsigned e = 0; e < 3; ++e)
-                for (bool bParity : {false, true}) {
+                for (bool bParity : { false, true }) {
                     unsigned q = pTri[x].anNeighbour[e];
                     unsigned a = q == kNone ? 0 : Position(pTri, q, x);
                     a = bParity ? PrevEdge(a) : NextEdge(a);
@@ -69,7 +69,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
     if (!pCount)
         return false;
     for (unsigned s = 0; s < iStates; ++s) {
-        iState[s] = SState{0, 1, 0, kNone, 0, 0, kNone};
+        iState[s] = SState{ 0, 1, 0, kNone, 0, 0, kNone };
         pCount[s] = 0;
     }
     for (unsigned s = 0; s < iStates; ++s)
@@ -107,7 +107,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             pOrder[nTaken + iCycleStates++] = c;
             c = pNext[c];
         } while (c != s);
-        iCycleRanges[iCycles++] = SCycle{nFirst, iCycleStates - nFirst};
+        iCycleRanges[iCycles++] = SCycle{ nFirst, iCycleStates - nFirst };
     }
 
     // Roots down, parents before children: pCount becomes the next free
@@ -120,7 +120,7 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             st.nIn = nNumber;
             st.nTree = iTreeCount;
             st.nCycle = p == kNone ? kNone : iState[p].nCycle;
-            iTrees[iTreeCount++] = STree{nNumber, nNumber + st.nOut, p == kNone ? kNone : iState[p].nDepth};
+            iTrees[iTreeCount++] = STree{ nNumber, nNumber + st.nOut, p == kNone ? kNone : iState[p].nDepth };
             nNumber += st.nOut;
         } else {
             const SState &parent = iState[p];
@@ -349,4 +349,4 @@ bool CWalkPaths::IsWithin(unsigned x, unsigned s, unsigned nSteps) const
     return false;
 }
 
-}  // namespace ZorTStrip
+} // namespace ZorTStrip

@@ -9,14 +9,20 @@ namespace ZorTStrip {
 
 const unsigned kNone = 0xFFFFFFFFu;
 
-inline unsigned NextEdge(unsigned e) { return e == 2 ? 0 : e + 1; }
-inline unsigned PrevEdge(unsigned e) { return e == 0 ? 2 : e - 1; }
+inline unsigned NextEdge(unsigned e)
+{
+    return e == 2 ? 0 : e + 1;
+}
+inline unsigned PrevEdge(unsigned e)
+{
+    return e == 0 ? 2 : e - 1;
+}
 
 // A triangle of the mesh, the same for every attempt.
 struct STriangle {
     uint16_t v[3];
-    unsigned anNeighbour[3];  // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
-    unsigned anFirstStep[3];  // walk state after a first step across each edge; kNone
+    unsigned anNeighbour[3]; // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
+    unsigned anFirstStep[3]; // walk state after a first step across each edge; kNone
     // Where those states lie: their tree's root (kNone on a cycle) and cycle
     // (kNone when none), for the quick bound of the first step.
     unsigned anFirstTree[3];
@@ -30,7 +36,10 @@ inline unsigned Position(const STriangle *pTri, unsigned q, unsigned t)
     return n[0] == t ? 0 : n[1] == t ? 1 : 2;
 }
 
-template <typename T> inline T *AllocArray(size_t n) { return static_cast<T *>(ZorTMallocArray(n, sizeof(T))); }
+template <typename T> inline T *AllocArray(size_t n)
+{
+    return static_cast<T *>(ZorTMallocArray(n, sizeof(T)));
+}
 
 // The path of a walk depends on the mesh alone: the next triangle is the
 // neighbour across the edge the walk leaves by, and the edge it leaves that
@@ -71,22 +80,22 @@ private:
     friend class CHeadCounts;
 
     struct SState {
-        unsigned nIn;     // preorder number in the trees; kNone on a cycle
-        unsigned nOut;    // end of its subtree in preorder
-        unsigned nTree;   // its tree
-        unsigned nCycle;  // its cycle, or the one its tree runs into, or kNone
+        unsigned nIn;    // preorder number in the trees; kNone on a cycle
+        unsigned nOut;   // end of its subtree in preorder
+        unsigned nTree;  // its tree
+        unsigned nCycle; // its cycle, or the one its tree runs into, or kNone
         // Steps to its tree's root; on a cycle, its place in the cycles'
         // states in path order, each cycle after the other.
         unsigned nDepth;
-        unsigned nReach;     // steps a walk from it can take at most
-        unsigned nReachEnd;  // the first state out of reach; kNone: the path ends first
+        unsigned nReach;    // steps a walk from it can take at most
+        unsigned nReachEnd; // the first state out of reach; kNone: the path ends first
     };
     // A tree's range of preorder numbers. There are few trees, so these
     // stay at hand.
     struct STree {
         unsigned nRoot;
         unsigned nEnd;
-        unsigned nEntry;  // place of the cycle state it runs into
+        unsigned nEntry; // place of the cycle state it runs into
     };
     // A cycle's range of places.
     struct SCycle {
@@ -128,10 +137,7 @@ public:
     unsigned HeadsUpTo(unsigned s, unsigned nEnd) const;
     // At least HeadsUpTo(s, any end), at the cost of one or two reads: the heads of
     // s's whole tree and of its cycle. Most trees have none.
-    unsigned HeadsAheadAtMost(unsigned s) const
-    {
-        return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s));
-    }
+    unsigned HeadsAheadAtMost(unsigned s) const { return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s)); }
     unsigned HeadsOn(unsigned nTree, unsigned nCycle) const
     {
         return unsigned((nCycle == kNone ? 0 : iCycleHeads[nCycle]) + (nTree == kNone ? 0 : iTreeHeads[nTree]));
@@ -145,11 +151,11 @@ private:
 
     const CWalkPaths &iPaths;
     int *iTree = nullptr;
-    int *iTreeHeads = nullptr;  // per tree
+    int *iTreeHeads = nullptr; // per tree
     int *iCycleHeads = nullptr;
-    int *iCyclePlaces = nullptr;  // by place
+    int *iCyclePlaces = nullptr; // by place
 };
 
-}  // namespace ZorTStrip
+} // namespace ZorTStrip
 
 #endif

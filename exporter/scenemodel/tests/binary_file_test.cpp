@@ -101,10 +101,7 @@ public:
         blocks.insert(blocks.begin() + last + 1, copy.begin(), copy.end());
     }
 
-    static void Put(Bytes &out, uint32_t n)
-    {
-        out.insert(out.end(), (uint8_t *)&n, (uint8_t *)&n + 4);
-    }
+    static void Put(Bytes &out, uint32_t n) { out.insert(out.end(), (uint8_t *)&n, (uint8_t *)&n + 4); }
     Bytes Serialise(std::vector<size_t> *pBoundaries = nullptr) const
     {
         Bytes out;
@@ -484,35 +481,53 @@ const SMutation kMutations[] = {
     { "UnknownInMesh", [](CFile &f) { f.Insert(f.Find(2012) + 1, Unknown()); }, true },
     { "UnknownInVertexData", [](CFile &f) { f.Insert(f.Find(6010) + 1, Unknown()); }, true },
     { "UnknownInNode", [](CFile &f) { f.Insert(f.Find(2013) + 1, Unknown()); }, true },
-    { "UnknownContainer",
-      [](CFile &f) { f.Insert(f.Find(2013), CFile().Begin(4343).Words(1, { 1 }).End(4343)); }, true },
+    { "UnknownContainer", [](CFile &f) { f.Insert(f.Find(2013), CFile().Begin(4343).Words(1, { 1 }).End(4343)); },
+      true },
     { "SkipPastTheEnd",
-      [](CFile &f) { f.blocks.push_back({ CFile::ERaw, 0, WordBytes({ 4242, 1000 }) }); }, false },
+      [](CFile &f) {
+          f.blocks.push_back({ CFile::ERaw, 0, WordBytes({ 4242, 1000 }) });
+      },
+      false },
     { "NoSceneEndMarker", [](CFile &f) { f.blocks.pop_back(); }, false },
     { "TextureCount1", [](CFile &f) { f.SetWord(2007, 1); }, false },
-    { "ObjectBeforeItsCount",
-      [](CFile &f) { f.blocks.erase(f.blocks.begin() + f.Find(2003)); }, false },
-    { "MoreObjectsThanCounted",
-      [](CFile &f) { f.DuplicateRange(f.Find(2011), f.FindEnd(2011)); }, false },
+    { "ObjectBeforeItsCount", [](CFile &f) { f.blocks.erase(f.blocks.begin() + f.Find(2003)); }, false },
+    { "MoreObjectsThanCounted", [](CFile &f) { f.DuplicateRange(f.Find(2011), f.FindEnd(2011)); }, false },
     { "FewerObjectsThanCounted", [](CFile &f) { f.SetWord(2008, 2); }, false },
     { "DuplicateCountBlock", [](CFile &f) { f.Insert(f.Find(2005), CFile().Words(2005, { 1 })); }, false },
     { "DuplicateFrameCount", [](CFile &f) { f.Insert(f.Find(2010), CFile().Words(2009, { 3 })); }, false },
-    { "FixedFieldTooLong", [](CFile &f) { SetPayload(f, 5000, WordBytes({ 0, 0 })); }, false },
-    { "FloatsTooShort", [](CFile &f) { SetPayload(f, 7001, WordBytes({ 0, 0 })); }, false },
+    { "FixedFieldTooLong",
+      [](CFile &f) {
+          SetPayload(f, 5000, WordBytes({ 0, 0 }));
+      },
+      false },
+    { "FloatsTooShort",
+      [](CFile &f) {
+          SetPayload(f, 7001, WordBytes({ 0, 0 }));
+      },
+      false },
     { "BackgroundTooShort", [](CFile &f) { SetPayload(f, 2000, WordBytes({ 0 })); }, false },
-    { "NameWithoutTerminator", [](CFile &f) { SetPayload(f, 5001, Bytes{ 'b', 'o', 'x' }); }, true },
+    { "NameWithoutTerminator",
+      [](CFile &f) {
+          SetPayload(f, 5001, Bytes{ 'b', 'o', 'x' });
+      },
+      true },
     { "EmptyName", [](CFile &f) { SetPayload(f, 5001, Bytes{}); }, true },
     { "DuplicateName", [](CFile &f) { f.Insert(f.Find(5001), CFile().Text(5001, "x")); }, false },
-    { "AnimationArrayShort", [](CFile &f) { SetPayload(f, 5007, WordBytes({ 0, 0, 0 })); }, false },
+    { "AnimationArrayShort",
+      [](CFile &f) {
+          SetPayload(f, 5007, WordBytes({ 0, 0, 0 }));
+      },
+      false },
     { "AnimationArrayEmpty", [](CFile &f) { SetPayload(f, 8004, Bytes{}); }, false },
     { "AnimationWithoutFrames", [](CFile &f) { f.SetWord(2009, 0); }, true },
-    { "UVWBeyondTheCount",
-      [](CFile &f) { f.DuplicateRange(f.Find(6010), f.FindEnd(6010)); }, false },
+    { "UVWBeyondTheCount", [](CFile &f) { f.DuplicateRange(f.Find(6010), f.FindEnd(6010)); }, false },
     { "UVWFewerThanCounted", [](CFile &f) { f.SetWord(6002, 2); }, false },
-    { "DuplicateAttribute",
-      [](CFile &f) { f.DuplicateRange(f.Find(6007), f.FindEnd(6007)); }, false },
+    { "DuplicateAttribute", [](CFile &f) { f.DuplicateRange(f.Find(6007), f.FindEnd(6007)); }, false },
     { "StripLengthsWithoutCount",
-      [](CFile &f) { f.Insert(f.Find(6005), CFile().Words(6004, { 1, 1 })); }, false },
+      [](CFile &f) {
+          f.Insert(f.Find(6005), CFile().Words(6004, { 1, 1 }));
+      },
+      false },
     { "StripCountWithoutLengths", [](CFile &f) { f.SetWord(6005, 1); }, false },
     { "StripsAsLong",
       [](CFile &f) {
@@ -536,12 +551,14 @@ const SMutation kMutations[] = {
       },
       false },
     { "InterleavedShort", [](CFile &f) { f.blocks[f.Find(6014)].payload.resize(95); }, false },
-    { "AttributeOutsideTheStride",
-      [](CFile &f) { f.blocks[DataBlock(f, 6010)].payload = WordBytes({ 20 }); }, false },
+    { "AttributeOutsideTheStride", [](CFile &f) { f.blocks[DataBlock(f, 6010)].payload = WordBytes({ 20 }); }, false },
     { "AttributeStrideDiffers", [](CFile &f) { f.SetWord(9002, 28, 2); }, false },
     { "MoreThanFourComponents", [](CFile &f) { f.SetWord(9001, 5, 1); }, false },
     { "OffsetOfFourBytesOnly",
-      [](CFile &f) { f.blocks[DataBlock(f, 6006)].payload = WordBytes({ 0, 0 }); }, false },
+      [](CFile &f) {
+          f.blocks[DataBlock(f, 6006)].payload = WordBytes({ 0, 0 });
+      },
+      false },
     { "InterleavedAfterItsAttributes",
       [](CFile &f) {
           CFile::SBlock b = f.blocks[f.Find(6014)];
@@ -600,8 +617,7 @@ const SMutation kMutations[] = {
           f.blocks[i] = { CFile::ERaw, 0, WordBytes({ (int32_t)(2011 | 0x80000000u), 4, 0 }) };
       },
       false },
-    { "SecondSceneContainer",
-      [](CFile &f) { f.Insert(f.blocks.size(), CFile().Begin(1001).End(1001)); }, false },
+    { "SecondSceneContainer", [](CFile &f) { f.Insert(f.blocks.size(), CFile().Begin(1001).End(1001)); }, false },
 };
 
 class MalformedFileTest : public BinaryFileTest, public testing::WithParamInterface<SMutation> {};
@@ -617,9 +633,7 @@ TEST_P(MalformedFileTest, LoadsOrFailsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedFileTest, testing::ValuesIn(kMutations),
-                         [](const testing::TestParamInfo<SMutation> &info) {
-                             return std::string(info.param.pszName);
-                         });
+                         [](const testing::TestParamInfo<SMutation> &info) { return std::string(info.param.pszName); });
 
 TEST_F(BinaryFileTest, UnterminatedNameIsTerminated)
 {

@@ -36,7 +36,7 @@ struct Batched {
 
 Batched Split(const Mesh &m, unsigned nLimit, unsigned nPerVertex)
 {
-    Batched b{false, {}, {}, m.indices};
+    Batched b{ false, {}, {}, m.indices };
     unsigned nOut = 0;
     unsigned char *pOut = nullptr;
     b.bOk = b.batches.Split(&nOut, &pOut, b.indices.data(), unsigned(m.vertices.size()),
@@ -65,7 +65,7 @@ Mesh RandomSkin(unsigned nSeed, unsigned nPerVertex)
     Mesh m;
     for (unsigned y = 0; y <= h; ++y)
         for (unsigned x = 0; x <= w; ++x) {
-            Vertex v{float(m.vertices.size()), {}, {}};
+            Vertex v{ float(m.vertices.size()), {}, {} };
             for (unsigned k = 0; k < nPerVertex; ++k) {
                 v.anBones[k] = int32_t(x / 3 + 4 * (y / 3) + random() % 3);
                 v.afWeights[k] = random() % 5 == 0 ? 0.0f : 0.25f;
@@ -77,7 +77,7 @@ Mesh RandomSkin(unsigned nSeed, unsigned nPerVertex)
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x) {
             uint16_t a = uint16_t(y * (w + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + w + 1), d = uint16_t(c + 1);
-            m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+            m.indices.insert(m.indices.end(), { a, b, c, c, b, d });
         }
     return m;
 }
@@ -137,21 +137,21 @@ TEST_P(BoneBatchProperties, HoldForRandomSkins)
         }
     }
     for (unsigned t = 0; t < nTriangles; ++t)
-        before.insert({float(m.indices[3 * t]), float(m.indices[3 * t + 1]), float(m.indices[3 * t + 2])});
+        before.insert({ float(m.indices[3 * t]), float(m.indices[3 * t + 1]), float(m.indices[3 * t + 2]) });
     EXPECT_EQ(after, before);
     Free(b.batches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, BoneBatchProperties,
-                         testing::Values(SkinRow{1, 8, 1}, SkinRow{2, 8, 2}, SkinRow{3, 12, 4}, SkinRow{4, 6, 2},
-                                         SkinRow{5, 16, 3}, SkinRow{6, 4, 1}));
+                         testing::Values(SkinRow{ 1, 8, 1 }, SkinRow{ 2, 8, 2 }, SkinRow{ 3, 12, 4 },
+                                         SkinRow{ 4, 6, 2 }, SkinRow{ 5, 16, 3 }, SkinRow{ 6, 4, 1 }));
 
 Mesh Quad(int b0, int b1)
 {
     Mesh m;
     for (int i = 0; i < 4; ++i)
-        m.vertices.push_back(Vertex{float(i), {0.5f, 0.25f, 0.25f, 0}, {b0, b1, b0 + 2, 0}});
-    m.indices = {0, 1, 2, 2, 1, 3};
+        m.vertices.push_back(Vertex{ float(i), { 0.5f, 0.25f, 0.25f, 0 }, { b0, b1, b0 + 2, 0 } });
+    m.indices = { 0, 1, 2, 2, 1, 3 };
     return m;
 }
 
@@ -161,7 +161,7 @@ TEST(BoneBatch, OneSetOfBonesIsOneBatch)
     ASSERT_TRUE(b.bOk);
     ASSERT_EQ(b.batches.nBatchCount, 1u);
     EXPECT_EQ(b.batches.pnBatchBoneCnt[0], 3);
-    EXPECT_EQ(std::vector<int>(b.batches.pnBatches, b.batches.pnBatches + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(std::vector<int>(b.batches.pnBatches, b.batches.pnBatches + 3), (std::vector<int>{ 0, 1, 2 }));
     EXPECT_EQ(b.batches.pnBatchOffset[0], 0);
     EXPECT_EQ(b.vertices.size(), 4u);
     Free(b.batches);
@@ -174,15 +174,16 @@ TEST(BoneBatch, SharedVertexOfTwoHalvesIsCopied)
     // the second.
     Mesh m;
     auto add = [&](std::array<float, 4> weights, std::array<int32_t, 4> bones) {
-        m.vertices.push_back(Vertex{float(m.vertices.size()), {weights[0], weights[1], weights[2], weights[3]},
-                                    {bones[0], bones[1], bones[2], bones[3]}});
+        m.vertices.push_back(Vertex{ float(m.vertices.size()),
+                                     { weights[0], weights[1], weights[2], weights[3] },
+                                     { bones[0], bones[1], bones[2], bones[3] } });
     };
     for (int i = 0; i < 2; ++i)
-        add({0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 3});
-    add({1, 0, 0, 0}, {3, 0, 0, 0});
+        add({ 0.25f, 0.25f, 0.25f, 0.25f }, { 0, 1, 2, 3 });
+    add({ 1, 0, 0, 0 }, { 3, 0, 0, 0 });
     for (int i = 0; i < 2; ++i)
-        add({0.25f, 0.25f, 0.25f, 0.25f}, {3, 4, 5, 6});
-    m.indices = {0, 1, 2, 2, 3, 4};
+        add({ 0.25f, 0.25f, 0.25f, 0.25f }, { 3, 4, 5, 6 });
+    m.indices = { 0, 1, 2, 2, 3, 4 };
     Batched b = Split(m, 4, 4);
     ASSERT_TRUE(b.bOk);
     ASSERT_EQ(b.batches.nBatchCount, 2u);
@@ -227,9 +228,9 @@ TEST_P(BonelessInfluence, InfluencesNoBone)
     const BonelessRow &row = GetParam();
     Mesh m;
     for (int i = 0; i < 3; ++i)
-        m.vertices.push_back(Vertex{float(i), {row.afWeights[0], row.afWeights[1], 0, 0},
-                                    {row.anBones[0], row.anBones[1], 0, 0}});
-    m.indices = {0, 1, 2};
+        m.vertices.push_back(
+            Vertex{ float(i), { row.afWeights[0], row.afWeights[1], 0, 0 }, { row.anBones[0], row.anBones[1], 0, 0 } });
+    m.indices = { 0, 1, 2 };
     Batched b = Split(m, 8, 2);
     ASSERT_TRUE(b.bOk);
     ASSERT_EQ(b.batches.nBatchCount, 1u);
@@ -246,10 +247,10 @@ TEST_P(BonelessInfluence, InfluencesNoBone)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BonelessInfluence,
-    testing::Values(BonelessRow{"OneRealBone", {0, -1}, {0.5f, 0.5f}, {1.0f, 0.0f}, {0, 0}, 1},
-                    BonelessRow{"NoRealBone", {-1, -1}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0, 0}, 0},
-                    BonelessRow{"BonelessFirst", {-1, 3}, {0.75f, 0.25f}, {0.0f, 1.0f}, {0, 0}, 1},
-                    BonelessRow{"AllRealKeepTheirWeights", {2, 3}, {0.5f, 0.25f}, {0.5f, 0.25f}, {0, 1}, 2}),
+    testing::Values(BonelessRow{ "OneRealBone", { 0, -1 }, { 0.5f, 0.5f }, { 1.0f, 0.0f }, { 0, 0 }, 1 },
+                    BonelessRow{ "NoRealBone", { -1, -1 }, { 0.5f, 0.5f }, { 0.0f, 0.0f }, { 0, 0 }, 0 },
+                    BonelessRow{ "BonelessFirst", { -1, 3 }, { 0.75f, 0.25f }, { 0.0f, 1.0f }, { 0, 0 }, 1 },
+                    BonelessRow{ "AllRealKeepTheirWeights", { 2, 3 }, { 0.5f, 0.25f }, { 0.5f, 0.25f }, { 0, 1 }, 2 }),
     [](const testing::TestParamInfo<BonelessRow> &info) { return std::string(info.param.pszName); });
 
 class BonesPerVertexOutOfRange : public testing::TestWithParam<unsigned> {};
@@ -276,13 +277,13 @@ TEST(BoneBatch, MoreCopiesThanSixteenBitIndicesNameIsRefused)
     // batch {0, 6} (local index 0), which cannot merge within 2 bones.
     Mesh m;
     auto add = [&](int nBone) {
-        m.vertices.push_back(Vertex{float(m.vertices.size()), {1, 0, 0, 0}, {nBone, 0, 0, 0}});
+        m.vertices.push_back(Vertex{ float(m.vertices.size()), { 1, 0, 0, 0 }, { nBone, 0, 0, 0 } });
         return uint16_t(m.vertices.size() - 1);
     };
     uint16_t x = add(5), y = add(5), z = add(6), w = add(6);
     for (int i = 0; i < 40000; ++i) {
         uint16_t v = add(0);
-        m.indices.insert(m.indices.end(), {x, y, v, v, z, w});
+        m.indices.insert(m.indices.end(), { x, y, v, v, z, w });
     }
     EXPECT_FALSE(Split(m, 2, 1).bOk);
     m.indices.resize(2 * 3 * 30000);
@@ -292,4 +293,4 @@ TEST(BoneBatch, MoreCopiesThanSixteenBitIndicesNameIsRefused)
     Free(b.batches);
 }
 
-}  // namespace
+} // namespace

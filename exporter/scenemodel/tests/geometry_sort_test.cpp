@@ -20,7 +20,7 @@ using Triangle = std::array<uint16_t, 3>;
 struct Mesh {
     std::vector<uint32_t> vertices;
     std::vector<uint16_t> indices;
-    std::vector<unsigned> object;  // which separate object each triangle is part of
+    std::vector<unsigned> object; // which separate object each triangle is part of
 
     unsigned Triangles() const { return unsigned(indices.size() / 3); }
 };
@@ -34,9 +34,9 @@ void AddGrid(Mesh &m, unsigned w, unsigned h, bool bWrap = false)
     auto at = [&](unsigned x, unsigned y) { return uint16_t(nBase + (y % nh) * nw + x % nw); };
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x) {
-            m.indices.insert(m.indices.end(), {at(x, y), at(x + 1, y), at(x, y + 1)});
-            m.indices.insert(m.indices.end(), {at(x, y + 1), at(x + 1, y), at(x + 1, y + 1)});
-            m.object.insert(m.object.end(), {nObject, nObject});
+            m.indices.insert(m.indices.end(), { at(x, y), at(x + 1, y), at(x, y + 1) });
+            m.indices.insert(m.indices.end(), { at(x, y + 1), at(x + 1, y), at(x + 1, y + 1) });
+            m.object.insert(m.object.end(), { nObject, nObject });
         }
 }
 
@@ -92,7 +92,7 @@ struct SBlockRange {
 
 void Record(void *pContext, unsigned nFirst, unsigned nCount)
 {
-    static_cast<std::vector<SBlockRange> *>(pContext)->push_back({nFirst, nCount});
+    static_cast<std::vector<SBlockRange> *>(pContext)->push_back({ nFirst, nCount });
 }
 
 struct Sorted {
@@ -102,7 +102,7 @@ struct Sorted {
 
 Sorted Sort(const Mesh &m, unsigned nFlags = 1, unsigned nVertexLimit = 32, unsigned nTriangleLimit = 64)
 {
-    Sorted s{m, {}};
+    Sorted s{ m, {} };
     EXPECT_TRUE(ZorTGeometrySortObserved(s.mesh.vertices.data(), s.mesh.indices.data(), sizeof(uint32_t),
                                          unsigned(m.vertices.size()), m.Triangles(), nVertexLimit, nTriangleLimit,
                                          nFlags, Record, &s.blocks));
@@ -114,9 +114,25 @@ struct MeshRow {
     Mesh (*pMake)();
 };
 
-Mesh Grid40() { Mesh m; AddGrid(m, 40, 40); return m; }
-Mesh ShuffledGrid() { Mesh m = Grid40(); Shuffle(m, 7); return m; }
-Mesh Torus() { Mesh m; AddGrid(m, 12, 9, true); Shuffle(m, 3); return m; }
+Mesh Grid40()
+{
+    Mesh m;
+    AddGrid(m, 40, 40);
+    return m;
+}
+Mesh ShuffledGrid()
+{
+    Mesh m = Grid40();
+    Shuffle(m, 7);
+    return m;
+}
+Mesh Torus()
+{
+    Mesh m;
+    AddGrid(m, 12, 9, true);
+    Shuffle(m, 3);
+    return m;
+}
 Mesh Islands()
 {
     Mesh m;
@@ -132,10 +148,10 @@ Mesh WithDegenerates()
     Mesh m;
     AddGrid(m, 9, 9);
     for (uint16_t v = 0; v < 60; v += 7)
-        m.indices.insert(m.indices.end(), {v, v, uint16_t(v + 1)});
+        m.indices.insert(m.indices.end(), { v, v, uint16_t(v + 1) });
     m.vertices.push_back(uint32_t(m.vertices.size()));
     uint16_t lone = uint16_t(m.vertices.size() - 1);
-    m.indices.insert(m.indices.end(), {lone, lone, lone});
+    m.indices.insert(m.indices.end(), { lone, lone, lone });
     m.object.resize(m.Triangles(), 0);
     Shuffle(m, 9);
     return m;
@@ -182,14 +198,14 @@ TEST_P(GeometrySortMeshes, LowersTheCacheMissRatio)
     Mesh m = GetParam().pMake();
     Shuffle(m, 1);
     Sorted s = Sort(m);
-    for (size_t nCache : {16u, 32u})
+    for (size_t nCache : { 16u, 32u })
         EXPECT_LT(Acmr(s.mesh.indices, nCache), Acmr(m.indices, nCache)) << nCache;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GeometrySortMeshes,
-                         testing::Values(MeshRow{"Grid", Grid40}, MeshRow{"ShuffledGrid", ShuffledGrid},
-                                         MeshRow{"Torus", Torus}, MeshRow{"Islands", Islands},
-                                         MeshRow{"Degenerates", WithDegenerates}),
+                         testing::Values(MeshRow{ "Grid", Grid40 }, MeshRow{ "ShuffledGrid", ShuffledGrid },
+                                         MeshRow{ "Torus", Torus }, MeshRow{ "Islands", Islands },
+                                         MeshRow{ "Degenerates", WithDegenerates }),
                          [](const testing::TestParamInfo<MeshRow> &row) { return std::string(row.param.pszName); });
 
 // The blocks and the order within them, pinned by a hash of the output
@@ -229,16 +245,16 @@ TEST_P(GeometrySortPinned, GivesTheSameBlocksAndOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, GeometrySortPinned,
-                         testing::Values(PinnedRow{"Grid", Grid40, 32, 64, 1, 0x4bd89274},
-                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 32, 64, 1, 0x5d0d6ba0},
-                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 12, 20, 1, 0x08579e2e},
-                                         PinnedRow{"ShuffledGrid", ShuffledGrid, 16, 200, 3, 0xf0cd1670},
-                                         PinnedRow{"Torus", Torus, 32, 64, 1, 0x74768740},
-                                         PinnedRow{"Torus", Torus, 3, 1, 1, 0x8829658a},
-                                         PinnedRow{"Islands", Islands, 32, 64, 1, 0xb47b5c68},
-                                         PinnedRow{"Islands", Islands, 40, 30, 1, 0x43a9a04b},
-                                         PinnedRow{"Degenerates", WithDegenerates, 32, 64, 1, 0xc0240d2e},
-                                         PinnedRow{"Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290}));
+                         testing::Values(PinnedRow{ "Grid", Grid40, 32, 64, 1, 0x4bd89274 },
+                                         PinnedRow{ "ShuffledGrid", ShuffledGrid, 32, 64, 1, 0x5d0d6ba0 },
+                                         PinnedRow{ "ShuffledGrid", ShuffledGrid, 12, 20, 1, 0x08579e2e },
+                                         PinnedRow{ "ShuffledGrid", ShuffledGrid, 16, 200, 3, 0xf0cd1670 },
+                                         PinnedRow{ "Torus", Torus, 32, 64, 1, 0x74768740 },
+                                         PinnedRow{ "Torus", Torus, 3, 1, 1, 0x8829658a },
+                                         PinnedRow{ "Islands", Islands, 32, 64, 1, 0xb47b5c68 },
+                                         PinnedRow{ "Islands", Islands, 40, 30, 1, 0x43a9a04b },
+                                         PinnedRow{ "Degenerates", WithDegenerates, 32, 64, 1, 0xc0240d2e },
+                                         PinnedRow{ "Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290 }));
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {
@@ -285,7 +301,7 @@ TEST(GeometrySort, UnusedVerticesKeepTheirDataAfterTheUsedOnes)
 {
     Mesh m;
     AddGrid(m, 2, 2);
-    m.vertices.insert(m.vertices.begin(), 1000);  // vertex 0, used by no triangle
+    m.vertices.insert(m.vertices.begin(), 1000); // vertex 0, used by no triangle
     for (uint16_t &v : m.indices)
         ++v;
     Sorted s = Sort(m, 0);
@@ -312,12 +328,12 @@ TEST(GeometrySort, RefusesBadInput)
     bad.indices[4] = uint16_t(bad.vertices.size());
     EXPECT_FALSE(ZorTGeometrySort(bad.vertices.data(), bad.indices.data(), 4, unsigned(bad.vertices.size()),
                                   bad.Triangles(), 32, 64, 1));
-    EXPECT_FALSE(ZorTGeometrySort(m.vertices.data(), m.indices.data(), 4, unsigned(m.vertices.size()),
-                                  m.Triangles(), 2, 64, 1));
+    EXPECT_FALSE(
+        ZorTGeometrySort(m.vertices.data(), m.indices.data(), 4, unsigned(m.vertices.size()), m.Triangles(), 2, 64, 1));
     Mesh copy = m;
     EXPECT_FALSE(ZorTGeometrySort(copy.vertices.data(), copy.indices.data(), 4, unsigned(copy.vertices.size()),
                                   copy.Triangles(), 32, 0, 1));
     EXPECT_EQ(copy.indices, m.indices);
 }
 
-}  // namespace
+} // namespace

@@ -242,8 +242,7 @@ TEST_F(HeaderWriterTest, ArraysArePaddedAndWrapAfter128Words)
     free(sModel.psMaterials[0].pszName);
     sModel.psMaterials[0].pszName = strdup("abcd"); // 5 bytes: 2 words
     std::string text = Write("s.h");
-    EXPECT_NE(text.find("c_S_HMaterial0pszName[2] =\n{\n\t0x64636261,0x00000000,\n};\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("c_S_HMaterial0pszName[2] =\n{\n\t0x64636261,0x00000000,\n};\n"), std::string::npos);
     size_t i = text.find("c_S_HNode0pszName[129] =\n{\n\t");
     ASSERT_NE(i, std::string::npos);
     std::string line;
@@ -278,8 +277,7 @@ TEST_F(HeaderWriterTest, SeparateArraysAreWrittenEach)
     EXPECT_NE(text.find("\t\t{ (EZorTDataType)0x0000000b, 2, 4, (unsigned char*)c_S_HMesh0psUVW0 },\n"),
               std::string::npos);
     // A colour record without data names no array.
-    EXPECT_NE(text.find("\t\t{ (EZorTDataType)0x00000005, 1, 4, (unsigned char*)0x00000000 },\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\t\t{ (EZorTDataType)0x00000005, 1, 4, (unsigned char*)0x00000000 },\n"), std::string::npos);
     EXPECT_NE(text.find("\t\t(unsigned char*)0,\n"), std::string::npos);
 }
 
@@ -305,8 +303,7 @@ TEST_F(HeaderWriterTest, FixedPointNumbers)
     EXPECT_NE(text.find("\t{ 0, 0x0000c000, 0x03e80000, 0x00010000, (int*)c_S_HCamera0AnimFOV },\n"),
               std::string::npos);
     EXPECT_NE(text.find("\t\t(int*)c_S_HNode0pfAnimPosition,\n"), std::string::npos);
-    EXPECT_NE(text.find("\t{ -1, { 0x00010000, 0x00008000, 0x00000000 }, (EHulLight)00000001 },\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("\t{ -1, { 0x00010000, 0x00008000, 0x00000000 }, (EHulLight)00000001 },\n"), std::string::npos);
     EXPECT_NE(text.find("\t0x00000001,\n};\n"), std::string::npos);
 }
 

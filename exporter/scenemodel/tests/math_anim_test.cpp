@@ -112,8 +112,8 @@ protected:
             n.afRotation[3] = 1;
             n.afScale[0] = n.afScale[1] = n.afScale[2] = 1;
         }
-        std::string path = testing::TempDir() + "anim_" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name() + ".hul";
+        std::string path =
+            testing::TempDir() + "anim_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".hul";
         // Reading a file builds the evaluation state.
         ZorTModelHul sEmpty;
         memset((void *)&sEmpty, 0, sizeof(sEmpty));

@@ -20,8 +20,7 @@ protected:
     }
     void TearDown() override { iScene.Release(); }
 
-    template <typename T>
-    static unsigned char *Copy(const std::vector<T> &values)
+    template <typename T> static unsigned char *Copy(const std::vector<T> &values)
     {
         void *p = malloc(values.size() * sizeof(T) + 1);
         memcpy(p, values.data(), values.size() * sizeof(T));
@@ -29,11 +28,11 @@ protected:
     }
     static void SetFloats(CHulData &d, unsigned nComponents, const std::vector<float> &values)
     {
-        d = CHulData{EZorTDataFloat, nComponents, unsigned(nComponents * sizeof(float)), Copy(values)};
+        d = CHulData{ EZorTDataFloat, nComponents, unsigned(nComponents * sizeof(float)), Copy(values) };
     }
     void SetIndices(const std::vector<uint16_t> &indices, unsigned nFaces)
     {
-        iMesh->sFaces = CHulData{EZorTDataUShort, 1, 2, Copy(indices)};
+        iMesh->sFaces = CHulData{ EZorTDataUShort, 1, 2, Copy(indices) };
         iMesh->nFaceCount = nFaces;
     }
     std::vector<uint16_t> Indices() const
@@ -75,24 +74,24 @@ TEST_P(StripToggle, ListToStripsAndBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, StripToggle,
-    testing::Values(StripRow{{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}, {0, 1, 2, 3, 4, 5}, {4}},
-                    StripRow{{0, 1, 2, 1, 2, 3}, {0, 1, 2, 1, 2, 3}, {1, 1}},
-                    StripRow{{0, 1, 2, 2, 1, 3, 7, 8, 9}, {0, 1, 2, 3, 7, 8, 9}, {2, 1}},
-                    StripRow{{5, 5, 6, 6, 5, 7}, {5, 5, 6, 7}, {2}}));
+    testing::Values(StripRow{ { 0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5 }, { 0, 1, 2, 3, 4, 5 }, { 4 } },
+                    StripRow{ { 0, 1, 2, 1, 2, 3 }, { 0, 1, 2, 1, 2, 3 }, { 1, 1 } },
+                    StripRow{ { 0, 1, 2, 2, 1, 3, 7, 8, 9 }, { 0, 1, 2, 3, 7, 8, 9 }, { 2, 1 } },
+                    StripRow{ { 5, 5, 6, 6, 5, 7 }, { 5, 5, 6, 7 }, { 2 } }));
 
 TEST_F(MeshLayout, StripLengthsThatDisagreeWithTheFacesAreRefused)
 {
-    SetIndices({0, 1, 2, 3, 4}, 2);
+    SetIndices({ 0, 1, 2, 3, 4 }, 2);
     iMesh->nStripCount = 1;
     iMesh->pnStripLength = static_cast<unsigned *>(malloc(sizeof(unsigned)));
-    iMesh->pnStripLength[0] = 3;  // 3 triangles would need 5 indices, the faces say 2
+    iMesh->pnStripLength[0] = 3; // 3 triangles would need 5 indices, the faces say 2
     EXPECT_FALSE(ZorTMeshSwitchStrips(iMesh));
     EXPECT_EQ(iMesh->nStripCount, 1u);
 }
 
 TEST_F(MeshLayout, OnlySixteenBitIndicesSwitch)
 {
-    SetIndices({0, 1, 2, 0, 0, 0}, 1);
+    SetIndices({ 0, 1, 2, 0, 0, 0 }, 1);
     iMesh->sFaces.eType = EZorTDataInt;
     iMesh->sFaces.nStride = 4;
     EXPECT_FALSE(ZorTMeshSwitchStrips(iMesh));
@@ -102,22 +101,22 @@ TEST_F(MeshLayout, OnlySixteenBitIndicesSwitch)
 TEST_F(MeshLayout, InterleavesInAttributeOrderAndBack)
 {
     iMesh->nVertexCount = 2;
-    const std::vector<float> pos{1, 2, 3, 4, 5, 6}, nor{0, 0, 1, 0, 1, 0}, uv0{0.5f, 0.25f, 1, 0};
-    const std::vector<float> uv1{7, 8, 9, 10};
-    const std::vector<uint32_t> colour{0xFF102030u, 0x80405060u};
+    const std::vector<float> pos{ 1, 2, 3, 4, 5, 6 }, nor{ 0, 0, 1, 0, 1, 0 }, uv0{ 0.5f, 0.25f, 1, 0 };
+    const std::vector<float> uv1{ 7, 8, 9, 10 };
+    const std::vector<uint32_t> colour{ 0xFF102030u, 0x80405060u };
     SetFloats(iMesh->sVertex, 3, pos);
     SetFloats(iMesh->sNormals, 3, nor);
     iMesh->nUVWCount = 2;
     iMesh->psUVW = static_cast<CHulData *>(calloc(2, sizeof(CHulData)));
     SetFloats(iMesh->psUVW[0], 2, uv0);
     SetFloats(iMesh->psUVW[1], 2, uv1);
-    iMesh->sVtxColours = CHulData{EZorTDataARGB, 1, 4, Copy(colour)};
+    iMesh->sVtxColours = CHulData{ EZorTDataARGB, 1, 4, Copy(colour) };
 
     ASSERT_TRUE(ZorTMeshSwitchInterleave(iMesh));
     ASSERT_NE(iMesh->pInterleaved, nullptr);
-    const CHulData *apRecords[] = {&iMesh->sVertex, &iMesh->sNormals, &iMesh->sVtxColours, &iMesh->psUVW[0],
-                                   &iMesh->psUVW[1]};
-    const size_t anOffsets[] = {0, 12, 24, 28, 36};
+    const CHulData *apRecords[] = { &iMesh->sVertex, &iMesh->sNormals, &iMesh->sVtxColours, &iMesh->psUVW[0],
+                                    &iMesh->psUVW[1] };
+    const size_t anOffsets[] = { 0, 12, 24, 28, 36 };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Offset(*apRecords[i]), anOffsets[i]) << i;
         EXPECT_EQ(apRecords[i]->nStride, 44u) << i;
@@ -142,11 +141,11 @@ TEST_F(MeshLayout, InterleavesInAttributeOrderAndBack)
 TEST_F(MeshLayout, PositionNormalAndOneChannelMakeThirtyTwoBytes)
 {
     iMesh->nVertexCount = 1;
-    SetFloats(iMesh->sVertex, 3, {1, 2, 3});
-    SetFloats(iMesh->sNormals, 3, {0, 1, 0});
+    SetFloats(iMesh->sVertex, 3, { 1, 2, 3 });
+    SetFloats(iMesh->sNormals, 3, { 0, 1, 0 });
     iMesh->nUVWCount = 1;
     iMesh->psUVW = static_cast<CHulData *>(calloc(1, sizeof(CHulData)));
-    SetFloats(iMesh->psUVW[0], 2, {0.5f, 0.5f});
+    SetFloats(iMesh->psUVW[0], 2, { 0.5f, 0.5f });
     ASSERT_TRUE(ZorTMeshSwitchInterleave(iMesh));
     EXPECT_EQ(iMesh->sVertex.nStride, 32u);
     EXPECT_EQ(Offset(iMesh->sNormals), 12u);
@@ -156,10 +155,10 @@ TEST_F(MeshLayout, PositionNormalAndOneChannelMakeThirtyTwoBytes)
 TEST_F(MeshLayout, OffsetsOutsideTheElementAreRefused)
 {
     iMesh->nVertexCount = 1;
-    SetFloats(iMesh->sVertex, 3, {1, 2, 3});
-    SetFloats(iMesh->sNormals, 3, {0, 1, 0});
+    SetFloats(iMesh->sVertex, 3, { 1, 2, 3 });
+    SetFloats(iMesh->sNormals, 3, { 0, 1, 0 });
     ASSERT_TRUE(ZorTMeshSwitchInterleave(iMesh));
-    iMesh->sNormals.pData = reinterpret_cast<unsigned char *>(size_t(16));  // 16 + 12 > 24
+    iMesh->sNormals.pData = reinterpret_cast<unsigned char *>(size_t(16)); // 16 + 12 > 24
     EXPECT_FALSE(ZorTMeshSwitchInterleave(iMesh));
     EXPECT_NE(iMesh->pInterleaved, nullptr);
     iMesh->sNormals.pData = reinterpret_cast<unsigned char *>(size_t(12));
@@ -168,8 +167,8 @@ TEST_F(MeshLayout, OffsetsOutsideTheElementAreRefused)
 TEST_F(MeshLayout, ExpandIndicesGivesOneVertexPerIndex)
 {
     iMesh->nVertexCount = 4;
-    SetFloats(iMesh->sVertex, 1, {10, 11, 12, 13});
-    SetIndices({0, 1, 2, 2, 1, 3}, 2);
+    SetFloats(iMesh->sVertex, 1, { 10, 11, 12, 13 });
+    SetIndices({ 0, 1, 2, 2, 1, 3 }, 2);
     ASSERT_TRUE(ZorTMeshSwitchInterleave(iMesh));
     ASSERT_TRUE(ZorTMeshExpandIndices(iMesh));
     EXPECT_EQ(iMesh->nVertexCount, 6u);
@@ -179,18 +178,18 @@ TEST_F(MeshLayout, ExpandIndicesGivesOneVertexPerIndex)
     EXPECT_EQ(iMesh->sFaces.eType, EZorTDataUShort);
     std::vector<float> values(6);
     memcpy(values.data(), iMesh->pInterleaved, 24);
-    EXPECT_EQ(values, (std::vector<float>{10, 11, 12, 12, 11, 13}));
+    EXPECT_EQ(values, (std::vector<float>{ 10, 11, 12, 12, 11, 13 }));
 }
 
 TEST_F(MeshLayout, ExpandIndicesRefusesAnIndexOutOfRange)
 {
     iMesh->nVertexCount = 2;
-    SetFloats(iMesh->sVertex, 1, {10, 11});
-    SetIndices({0, 1, 2}, 1);
+    SetFloats(iMesh->sVertex, 1, { 10, 11 });
+    SetIndices({ 0, 1, 2 }, 1);
     ASSERT_TRUE(ZorTMeshSwitchInterleave(iMesh));
     EXPECT_FALSE(ZorTMeshExpandIndices(iMesh));
     EXPECT_EQ(iMesh->nVertexCount, 2u);
     EXPECT_NE(iMesh->sFaces.pData, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -50,15 +50,22 @@ inline void BuildSampleScene(ZorTModelHul &m)
 
     m.nMaterialCount = 1;
     m.psMaterials = (SHulMaterial *)calloc(1, sizeof(SHulMaterial));
-    m.psMaterials[0] = { SampleString("mat"), -1, 1.0f, { 0.1f, 0.2f, 0.3f },
-                         { 0.4f, 0.5f, 0.6f }, { 0.7f, 0.8f, 0.9f }, 32.0f };
+    m.psMaterials[0] = { SampleString("mat"),  -1,   1.0f, { 0.1f, 0.2f, 0.3f }, { 0.4f, 0.5f, 0.6f },
+                         { 0.7f, 0.8f, 0.9f }, 32.0f };
 
     m.nNodeCount = 1;
     m.nMeshNodeCount = 1;
     m.psNodes = (SHulNode *)calloc(1, sizeof(SHulNode));
     SHulNode &n = m.psNodes[0];
-    n = { 0, SampleString("box"), 0, -1, { 1, 2, 3 }, { 0, 0, 0, 1 }, { 1, 1, 1 },
-          SampleArray<float>({ 0, 0, 0, 10, 0, 0 }), SampleArray<float>({ 0, 0, 0, 1, 0, 0, 1, 0 }),
+    n = { 0,
+          SampleString("box"),
+          0,
+          -1,
+          { 1, 2, 3 },
+          { 0, 0, 0, 1 },
+          { 1, 1, 1 },
+          SampleArray<float>({ 0, 0, 0, 10, 0, 0 }),
+          SampleArray<float>({ 0, 0, 0, 1, 0, 0, 1, 0 }),
           SampleArray<float>({ 1, 1, 1, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0 }) };
 
     m.nMeshCount = 1;

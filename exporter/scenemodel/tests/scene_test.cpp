@@ -89,13 +89,11 @@ struct SSaturationCase {
 
 const SSaturationCase kSaturationCases[] = {
     { "InRange", [](ZorTModelHul &m) { m.psCameras[0].fFar = 32767.0f; }, nullptr, 0, nullptr },
-    { "LowestValueFits", [](ZorTModelHul &m) { m.psNodes[0].afPosition[0] = -32768.0f; }, nullptr, 0,
-      nullptr },
+    { "LowestValueFits", [](ZorTModelHul &m) { m.psNodes[0].afPosition[0] = -32768.0f; }, nullptr, 0, nullptr },
     { "CameraFarClip", [](ZorTModelHul &m) { m.psCameras[0].fFar = 1000000.0f; }, "SHulCamera", 0, "fFar" },
     { "AnimatedFieldOfView", [](ZorTModelHul &m) { m.psCameras[0].AnimFOV[1] = 32768.0f; }, "SHulCamera", 0,
       "AnimFOV" },
-    { "NegativeNodeScale", [](ZorTModelHul &m) { m.psNodes[0].afScale[2] = -40000.0f; }, "SHulNode", 0,
-      "afScale" },
+    { "NegativeNodeScale", [](ZorTModelHul &m) { m.psNodes[0].afScale[2] = -40000.0f; }, "SHulNode", 0, "afScale" },
     { "AnimationFrame", [](ZorTModelHul &m) { m.psNodes[0].pfAnimScale[13] = INFINITY; }, "SHulNode", 0,
       "pfAnimScale" },
     { "MaterialShininess", [](ZorTModelHul &m) { m.psMaterials[0].fShininess = 1e9f; }, "SHulMaterial", 0,
@@ -257,8 +255,8 @@ void FillInterleavedMesh(void *p)
     const unsigned int nStride = 12 * 4 + 2 * 8 + 4 + 2 * 8;
     s.pInterleaved = (unsigned char *)Block(2 * nStride);
     unsigned int nOffset = 0;
-    for (CHulData *ps : { &s.sVertex, &s.sNormals, &s.sTangents, &s.sBinormals, &s.psUVW[0],
-                          &s.psUVW[1], &s.sVtxColours, &s.sBoneIdx, &s.sBoneWeight }) {
+    for (CHulData *ps : { &s.sVertex, &s.sNormals, &s.sTangents, &s.sBinormals, &s.psUVW[0], &s.psUVW[1],
+                          &s.sVtxColours, &s.sBoneIdx, &s.sBoneWeight }) {
         *ps = { EZorTDataFloat, 1, nStride, (unsigned char *)(uintptr_t)nOffset };
         nOffset += 4;
     }
@@ -281,17 +279,12 @@ struct SRecordRelease {
 };
 
 const SRecordRelease kRecords[] = {
-    { "Camera", sizeof(SHulCamera), FillCamera,
-      [](void *p) { ZorTReleaseCamera((SHulCamera *)p); } },
-    { "Material", sizeof(SHulMaterial), FillMaterial,
-      [](void *p) { ZorTReleaseMaterial((SHulMaterial *)p); } },
-    { "Texture", sizeof(SHulTexture), FillTexture,
-      [](void *p) { ZorTReleaseTexture((SHulTexture *)p); } },
+    { "Camera", sizeof(SHulCamera), FillCamera, [](void *p) { ZorTReleaseCamera((SHulCamera *)p); } },
+    { "Material", sizeof(SHulMaterial), FillMaterial, [](void *p) { ZorTReleaseMaterial((SHulMaterial *)p); } },
+    { "Texture", sizeof(SHulTexture), FillTexture, [](void *p) { ZorTReleaseTexture((SHulTexture *)p); } },
     { "Node", sizeof(SHulNode), FillNode, [](void *p) { ZorTReleaseNode((SHulNode *)p); } },
-    { "SeparateMesh", sizeof(SHulMesh), FillSeparateMesh,
-      [](void *p) { ZorTReleaseMesh((SHulMesh *)p); } },
-    { "InterleavedMesh", sizeof(SHulMesh), FillInterleavedMesh,
-      [](void *p) { ZorTReleaseMesh((SHulMesh *)p); } },
+    { "SeparateMesh", sizeof(SHulMesh), FillSeparateMesh, [](void *p) { ZorTReleaseMesh((SHulMesh *)p); } },
+    { "InterleavedMesh", sizeof(SHulMesh), FillInterleavedMesh, [](void *p) { ZorTReleaseMesh((SHulMesh *)p); } },
 };
 
 class RecordReleaseTest : public testing::TestWithParam<SRecordRelease> {};

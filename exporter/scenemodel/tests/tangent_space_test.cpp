@@ -46,7 +46,7 @@ Result Build(const std::vector<Vertex> &in, std::vector<uint16_t> indices)
 
 Vertex At(float x, float y, float u, float v)
 {
-    return Vertex{{x, y, 0}, {0, 0, 1}, {u, v, 0}, {}, {}};
+    return Vertex{ { x, y, 0 }, { 0, 0, 1 }, { u, v, 0 }, {}, {} };
 }
 
 void ExpectFinite(const std::vector<Vertex> &vertices)
@@ -60,7 +60,7 @@ void ExpectFinite(const std::vector<Vertex> &vertices)
 
 TEST(TangentSpace, FlatQuadKeepsItsFourVertices)
 {
-    Result r = Build({At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1), At(1, 1, 1, 1)}, {0, 1, 2, 2, 1, 3});
+    Result r = Build({ At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1), At(1, 1, 1, 1) }, { 0, 1, 2, 2, 1, 3 });
     ASSERT_TRUE(r.bOk);
     ASSERT_EQ(r.vertices.size(), 4u);
     for (const Vertex &v : r.vertices) {
@@ -78,16 +78,16 @@ TEST(TangentSpace, FlatQuadKeepsItsFourVertices)
 TEST(TangentSpace, MirroredSeamSplitsItsVertices)
 {
     // Two quads share the edge x = 1; the right one mirrors u.
-    std::vector<Vertex> in{At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1), At(1, 1, 1, 1),
-                           At(2, 0, 0, 0), At(2, 1, 0, 1)};
-    Result r = Build(in, {0, 1, 2, 2, 1, 3, 1, 4, 3, 3, 4, 5});
+    std::vector<Vertex> in{ At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1),
+                            At(1, 1, 1, 1), At(2, 0, 0, 0), At(2, 1, 0, 1) };
+    Result r = Build(in, { 0, 1, 2, 2, 1, 3, 1, 4, 3, 3, 4, 5 });
     ASSERT_TRUE(r.bOk);
     EXPECT_EQ(r.vertices.size(), 8u);
     // The seam vertices 1 and 3 are used through different copies on the two
     // sides, and each copy's tangent matches the side it serves.
     EXPECT_NE(r.indices[1], r.indices[6]);
     EXPECT_NE(r.indices[5], r.indices[8]);
-    for (int i : {1, 4})
+    for (int i : { 1, 4 })
         EXPECT_LT(r.vertices[r.indices[i]].afTan[0] * r.vertices[r.indices[6]].afTan[0], 0.0f);
     EXPECT_EQ(r.vertices[r.indices[6]].afPos[0], 1.0f);
     ExpectFinite(r.vertices);
@@ -95,7 +95,7 @@ TEST(TangentSpace, MirroredSeamSplitsItsVertices)
 
 TEST(TangentSpace, VertexNoTriangleUsesDisappears)
 {
-    Result r = Build({At(0, 0, 0, 0), At(5, 5, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1)}, {0, 2, 3});
+    Result r = Build({ At(0, 0, 0, 0), At(5, 5, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1) }, { 0, 2, 3 });
     ASSERT_TRUE(r.bOk);
     EXPECT_EQ(r.vertices.size(), 3u);
     for (const Vertex &v : r.vertices)
@@ -113,7 +113,7 @@ class ZeroFrames : public testing::TestWithParam<ZeroRow> {};
 TEST_P(ZeroFrames, GiveZeroVectors)
 {
     const auto &c = GetParam().corners;
-    Result r = Build({c[0], c[1], c[2]}, {0, 1, 2});
+    Result r = Build({ c[0], c[1], c[2] }, { 0, 1, 2 });
     ASSERT_TRUE(r.bOk);
     ASSERT_EQ(r.vertices.size(), 3u);
     for (const Vertex &v : r.vertices)
@@ -129,22 +129,22 @@ Vertex WithoutNormal(Vertex v)
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZeroFrames,
-    testing::Values(ZeroRow{"SameU", {At(0, 0, 3, 0), At(1, 0, 3, 1), At(0, 1, 3, 2)}},
-                    ZeroRow{"ZeroNormal",
-                            {WithoutNormal(At(0, 0, 0, 0)), WithoutNormal(At(1, 0, 1, 0)), WithoutNormal(At(0, 1, 0, 1))}},
-                    ZeroRow{"Collinear", {At(0, 0, 0, 0), At(1, 0, 1, 0), At(2, 0, 2, 1)}}),
-    [](const testing::TestParamInfo<ZeroRow> &row) { return std::string(row.param.pszName); });
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroFrames,
+                         testing::Values(ZeroRow{ "SameU", { At(0, 0, 3, 0), At(1, 0, 3, 1), At(0, 1, 3, 2) } },
+                                         ZeroRow{ "ZeroNormal",
+                                                  { WithoutNormal(At(0, 0, 0, 0)), WithoutNormal(At(1, 0, 1, 0)),
+                                                    WithoutNormal(At(0, 1, 0, 1)) } },
+                                         ZeroRow{ "Collinear", { At(0, 0, 0, 0), At(1, 0, 1, 0), At(2, 0, 2, 1) } }),
+                         [](const testing::TestParamInfo<ZeroRow> &row) { return std::string(row.param.pszName); });
 
 TEST(TangentSpace, DegenerateTriangleFails)
 {
-    EXPECT_FALSE(Build({At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1)}, {0, 1, 1}).bOk);
+    EXPECT_FALSE(Build({ At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1) }, { 0, 1, 1 }).bOk);
 }
 
 TEST(TangentSpace, IndexOutOfRangeFails)
 {
-    EXPECT_FALSE(Build({At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1)}, {0, 1, 3}).bOk);
+    EXPECT_FALSE(Build({ At(0, 0, 0, 0), At(1, 0, 1, 0), At(0, 1, 0, 1) }, { 0, 1, 3 }).bOk);
 }
 
 // A fan around vertex 0: 32 triangles are allowed, a 33rd corner fails.
@@ -153,14 +153,14 @@ class FanCorners : public testing::TestWithParam<unsigned> {};
 TEST_P(FanCorners, AtMostThirtyTwoPerVertex)
 {
     unsigned n = GetParam();
-    std::vector<Vertex> in{At(0, 0, 0.5f, 0.5f)};
+    std::vector<Vertex> in{ At(0, 0, 0.5f, 0.5f) };
     std::vector<uint16_t> indices;
     for (unsigned k = 0; k <= n; ++k) {
         float a = 6.2831853f * k / (n + 1);
         in.push_back(At(std::cos(a), std::sin(a), std::cos(a), std::sin(a)));
     }
     for (unsigned k = 1; k <= n; ++k)
-        indices.insert(indices.end(), {0, uint16_t(k), uint16_t(k + 1)});
+        indices.insert(indices.end(), { 0, uint16_t(k), uint16_t(k + 1) });
     EXPECT_EQ(Build(in, indices).bOk, n <= 32);
 }
 
@@ -173,8 +173,8 @@ TEST(TangentSpace, MoreOutputVerticesThanSixteenBitIndicesNameFails)
     std::vector<Vertex> in;
     std::vector<uint16_t> indices;
     for (uint16_t b = 0; b < 60000; b += 4) {
-        in.insert(in.end(), {At(0, 0, 0, 0), At(0, 1, 0, 1), At(1, 0, 1, 0), At(-1, 0, 1, 0)});
-        indices.insert(indices.end(), {b, uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 1), uint16_t(b + 3), b});
+        in.insert(in.end(), { At(0, 0, 0, 0), At(0, 1, 0, 1), At(1, 0, 1, 0), At(-1, 0, 1, 0) });
+        indices.insert(indices.end(), { b, uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 1), uint16_t(b + 3), b });
     }
     EXPECT_FALSE(Build(in, indices).bOk);
     in.resize(40000);
@@ -182,4 +182,4 @@ TEST(TangentSpace, MoreOutputVerticesThanSixteenBitIndicesNameFails)
     EXPECT_TRUE(Build(in, indices).bOk);
 }
 
-}  // namespace
+} // namespace

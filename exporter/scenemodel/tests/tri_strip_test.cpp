@@ -20,7 +20,7 @@ using Indices = std::vector<uint16_t>;
 Triangle Canonical(const uint16_t *t)
 {
     int k = t[0] <= t[1] && t[0] <= t[2] ? 0 : t[1] <= t[2] ? 1 : 2;
-    return {t[k], t[(k + 1) % 3], t[(k + 2) % 3]};
+    return { t[k], t[(k + 1) % 3], t[(k + 2) % 3] };
 }
 
 std::vector<Triangle> Faces(const Indices &list)
@@ -63,9 +63,9 @@ Indices Unstrip(const Strips &s)
         for (unsigned k = 0; k < n; ++k) {
             const uint16_t *v = &s.indices[nBase + k];
             if (k % 2)
-                list.insert(list.end(), {v[1], v[0], v[2]});
+                list.insert(list.end(), { v[1], v[0], v[2] });
             else
-                list.insert(list.end(), {v[0], v[1], v[2]});
+                list.insert(list.end(), { v[0], v[1], v[2] });
         }
         nBase += n + 2;
     }
@@ -85,9 +85,9 @@ Indices Ribbon(unsigned n)
     for (unsigned k = 0; k < n; ++k) {
         uint16_t a = uint16_t(k), b = uint16_t(k + 1), c = uint16_t(k + 2);
         if (k % 2)
-            list.insert(list.end(), {b, a, c});
+            list.insert(list.end(), { b, a, c });
         else
-            list.insert(list.end(), {a, b, c});
+            list.insert(list.end(), { a, b, c });
     }
     return list;
 }
@@ -102,7 +102,7 @@ Indices RandomMesh(unsigned nSeed, unsigned w, unsigned h)
         for (unsigned x = 0; x < w; ++x) {
             uint16_t a = uint16_t(y * (w + 1) + x), b = uint16_t(a + 1);
             uint16_t c = uint16_t(a + w + 1), d = uint16_t(c + 1);
-            for (Triangle t : {Triangle{a, b, c}, Triangle{c, b, d}}) {
+            for (Triangle t : { Triangle{ a, b, c }, Triangle{ c, b, d } }) {
                 if (random() % 8 == 0)
                     continue;
                 std::rotate(t.begin(), t.begin() + random() % 3, t.end());
@@ -132,8 +132,8 @@ TEST_P(RandomGenerator, FollowsTheRuntimeSequence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomGenerator,
-                         testing::Values(RandomRow{0, {38, 7719, 21238, 2437, 8855}},
-                                         RandomRow{1, {41, 18467, 6334, 26500, 19169}}));
+                         testing::Values(RandomRow{ 0, { 38, 7719, 21238, 2437, 8855 } },
+                                         RandomRow{ 1, { 41, 18467, 6334, 26500, 19169 } }));
 
 class RibbonStrip : public testing::TestWithParam<unsigned> {};
 
@@ -141,7 +141,7 @@ TEST_P(RibbonStrip, IsOneStrip)
 {
     Indices list = Ribbon(GetParam());
     Strips s = Build(list);
-    ASSERT_EQ(s.lengths, std::vector<unsigned>{GetParam()});
+    ASSERT_EQ(s.lengths, std::vector<unsigned>{ GetParam() });
     EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
 }
 
@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RibbonStrip, testing::Values(1u, 2u, 3u, 8u, 1
 
 TEST(TriStrip, SingleTriangleIsUnchanged)
 {
-    Indices list{4, 9, 2};
+    Indices list{ 4, 9, 2 };
     Strips s = Build(list);
-    EXPECT_EQ(s.lengths, std::vector<unsigned>{1});
+    EXPECT_EQ(s.lengths, std::vector<unsigned>{ 1 });
     EXPECT_EQ(s.indices, list);
     EXPECT_EQ(Stripped(list), list);
 }
@@ -159,19 +159,20 @@ TEST(TriStrip, SingleTriangleIsUnchanged)
 TEST(TriStrip, InconsistentWindingsAreNotAdjacent)
 {
     // Both triangles run along the edge 1 -> 2.
-    Strips s = Build({0, 1, 2, 1, 2, 3});
-    EXPECT_EQ(s.lengths, (std::vector<unsigned>{1, 1}));
+    Strips s = Build({ 0, 1, 2, 1, 2, 3 });
+    EXPECT_EQ(s.lengths, (std::vector<unsigned>{ 1, 1 }));
 }
 
 TEST(TriStrip, EdgeLinksToTheEarliestFreeTriangle)
 {
     // Triangles 1 and 2 both run 1 -> 0 against triangle 0's 0 -> 1; only the
     // first of them becomes its neighbour, the other stays a strip of its own.
-    Indices list{0, 1, 2, 1, 0, 3, 1, 0, 4};
+    Indices list{ 0, 1, 2, 1, 0, 3, 1, 0, 4 };
     Strips s = Build(list);
     ASSERT_EQ(s.lengths.size(), 2u);
-    Indices first = Unstrip(Strips{Indices(s.indices.begin(), s.indices.begin() + s.lengths[0] + 2), {s.lengths[0]}});
-    EXPECT_EQ(Faces(first), Faces({0, 1, 2, 1, 0, 3}));
+    Indices first =
+        Unstrip(Strips{ Indices(s.indices.begin(), s.indices.begin() + s.lengths[0] + 2), { s.lengths[0] } });
+    EXPECT_EQ(Faces(first), Faces({ 0, 1, 2, 1, 0, 3 }));
     EXPECT_EQ(s.lengths[0], 2u);
 }
 
@@ -190,9 +191,9 @@ TEST(TriStrip, ClosedBandKeepsEveryTriangle)
     Indices list;
     for (uint16_t i = 0; i < m; ++i) {
         uint16_t b0 = i, b1 = uint16_t((i + 1) % m), t0 = uint16_t(m + i), t1 = uint16_t(m + (i + 1) % m);
-        list.insert(list.end(), {b0, b1, t0, t0, b1, t1});
+        list.insert(list.end(), { b0, b1, t0, t0, b1, t1 });
     }
-    list.insert(list.end(), {1, 0, uint16_t(2 * m)});
+    list.insert(list.end(), { 1, 0, uint16_t(2 * m) });
     Strips s = Build(list);
     EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
 }
@@ -209,106 +210,108 @@ struct GoldenRow {
     Indices strips;
 };
 
-void PrintTo(const GoldenRow &row, std::ostream *os) { *os << row.pName; }
+void PrintTo(const GoldenRow &row, std::ostream *os)
+{
+    *os << row.pName;
+}
 
 const GoldenRow kGolden[] = {
-    GoldenRow{"grid, some triangles dropped, some repeated",
-     {0, 1, 4, 4, 1, 5, 1, 2, 6, 6, 3, 7, 4, 5, 9, 4, 9, 8, 5, 6, 9, 9, 6, 10, 6, 7, 11, 6, 11,
-      10, 8, 9, 12, 12, 9, 13, 10, 11, 14, 14, 11, 15, 14, 11, 15},
-     {1, 2, 3, 8, 1},
-     {1, 2, 6, 3, 7, 6, 11, 13, 12, 9, 8, 4, 15, 14, 11, 10, 6, 9, 5, 4, 1, 0, 14, 11, 15}},
-    GoldenRow{"grid, rotated, some windings flipped, degenerate triangles, shuffled",
-     {6, 6, 4, 6, 5, 7, 6, 6, 5, 6, 4, 5, 2, 3, 5, 1, 3, 2, 5, 4, 2, 2, 0, 1, 9, 8, 6, 9, 6, 7},
-     {3, 6, 1},
-     {5, 7, 6, 9, 8, 5, 6, 6, 4, 5, 2, 3, 1, 2, 0, 1}},
-    GoldenRow{"grid, dropped, rotated, repeated, shuffled",
-     {4, 1, 2, 10, 9, 6, 11, 10, 8, 6, 7, 10, 6, 3, 7, 1, 4, 0, 3, 4, 7, 4, 3, 0, 7, 5, 8, 8, 10,
-      7, 4, 2, 5, 7, 4, 5},
-     {1, 6, 5},
-     {10, 9, 6, 11, 10, 8, 7, 5, 4, 2, 1, 10, 6, 7, 3, 4, 0, 1}},
-    GoldenRow{"grid of mixed diagonals, rotated, some windings flipped",
-     {0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 4, 5, 6, 3, 4, 7, 6, 4, 7, 4, 5, 7, 5, 8, 6, 7, 9, 9, 7, 10,
-      8, 10, 7, 11, 10, 8},
-     {1, 1, 6, 4},
-     {1, 2, 4, 2, 4, 5, 10, 9, 7, 6, 4, 3, 1, 0, 11, 10, 8, 7, 5, 4}},
-    GoldenRow{"sphere, dropped, repeated",
-     {1, 5, 6, 3, 7, 8, 4, 8, 9, 5, 10, 6, 6, 10, 11, 7, 11, 12, 7, 12, 8, 8, 12, 13, 8, 13, 9, 9,
-      13, 14, 10, 15, 11, 11, 16, 12, 12, 17, 13, 12, 17, 13, 13, 18, 14},
-     {4, 4, 2, 1, 4},
-     {3, 7, 8, 12, 13, 17, 15, 11, 10, 6, 5, 1, 16, 12, 11, 7, 12, 17, 13, 18, 14, 13, 9, 8, 4}},
-    GoldenRow{"sphere, dropped, rotated, repeated, shuffled",
-     {17, 14, 13, 5, 1, 4, 10, 6, 9, 8, 9, 5, 12, 16, 13, 9, 6, 5, 11, 10, 14, 9, 13, 10, 14, 18,
-      15, 9, 6, 5, 3, 6, 7, 13, 9, 12, 8, 12, 9, 11, 7, 10, 5, 4, 8, 10, 7, 6, 10, 13, 14},
-     {5, 6, 1, 1, 4},
-     {17, 14, 13, 10, 9, 6, 5, 16, 13, 12, 9, 8, 5, 4, 1, 14, 18, 15, 9, 6, 5, 3, 6, 7, 10, 11, 14}},
-    GoldenRow{"torus, some windings flipped",
-     {0, 1, 3, 1, 3, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5, 5, 0, 3, 3, 4, 6, 4, 6, 7, 4, 5, 7, 5, 7, 8, 5,
-      3, 8, 8, 3, 6, 6, 7, 0, 0, 7, 1, 7, 8, 1, 1, 8, 2, 8, 6, 2, 2, 6, 0},
-     {3, 1, 3, 3, 1, 1, 6},
-     {1, 3, 0, 5, 2, 1, 3, 4, 1, 2, 4, 5, 7, 4, 6, 3, 8, 5, 4, 6, 7, 5, 7, 8, 0, 7, 1, 8, 2, 6, 0,
-      7}},
-    GoldenRow{"torus, dropped, rotated, repeated, shuffled",
-     {0, 1, 3, 4, 5, 7, 2, 8, 6, 5, 2, 0, 6, 0, 2, 0, 3, 5, 7, 6, 4, 7, 0, 6, 5, 4, 2, 7, 1, 0, 5,
-      3, 8, 7, 8, 1, 6, 3, 4, 0, 3, 5, 4, 3, 1, 7, 5, 8, 2, 4, 1},
-     {6, 5, 5, 1},
-     {1, 3, 0, 5, 2, 4, 1, 3, 3, 8, 5, 7, 4, 6, 3, 8, 1, 7, 0, 6, 2, 8, 0, 3, 5}},
-    GoldenRow{"ribbon, dropped, repeated, degenerate triangles",
-     {0, 1, 2, 0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 4, 3, 4, 5, 6, 6, 5, 7, 6, 7, 8, 8, 7, 9, 8,
-      9, 10, 10, 9, 11, 10, 11, 12},
-     {11, 1, 1},
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 4, 4, 3}},
-    GoldenRow{"fan",
-     {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 0, 7, 8, 0, 8, 9, 0, 9, 10, 0, 10, 11,
-      0, 11, 12, 0, 12, 13, 0, 13, 14, 0, 14, 15, 0, 15, 16, 0, 16, 17, 0, 17, 18, 0, 18, 19},
-     {3, 3, 3, 3, 3, 3},
-     {1, 2, 0, 3, 4, 4, 5, 0, 6, 7, 7, 8, 0, 9, 10, 10, 11, 0, 12, 13, 13, 14, 0, 15, 16, 16, 17,
-      0, 18, 19}},
-    GoldenRow{"triangles hanging off one edge, some windings flipped",
-     {0, 1, 2, 1, 0, 3, 1, 0, 4, 0, 1, 5, 0, 1, 6, 6, 1, 7, 0, 1, 7, 1, 0, 8, 0, 1, 9, 0, 1, 10,
-      10, 1, 11, 0, 1, 11, 11, 1, 12, 0, 1, 12, 0, 1, 13},
-     {2, 2, 3, 1, 1, 1, 3, 1, 1},
-     {3, 1, 0, 2, 5, 0, 1, 4, 7, 6, 1, 0, 8, 0, 1, 7, 0, 1, 9, 0, 1, 11, 12, 11, 1, 10, 0, 0, 1,
-      12, 0, 1, 13}},
-    GoldenRow{"grid and sphere, repeated triangles",
-     {0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5, 3, 4, 6, 6, 4, 7, 6, 4, 7, 4, 5, 7, 7, 5, 8, 61, 65, 66,
-      62, 66, 67, 63, 67, 68, 64, 68, 69, 65, 70, 66, 66, 71, 67, 67, 72, 68, 68, 73, 69},
-     {4, 1, 4, 2, 2, 2, 2},
-     {7, 6, 4, 3, 1, 0, 6, 4, 7, 8, 7, 5, 4, 2, 1, 62, 66, 67, 71, 63, 67, 68, 72, 64, 68, 69, 73,
-      70, 66, 65, 61}},
-    GoldenRow{"random soup, dropped, flipped, degenerate triangles",
-     {1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4, 2, 11, 14, 19, 14, 8, 4, 15, 11, 9, 15, 10, 14, 4, 0,
-      1, 4, 4, 0, 14, 10, 16, 3, 10, 8, 11, 15, 12, 11, 12, 6, 5, 9, 13, 11, 5, 10, 8, 15, 16},
-     {1, 1, 1, 1, 1, 1, 3, 2, 2, 1, 1, 1, 1},
-     {1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4, 2, 11, 14, 19, 14, 8, 4, 9, 15, 11, 12, 6, 1, 4, 0,
-      4, 16, 14, 10, 15, 3, 10, 8, 5, 9, 13, 11, 5, 10, 8, 15, 16}},
-    GoldenRow{"random soup of non-manifold edges, rotated, shuffled",
-     {17, 14, 6, 9, 1, 8, 12, 9, 0, 8, 15, 10, 10, 15, 16, 13, 0, 4, 7, 3, 15, 14, 15, 12, 15, 14,
-      16, 14, 10, 0, 18, 10, 12, 16, 5, 18, 15, 1, 17, 15, 8, 11, 11, 18, 17, 3, 11, 1, 7, 11, 15,
-      6, 12, 9},
-     {1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1},
-     {17, 14, 6, 9, 1, 8, 12, 9, 0, 16, 10, 15, 8, 11, 13, 0, 4, 7, 3, 15, 12, 14, 15, 16, 14, 10,
-      0, 18, 10, 12, 16, 5, 18, 15, 1, 17, 11, 18, 17, 3, 11, 1, 7, 11, 15, 6, 12, 9}},
-    GoldenRow{"torus and soup, dropped, degenerate triangles",
-     {3, 1, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5, 5, 0, 3, 3, 4, 6, 4, 5, 7, 8, 3, 6, 6, 7, 0, 7, 8, 1, 2,
-      6, 0, 5, 12, 11, 10, 8, 13, 9, 10, 11, 7, 13, 11},
-     {1, 3, 5, 1, 1, 1, 1, 1, 1},
-     {5, 0, 3, 6, 3, 4, 1, 2, 7, 4, 5, 2, 0, 6, 7, 8, 3, 6, 7, 8, 1, 5, 12, 11, 10, 8, 13, 9, 10,
-      11, 7, 13, 11}},
-    GoldenRow{"ribbon with triangles hanging off one edge, rotated",
-     {0, 1, 2, 2, 1, 3, 4, 2, 3, 3, 5, 4, 5, 6, 4, 7, 6, 5, 8, 6, 7, 3, 5, 4, 4, 6, 5, 3, 4, 6, 7,
-      3, 4, 3, 4, 8, 4, 9, 8, 3, 4, 9, 10, 4, 3, 4, 3, 11, 11, 4, 12, 3, 4, 12},
-     {7, 2, 1, 2, 3, 1, 1, 1},
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, 5, 4, 3, 6, 4, 6, 5, 7, 3, 4, 10, 9, 8, 4, 3, 11, 3, 4, 9, 11, 4,
-      12, 3, 4, 12}},
-    GoldenRow{"ribbon and non-manifold edge whose seeding walk comes round",
-     {0, 1, 2, 2, 1, 3, 2, 3, 4, 2, 3, 4, 4, 3, 5, 4, 5, 6, 4, 5, 6, 6, 5, 7, 6, 7, 8, 8, 7, 9, 8,
-      9, 10, 10, 9, 11, 3, 4, 5, 5, 4, 6, 3, 4, 6},
-     {1, 10, 1, 3},
-     {2, 3, 4, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 3, 4, 5, 3, 4, 6, 5, 4}},
-    GoldenRow{"random soup whose seeding walk comes round",
-     {3, 2, 1, 3, 1, 2, 3, 2, 1, 2, 0, 1, 1, 2, 3, 1, 2, 3, 0, 3, 2, 1, 0, 3},
-     {2, 3, 1, 2},
-     {2, 3, 1, 2, 3, 2, 1, 0, 3, 1, 2, 3, 0, 3, 2, 1}},
+    GoldenRow{ "grid, some triangles dropped, some repeated",
+               { 0,  1, 4, 4,  1, 5,  1,  2, 6, 6,  3,  7, 4,  5,  9,  4,  9,  8,  5,  6,  9,  9, 6,
+                 10, 6, 7, 11, 6, 11, 10, 8, 9, 12, 12, 9, 13, 10, 11, 14, 14, 11, 15, 14, 11, 15 },
+               { 1, 2, 3, 8, 1 },
+               { 1, 2, 6, 3, 7, 6, 11, 13, 12, 9, 8, 4, 15, 14, 11, 10, 6, 9, 5, 4, 1, 0, 14, 11, 15 } },
+    GoldenRow{ "grid, rotated, some windings flipped, degenerate triangles, shuffled",
+               { 6, 6, 4, 6, 5, 7, 6, 6, 5, 6, 4, 5, 2, 3, 5, 1, 3, 2, 5, 4, 2, 2, 0, 1, 9, 8, 6, 9, 6, 7 },
+               { 3, 6, 1 },
+               { 5, 7, 6, 9, 8, 5, 6, 6, 4, 5, 2, 3, 1, 2, 0, 1 } },
+    GoldenRow{ "grid, dropped, rotated, repeated, shuffled",
+               { 4, 1, 2, 10, 9, 6, 11, 10, 8, 6, 7,  10, 6, 3, 7, 1, 4, 0,
+                 3, 4, 7, 4,  3, 0, 7,  5,  8, 8, 10, 7,  4, 2, 5, 7, 4, 5 },
+               { 1, 6, 5 },
+               { 10, 9, 6, 11, 10, 8, 7, 5, 4, 2, 1, 10, 6, 7, 3, 4, 0, 1 } },
+    GoldenRow{ "grid of mixed diagonals, rotated, some windings flipped",
+               { 0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 4, 5,  6, 3,  4, 7,  6,  4,
+                 7, 4, 5, 7, 5, 8, 6, 7, 9, 9, 7, 10, 8, 10, 7, 11, 10, 8 },
+               { 1, 1, 6, 4 },
+               { 1, 2, 4, 2, 4, 5, 10, 9, 7, 6, 4, 3, 1, 0, 11, 10, 8, 7, 5, 4 } },
+    GoldenRow{ "sphere, dropped, repeated",
+               { 1,  5, 6,  3, 7, 8,  4,  8,  9,  5,  10, 6,  6,  10, 11, 7,  11, 12, 7,  12, 8,  8, 12,
+                 13, 8, 13, 9, 9, 13, 14, 10, 15, 11, 11, 16, 12, 12, 17, 13, 12, 17, 13, 13, 18, 14 },
+               { 4, 4, 2, 1, 4 },
+               { 3, 7, 8, 12, 13, 17, 15, 11, 10, 6, 5, 1, 16, 12, 11, 7, 12, 17, 13, 18, 14, 13, 9, 8, 4 } },
+    GoldenRow{ "sphere, dropped, rotated, repeated, shuffled",
+               { 17, 14, 13, 5, 1, 4, 10, 6,  9, 8,  9, 5,  12, 16, 13, 9,  6, 5, 11, 10, 14, 9, 13, 10, 14, 18,
+                 15, 9,  6,  5, 3, 6, 7,  13, 9, 12, 8, 12, 9,  11, 7,  10, 5, 4, 8,  10, 7,  6, 10, 13, 14 },
+               { 5, 6, 1, 1, 4 },
+               { 17, 14, 13, 10, 9, 6, 5, 16, 13, 12, 9, 8, 5, 4, 1, 14, 18, 15, 9, 6, 5, 3, 6, 7, 10, 11, 14 } },
+    GoldenRow{ "torus, some windings flipped",
+               { 0, 1, 3, 1, 3, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5, 5, 0, 3, 3, 4, 6, 4, 6, 7, 4, 5, 7,
+                 5, 7, 8, 5, 3, 8, 8, 3, 6, 6, 7, 0, 0, 7, 1, 7, 8, 1, 1, 8, 2, 8, 6, 2, 2, 6, 0 },
+               { 3, 1, 3, 3, 1, 1, 6 },
+               { 1, 3, 0, 5, 2, 1, 3, 4, 1, 2, 4, 5, 7, 4, 6, 3, 8, 5, 4, 6, 7, 5, 7, 8, 0, 7, 1, 8, 2, 6, 0, 7 } },
+    GoldenRow{ "torus, dropped, rotated, repeated, shuffled",
+               { 0, 1, 3, 4, 5, 7, 2, 8, 6, 5, 2, 0, 6, 0, 2, 0, 3, 5, 7, 6, 4, 7, 0, 6, 5, 4,
+                 2, 7, 1, 0, 5, 3, 8, 7, 8, 1, 6, 3, 4, 0, 3, 5, 4, 3, 1, 7, 5, 8, 2, 4, 1 },
+               { 6, 5, 5, 1 },
+               { 1, 3, 0, 5, 2, 4, 1, 3, 3, 8, 5, 7, 4, 6, 3, 8, 1, 7, 0, 6, 2, 8, 0, 3, 5 } },
+    GoldenRow{ "ribbon, dropped, repeated, degenerate triangles",
+               { 0, 1, 2, 0, 1, 2, 2, 1, 3, 2, 3, 4, 4,  3,  5, 4,  4,  3,  4, 5,
+                 6, 6, 5, 7, 6, 7, 8, 8, 7, 9, 8, 9, 10, 10, 9, 11, 10, 11, 12 },
+               { 11, 1, 1 },
+               { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 4, 4, 3 } },
+    GoldenRow{
+        "fan",
+        { 0, 1,  2,  0, 2,  3,  0, 3,  4,  0, 4,  5,  0, 5,  6,  0, 6,  7,  0, 7,  8,  0, 8,  9,  0, 9,  10,
+          0, 10, 11, 0, 11, 12, 0, 12, 13, 0, 13, 14, 0, 14, 15, 0, 15, 16, 0, 16, 17, 0, 17, 18, 0, 18, 19 },
+        { 3, 3, 3, 3, 3, 3 },
+        { 1, 2, 0, 3, 4, 4, 5, 0, 6, 7, 7, 8, 0, 9, 10, 10, 11, 0, 12, 13, 13, 14, 0, 15, 16, 16, 17, 0, 18, 19 } },
+    GoldenRow{
+        "triangles hanging off one edge, some windings flipped",
+        { 0, 1, 2, 1, 0, 3, 1,  0,  4, 0,  1, 5, 0,  1,  6, 6,  1, 7, 0,  1, 7, 1, 0,
+          8, 0, 1, 9, 0, 1, 10, 10, 1, 11, 0, 1, 11, 11, 1, 12, 0, 1, 12, 0, 1, 13 },
+        { 2, 2, 3, 1, 1, 1, 3, 1, 1 },
+        { 3, 1, 0, 2, 5, 0, 1, 4, 7, 6, 1, 0, 8, 0, 1, 7, 0, 1, 9, 0, 1, 11, 12, 11, 1, 10, 0, 0, 1, 12, 0, 1, 13 } },
+    GoldenRow{ "grid and sphere, repeated triangles",
+               { 0, 1,  3,  3,  1,  4,  1,  2,  4,  4,  2,  5,  3,  4,  6,  6,  4,  7,  6,  4,  7,  4,  5,  7,  7, 5,
+                 8, 61, 65, 66, 62, 66, 67, 63, 67, 68, 64, 68, 69, 65, 70, 66, 66, 71, 67, 67, 72, 68, 68, 73, 69 },
+               { 4, 1, 4, 2, 2, 2, 2 },
+               { 7,  6,  4,  3,  1,  0,  6,  4,  7,  8,  7,  5,  4,  2,  1, 62,
+                 66, 67, 71, 63, 67, 68, 72, 64, 68, 69, 73, 70, 66, 65, 61 } },
+    GoldenRow{ "random soup, dropped, flipped, degenerate triangles",
+               { 1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4,  2,  11, 14, 19, 14, 8, 4, 15, 11, 9, 15, 10, 14, 4, 0,
+                 1, 4, 4, 0, 14, 10, 16, 3,  10, 8,  11, 15, 12, 11, 12, 6,  5, 9, 13, 11, 5, 10, 8,  15, 16 },
+               { 1, 1, 1, 1, 1, 1, 3, 2, 2, 1, 1, 1, 1 },
+               { 1, 4, 2, 2, 10, 13, 14, 15, 13, 19, 4,  2, 11, 14, 19, 14, 8, 4,  9, 15, 11, 12,
+                 6, 1, 4, 0, 4,  16, 14, 10, 15, 3,  10, 8, 5,  9,  13, 11, 5, 10, 8, 15, 16 } },
+    GoldenRow{ "random soup of non-manifold edges, rotated, shuffled",
+               { 17, 14, 6,  9,  1,  8,  12, 9,  0,  8,  15, 10, 10, 15, 16, 13, 0,  4,
+                 7,  3,  15, 14, 15, 12, 15, 14, 16, 14, 10, 0,  18, 10, 12, 16, 5,  18,
+                 15, 1,  17, 15, 8,  11, 11, 18, 17, 3,  11, 1,  7,  11, 15, 6,  12, 9 },
+               { 1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1 },
+               { 17, 14, 6, 9,  1,  8,  12, 9, 0,  16, 10, 15, 8,  11, 13, 0, 4,  7, 3, 15, 12, 14, 15, 16,
+                 14, 10, 0, 18, 10, 12, 16, 5, 18, 15, 1,  17, 11, 18, 17, 3, 11, 1, 7, 11, 15, 6,  12, 9 } },
+    GoldenRow{
+        "torus and soup, dropped, degenerate triangles",
+        { 3, 1, 4, 1, 2, 4, 4, 2, 5, 2, 0, 5,  5,  0,  3, 3,  4, 6,  4,  5, 7,  8, 3,
+          6, 6, 7, 0, 7, 8, 1, 2, 6, 0, 5, 12, 11, 10, 8, 13, 9, 10, 11, 7, 13, 11 },
+        { 1, 3, 5, 1, 1, 1, 1, 1, 1 },
+        { 5, 0, 3, 6, 3, 4, 1, 2, 7, 4, 5, 2, 0, 6, 7, 8, 3, 6, 7, 8, 1, 5, 12, 11, 10, 8, 13, 9, 10, 11, 7, 13, 11 } },
+    GoldenRow{
+        "ribbon with triangles hanging off one edge, rotated",
+        { 0, 1, 2, 2, 1, 3, 4, 2, 3, 3, 5, 4, 5, 6, 4, 7,  6, 5, 8, 6, 7,  3,  5, 4,  4, 6, 5,
+          3, 4, 6, 7, 3, 4, 3, 4, 8, 4, 9, 8, 3, 4, 9, 10, 4, 3, 4, 3, 11, 11, 4, 12, 3, 4, 12 },
+        { 7, 2, 1, 2, 3, 1, 1, 1 },
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 5, 4, 3, 6, 4, 6, 5, 7, 3, 4, 10, 9, 8, 4, 3, 11, 3, 4, 9, 11, 4, 12, 3, 4, 12 } },
+    GoldenRow{ "ribbon and non-manifold edge whose seeding walk comes round",
+               { 0, 1, 2, 2, 1, 3, 2, 3, 4, 2,  3,  4, 4,  3, 5, 4, 5, 6, 4, 5, 6, 6, 5,
+                 7, 6, 7, 8, 8, 7, 9, 8, 9, 10, 10, 9, 11, 3, 4, 5, 5, 4, 6, 3, 4, 6 },
+               { 1, 10, 1, 3 },
+               { 2, 3, 4, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 3, 4, 5, 3, 4, 6, 5, 4 } },
+    GoldenRow{ "random soup whose seeding walk comes round",
+               { 3, 2, 1, 3, 1, 2, 3, 2, 1, 2, 0, 1, 1, 2, 3, 1, 2, 3, 0, 3, 2, 1, 0, 3 },
+               { 2, 3, 1, 2 },
+               { 2, 3, 1, 2, 3, 2, 1, 0, 3, 1, 2, 3, 0, 3, 2, 1 } },
 };
 
 class GoldenStrips : public testing::TestWithParam<GoldenRow> {};
@@ -353,7 +356,7 @@ TEST_P(RandomMeshStrips, StripToggleFindsTheSameStrips)
     Indices stripped = Stripped(list);
     SHulMesh mesh{};
     mesh.nFaceCount = unsigned(stripped.size() / 3);
-    mesh.sFaces = CHulData{EZorTDataUShort, 1, 2, reinterpret_cast<unsigned char *>(malloc(stripped.size() * 2))};
+    mesh.sFaces = CHulData{ EZorTDataUShort, 1, 2, reinterpret_cast<unsigned char *>(malloc(stripped.size() * 2)) };
     memcpy(mesh.sFaces.pData, stripped.data(), stripped.size() * 2);
     ASSERT_TRUE(ZorTMeshSwitchStrips(&mesh));
     EXPECT_EQ(mesh.nStripCount, s.lengths.size());
@@ -377,8 +380,8 @@ Strips BuildSideBySide(const Indices &list, bool bSideBySide)
     uint16_t *pIndices = nullptr;
     unsigned *pLengths = nullptr;
     unsigned nCount = 0;
-    EXPECT_TRUE(ZorTBuildStripsSideBySide(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount,
-                                          bSideBySide));
+    EXPECT_TRUE(
+        ZorTBuildStripsSideBySide(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount, bSideBySide));
     Strips s;
     s.lengths.assign(pLengths, pLengths + nCount);
     s.indices.assign(pIndices, pIndices + s.lengths.size() * 2 + list.size() / 3);
@@ -413,9 +416,8 @@ TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
     ASSERT_EQ(list.size() / 3, row.nTriangles);
     Strips s = Build(list);
     EXPECT_EQ(s.lengths.size(), row.nStrips);
-    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)),
-              row.nHash);
-    for (bool bSideBySide : {true, false}) {
+    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)), row.nHash);
+    for (bool bSideBySide : { true, false }) {
         Strips t = BuildSideBySide(list, bSideBySide);
         EXPECT_EQ(t.lengths, s.lengths);
         EXPECT_EQ(t.indices, s.indices);
@@ -423,9 +425,9 @@ TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,
-                         testing::Values(LargeRow{1, 64, 48, 5445, 829, 0x661f389d},
-                                         LargeRow{2, 64, 48, 5401, 825, 0x6856d1db},
-                                         LargeRow{3, 64, 48, 5380, 860, 0x39ad8b46},
-                                         LargeRow{1, 128, 96, 21503, 3416, 0x3273a953}));
+                         testing::Values(LargeRow{ 1, 64, 48, 5445, 829, 0x661f389d },
+                                         LargeRow{ 2, 64, 48, 5401, 825, 0x6856d1db },
+                                         LargeRow{ 3, 64, 48, 5380, 860, 0x39ad8b46 },
+                                         LargeRow{ 1, 128, 96, 21503, 3416, 0x3273a953 }));
 
-}  // namespace
+} // namespace

@@ -89,13 +89,11 @@ TBool ServedByServerProgram(const RSessionBase& aSession) {
 }
 
 // An object as an 8-bit descriptor of its bytes.
-template <typename T>
-TPtrC8 ConstPackage(const T& aObject) {
+template <typename T> TPtrC8 ConstPackage(const T& aObject) {
   return TPtrC8(reinterpret_cast<const TUint8*>(&aObject), sizeof aObject);
 }
 
-template <typename T>
-TPtr8 Package(T& aObject) {
+template <typename T> TPtr8 Package(T& aObject) {
   return TPtr8(reinterpret_cast<TUint8*>(&aObject), sizeof aObject, sizeof aObject);
 }
 

@@ -8,8 +8,7 @@
 
 /* The order of faces that uses the vertex cache best: pFaceRemap[i] is the
  * old number of new face i. Indices are 16-bit unless b32BitIndices. */
-HRESULT D3DXOptimizeFaces(LPCVOID pIndices, UINT uNumFaces, UINT uNumVertices, BOOL b32BitIndices,
-                          DWORD *pFaceRemap);
+HRESULT D3DXOptimizeFaces(LPCVOID pIndices, UINT uNumFaces, UINT uNumVertices, BOOL b32BitIndices, DWORD *pFaceRemap);
 
 /* The order of vertices in which the faces fetch them: pVertexRemap[i] is
  * the old number of new vertex i; vertices that no face uses come last, in

@@ -22,8 +22,8 @@ bool ReadIndices(std::vector<unsigned int> &indices, LPCVOID pIndices, UINT uNum
         return false;
     indices.resize(size_t(uNumFaces) * 3);
     for (size_t i = 0; i < indices.size(); ++i) {
-        indices[i] = b32BitIndices ? static_cast<const uint32_t *>(pIndices)[i]
-                                   : static_cast<const uint16_t *>(pIndices)[i];
+        indices[i] =
+            b32BitIndices ? static_cast<const uint32_t *>(pIndices)[i] : static_cast<const uint16_t *>(pIndices)[i];
         if (indices[i] >= uNumVertices)
             return false;
     }
@@ -39,10 +39,9 @@ std::array<unsigned int, 3> FaceKey(const unsigned int *pFace)
     return key;
 }
 
-}
+} // namespace
 
-HRESULT D3DXOptimizeFaces(LPCVOID pIndices, UINT uNumFaces, UINT uNumVertices, BOOL b32BitIndices,
-                          DWORD *pFaceRemap)
+HRESULT D3DXOptimizeFaces(LPCVOID pIndices, UINT uNumFaces, UINT uNumVertices, BOOL b32BitIndices, DWORD *pFaceRemap)
 {
     try {
         std::vector<unsigned int> indices;

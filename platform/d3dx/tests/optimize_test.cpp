@@ -101,9 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InvalidCase{ "IndexOutOfRange", { 0, 1, 3 }, 1, 3, false },
                       InvalidCase{ "NoFaces", { 0, 1, 2 }, 0, 3, false },
                       InvalidCase{ "NoVertices", { 0, 0, 0 }, 1, 0, false },
-                      InvalidCase{ "NoIndices", {}, 1, 3, false },
-                      InvalidCase{ "NoRemap", { 0, 1, 2 }, 1, 3, true },
+                      InvalidCase{ "NoIndices", {}, 1, 3, false }, InvalidCase{ "NoRemap", { 0, 1, 2 }, 1, 3, true },
                       InvalidCase{ "TooManyVerticesForSixteenBits", { 0, 1, 2 }, 1, 0x10001, false }),
     [](const auto &info) { return info.param.name; });
 
-}
+} // namespace

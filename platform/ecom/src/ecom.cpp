@@ -20,8 +20,7 @@ TRegistry& Registry() {
 
 }  // namespace
 
-TAny* REComSession::CreateImplementationL(TUid aImplementationUid, TInt32 aKeyOffset,
-                                          TAny* aConstructionParameters) {
+TAny* REComSession::CreateImplementationL(TUid aImplementationUid, TInt32 aKeyOffset, TAny* aConstructionParameters) {
   TProxyNewLPtr factory = nullptr;
   TUid key;
   {

@@ -4,9 +4,9 @@
 #define E32BASE_H
 
 #include <e32std.h>
+#include <euser/active.h>
 #include <euser/cbase.h>
 #include <euser/leave.h>
-#include <euser/active.h>
 #include <euser/server.h>
 
 #endif

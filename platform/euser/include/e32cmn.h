@@ -4,9 +4,9 @@
 
 #include <e32def.h>
 #include <e32err.h>
-#include <euser/types.h>
 #include <euser/address.h>
-#include <euser/descriptor.h>
 #include <euser/arrays.h>
+#include <euser/descriptor.h>
+#include <euser/types.h>
 
 #endif

@@ -4,13 +4,13 @@
 #define E32STD_H
 
 #include <e32cmn.h>
-#include <euser/user.h>
 #include <euser/heapfail.h>
 #include <euser/lex.h>
-#include <euser/request.h>
-#include <euser/thread.h>
-#include <euser/sync.h>
-#include <euser/timer.h>
 #include <euser/library.h>
+#include <euser/request.h>
+#include <euser/sync.h>
+#include <euser/thread.h>
+#include <euser/timer.h>
+#include <euser/user.h>
 
 #endif

@@ -77,9 +77,7 @@ void CleanupStack::Pop(TInt aCount, TAny* aLastExpectedItem) { DoPop(aCount, &aL
 void CleanupStack::PopAndDestroy() { DoPopAndDestroy(1, nullptr); }
 void CleanupStack::PopAndDestroy(TInt aCount) { DoPopAndDestroy(aCount, nullptr); }
 void CleanupStack::PopAndDestroy(TAny* aExpectedItem) { DoPopAndDestroy(1, &aExpectedItem); }
-void CleanupStack::PopAndDestroy(TInt aCount, TAny* aLastExpectedItem) {
-  DoPopAndDestroy(aCount, &aLastExpectedItem);
-}
+void CleanupStack::PopAndDestroy(TInt aCount, TAny* aLastExpectedItem) { DoPopAndDestroy(aCount, &aLastExpectedItem); }
 
 CTrapCleanup* CTrapCleanup::New() {
   CTrapCleanup* self = new CTrapCleanup;

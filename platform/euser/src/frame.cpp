@@ -2,8 +2,8 @@
 // one whole.
 #include "frame.h"
 
-#include <cerrno>
 #include <sys/socket.h>
+#include <cerrno>
 
 namespace {
 

@@ -32,8 +32,7 @@ public:
     const TUint8* data = static_cast<const TUint8*>(aData);
     iBytes.insert(iBytes.end(), data, data + aSize);
   }
-  template <typename TDescriptor>
-  void PutUnits(const TDescriptor& aDes) {
+  template <typename TDescriptor> void PutUnits(const TDescriptor& aDes) {
     PutBytes(aDes.Ptr(), size_t(aDes.Length()) * sizeof aDes.Ptr()[0]);
   }
   const std::vector<TUint8>& Bytes() const { return iBytes; }
@@ -72,8 +71,7 @@ public:
     return ETrue;
   }
   // aCount units of type T into aUnits.
-  template <typename T>
-  TBool GetUnits(TUint32 aCount, std::vector<T>& aUnits) {
+  template <typename T> TBool GetUnits(TUint32 aCount, std::vector<T>& aUnits) {
     const TUint8* bytes;
     if (aCount > iLeft / sizeof(T) || !GetBytes(aCount * sizeof(T), bytes)) {
       return EFalse;

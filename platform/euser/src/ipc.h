@@ -35,9 +35,9 @@ public:
   TVersion iVersion;  // of a connect
   CServerSessionEnd* iSession = nullptr;
   // A client of this process:
-  CThreadRecord* iClient = nullptr;  // with a reference, until completed
+  CThreadRecord* iClient = nullptr;         // with a reference, until completed
   TRequestStatus* iClientStatus = nullptr;  // null for Send and disconnect
-  TBool iInSlot = EFalse;  // one of the session's slots, which it holds a reference for
+  TBool iInSlot = EFalse;                   // one of the session's slots, which it holds a reference for
   CMessageRecord* iNextFree = nullptr;
 };
 
@@ -92,7 +92,7 @@ private:
   TBool iAlive = ETrue;
   std::deque<CMessageRecord*> iQueue;
   CMessageRecord* iDelivered = nullptr;  // completed the receive, not yet taken
-  CThreadRecord* iReceiver = nullptr;  // while a receive is pending
+  CThreadRecord* iReceiver = nullptr;    // while a receive is pending
   TRequestStatus* iReceiveStatus = nullptr;
 };
 

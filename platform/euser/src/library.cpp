@@ -3,9 +3,9 @@
 
 #include "sysbin.h"
 
-#include <cctype>
 #include <dlfcn.h>
 #include <link.h>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>

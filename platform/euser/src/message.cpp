@@ -36,8 +36,8 @@ TDescriptor* Argument(const CMessageRecord& aMessage, TInt aParam, TIpcArgs::TAr
 }
 
 template <typename TDesC, typename TDes>
-TInt ReadArgument(const CMessageRecord& aMessage, TInt aParam, TDes& aDes, TInt aOffset,
-                  TIpcArgs::TArgType aConst, TIpcArgs::TArgType aModifiable) {
+TInt ReadArgument(const CMessageRecord& aMessage, TInt aParam, TDes& aDes, TInt aOffset, TIpcArgs::TArgType aConst,
+                  TIpcArgs::TArgType aModifiable) {
   const TDesC* source = Argument<const TDesC>(aMessage, aParam, aConst, aModifiable);
   if (!source) {
     return KErrBadDescriptor;

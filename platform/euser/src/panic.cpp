@@ -10,8 +10,7 @@
 void User::Panic(const TDesC16& aCategory, TInt aReason) {
   TBuf8<64> category;
   category.Copy(aCategory.Left(category.MaxLength()));
-  std::fprintf(stderr, "Panic: %.*s %d\n", category.Length(), reinterpret_cast<const char*>(category.Ptr()),
-               aReason);
+  std::fprintf(stderr, "Panic: %.*s %d\n", category.Length(), reinterpret_cast<const char*>(category.Ptr()), aReason);
   std::fflush(stderr);
   ReportPanicToCreator(aCategory, aReason);
   std::abort();

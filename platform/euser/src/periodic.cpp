@@ -35,8 +35,7 @@ CPeriodic* CPeriodic::NewL(TInt aPriority) {
   return self;
 }
 
-void CPeriodic::Start(TTimeIntervalMicroSeconds32 aDelay, TTimeIntervalMicroSeconds32 aInterval,
-                      TCallBack aCallBack) {
+void CPeriodic::Start(TTimeIntervalMicroSeconds32 aDelay, TTimeIntervalMicroSeconds32 aInterval, TCallBack aCallBack) {
   iInterval = aInterval;
   iCallBack = aCallBack;
   After(aDelay);

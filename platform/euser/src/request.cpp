@@ -8,8 +8,7 @@ namespace {
 // Waits for signals until aDone holds, then gives back the signals taken
 // for other requests, so that their waiters (usually the active scheduler)
 // still see them.
-template <typename TDone>
-void WaitUntil(TDone aDone) {
+template <typename TDone> void WaitUntil(TDone aDone) {
   TCountingSemaphore& semaphore = CThreadRecord::Current().RequestSemaphore();
   TInt othersSignals = 0;
   for (;;) {

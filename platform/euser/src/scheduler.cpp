@@ -1,8 +1,8 @@
 // CActiveScheduler: the event loop of a thread.
 #include <e32base.h>
 
-#include "user_panic.h"
 #include "thread_record.h"
+#include "user_panic.h"
 
 namespace {
 thread_local CActiveScheduler* tScheduler = nullptr;

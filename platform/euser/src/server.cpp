@@ -143,8 +143,7 @@ void CServerLink::Close() {
 
 // CServer2
 
-CServer2::CServer2(TInt aPriority, TServerType)
-    : CActive(aPriority), iLink(nullptr), iSessions(nullptr) {}
+CServer2::CServer2(TInt aPriority, TServerType) : CActive(aPriority), iLink(nullptr), iSessions(nullptr) {}
 
 CServer2::~CServer2() {
   Cancel();

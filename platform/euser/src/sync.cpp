@@ -43,14 +43,12 @@ public:
 
 namespace {
 
-template <typename TState>
-TInt CreateState(TState*& aState) {
+template <typename TState> TInt CreateState(TState*& aState) {
   aState = new (std::nothrow) TState;
   return aState ? KErrNone : KErrNoMemory;
 }
 
-template <typename TState>
-void CloseState(TState*& aState) {
+template <typename TState> void CloseState(TState*& aState) {
   delete aState;
   aState = nullptr;
 }

@@ -1,9 +1,9 @@
 // The emulator root and its sys/bin folder.
 #include "sysbin.h"
 
-#include <cstdlib>
 #include <dirent.h>
 #include <strings.h>
+#include <cstdlib>
 
 std::string EmulatorRoot() {
   const char* root = std::getenv("EMULATOR_ROOT");

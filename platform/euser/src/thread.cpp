@@ -1,9 +1,9 @@
 // Threads: the registry of thread records, thread ids, RThread.
 #include "thread_record.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <cstring>
-#include <pthread.h>
 #include <unordered_map>
 
 namespace {
@@ -49,8 +49,16 @@ thread_local TCurrentThread tCurrent;
 }
 
 CThreadRecord::CThreadRecord()
-    : iId(NextThreadId()), iRefs(1), iHandles(0), iPriority(EPriorityNormal), iEnded(EFalse),
-      iResumed(EFalse), iFunction(nullptr), iArgument(nullptr), iStackSize(0), iName() {
+    : iId(NextThreadId()),
+      iRefs(1),
+      iHandles(0),
+      iPriority(EPriorityNormal),
+      iEnded(EFalse),
+      iResumed(EFalse),
+      iFunction(nullptr),
+      iArgument(nullptr),
+      iStackSize(0),
+      iName() {
   std::lock_guard lock(Registry().iLock);
   Registry().iThreads.emplace(iId, this);
 }
@@ -195,8 +203,8 @@ void CThreadRecord::CloseHandle() {
 
 CThreadRecord& RThread::Record() const { return iRecord ? *iRecord : CThreadRecord::Current(); }
 
-TInt RThread::Create(const TDesC16& aName, TThreadFunction aFunction, TInt aStackSize, RAllocator*,
-                     TAny* aPtr, TOwnerType) {
+TInt RThread::Create(const TDesC16& aName, TThreadFunction aFunction, TInt aStackSize, RAllocator*, TAny* aPtr,
+                     TOwnerType) {
   char name[16] = {};
   const TInt length = std::min<TInt>(aName.Length(), sizeof name - 1);
   for (TInt i = 0; i < length; ++i) {

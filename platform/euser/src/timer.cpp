@@ -25,7 +25,7 @@ namespace {
 const TInt64 KMicroSecondsPerSecond = 1000000;
 // From 1 January of year 0 to 1 January 1970: 719528 days.
 const TInt64 KUnixEpochOffset = 719528LL * 86400 * KMicroSecondsPerSecond;
-const TInt64 KTickPeriod = 15625;  // User::TickCount: 64 ticks a second
+const TInt64 KTickPeriod = 15625;     // User::TickCount: 64 ticks a second
 const TInt64 KNanoTickPeriod = 1000;  // User::NTickCount: 1 ms
 
 TInt64 RealMonotonic() {

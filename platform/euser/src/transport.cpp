@@ -5,20 +5,20 @@
 #include "frame.h"
 #include "kernel.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <poll.h>
 #include <set>
 #include <sstream>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -57,8 +57,7 @@ TBool PeerOfSameUser(int aSocket, pid_t& aPid) {
 TBool IsWritable(TIpcArgs::TArgType aType) { return aType == TIpcArgs::EDes8 || aType == TIpcArgs::EDes16; }
 TInt UnitSize(TIpcArgs::TArgType aType) { return aType == TIpcArgs::EDesC16 || aType == TIpcArgs::EDes16 ? 2 : 1; }
 
-template <typename TDescriptor>
-TDescriptor& ClientDescriptor(const TIpcArgs& aArgs, TInt aIndex) {
+template <typename TDescriptor> TDescriptor& ClientDescriptor(const TIpcArgs& aArgs, TInt aIndex) {
   return *static_cast<TDescriptor*>(Address32::ToAddress(TUint32(aArgs.iArgs[aIndex])));
 }
 
@@ -463,8 +462,7 @@ private:
     return aFrame.AtEnd();
   }
 
-  template <typename TDes>
-  static TBool CopyInto(TFrameReader& aFrame, TUint32 aLength, TDes& aTarget) {
+  template <typename TDes> static TBool CopyInto(TFrameReader& aFrame, TUint32 aLength, TDes& aTarget) {
     typedef typename std::remove_cv_t<std::remove_reference_t<decltype(aTarget[0])>> T;
     std::vector<T> units;
     if (aLength > TUint32(aTarget.MaxLength()) || !aFrame.GetUnits(aLength, units)) {

@@ -9,8 +9,8 @@ TUidName TUid::Name() const {
 }
 
 TBool TRect::Intersects(const TRect& aRect) const {
-  return !IsEmpty() && !aRect.IsEmpty() && iTl.iX < aRect.iBr.iX && aRect.iTl.iX < iBr.iX &&
-         iTl.iY < aRect.iBr.iY && aRect.iTl.iY < iBr.iY;
+  return !IsEmpty() && !aRect.IsEmpty() && iTl.iX < aRect.iBr.iX && aRect.iTl.iX < iBr.iX && iTl.iY < aRect.iBr.iY &&
+         aRect.iTl.iY < iBr.iY;
 }
 
 void TRect::Intersection(const TRect& aRect) {

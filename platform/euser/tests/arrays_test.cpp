@@ -1,9 +1,9 @@
 #include <e32base.h>
 #include <gtest/gtest.h>
 
+#include <cleanup_fixture.h>
 #include <functional>
 #include <vector>
-#include <cleanup_fixture.h>
 
 namespace {
 
@@ -167,11 +167,37 @@ struct PanicRow {
 TEST(ArraysDeathTest, IndexOutOfRangeIsAPanic) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const PanicRow rows[] = {
-      {"RArray", [] { RArray<TInt> array; array.Append(1); array[1]; }, "Panic: USER 130"},
-      {"RArray remove", [] { RArray<TInt> array; array.Remove(0); }, "Panic: USER 130"},
-      {"RPointerArray", [] { RPointerArray<TInt> array; array[-1]; }, "Panic: USER 130"},
-      {"CArrayFixFlat", [] { CArrayFixFlat<TInt> array(1); array.At(0); }, "Panic: E32USER-CBase 21"},
-      {"CArrayFixFlat delete", [] { CArrayFixFlat<TInt> array(1); array.Delete(0); }, "Panic: E32USER-CBase 21"},
+      {"RArray",
+       [] {
+         RArray<TInt> array;
+         array.Append(1);
+         array[1];
+       },
+       "Panic: USER 130"},
+      {"RArray remove",
+       [] {
+         RArray<TInt> array;
+         array.Remove(0);
+       },
+       "Panic: USER 130"},
+      {"RPointerArray",
+       [] {
+         RPointerArray<TInt> array;
+         array[-1];
+       },
+       "Panic: USER 130"},
+      {"CArrayFixFlat",
+       [] {
+         CArrayFixFlat<TInt> array(1);
+         array.At(0);
+       },
+       "Panic: E32USER-CBase 21"},
+      {"CArrayFixFlat delete",
+       [] {
+         CArrayFixFlat<TInt> array(1);
+         array.Delete(0);
+       },
+       "Panic: E32USER-CBase 21"},
   };
   for (const PanicRow& row : rows) {
     EXPECT_DEATH(row.iAction(), row.iMessage) << row.iName;

@@ -1,6 +1,6 @@
 #include <badesca.h>
-#include <gtest/gtest.h>
 #include <cleanup_fixture.h>
+#include <gtest/gtest.h>
 
 namespace {
 

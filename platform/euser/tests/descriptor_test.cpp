@@ -1,10 +1,10 @@
 #include <e32base.h>
 #include <gtest/gtest.h>
 
+#include <cleanup_fixture.h>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <cleanup_fixture.h>
 
 namespace {
 
@@ -24,8 +24,8 @@ struct CompareRow {
 
 // By code unit, unsigned, and a prefix orders before the longer text.
 const CompareRow KCompareRows[] = {
-    {u"abc", u"abc", 0},  {u"abc", u"abd", -1}, {u"abd", u"abc", 1}, {u"ab", u"abc", -1}, {u"abc", u"ab", 1},
-    {u"", u"", 0},        {u"", u"a", -1},      {u"b", u"abc", 1},   {u"\xffff", u"a", 1}, {u"Z", u"a", -1},
+    {u"abc", u"abc", 0}, {u"abc", u"abd", -1}, {u"abd", u"abc", 1}, {u"ab", u"abc", -1},  {u"abc", u"ab", 1},
+    {u"", u"", 0},       {u"", u"a", -1},      {u"b", u"abc", 1},   {u"\xffff", u"a", 1}, {u"Z", u"a", -1},
 };
 
 TEST(Descriptor, CompareOrdersByCodeUnitThenLength) {
@@ -48,8 +48,8 @@ struct FindRow {
 };
 
 const FindRow KFindRows[] = {
-    {u"hello world", u"world", 6}, {u"hello", u"hello", 0}, {u"hello", u"lo", 3},       {u"hello", u"low", KErrNotFound},
-    {u"abab", u"ab", 0},           {u"", u"a", KErrNotFound}, {u"abc", u"", 0},          {u"ab", u"abc", KErrNotFound},
+    {u"hello world", u"world", 6}, {u"hello", u"hello", 0},   {u"hello", u"lo", 3}, {u"hello", u"low", KErrNotFound},
+    {u"abab", u"ab", 0},           {u"", u"a", KErrNotFound}, {u"abc", u"", 0},     {u"ab", u"abc", KErrNotFound},
 };
 
 TEST(Descriptor, FindGivesFirstOccurrence) {
@@ -182,12 +182,10 @@ TEST(Descriptor, FormatConvertsItsArguments) {
   const FormatRow rows[] = {
       {[&](TDes& aDes) { aDes.Format(KDec, -5, 7, 4294967295u); }, u"-5 7 4294967295"},
       {[&](TDes& aDes) { aDes.Format(KDec, KMinTInt, 0, 0u); }, u"-2147483648 0 0"},
-      {[&](TDes& aDes) { aDes.Format(KHex, 0xbeefu, 0xbeefu, 0x1a2bu, 0xffffffffu); },
-       u"beef BEEF 00001A2B ffffffff"},
+      {[&](TDes& aDes) { aDes.Format(KHex, 0xbeefu, 0xbeefu, 0x1a2bu, 0xffffffffu); }, u"beef BEEF 00001A2B ffffffff"},
       {[&](TDes& aDes) { aDes.Format(KText, 'x', zeroTerminated, &KName); }, u"xzt|peer|"},
       {[&](TDes& aDes) { aDes.Format(KWidth, 42, 42, -42, &KName); }, u"[   42][42   ][-0042][peer]"},
-      {[&](TDes& aDes) { aDes.Format(KWide, INT64_MIN, TInt64(0x123456789), 3); },
-       u"-9223372036854775808 123456789 3"},
+      {[&](TDes& aDes) { aDes.Format(KWide, INT64_MIN, TInt64(0x123456789), 3); }, u"-9223372036854775808 123456789 3"},
       {[&](TDes& aDes) { aDes.Format(KOther); }, u"100% %q %"},
       {[&](TDes& aDes) { aDes.Format(KStar, 4, 7); }, u"[   7]"},
   };
@@ -305,15 +303,56 @@ struct PanicRow {
 TEST(DescriptorDeathTest, WritingPastMaxLengthOrOutsideIsAPanic) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const PanicRow rows[] = {
-      {"append", [] { TBuf<3> buf(u"abc"); buf.Append('d'); }, "Panic: USER 11"},
-      {"append8", [] { TBuf8<2> buf; buf.Append(Des8("abc")); }, "Panic: USER 23"},
-      {"copy", [] { TBuf<2> buf; buf.Copy(Des8("abc")); }, "Panic: USER 11"},
-      {"insert", [] { TBuf<3> buf(u"ab"); buf.Insert(1, TPtrC(u"xy")); }, "Panic: USER 11"},
-      {"format", [] { _LIT(KF, "%d"); TBuf<3> buf; buf.Format(KF, 12345); }, "Panic: USER 11"},
-      {"heap", [] { HBufC* h = HBufC::New(2); h->Des().Copy(TPtrC(u"abc")); }, "Panic: USER 11"},
-      {"setlength", [] { TBuf<2> buf; buf.SetLength(3); }, "Panic: USER 11"},
+      {"append",
+       [] {
+         TBuf<3> buf(u"abc");
+         buf.Append('d');
+       },
+       "Panic: USER 11"},
+      {"append8",
+       [] {
+         TBuf8<2> buf;
+         buf.Append(Des8("abc"));
+       },
+       "Panic: USER 23"},
+      {"copy",
+       [] {
+         TBuf<2> buf;
+         buf.Copy(Des8("abc"));
+       },
+       "Panic: USER 11"},
+      {"insert",
+       [] {
+         TBuf<3> buf(u"ab");
+         buf.Insert(1, TPtrC(u"xy"));
+       },
+       "Panic: USER 11"},
+      {"format",
+       [] {
+         _LIT(KF, "%d");
+         TBuf<3> buf;
+         buf.Format(KF, 12345);
+       },
+       "Panic: USER 11"},
+      {"heap",
+       [] {
+         HBufC* h = HBufC::New(2);
+         h->Des().Copy(TPtrC(u"abc"));
+       },
+       "Panic: USER 11"},
+      {"setlength",
+       [] {
+         TBuf<2> buf;
+         buf.SetLength(3);
+       },
+       "Panic: USER 11"},
       {"mid", [] { TPtrC(u"abc").Mid(2, 2); }, "Panic: USER 10"},
-      {"index", [] { TBuf8<4> buf; buf[0]; }, "Panic: USER 22"},
+      {"index",
+       [] {
+         TBuf8<4> buf;
+         buf[0];
+       },
+       "Panic: USER 22"},
   };
   for (const PanicRow& row : rows) {
     EXPECT_DEATH(row.iAction(), row.iMessage) << row.iName;

@@ -258,9 +258,15 @@ struct PanicRow {
 TEST(LeaveDeathTest, MisuseIsAPanic) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const PanicRow rows[] = {
-      {"panic", [] { _LIT(KCategory, "MyCategory"); User::Panic(KCategory, 42); }, "Panic: MyCategory 42"},
+      {"panic",
+       [] {
+         _LIT(KCategory, "MyCategory");
+         User::Panic(KCategory, 42);
+       },
+       "Panic: MyCategory 42"},
       {"leave without trap", [] { User::Leave(KErrGeneral); }, "Panic: USER 175"},
-      {"push without cleanup stack", [] { CleanupStack::PushL(static_cast<TAny*>(nullptr)); }, "Panic: E32USER-CBase 69"},
+      {"push without cleanup stack", [] { CleanupStack::PushL(static_cast<TAny*>(nullptr)); },
+       "Panic: E32USER-CBase 69"},
       {"pop of another item",
        [] {
          CTrapCleanup::New();

@@ -16,14 +16,10 @@ struct MathRow {
 TEST(Math, FunctionsAndTheirDomains) {
   const TReal infinity = std::numeric_limits<TReal>::infinity();
   const MathRow rows[] = {
-      {&Math::Sin, 0.0, KErrNone, 0.0},
-      {&Math::Sin, M_PI / 2, KErrNone, 1.0},
-      {&Math::Cos, M_PI, KErrNone, -1.0},
-      {&Math::Cos, 0.0, KErrNone, 1.0},
-      {&Math::Sqrt, 2.25, KErrNone, 1.5},
-      {&Math::Sqrt, 0.0, KErrNone, 0.0},
-      {&Math::Sqrt, -1.0, KErrArgument, 0},
-      {&Math::Sin, infinity, KErrArgument, 0},
+      {&Math::Sin, 0.0, KErrNone, 0.0},         {&Math::Sin, M_PI / 2, KErrNone, 1.0},
+      {&Math::Cos, M_PI, KErrNone, -1.0},       {&Math::Cos, 0.0, KErrNone, 1.0},
+      {&Math::Sqrt, 2.25, KErrNone, 1.5},       {&Math::Sqrt, 0.0, KErrNone, 0.0},
+      {&Math::Sqrt, -1.0, KErrArgument, 0},     {&Math::Sin, infinity, KErrArgument, 0},
       {&Math::Cos, -infinity, KErrArgument, 0},
   };
   for (const MathRow& row : rows) {

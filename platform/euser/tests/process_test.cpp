@@ -3,8 +3,8 @@
 #include <e32std.h>
 #include <gtest/gtest.h>
 
-#include <string>
 #include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -36,14 +36,13 @@ TEST_P(CreateMissingTest, FailsWithNotFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CreateMissingTest,
-                         ::testing::Values(u"nosuch.exe", u"sh", u"/bin/sh", u"..\\..\\..\\..\\bin\\sh", u"..",
-                                           u""));
+                         ::testing::Values(u"nosuch.exe", u"sh", u"/bin/sh", u"..\\..\\..\\..\\bin\\sh", u"..", u""));
 
 // A child's end as its creator sees it.
 struct TExitCase {
   const char* iCommand;
   TInt iRendezvous;  // the status of the rendezvous
-  TBool iKill;  // still running after its rendezvous: killed with 2
+  TBool iKill;       // still running after its rendezvous: killed with 2
   TExitType iExitType;
   TInt iExitReason;
   const char16_t* iCategory;
@@ -76,12 +75,9 @@ TEST_P(ChildExitTest, IsSeenByTheCreator) {
 }
 
 const TExitCase KExitCases[] = {
-    {"exit 5", 5, EFalse, EExitKill, 5, u"Kill"},
-    {"exit -3", -3, EFalse, EExitKill, -3, u"Kill"},
-    {"panic 0", 0, EFalse, EExitPanic, 0, u"ChildPanic"},
-    {"panic 7", 7, EFalse, EExitPanic, 7, u"ChildPanic"},
-    {"rendezvous 4", 4, ETrue, EExitKill, 2, u"Kill"},
-    {"rendezvous -9", -9, ETrue, EExitKill, 2, u"Kill"},
+    {"exit 5", 5, EFalse, EExitKill, 5, u"Kill"},         {"exit -3", -3, EFalse, EExitKill, -3, u"Kill"},
+    {"panic 0", 0, EFalse, EExitPanic, 0, u"ChildPanic"}, {"panic 7", 7, EFalse, EExitPanic, 7, u"ChildPanic"},
+    {"rendezvous 4", 4, ETrue, EExitKill, 2, u"Kill"},    {"rendezvous -9", -9, ETrue, EExitKill, 2, u"Kill"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChildExitTest, ::testing::ValuesIn(KExitCases));

@@ -13,7 +13,7 @@ namespace {
 using ActiveSchedulerTest = SchedulerTest;
 
 struct TPriorityCase {
-  std::vector<TInt> iPriorities;  // in the order the objects are added
+  std::vector<TInt> iPriorities;     // in the order the objects are added
   std::vector<TInt> iExpectedOrder;  // indices in the order they run
 };
 
@@ -23,8 +23,8 @@ TEST_P(PriorityTest, RunsTheHighestPriorityFirstAndTheFirstAddedAmongEquals) {
   std::vector<TInt> order;
   std::vector<std::unique_ptr<CFunctionActive>> objects;
   for (size_t i = 0; i < GetParam().iPriorities.size(); ++i) {
-    objects.push_back(std::make_unique<CFunctionActive>(GetParam().iPriorities[i],
-                                                        [&order, i] { order.push_back(TInt(i)); }));
+    objects.push_back(
+        std::make_unique<CFunctionActive>(GetParam().iPriorities[i], [&order, i] { order.push_back(TInt(i)); }));
   }
   for (auto& object : objects) {
     object->ArmAndComplete();
@@ -34,8 +34,7 @@ TEST_P(PriorityTest, RunsTheHighestPriorityFirstAndTheFirstAddedAmongEquals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, PriorityTest,
-                         ::testing::Values(TPriorityCase{{0, 10, -10}, {1, 0, 2}},
-                                           TPriorityCase{{0, 0, 0}, {0, 1, 2}},
+                         ::testing::Values(TPriorityCase{{0, 10, -10}, {1, 0, 2}}, TPriorityCase{{0, 0, 0}, {0, 1, 2}},
                                            TPriorityCase{{-5, 20, 20, -5}, {1, 2, 0, 3}}));
 
 TEST_F(ActiveSchedulerTest, SetPriorityMovesAnAddedObject) {
@@ -80,8 +79,8 @@ TEST_F(ActiveSchedulerTest, StopEndsTheInnermostStartAfterTheCurrentRunL) {
   outer.ArmAndComplete();
   last.ArmAndComplete();
   CActiveScheduler::Start();
-  EXPECT_EQ(log, (std::vector<std::string>{"outer starts nested", "inner stops", "inner goes on",
-                                           "nested returned", "last"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer starts nested", "inner stops", "inner goes on", "nested returned",
+                                           "last"}));
 }
 
 // A private scheduler run from inside a RunL must leave the outer

@@ -28,13 +28,13 @@ const TInt KAddressFunction = TInt(0x80001234);  // an address above 2 GB, negat
 TPtrC8 Des8(const char* aText) { return TPtrC8(reinterpret_cast<const TText8*>(aText)); }
 
 enum TTestFunction {
-  ERecord = 1,  // logs Int0, completes with 0
-  EEcho,  // completes with Int0
+  ERecord = 1,        // logs Int0, completes with 0
+  EEcho,              // completes with Int0
   EPanicAndComplete,  // panics the client, then completes with KErrDied to wake it
-  EHold,  // keeps the message without completing it
-  EReleaseHeld,  // completes the held message, then this one
-  ELeaveWith,  // leaves with Int0
-  EInspect,  // runs the test's inspection of the message
+  EHold,              // keeps the message without completing it
+  EReleaseHeld,       // completes the held message, then this one
+  ELeaveWith,         // leaves with Int0
+  EInspect,           // runs the test's inspection of the message
 };
 
 class CTestServer : public CServer2 {
@@ -373,8 +373,8 @@ TEST_F(ServerTest, RMessageReadsAndWritesTheClientsDescriptors) {
       const char* iText;
     };
     const TReadCase reads8[] = {
-        {0, 0, KErrNone, "hello"},  {0, 2, KErrNone, "llo"},       {0, 6, KErrArgument, ""},
-        {1, 0, KErrNone, "ab"},     {2, 0, KErrBadDescriptor, ""}, {3, 0, KErrBadDescriptor, ""},
+        {0, 0, KErrNone, "hello"}, {0, 2, KErrNone, "llo"},       {0, 6, KErrArgument, ""},
+        {1, 0, KErrNone, "ab"},    {2, 0, KErrBadDescriptor, ""}, {3, 0, KErrBadDescriptor, ""},
     };
     for (const TReadCase& row : reads8) {
       TBuf8<8> read;

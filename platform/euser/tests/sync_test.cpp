@@ -107,8 +107,7 @@ TEST(TCountingSemaphoreTest, SignalLeavesTheSemaphoreAloneOnceItsWaiterHasReturn
 
 // Threads that count under the lock, taking it twice each time, lose no
 // increment.
-template <typename TLock>
-void CountUnderLock(TLock& aLock, TBool aNested) {
+template <typename TLock> void CountUnderLock(TLock& aLock, TBool aNested) {
   const TInt KThreads = 4;
   const TInt KIncrements = 2000;
   TInt counter = 0;

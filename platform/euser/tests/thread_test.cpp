@@ -35,7 +35,9 @@ TEST(ThreadIds, OpenOfEndedThreadFails) {
 TEST(ThreadIds, OpenOfNeverResumedThreadFailsOnceItsHandleIsClosed) {
   _LIT(KName, "NeverRuns");
   RThread thread;
-  ASSERT_EQ(thread.Create(KName, [](TAny*) { return 0; }, 0x8000, nullptr, nullptr), KErrNone);
+  ASSERT_EQ(thread.Create(
+                KName, [](TAny*) { return 0; }, 0x8000, nullptr, nullptr),
+            KErrNone);
   const TThreadId id = thread.Id();
   RThread other;
   ASSERT_EQ(other.Open(id), KErrNone);
@@ -59,17 +61,18 @@ TEST(RThreadTest, CreatedThreadRunsWithItsArgumentAndCanBeOpenedWhileAlive) {
   ASSERT_EQ(record.iDone.CreateLocal(0), KErrNone);
   _LIT(KName, "Worker");
   RThread thread;
-  ASSERT_EQ(thread.Create(KName,
-                          [](TAny* aPtr) {
-                            TStartRecord& record = *static_cast<TStartRecord*>(aPtr);
-                            record.iSeenId = RThread().Id();
-                            record.iSeenArgument = aPtr;
-                            record.iStarted.Signal();
-                            record.iGo.Wait();
-                            record.iDone.Signal();
-                            return 0;
-                          },
-                          0x8000, nullptr, &record),
+  ASSERT_EQ(thread.Create(
+                KName,
+                [](TAny* aPtr) {
+                  TStartRecord& record = *static_cast<TStartRecord*>(aPtr);
+                  record.iSeenId = RThread().Id();
+                  record.iSeenArgument = aPtr;
+                  record.iStarted.Signal();
+                  record.iGo.Wait();
+                  record.iDone.Signal();
+                  return 0;
+                },
+                0x8000, nullptr, &record),
             KErrNone);
   thread.SetPriority(EPriorityMuchMore);
   thread.Resume();

@@ -111,7 +111,7 @@ void Report()
             std::printf("[post-export] %s\n", run.problem.c_str());
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -162,12 +162,14 @@ private:
             aiString name;
             if (pSource->Get(AI_MATKEY_NAME, name) == aiReturn_SUCCESS)
                 material.name = name.C_Str();
-            auto colour = [&](const char *pszKey, unsigned int nType, unsigned int nIndex, std::optional<Property> &to) {
+            auto colour = [&](const char *pszKey, unsigned int nType, unsigned int nIndex,
+                              std::optional<Property> &to) {
                 aiColor3D c;
                 if (pSource->Get(pszKey, nType, nIndex, c) == aiReturn_SUCCESS)
                     to = Property::Point({ c.r, c.g, c.b });
             };
-            auto number = [&](const char *pszKey, unsigned int nType, unsigned int nIndex, std::optional<Property> &to) {
+            auto number = [&](const char *pszKey, unsigned int nType, unsigned int nIndex,
+                              std::optional<Property> &to) {
                 float f = 0;
                 if (pSource->Get(pszKey, nType, nIndex, f) == aiReturn_SUCCESS)
                     to = Property::Float(f);
@@ -266,7 +268,8 @@ private:
                     if (channel.nChannel == 0)
                         channel.verts.push_back({ colour.r, colour.g, colour.b });
                     else
-                        channel.verts.push_back(part.HasTextureCoords(c) ? ToPoint(part.mTextureCoords[c][v]) : Point3());
+                        channel.verts.push_back(part.HasTextureCoords(c) ? ToPoint(part.mTextureCoords[c][v])
+                                                                         : Point3());
                 }
             }
             for (unsigned int f = 0; f < part.mNumFaces; ++f) {
@@ -296,7 +299,8 @@ private:
                 const int nBone = found == m_nodeIds.end() ? -1 : found->second;
                 for (unsigned int w = 0; w < bone.mNumWeights; ++w)
                     if (nBase + bone.mWeights[w].mVertexId < vertices.size() && bone.mWeights[w].mWeight > 0)
-                        vertices[nBase + bone.mWeights[w].mVertexId].bones.push_back({ nBone, bone.mWeights[w].mWeight });
+                        vertices[nBase + bone.mWeights[w].mVertexId].bones.push_back(
+                            { nBone, bone.mWeights[w].mWeight });
                 bSkinned = true;
             }
             nBase += part.mNumVertices;
@@ -342,15 +346,15 @@ private:
     std::vector<std::pair<Node *, const aiNode *>> m_meshNodes;
 };
 
-}
+} // namespace
 
 bool ImportScene(const std::string &path, Scene &scene, std::string &error)
 {
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene *pFile = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                                       aiProcess_GenSmoothNormals | aiProcess_SortByPType |
-                                                       aiProcess_ValidateDataStructure);
+    const aiScene *pFile =
+        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+                                    aiProcess_SortByPType | aiProcess_ValidateDataStructure);
     if (!pFile || !pFile->mRootNode) {
         error = importer.GetErrorString();
         return false;
@@ -359,4 +363,4 @@ bool ImportScene(const std::string &path, Scene &scene, std::string &error)
     return true;
 }
 
-}
+} // namespace maxsim

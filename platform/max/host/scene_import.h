@@ -17,6 +17,6 @@ namespace maxsim {
  * the file cannot be read. */
 bool ImportScene(const std::string &path, Scene &scene, std::string &error);
 
-}
+} // namespace maxsim
 
 #endif

@@ -27,8 +27,7 @@ typedef int TimeValue; /* ticks */
 
 class Interval {
 public:
-    Interval(TimeValue start = TIME_NegInfinity, TimeValue end = TIME_PosInfinity)
-        : m_start(start), m_end(end) {}
+    Interval(TimeValue start = TIME_NegInfinity, TimeValue end = TIME_PosInfinity) : m_start(start), m_end(end) {}
 
 private:
     TimeValue m_start;
@@ -184,8 +183,7 @@ public:
 };
 
 /* What 3ds Max hands an exporter besides its own interface. */
-class ExpInterface {
-};
+class ExpInterface {};
 
 /* Bit of the export options: export only the selected nodes. */
 #define SCENE_EXPORT_SELECTED 0x1u
@@ -208,8 +206,8 @@ public:
     virtual const TCHAR *OtherMessage2() = 0;
     virtual unsigned int Version() = 0;
     virtual void ShowAbout(HWND hWnd) = 0;
-    virtual int DoExport(const TCHAR *pszName, ExpInterface *pExp, Interface *pMax,
-                         BOOL bSuppressPrompts = FALSE, DWORD dwOptions = 0) = 0;
+    virtual int DoExport(const TCHAR *pszName, ExpInterface *pExp, Interface *pMax, BOOL bSuppressPrompts = FALSE,
+                         DWORD dwOptions = 0) = 0;
     virtual BOOL SupportsOptions(int nExt, DWORD dwOptions) = 0;
 };
 

@@ -188,6 +188,6 @@ private:
     ULONG (*m_pfnCanAutoDefer)() = nullptr;
 };
 
-}
+} // namespace maxsim
 
 #endif

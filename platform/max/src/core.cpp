@@ -28,7 +28,7 @@ void RecordProgress(maxsim::ProgressEvent::EKind eKind, int nPercent, const TCHA
         g_pfnProgressListener(g_progress.back());
 }
 
-}
+} // namespace
 
 BOOL Interface::ProgressStart(const TCHAR *pszTitle, BOOL, LPFNPROGRESS, LPVOID)
 {

@@ -122,7 +122,7 @@ Quat QuatFromRotation(const M3 m)
     return Quat(float(x / length), float(y / length), float(z / length), float(w / length));
 }
 
-}
+} // namespace
 
 /* A = f S Q with Q the orthogonal factor of f A (a rotation) and S = A Q^T
  * symmetric; S = U^T diag(k) U with the rows of U the eigenvectors of S. */

@@ -31,7 +31,7 @@ const maxsim::MapChannel *FindChannel(const maxsim::Mesh &mesh, int nChannel)
     return nullptr;
 }
 
-}
+} // namespace
 
 /* ---- Properties and materials --------------------------------------------- */
 

@@ -43,7 +43,7 @@ const char *ErrorText(IGameError eError)
     return "Unknown error";
 }
 
-}
+} // namespace
 
 Point3 maxsim::ToIGame(const Point3 &p)
 {

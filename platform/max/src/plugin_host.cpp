@@ -12,7 +12,7 @@ template <typename F> bool Resolve(void *pLibrary, const char *pszName, F &pfn, 
     return pfn != nullptr;
 }
 
-}
+} // namespace
 
 maxsim::PluginHost::PluginHost(const std::string &path)
 {

@@ -23,6 +23,6 @@ void CountObject(int nDelta);
 void ResetCore();
 void ResetIGame();
 
-}
+} // namespace maxsim
 
 #endif

@@ -139,7 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Names, SplitFilenameTest,
                          ::testing::Values(SplitCase{ "c:\\scenes\\box.hul", "c:\\scenes", "box", ".hul" },
                                            SplitCase{ "/tmp/a.b/scene.tar.H", "/tmp/a.b", "scene.tar", ".H" },
                                            SplitCase{ "/tmp/a.b/scene", "/tmp/a.b", "scene", "" },
-                                           SplitCase{ "scene.", "", "scene", "." },
-                                           SplitCase{ "", "", "", "" }));
+                                           SplitCase{ "scene.", "", "scene", "." }, SplitCase{ "", "", "", "" }));
 
-}
+} // namespace

@@ -58,7 +58,8 @@ TEST_P(IGameAxisTest, VerticesAndTransformsFollowTheCoordinateSystem)
 INSTANTIATE_TEST_SUITE_P(Systems, IGameAxisTest,
                          ::testing::Values(AxisCase{ IGameConversionManager::IGAME_MAX, { 1, 2, 3 }, { 11, 22, 33 } },
                                            AxisCase{ IGameConversionManager::IGAME_D3D, { 1, 3, 2 }, { 11, 33, 22 } },
-                                           AxisCase{ IGameConversionManager::IGAME_OGL, { 1, 3, -2 }, { 11, 33, -22 } }));
+                                           AxisCase{
+                                               IGameConversionManager::IGAME_OGL, { 1, 3, -2 }, { 11, 33, -22 } }));
 
 class ErrorRecorder : public IGameErrorCallBack {
 public:
@@ -235,4 +236,4 @@ TEST_F(IGameTest, CountsMeshPreparationsAndUnreleasedObjects)
     EXPECT_EQ(maxsim::LiveObjects(), 1);
 }
 
-}
+} // namespace

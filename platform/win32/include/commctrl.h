@@ -180,8 +180,8 @@ inline int ListView_InsertColumn(HWND hWnd, int nColumn, const LVCOLUMN *pColumn
 struct TOOLINFO {
     UINT cbSize;
     UINT uFlags;
-    HWND hwnd;     /* the window that holds the tool */
-    UINT_PTR uId;  /* with TTF_IDISHWND, the tool's own window */
+    HWND hwnd;    /* the window that holds the tool */
+    UINT_PTR uId; /* with TTF_IDISHWND, the tool's own window */
     RECT rect;
     HINSTANCE hinst;
     LPTSTR lpszText;

@@ -133,6 +133,6 @@ std::vector<std::string> SplitArguments(const std::string &text);
  * records; the clock is set to 0. */
 void Reset();
 
-}
+} // namespace win32sim
 
 #endif

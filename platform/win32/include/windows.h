@@ -88,7 +88,7 @@ typedef void *HGDIOBJ;
 
 /* ---- Windows, dialogs and menus ------------------------------------------- */
 
-#define LOWORD(l) ((WORD)((UINT_PTR)(l) & 0xffff))
+#define LOWORD(l) ((WORD)((UINT_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)(((UINT_PTR)(l) >> 16) & 0xffff))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)(((DWORD)(WORD)(l)) | ((DWORD)(WORD)(h) << 16)))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)(((DWORD)(WORD)(l)) | ((DWORD)(WORD)(h) << 16)))

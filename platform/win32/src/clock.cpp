@@ -10,7 +10,7 @@ namespace {
 const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
 std::optional<DWORD> g_setTicks;
 DWORD g_dwStep = 0;
-}
+} // namespace
 
 DWORD GetTickCount()
 {

@@ -51,7 +51,7 @@ HMENU__::Item *FindCommand(HMENU hMenu, UINT uId)
     return nullptr;
 }
 
-}
+} // namespace
 
 HMENU LoadMenu(HINSTANCE, LPCTSTR pszMenu)
 {

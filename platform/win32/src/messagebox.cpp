@@ -25,7 +25,7 @@ int EscapeAnswer(UINT uType)
     }
 }
 
-}
+} // namespace
 
 int MessageBox(HWND hOwner, LPCTSTR pszText, LPCTSTR pszCaption, UINT uType)
 {

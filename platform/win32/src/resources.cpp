@@ -38,7 +38,7 @@ struct Bitmap {
     int nWidth, nHeight;
 };
 
-}
+} // namespace
 
 struct HIMAGELIST__ {
     int cx, cy;
@@ -54,12 +54,13 @@ Bitmap *LiveBitmap(HBITMAP hBitmap)
     auto *p = reinterpret_cast<Bitmap *>(hBitmap);
     return g_bitmaps.count(p) ? p : nullptr;
 }
-}
+} // namespace
 
 void RegisterResources(const RcScript &script)
 {
     for (const RcDialog &dialog : script.dialogs)
-        Replace<RcDialog>(g_resources.dialogs, dialog, [](const RcDialog &a, const RcDialog &b) { return a.wId == b.wId; });
+        Replace<RcDialog>(g_resources.dialogs, dialog,
+                          [](const RcDialog &a, const RcDialog &b) { return a.wId == b.wId; });
     for (const RcMenu &menu : script.menus)
         Replace<RcMenu>(g_resources.menus, menu, [](const RcMenu &a, const RcMenu &b) { return a.wId == b.wId; });
     for (const RcBitmap &bitmap : script.bitmaps)
@@ -79,8 +80,7 @@ const RcMenu *win32sim::FindMenu(LPCTSTR pszName)
 
 const RcBitmap *win32sim::FindBitmap(LPCTSTR pszName)
 {
-    return Find(g_resources.bitmaps,
-                [&](const RcBitmap &b) { return !IS_INTRESOURCE(pszName) && b.name == pszName; });
+    return Find(g_resources.bitmaps, [&](const RcBitmap &b) { return !IS_INTRESOURCE(pszName) && b.name == pszName; });
 }
 
 HBITMAP LoadBitmap(HINSTANCE, LPCTSTR pszName)

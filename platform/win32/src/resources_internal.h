@@ -17,6 +17,6 @@ void ResetWindows();
 void ResetMenus();
 void ResetShell();
 
-}
+} // namespace win32sim
 
 #endif

@@ -103,7 +103,7 @@ bool Spawn(win32sim::ShellExecution &execution)
     return true;
 }
 
-}
+} // namespace
 
 HINSTANCE ShellExecute(HWND, LPCTSTR pszVerb, LPCTSTR pszFile, LPCTSTR pszParameters, LPCTSTR pszDirectory,
                        INT nShowCmd)

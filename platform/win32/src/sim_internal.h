@@ -8,6 +8,6 @@ void ResetMessageBoxes();
 void ResetClock();
 void ResetFileVersions();
 void ResetCommonControls();
-}
+} // namespace win32sim
 
 #endif

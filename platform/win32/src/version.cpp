@@ -28,7 +28,7 @@ const VS_FIXEDFILEINFO *Find(LPCTSTR pszFile)
     return it == g_versions.end() ? nullptr : &it->second;
 }
 
-}
+} // namespace
 
 /* A file's version block is its fixed file information alone. */
 DWORD GetFileVersionInfoSize(LPCTSTR pszFile, DWORD *pdwHandle)

@@ -49,7 +49,7 @@ struct Window {
     DWORD dwStyle = 0;
     DWORD dwExStyle = 0;
     bool bEnabled = true;
-    RECT rect{};              /* in the parent's client coordinates */
+    RECT rect{};               /* in the parent's client coordinates */
     Window *pParent = nullptr; /* parent of a control, owner of a pop-up */
 
     /* A dialog. */
@@ -254,7 +254,8 @@ LRESULT ListViewMessage(Window *p, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (!pItem || pItem->iSubItem != 0)
             return -1;
         const size_t n = std::min(size_t(std::max(pItem->iItem, 0)), p->rows.size());
-        Row &row = *p->rows.insert(p->rows.begin() + n, Row{ std::vector<Cell>(std::max<size_t>(p->columns.size(), 1)) });
+        Row &row =
+            *p->rows.insert(p->rows.begin() + n, Row{ std::vector<Cell>(std::max<size_t>(p->columns.size(), 1)) });
         SetCell(p, row, *pItem);
         return static_cast<LRESULT>(n);
     }
@@ -381,7 +382,7 @@ void Notify(HWND hDlg, Window *p, WORD wCode)
     SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(p->nId, wCode), reinterpret_cast<LPARAM>(Handle(p)));
 }
 
-}
+} // namespace
 
 /* ---- Windows ------------------------------------------------------------------ */
 
@@ -548,8 +549,8 @@ INT_PTR DialogBoxParam(HINSTANCE, LPCTSTR pszTemplate, HWND hOwner, DLGPROC pfnD
     pDialog->pfnDialog = pfnDialog;
     Window *pFirstStop = nullptr;
     for (const RcControl &control : pTemplate->controls) {
-        Window *p = Create(control.className, control.text, control.nId, control.dwStyle | WS_CHILD, control.rect,
-                           pDialog);
+        Window *p =
+            Create(control.className, control.text, control.nId, control.dwStyle | WS_CHILD, control.rect, pDialog);
         if (!pFirstStop && (control.dwStyle & WS_TABSTOP))
             pFirstStop = p;
     }

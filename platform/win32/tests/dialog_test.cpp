@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, ListViewClickTest,
                          ::testing::Values(CellCase{ 0, 0, 0, 0 }, CellCase{ 1, 1, 1, 1 }, CellCase{ 2, 0, -1, -1 },
                                            CellCase{ 0, 2, -1, -1 }),
                          [](const auto &info) {
-                             return "Row" + std::to_string(info.param.nRow) + "Column" + std::to_string(info.param.nColumn);
+                             return "Row" + std::to_string(info.param.nRow) + "Column" +
+                                    std::to_string(info.param.nColumn);
                          });
 
 TEST_F(DialogTest, ListViewKeepsCellsAndDestroysItsImageList)
@@ -191,9 +192,9 @@ TEST_F(DialogTest, ListViewKeepsCellsAndDestroysItsImageList)
 TEST_F(DialogTest, ToolTipsBelongToTheirControls)
 {
     win32sim::ScriptDialog({ win32sim::Inspect([](HWND hDlg) {
-                                 HWND hTip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP, CW_USEDEFAULT,
-                                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hDlg,
-                                                            nullptr, nullptr, nullptr);
+                                 HWND hTip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP,
+                                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                                            hDlg, nullptr, nullptr, nullptr);
                                  TOOLINFO tool{};
                                  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
                                  tool.hwnd = hDlg;
@@ -237,4 +238,4 @@ TEST_F(DialogTest, PopUpMenusShowTheirChecksAndReturnTheScriptedChoice)
     EXPECT_FALSE(DestroyMenu(hMenu));
 }
 
-}
+} // namespace

@@ -48,8 +48,7 @@ TEST_P(MessageBoxEscapeTest, UnscriptedBoxIsDismissed)
 INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxEscapeTest,
                          ::testing::Values(EscapeCase{ MB_OK, IDOK }, EscapeCase{ MB_OKCANCEL, IDCANCEL },
                                            EscapeCase{ MB_ABORTRETRYIGNORE, IDABORT },
-                                           EscapeCase{ MB_YESNOCANCEL, IDCANCEL },
-                                           EscapeCase{ MB_YESNO, IDNO },
+                                           EscapeCase{ MB_YESNOCANCEL, IDCANCEL }, EscapeCase{ MB_YESNO, IDNO },
                                            EscapeCase{ MB_RETRYCANCEL, IDCANCEL }));
 
 TEST(StringResourceTest, NoStringExists)
@@ -67,4 +66,4 @@ TEST(TickCountTest, ReportsTheInjectedTime)
     EXPECT_EQ(GetTickCount(), 0u);
 }
 
-}
+} // namespace

@@ -28,14 +28,15 @@ TEST_P(SplitArgumentsTest, FollowsTheWindowsRules)
     EXPECT_EQ(win32sim::SplitArguments(GetParam().text), GetParam().args);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SplitArgumentsTest,
-    ::testing::Values(SplitCase{ "", {} }, SplitCase{ "  a \t b  ", { "a", "b" } },
-                      SplitCase{ "\"two words\" x", { "two words", "x" } }, SplitCase{ "\"\" x", { "", "x" } },
-                      SplitCase{ "a\"b c\"d", { "ab cd" } }, SplitCase{ "a\\\\b", { "a\\\\b" } },
-                      SplitCase{ "a\\\"b", { "a\"b" } }, SplitCase{ "a\\\\\"b c\"", { "a\\b c" } },
-                      SplitCase{ "\"a\"\"b\"", { "a\"b" } }, SplitCase{ "%s; rm -rf $HOME", { "%s;", "rm", "-rf", "$HOME" } }),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Rules, SplitArgumentsTest,
+                         ::testing::Values(SplitCase{ "", {} }, SplitCase{ "  a \t b  ", { "a", "b" } },
+                                           SplitCase{ "\"two words\" x", { "two words", "x" } },
+                                           SplitCase{ "\"\" x", { "", "x" } }, SplitCase{ "a\"b c\"d", { "ab cd" } },
+                                           SplitCase{ "a\\\\b", { "a\\\\b" } }, SplitCase{ "a\\\"b", { "a\"b" } },
+                                           SplitCase{ "a\\\\\"b c\"", { "a\\b c" } },
+                                           SplitCase{ "\"a\"\"b\"", { "a\"b" } },
+                                           SplitCase{ "%s; rm -rf $HOME", { "%s;", "rm", "-rf", "$HOME" } }),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 /* A folder with a program that writes its working folder and arguments,
  * one per line, to a file. */
@@ -67,8 +68,8 @@ protected:
 TEST_F(ShellExecuteTest, StartsAProgramWithItsArgumentsInItsFolderWithoutAShell)
 {
     const std::string work = (folder / "work").string();
-    HINSTANCE h = ShellExecute(nullptr, nullptr, program.c_str(), "one \"two words\" $HOME;x", work.c_str(),
-                               SW_SHOWNORMAL);
+    HINSTANCE h =
+        ShellExecute(nullptr, nullptr, program.c_str(), "one \"two words\" $HOME;x", work.c_str(), SW_SHOWNORMAL);
     EXPECT_GT(reinterpret_cast<INT_PTR>(h), 32);
     ASSERT_EQ(win32sim::ShellExecutions().size(), 1u);
     const win32sim::ShellExecution &e = win32sim::ShellExecutions()[0];
@@ -125,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellFailureTest,
                                            FailureCase{ "", nullptr, nullptr, SE_ERR_FNF },
                                            FailureCase{ "echoargs", "/no/such/folder", nullptr, SE_ERR_PNF },
                                            FailureCase{ "echoargs", nullptr, "print", SE_ERR_NOASSOC }),
-                         [](const auto &info) { return "Result" + std::to_string(info.param.nResult) + "Case" + std::to_string(info.index); });
+                         [](const auto &info) {
+                             return "Result" + std::to_string(info.param.nResult) + "Case" + std::to_string(info.index);
+                         });
 
-}
+} // namespace

@@ -62,4 +62,4 @@ TEST_F(VersionTest, RefusesShortBuffersAndOtherBlocks)
     EXPECT_FALSE(VerQueryValue(&info, "\\", &value, &length));
 }
 
-}
+} // namespace

@@ -300,8 +300,8 @@ public:
   void Clear(const TRect& aRect) override;
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
-  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect,
-                    const CFbsBitmap* aMask, TBool aInvertMask) override;
+  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
+                    TBool aInvertMask) override;
 
 private:
   friend class CWsNode;

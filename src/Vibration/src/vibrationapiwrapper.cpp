@@ -8,13 +8,9 @@ const TInt KVersionMinor = 0;
 const TInt KVersionBuild = 0;
 }  // namespace
 
-EXPORT_C CVibration* CVibration::NewL(MVibrationObserver* aObserver) {
-  return CVibrationAPIWrapper::NewL(aObserver);
-}
+EXPORT_C CVibration* CVibration::NewL(MVibrationObserver* aObserver) { return CVibrationAPIWrapper::NewL(aObserver); }
 
-EXPORT_C CVibration* CVibration::NewLC(MVibrationObserver* aObserver) {
-  return CVibrationAPIWrapper::NewLC(aObserver);
-}
+EXPORT_C CVibration* CVibration::NewLC(MVibrationObserver* aObserver) { return CVibrationAPIWrapper::NewLC(aObserver); }
 
 CVibrationAPIWrapper* CVibrationAPIWrapper::NewL(MVibrationObserver* aObserver) {
   CVibrationAPIWrapper* self = NewLC(aObserver);
@@ -34,9 +30,7 @@ CVibrationAPIWrapper::CVibrationAPIWrapper(MVibrationObserver* aObserver) : iObs
 // The emulator has no vibration device to open.
 void CVibrationAPIWrapper::ConstructL() {}
 
-TVersion CVibrationAPIWrapper::Version() {
-  return TVersion(KVersionMajor, KVersionMinor, KVersionBuild);
-}
+TVersion CVibrationAPIWrapper::Version() { return TVersion(KVersionMajor, KVersionMinor, KVersionBuild); }
 
 void CVibrationAPIWrapper::VibrationOn(TUint8 /*aIntensity*/, TUint8 /*aDuration*/) {
   ResponsFromVibrationPlugin(KErrNone);

@@ -77,9 +77,7 @@ protected:
   TRecordingObserver iObserver;
 };
 
-TEST_F(Vibration, ExportsOnlyTheTwoFactories) {
-  EXPECT_EQ(iLibrary.Lookup(3), nullptr);
-}
+TEST_F(Vibration, ExportsOnlyTheTwoFactories) { EXPECT_EQ(iLibrary.Lookup(3), nullptr); }
 
 TEST_F(Vibration, VersionIsOneZeroZero) {
   CVibration* vibration = NewL(&iObserver);

@@ -9,26 +9,26 @@
 namespace NetworkAttrib {
 
 // Stored as a 32-bit value; an engine may hold values beyond these.
-enum TWlanNetworkMode : TInt {
-  EInfrastucture = 0,
-  EAdHoc = 1
-};
+enum TWlanNetworkMode : TInt { EInfrastucture = 0, EAdHoc = 1 };
 
 enum TWlanChannel {
-  EChan1 = 1, EChan2, EChan3, EChan4, EChan5, EChan6, EChan7, EChan8, EChan9, EChan10, EChan11,
+  EChan1 = 1,
+  EChan2,
+  EChan3,
+  EChan4,
+  EChan5,
+  EChan6,
+  EChan7,
+  EChan8,
+  EChan9,
+  EChan10,
+  EChan11,
   EChan14 = 14
 };
 
-enum TWlanPowerSave {
-  ECAM = 0,
-  EFasPower = 1,
-  EMaxPower = 2
-};
+enum TWlanPowerSave { ECAM = 0, EFasPower = 1, EMaxPower = 2 };
 
-enum TWlanPreambleType {
-  EShort = 0,
-  ELong = 1
-};
+enum TWlanPreambleType { EShort = 0, ELong = 1 };
 
 enum TWlanAuthenType {
   EOpenSystem = 0,
@@ -40,13 +40,7 @@ enum TWlanAuthenType {
   EWPA2_PSK = 6
 };
 
-enum TWlanEncryptType {
-  EEncryptTypeNone = 0,
-  EWEP = 1,
-  ETKIP = 2,
-  EAES = 3,
-  EWEPDYNAMIC = 4
-};
+enum TWlanEncryptType { EEncryptTypeNone = 0, EWEP = 1, ETKIP = 2, EAES = 3, EWEPDYNAMIC = 4 };
 
 enum TWlanNetworkAuth {
   ENetworkAuthNone = 0,
@@ -77,36 +71,14 @@ enum TWlanInnerAuth {
   EInnerMS_CHAP_V2 = 11
 };
 
-enum TWlanEncryptionKeyIndex {
-  EKey1 = 1,
-  EKey2 = 2,
-  EKey3 = 3,
-  EKey4 = 4
-};
+enum TWlanEncryptionKeyIndex { EKey1 = 1, EKey2 = 2, EKey3 = 3, EKey4 = 4 };
 
 // A fixed rate is given in units of 500 kbit/s.
-enum TWlanTxRate {
-  ETx1 = 2,
-  ETx2 = 4,
-  ETx5 = 11,
-  ETx11 = 22,
-  ETx22 = 44,
-  ETxAuto = 255
-};
+enum TWlanTxRate { ETx1 = 2, ETx2 = 4, ETx5 = 11, ETx11 = 22, ETx22 = 44, ETxAuto = 255 };
 
-enum TWlanRegDomain {
-  EFCC = 16,
-  EIC = 32,
-  EETSI = 48,
-  ESPAIN = 49,
-  EFRANCE = 50,
-  EMKK = 64,
-  EWORLD = 255
-};
+enum TWlanRegDomain { EFCC = 16, EIC = 32, EETSI = 48, ESPAIN = 49, EFRANCE = 50, EMKK = 64, EWORLD = 255 };
 
-enum TWlanTXPowerLevel {
-  ETXPower1 = 0, ETXPower2, ETXPower3, ETXPower4, ETXPower5, ETXPower6, ETXPower7, ETXPower8
-};
+enum TWlanTXPowerLevel { ETXPower1 = 0, ETXPower2, ETXPower3, ETXPower4, ETXPower5, ETXPower6, ETXPower7, ETXPower8 };
 
 }  // namespace NetworkAttrib
 
@@ -167,9 +139,9 @@ public:
   virtual ~MWlanCfgCoreApi() = default;
 
   virtual TInt EnumerateProfilesL(CArrayFixFlat<TBuf16<50>>* aNames) = 0;
-  virtual TInt StoreDefaultKeysL(const TDesC8& aKey1, const TDesC8& aKey2, const TDesC8& aKey3,
-                                 const TDesC8& aKey4, NetworkAttrib::TWlanEncryptionKeyIndex& aKeyIndex,
-                                 TInt& aKeyLength, TInt& aKeyMask) = 0;
+  virtual TInt StoreDefaultKeysL(const TDesC8& aKey1, const TDesC8& aKey2, const TDesC8& aKey3, const TDesC8& aKey4,
+                                 NetworkAttrib::TWlanEncryptionKeyIndex& aKeyIndex, TInt& aKeyLength,
+                                 TInt& aKeyMask) = 0;
   virtual TInt SetCurrentProfile(const TDesC16& aProfileName) = 0;
   virtual TInt GetCurrentProfile(TDes16& aProfileName) = 0;
   virtual TInt SetEncryptionTypeL(const NetworkAttrib::TWlanEncryptType& aType) = 0;
@@ -198,8 +170,7 @@ public:
   virtual TInt PskPassPhraseHasBeenSet(TInt& aSet) = 0;
   virtual TInt MacAddress(TBuf8<6>& aMacAddress) = 0;
   virtual TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo) = 0;
-  virtual TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo,
-                                const TWlanWritableSecurityInfo& aWritable) = 0;
+  virtual TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo, const TWlanWritableSecurityInfo& aWritable) = 0;
   virtual TInt SecurityInfo(TWlanSecurityInfo& aInfo) = 0;
   virtual TInt ValidateSecurityInfoL() = 0;
   virtual TInt RegDomain(NetworkAttrib::TWlanRegDomain& aDomain) = 0;

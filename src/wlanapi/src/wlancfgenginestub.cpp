@@ -38,8 +38,7 @@ TInt CWlanCfgEngineStub::FindProfile(const TDesC16& aProfileName) const {
   return KErrNotFound;
 }
 
-template <typename T>
-TInt CWlanCfgEngineStub::SetCurrentProfileField(T TWlanProfileInfo::*aField, const T& aValue) {
+template <typename T> TInt CWlanCfgEngineStub::SetCurrentProfileField(T TWlanProfileInfo::*aField, const T& aValue) {
   if (iIndexToCurrentProfile == KErrNotFound) {
     return KErrNotFound;
   }
@@ -158,9 +157,7 @@ TInt CWlanCfgEngineStub::ClearPasswordL() {
   return KErrNone;
 }
 
-TInt CWlanCfgEngineStub::MacAddress(TBuf8<6>& /*aMacAddress*/) {
-  User::Leave(KErrNotReady);
-}
+TInt CWlanCfgEngineStub::MacAddress(TBuf8<6>& /*aMacAddress*/) { User::Leave(KErrNotReady); }
 
 // The emulator has no radio: these succeed and change nothing.
 

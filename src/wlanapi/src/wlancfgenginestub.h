@@ -13,9 +13,8 @@ public:
   ~CWlanCfgEngineStub() override;
 
   TInt EnumerateProfilesL(CArrayFixFlat<TBuf16<50>>* aNames) override;
-  TInt StoreDefaultKeysL(const TDesC8& aKey1, const TDesC8& aKey2, const TDesC8& aKey3,
-                         const TDesC8& aKey4, NetworkAttrib::TWlanEncryptionKeyIndex& aKeyIndex,
-                         TInt& aKeyLength, TInt& aKeyMask) override;
+  TInt StoreDefaultKeysL(const TDesC8& aKey1, const TDesC8& aKey2, const TDesC8& aKey3, const TDesC8& aKey4,
+                         NetworkAttrib::TWlanEncryptionKeyIndex& aKeyIndex, TInt& aKeyLength, TInt& aKeyMask) override;
   TInt SetCurrentProfile(const TDesC16& aProfileName) override;
   TInt GetCurrentProfile(TDes16& aProfileName) override;
   TInt SetEncryptionTypeL(const NetworkAttrib::TWlanEncryptType& aType) override;
@@ -44,8 +43,7 @@ public:
   TInt PskPassPhraseHasBeenSet(TInt& aSet) override;
   TInt MacAddress(TBuf8<6>& aMacAddress) override;
   TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo) override;
-  TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo,
-                        const TWlanWritableSecurityInfo& aWritable) override;
+  TInt SetSecurityInfoL(const TWlanSecurityInfo& aInfo, const TWlanWritableSecurityInfo& aWritable) override;
   TInt SecurityInfo(TWlanSecurityInfo& aInfo) override;
   TInt ValidateSecurityInfoL() override;
   TInt RegDomain(NetworkAttrib::TWlanRegDomain& aDomain) override;
@@ -61,8 +59,7 @@ private:
   // Position of the first profile named exactly aProfileName, or KErrNotFound.
   TInt FindProfile(const TDesC16& aProfileName) const;
   // Stores aValue in one field of the current profile.
-  template <typename T>
-  TInt SetCurrentProfileField(T TWlanProfileInfo::*aField, const T& aValue);
+  template <typename T> TInt SetCurrentProfileField(T TWlanProfileInfo::*aField, const T& aValue);
 
 private:
   // The name given to the last successful SetCurrentProfile.

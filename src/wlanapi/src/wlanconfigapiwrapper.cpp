@@ -30,8 +30,7 @@ EXPORT_C CWlanConfigApi* CWlanConfigApiWrapper::NewL() {
   return self;
 }
 
-CWlanConfigApiWrapper::CWlanConfigApiWrapper(MWlanCfgCoreApi* aConfigEngine)
-    : iConfigEngine(aConfigEngine) {
+CWlanConfigApiWrapper::CWlanConfigApiWrapper(MWlanCfgCoreApi* aConfigEngine) : iConfigEngine(aConfigEngine) {
   RDebug::Print(KLineTrace, 73);
 }
 
@@ -55,9 +54,7 @@ MWlanCfgCoreApi* CWlanConfigApiWrapper::ConfigEngineL() {
   return iConfigEngine;
 }
 
-TVersion CWlanConfigApiWrapper::ApiVersion() {
-  return TVersion(KVersionMajor, KVersionMinor, KVersionBuild);
-}
+TVersion CWlanConfigApiWrapper::ApiVersion() { return TVersion(KVersionMajor, KVersionMinor, KVersionBuild); }
 
 void CWlanConfigApiWrapper::EnumerateProfilesL(CArrayFixFlat<TBuf16<50>>* aNames) {
   RDebug::Print(KEnumerateEnterTrace);
@@ -82,8 +79,8 @@ void CWlanConfigApiWrapper::ProfileInfo(const TBuf16<50>& aProfileName, TBuf8<32
     result = iConfigEngine->ProfileInfo(info);
     if (result == KErrNone) {
       aSsid.Copy(info.iSSID);
-      aNetworkMode = info.iNetworkMode == NetworkAttrib::EAdHoc ? TWlanNetworkAttrib::EAdHoc
-                                                                 : TWlanNetworkAttrib::EInfrastructure;
+      aNetworkMode =
+          info.iNetworkMode == NetworkAttrib::EAdHoc ? TWlanNetworkAttrib::EAdHoc : TWlanNetworkAttrib::EInfrastructure;
     }
   }
   User::LeaveIfError(result);

@@ -33,7 +33,10 @@ EXPORT_C CWlanSurveyApi* CWlanSurveyApiWrapper::NewL() {
 }
 
 CWlanSurveyApiWrapper::CWlanSurveyApiWrapper()
-    : iTimer(nullptr), iSurveyEngine(nullptr), iSiteTable(nullptr), iClientsObserver(nullptr),
+    : iTimer(nullptr),
+      iSurveyEngine(nullptr),
+      iSiteTable(nullptr),
+      iClientsObserver(nullptr),
       iClientsSiteTable(nullptr) {}
 
 void CWlanSurveyApiWrapper::ConstructL() {
@@ -51,25 +54,20 @@ CWlanSurveyApiWrapper::~CWlanSurveyApiWrapper() {
   delete iSiteTable;
 }
 
-TVersion CWlanSurveyApiWrapper::ApiVersion() {
-  return TVersion(KVersionMajor, KVersionMinor, KVersionBuild);
-}
+TVersion CWlanSurveyApiWrapper::ApiVersion() { return TVersion(KVersionMajor, KVersionMinor, KVersionBuild); }
 
-void CWlanSurveyApiWrapper::PassiveScanL(CArrayFixFlat<TWlanSiteEntry>* aSiteTable,
-                                         MWlanObserver* aObserver) {
+void CWlanSurveyApiWrapper::PassiveScanL(CArrayFixFlat<TWlanSiteEntry>* aSiteTable, MWlanObserver* aObserver) {
   RDebug::Print(KWrapperLineTrace, 94);
   StartScanL(aSiteTable, aObserver);
 }
 
-void CWlanSurveyApiWrapper::ActiveScanL(const TBuf8<32>& /*aSsid*/,
-                                        CArrayFixFlat<TWlanSiteEntry>* aSiteTable,
+void CWlanSurveyApiWrapper::ActiveScanL(const TBuf8<32>& /*aSsid*/, CArrayFixFlat<TWlanSiteEntry>* aSiteTable,
                                         MWlanObserver* aObserver) {
   RDebug::Print(KWrapperLineTrace, 117);
   StartScanL(aSiteTable, aObserver);
 }
 
-void CWlanSurveyApiWrapper::StartScanL(CArrayFixFlat<TWlanSiteEntry>* aSiteTable,
-                                       MWlanObserver* aObserver) {
+void CWlanSurveyApiWrapper::StartScanL(CArrayFixFlat<TWlanSiteEntry>* aSiteTable, MWlanObserver* aObserver) {
   if (!aSiteTable || !aObserver) {
     User::Leave(KErrArgument);
   }

@@ -142,7 +142,7 @@ TEST_F(WlanCfgEngine, CreatingAProfileDoesNotSelectIt) {
 }
 
 struct TDeleteCase {
-  const char* iCurrent;       // null: no profile current before
+  const char* iCurrent;  // null: no profile current before
   const char* iDeleted;
   TInt iResult;
   const char* iCurrentAfter;  // null: no profile current after
@@ -184,20 +184,20 @@ TEST_P(WlanCfgEngineDelete, KeepsCurrentProfileAndRecordsTogether) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WlanCfgEngineDelete,
-    ::testing::Values(TDeleteCase{"C", "A", KErrNone, "C", {"B", "C"}},
-                      TDeleteCase{"B", "A", KErrNone, "B", {"B", "C"}},
-                      TDeleteCase{"B", "B", KErrNone, nullptr, {"A", "C"}},
-                      TDeleteCase{"A", "A", KErrNone, nullptr, {"B", "C"}},
-                      TDeleteCase{"A", "C", KErrNone, "A", {"A", "B"}},
-                      TDeleteCase{"B", "C", KErrNone, "B", {"A", "B"}},
-                      TDeleteCase{nullptr, "B", KErrNone, nullptr, {"A", "C"}},
-                      TDeleteCase{"B", "D", KErrNotFound, "B", {"A", "B", "C"}}),
-    [](const ::testing::TestParamInfo<TDeleteCase>& aInfo) {
-      const TDeleteCase& row = aInfo.param;
-      return std::string("Current") + (row.iCurrent ? row.iCurrent : "None") + "Delete" + row.iDeleted;
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, WlanCfgEngineDelete,
+                         ::testing::Values(TDeleteCase{"C", "A", KErrNone, "C", {"B", "C"}},
+                                           TDeleteCase{"B", "A", KErrNone, "B", {"B", "C"}},
+                                           TDeleteCase{"B", "B", KErrNone, nullptr, {"A", "C"}},
+                                           TDeleteCase{"A", "A", KErrNone, nullptr, {"B", "C"}},
+                                           TDeleteCase{"A", "C", KErrNone, "A", {"A", "B"}},
+                                           TDeleteCase{"B", "C", KErrNone, "B", {"A", "B"}},
+                                           TDeleteCase{nullptr, "B", KErrNone, nullptr, {"A", "C"}},
+                                           TDeleteCase{"B", "D", KErrNotFound, "B", {"A", "B", "C"}}),
+                         [](const ::testing::TestParamInfo<TDeleteCase>& aInfo) {
+                           const TDeleteCase& row = aInfo.param;
+                           return std::string("Current") + (row.iCurrent ? row.iCurrent : "None") + "Delete" +
+                                  row.iDeleted;
+                         });
 
 TEST_F(WlanCfgEngine, EqualNamesFindTheFirstUntilItIsDeleted) {
   Create("A", "1");
@@ -240,8 +240,8 @@ TEST_F(WlanCfgEngine, NewProfileHasADefaultSecurityRecord) {
   EXPECT_EQ(security.iValidSettings, 0);
   EXPECT_EQ(security.iPasswordHasBeenSet, 0);
   EXPECT_EQ(security.iPassPhraseHasBeenSet, 0);
-  for (const TDesC16* text : {&security.iUserName, &security.iPassword, &security.iPassPhrase,
-                              &security.iCertificateName}) {
+  for (const TDesC16* text :
+       {&security.iUserName, &security.iPassword, &security.iPassPhrase, &security.iCertificateName}) {
     EXPECT_EQ(text->Length(), 0);
   }
   for (const TDesC8* key : {&security.iKey1, &security.iKey2, &security.iKey3, &security.iKey4}) {

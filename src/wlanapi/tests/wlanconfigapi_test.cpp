@@ -26,9 +26,7 @@ TProfileName Name(const char* aText) {
   return name;
 }
 
-TPtrC8 Bytes(const char* aText) {
-  return TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText)));
-}
+TPtrC8 Bytes(const char* aText) { return TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText))); }
 
 std::vector<std::string> EnumerateL(CWlanConfigApi& aApi, CNameArray& aNames) {
   aApi.EnumerateProfilesL(&aNames);
@@ -129,18 +127,16 @@ TEST_F(WlanConfigApi, NameMustMatchWholeAndCaseSensitive) {
     EXPECT_TRUE(iSsid == Bytes("untouched"));
     EXPECT_EQ(iMode, TWlanNetworkAttrib::EAdHoc);
     // The closing trace is not written when the call leaves.
-    EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{
-                                  ">>> CWlanConfigApiWrapper::ProfileInfo (name, ssid)",
-                                  "CWlanConfigApiWrapper::ProfileInfoL - ret = -1"}));
+    EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{">>> CWlanConfigApiWrapper::ProfileInfo (name, ssid)",
+                                                        "CWlanConfigApiWrapper::ProfileInfoL - ret = -1"}));
   }
   iTrace.Clear();
   EXPECT_EQ(ProfileInfo("Home"), KErrNone);
   EXPECT_TRUE(iSsid == Bytes("home-ssid"));
   EXPECT_EQ(iMode, TWlanNetworkAttrib::EInfrastructure);
-  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{
-                                ">>> CWlanConfigApiWrapper::ProfileInfo (name, ssid)",
-                                "CWlanConfigApiWrapper::ProfileInfoL - ret = 0",
-                                "<<< CWlanConfigApiWrapper::ProfileInfoL (name, ssid)"}));
+  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{">>> CWlanConfigApiWrapper::ProfileInfo (name, ssid)",
+                                                      "CWlanConfigApiWrapper::ProfileInfoL - ret = 0",
+                                                      "<<< CWlanConfigApiWrapper::ProfileInfoL (name, ssid)"}));
 }
 
 TEST_F(WlanConfigApi, ProfileReadStaysTheEnginesCurrentProfile) {
@@ -161,19 +157,17 @@ TEST_F(WlanConfigApi, EnumerationAppendsBehindWhatTheArrayHolds) {
   TRAPD(error, names.AppendL(Name("kept")); read = EnumerateL(*iApi, names));
   ASSERT_EQ(error, KErrNone);
   EXPECT_EQ(read, (std::vector<std::string>{"kept", "One", "Two"}));
-  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{
-                                ">>> CWlanConfigApiWrapper::EnumerateProfilesL",
-                                "CWlanConfigApiWrapper::EnumerateProfilesL - ret = 0",
-                                "<<< CWlanConfigApiWrapper::EnumerateProfilesL"}));
+  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{">>> CWlanConfigApiWrapper::EnumerateProfilesL",
+                                                      "CWlanConfigApiWrapper::EnumerateProfilesL - ret = 0",
+                                                      "<<< CWlanConfigApiWrapper::EnumerateProfilesL"}));
 }
 
 TEST_F(WlanConfigApi, EnumerationIntoNoArrayLeavesWithArgument) {
   AddProfile("One", Bytes("1"));
   TRAPD(error, iApi->EnumerateProfilesL(nullptr));
   EXPECT_EQ(error, KErrArgument);
-  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{
-                                ">>> CWlanConfigApiWrapper::EnumerateProfilesL",
-                                "CWlanConfigApiWrapper::EnumerateProfilesL - arg error"}));
+  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{">>> CWlanConfigApiWrapper::EnumerateProfilesL",
+                                                      "CWlanConfigApiWrapper::EnumerateProfilesL - arg error"}));
 }
 
 TEST_F(WlanConfigApi, EnumerationOutOfMemoryKeepsTheNamesAppendedBefore) {
@@ -217,10 +211,10 @@ TEST_F(WlanConfigApiLibrary, FreshApiHasNoProfiles) {
   CWlanConfigApi* api = nullptr;
   TRAPD(error, api = iNewL());
   ASSERT_EQ(error, KErrNone);
-  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{
-                                "CWlanConfigApiWrapper::  (97)", "CWlanConfigApiWrapper::  (73)",
-                                "CWlanConfigApiWrapper::  (113)", "CWlanConfigApiWrapper::ConfigEngineL",
-                                "CWlanConfigApiWrapper::ConfigEngineL"}));
+  EXPECT_EQ(iTrace.Lines(),
+            (std::vector<std::string>{"CWlanConfigApiWrapper::  (97)", "CWlanConfigApiWrapper::  (73)",
+                                      "CWlanConfigApiWrapper::  (113)", "CWlanConfigApiWrapper::ConfigEngineL",
+                                      "CWlanConfigApiWrapper::ConfigEngineL"}));
 
   TVersion version = api->ApiVersion();
   EXPECT_EQ(version.iMajor, 1);

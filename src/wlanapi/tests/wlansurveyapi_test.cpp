@@ -29,9 +29,7 @@ typedef CArrayFixFlat<TWlanSiteEntry> CSiteTable;
 
 const TInt KSecond = 1000000;
 
-TPtrC8 Bytes(const char* aText) {
-  return TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText)));
-}
+TPtrC8 Bytes(const char* aText) { return TPtrC8(reinterpret_cast<const TUint8*>(aText), TInt(strlen(aText))); }
 
 // Records every notification with what the client's table held then.
 class TRecordingObserver : public MWlanObserver {
@@ -152,8 +150,8 @@ TEST_P(WlanSurveyApiScan, ReportsTheEmulatedSiteOnceAfterThreeSeconds) {
   EXPECT_EQ(notification.iEntries, 1);
   ASSERT_EQ(iTable.Count(), 1);
   ExpectEmulatedSite(iTable[0]);
-  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{"CWlanSurveyApiWrapper:: (177)",
-                                                      "Brevik::CWlanSurveyApiWrapper:: (138)"}));
+  EXPECT_EQ(iTrace.Lines(),
+            (std::vector<std::string>{"CWlanSurveyApiWrapper:: (177)", "Brevik::CWlanSurveyApiWrapper:: (138)"}));
 
   RunUntil(6 * KSecond);
   RunUntil(9 * KSecond);
@@ -300,8 +298,7 @@ TEST_F(WlanSurveyApi, ConstructionTraces) {
   TRAPD(error, api = CWlanSurveyApiWrapper::NewL());
   ASSERT_EQ(error, KErrNone);
   delete api;
-  EXPECT_EQ(iTrace.Lines(),
-            (std::vector<std::string>{"CWlanSurveyApiWrapper:: (59)", "CWlanApi:: (73)"}));
+  EXPECT_EQ(iTrace.Lines(), (std::vector<std::string>{"CWlanSurveyApiWrapper:: (59)", "CWlanApi:: (73)"}));
 }
 
 TEST_F(WlanSurveyApi, CreationOutOfMemoryLeavesWithNoMemory) {

@@ -93,7 +93,8 @@ TEST_P(FactoryTest, PostsNothingWithoutATarget) {
 }
 
 const TFactoryCase KFactoryCases[] = {
-    {"ButtonAction", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postButtonActionEvent(aTarget); },
+    {"ButtonAction",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postButtonActionEvent(aTarget); },
      "ButtonCallback(w)"},
     {"List", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postListEvent(aTarget, 3, 1); },
      "ListCallback(w,3,1)"},
@@ -104,7 +105,8 @@ const TFactoryCase KFactoryCases[] = {
      "ScrollbarCallback(w,40,4)"},
     {"Choice", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postChoiceEvent(aTarget, 2); },
      "ChoiceCallback(w,2)"},
-    {"TextChanged", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postTextChangedEvent(aTarget); },
+    {"TextChanged",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postTextChangedEvent(aTarget); },
      "TextModifyCallback(w)"},
     {"Mouse",
      [](CEventPoster& aPoster, CallbackTarget* aTarget) {
@@ -116,15 +118,19 @@ const TFactoryCase KFactoryCases[] = {
        return aPoster.postMenuSelectionEvent(aTarget, EModifierAlt | EModifierCtrl);
      },
      "MenuSelectionCallback(w,5)"},
-    {"Focus", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentFocusEvent(aTarget, 2); },
+    {"Focus",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentFocusEvent(aTarget, 2); },
      "FocusCallback(w,2)"},
     {"Paint",
-     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentPaintEvent(aTarget, 1, 2, 30, 40); },
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) {
+       return aPoster.postComponentPaintEvent(aTarget, 1, 2, 30, 40);
+     },
      "PaintCallback(w,1,2,30,40)"},
     {"Resize",
      [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentResizeEvent(aTarget, 240, 294); },
      "ShellResizeCallback(w,240,294)"},
-    {"Move", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentMoveEvent(aTarget, 0, 26); },
+    {"Move",
+     [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComponentMoveEvent(aTarget, 0, 26); },
      "ShellMoveCallback(w,0,26)"},
     {"Combo", [](CEventPoster& aPoster, CallbackTarget* aTarget) { return aPoster.postComboEvent(aTarget, 1); },
      "ComboCallback(w,1)"},
@@ -494,8 +500,8 @@ private:
 // that runs a callback of the widget.
 struct TForeignChangeCase {
   const char* name;
-  TBool replace;            // a new target, else none
-  TBool requesterHasRead;   // the requester ran an event of the widget just before
+  TBool replace;           // a new target, else none
+  TBool requesterHasRead;  // the requester ran an event of the widget just before
 };
 
 class ForeignChangeTest : public EventPosterTest, public ::testing::WithParamInterface<TForeignChangeCase> {};

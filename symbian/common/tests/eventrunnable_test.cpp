@@ -30,8 +30,7 @@ std::string Join(const std::vector<std::string>& aCalls) {
 
 // Integer callbacks of every arity the event kinds use, recording their
 // arguments.
-template <typename... TInts>
-void Record(CallbackTarget* aTarget, TInts... aArgs) {
+template <typename... TInts> void Record(CallbackTarget* aTarget, TInts... aArgs) {
   std::string call = std::string("Callback(") + aTarget->name;
   ((call += "," + std::to_string(aArgs)), ...);
   Fakes().calls.push_back(call + ")");
@@ -85,8 +84,7 @@ struct TIntegerCase {
   const char* call;
 };
 
-class IntegerCallbackTest : public EventRunnableTest,
-                            public ::testing::WithParamInterface<TIntegerCase> {};
+class IntegerCallbackTest : public EventRunnableTest, public ::testing::WithParamInterface<TIntegerCase> {};
 
 TEST_P(IntegerCallbackTest, CallsWithTheCurrentTargetAndTheArgumentsInOrder) {
   Register(&iCurrent);
@@ -98,8 +96,7 @@ TEST_P(IntegerCallbackTest, CallsWithTheCurrentTargetAndTheArgumentsInOrder) {
 const TIntegerCase KIntegerCases[] = {
     {"NoArguments", [](CallbackTarget* aTarget) { return new IntegerCallbackRunnable(aTarget, &Record<>); },
      "Callback(current)"},
-    {"OneArgument",
-     [](CallbackTarget* aTarget) { return new IntegerCallbackRunnable(aTarget, &Record<TInt>, 11); },
+    {"OneArgument", [](CallbackTarget* aTarget) { return new IntegerCallbackRunnable(aTarget, &Record<TInt>, 11); },
      "Callback(current,11)"},
     {"TwoArguments",
      [](CallbackTarget* aTarget) { return new IntegerCallbackRunnable(aTarget, &Record<TInt, TInt>, 3, 2); },
@@ -186,8 +183,8 @@ public:
   TInt iWidget = 0;
   TInt SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     const TKeyEvent& event = *static_cast<const TKeyEvent*>(Address32::ToAddress(TUint32(a1)));
-    Fakes().calls.push_back("Request(" + std::to_string(aCode) + "," + (a0 == iWidget ? "widget" : std::to_string(a0)) + ",key " +
-                            std::to_string(event.iCode) + "/" + std::to_string(event.iScanCode) + "/" +
+    Fakes().calls.push_back("Request(" + std::to_string(aCode) + "," + (a0 == iWidget ? "widget" : std::to_string(a0)) +
+                            ",key " + std::to_string(event.iCode) + "/" + std::to_string(event.iScanCode) + "/" +
                             std::to_string(event.iModifiers) + "/" + std::to_string(event.iRepeats) + "," +
                             std::to_string(a2) + "," + std::to_string(a3) + ")");
     return 0;
@@ -237,7 +234,6 @@ TEST_F(EventRunnableTest, DisplayTimerRunsWithoutWidgetOrLock) {
   std::unique_ptr<EventRunnable> timer(new DisplayTimerRunnable(0x2000, 7));
   timer->Run();
   EXPECT_EQ(Join(Fakes().calls), "DisplayTimerCallback(8192,7)");
-
 }
 
 TEST_F(EventRunnableTest, QueueLinks) {

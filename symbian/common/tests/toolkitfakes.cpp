@@ -9,8 +9,7 @@ namespace {
 
 std::mutex gCallsLock;
 
-template <typename... TInts>
-void Record(const char* aName, CallbackTarget* aTarget, TInts... aArgs) {
+template <typename... TInts> void Record(const char* aName, CallbackTarget* aTarget, TInts... aArgs) {
   std::string call = std::string(aName) + "(" + (aTarget ? aTarget->name : "none");
   ((call += "," + std::to_string(aArgs)), ...);
   {
@@ -70,8 +69,7 @@ void ScrollbarCallback(CallbackTarget* aTarget, int aValue, int aActionType) {
   Record("ScrollbarCallback", aTarget, aValue, aActionType);
 }
 void ChoiceCallback(CallbackTarget* aTarget, int aIndex) { Record("ChoiceCallback", aTarget, aIndex); }
-int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode,
-                       int aModifiers) {
+int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode, int aModifiers) {
   std::lock_guard lock(gCallsLock);
   Fakes().calls.push_back("ControlKeyCallback(" + std::string(aTarget->name) + "," + std::to_string(aType) + "," +
                           std::to_string(aCharacter) + "," + std::to_string(aKeycode) + "," +

@@ -98,9 +98,12 @@ const TSequenceCase KSequenceCases[] = {
     {"UpAfterPartOf0x40003000TakesTheScanCode",
      {{KDown, 0, 0x41}, {KKey, 'a', 0x41, 0x40001000}, {KUp, 0, 0x41}},
      {"1,97,65,0", "2,97,65,0"}},
-    {"EnterAndKeypadEnter", {{KKey, 13, 0x03}, {KKey, 0, 0x88}}, {"1,13,1002,0", "2,13,1002,0", "1,13,1082,0", "2,13,1082,0"}},
+    {"EnterAndKeypadEnter",
+     {{KKey, 13, 0x03}, {KKey, 0, 0x88}},
+     {"1,13,1002,0", "2,13,1002,0", "1,13,1082,0", "2,13,1082,0"}},
     {"SpaceBar", {{KKey, ' ', 0x05}, {KKey, 0, 0x05}}, {"1,32,32,0", "2,32,32,0", "1,32,32,0", "2,32,32,0"}},
-    {"Modifiers", {{KKey, 'b', 0x42, EModifierAlt | EModifierShift | EModifierCtrl | EModifierAutorepeatable}},
+    {"Modifiers",
+     {{KKey, 'b', 0x42, EModifierAlt | EModifierShift | EModifierCtrl | EModifierAutorepeatable}},
      {"1,98,66,7", "2,98,66,7"}},
     // An event without a target leaves the previous event as it was: the
     // Shift key-up still follows its key-down.

@@ -142,8 +142,8 @@ private:
 };
 
 void ReportAllocations(benchmark::State& aState, long aBefore) {
-  aState.counters["allocs/iter"] = benchmark::Counter(
-      double(gAllocations.load() - aBefore) / double(aState.iterations()));
+  aState.counters["allocs/iter"] =
+      benchmark::Counter(double(gAllocations.load() - aBefore) / double(aState.iterations()));
   aState.counters["per_second"] = benchmark::Counter(double(aState.iterations()), benchmark::Counter::kIsRate);
 }
 

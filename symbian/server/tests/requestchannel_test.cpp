@@ -179,8 +179,7 @@ struct THandOverCase {
   const char* trace;
 };
 
-class HandOverTest : public RequestChannelTest,
-                     public ::testing::WithParamInterface<THandOverCase> {};
+class HandOverTest : public RequestChannelTest, public ::testing::WithParamInterface<THandOverCase> {};
 
 TEST_P(HandOverTest, RunsEventsAndNestedRequestsInTurn) {
   const std::vector<TRequestScript> requests = {GetParam().request};
@@ -191,12 +190,8 @@ TEST_P(HandOverTest, RunsEventsAndNestedRequestsInTurn) {
 
 const THandOverCase KHandOverCases[] = {
     {"PlainResult", {7}, "serve:7 result:7"},
-    {"TwoEventsInOrderThenResult",
-     {7, {{"a"}, {"b"}}},
-     "serve:7 event:a done:a event:b done:b result:7"},
-    {"EventWithNestedRequest",
-     {7, {{"a", {{8}}}}},
-     "serve:7 event:a serve:8 got:8 done:a result:7"},
+    {"TwoEventsInOrderThenResult", {7, {{"a"}, {"b"}}}, "serve:7 event:a done:a event:b done:b result:7"},
+    {"EventWithNestedRequest", {7, {{"a", {{8}}}}}, "serve:7 event:a serve:8 got:8 done:a result:7"},
     {"EventWithTwoNestedRequests",
      {7, {{"a", {{8}, {9}}}}},
      "serve:7 event:a serve:8 got:8 serve:9 got:9 done:a result:7"},
@@ -228,8 +223,7 @@ struct TLeaveCase {
   const char* firstTrace;  // what the failing thread's requests leave
 };
 
-class LeavingHandlerTest : public RequestChannelTest,
-                           public ::testing::WithParamInterface<TLeaveCase> {};
+class LeavingHandlerTest : public RequestChannelTest, public ::testing::WithParamInterface<TLeaveCase> {};
 
 TEST_P(LeavingHandlerTest, WakesTheClientAndServesOthers) {
   // Once the server gives a request up, both threads go on at once.

@@ -12,18 +12,18 @@
 #include "serversideconnectionprovider.h"
 #include "toolkitfakes.h"
 
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <future>
 #include <latch>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern "C" const TLibraryOrdinals EuserLibraryOrdinals;

@@ -23,7 +23,7 @@ enum {
     SH_SIZE = 20,
     SHT_NOBITS = 8,
     SHN_UNDEF = 0,
-    SHN_LORESERVE = 0xFF00,   /* absolute, common and escape indices */
+    SHN_LORESERVE = 0xFF00, /* absolute, common and escape indices */
     SYMBOL_SIZE = 16,
     ST_NAME = 0,
     ST_VALUE = 4,
@@ -88,8 +88,8 @@ static bool findSection(const ElfImage *elf, Bytes names, const char *name, unsi
 
 static ElfResult readHeader(unsigned char *image, size_t size, ElfImage *elf, unsigned *names)
 {
-    if (size < ELF_HEADER_SIZE || memcmp(image, kElfMagic, sizeof kElfMagic) != 0
-        || image[EI_CLASS] != ELFCLASS32 || image[EI_DATA] != ELFDATA2LSB)
+    if (size < ELF_HEADER_SIZE || memcmp(image, kElfMagic, sizeof kElfMagic) != 0 || image[EI_CLASS] != ELFCLASS32 ||
+        image[EI_DATA] != ELFDATA2LSB)
         return ELF_NOT_ELF32LE;
     elf->image = image;
     elf->size = size;
@@ -97,8 +97,8 @@ static ElfResult readHeader(unsigned char *image, size_t size, ElfImage *elf, un
     elf->sectionCount = readLe16(image + E_SHNUM);
     elf->sectionEntrySize = readLe16(image + E_SHENTSIZE);
     *names = readLe16(image + E_SHSTRNDX);
-    if (elf->sectionEntrySize < SECTION_HEADER_SIZE || *names >= elf->sectionCount
-        || !inRange(elf->sectionTable, (uint64_t)elf->sectionCount * elf->sectionEntrySize, size))
+    if (elf->sectionEntrySize < SECTION_HEADER_SIZE || *names >= elf->sectionCount ||
+        !inRange(elf->sectionTable, (uint64_t)elf->sectionCount * elf->sectionEntrySize, size))
         return ELF_BAD_SECTION_TABLE;
     return ELF_OK;
 }
@@ -123,11 +123,9 @@ ElfResult setElfUid3(unsigned char *image, size_t size, uint32_t uid)
     if (result != ELF_OK)
         return result;
     Bytes names = sectionBytes(&elf, namesIndex);
-    if (!findSection(&elf, names, ".symtab", &symbolsIndex)
-        || !findSection(&elf, names, ".strtab", &stringsIndex))
+    if (!findSection(&elf, names, ".symtab", &symbolsIndex) || !findSection(&elf, names, ".strtab", &stringsIndex))
         return ELF_NO_SYMBOL_TABLE;
-    const unsigned char *symbol = findSymbol(sectionBytes(&elf, symbolsIndex),
-                                             sectionBytes(&elf, stringsIndex));
+    const unsigned char *symbol = findSymbol(sectionBytes(&elf, symbolsIndex), sectionBytes(&elf, stringsIndex));
     if (!symbol)
         return ELF_NO_SYMBOL;
 
@@ -143,8 +141,8 @@ ElfResult setElfUid3(unsigned char *image, size_t size, uint32_t uid)
     uint64_t value = readLe32(symbol + ST_VALUE);
     uint64_t address = readLe32(header + SH_ADDR);
     uint64_t offset = readLe32(header + SH_OFFSET);
-    if (value < address || !inRange(value - address, 4, readLe32(header + SH_SIZE))
-        || !inRange(offset + (value - address), 4, size))
+    if (value < address || !inRange(value - address, 4, readLe32(header + SH_SIZE)) ||
+        !inRange(offset + (value - address), 4, size))
         return ELF_OUTSIDE_SECTION;
     writeLe32(image + offset + (value - address), uid);
     return ELF_OK;

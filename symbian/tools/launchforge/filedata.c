@@ -84,8 +84,7 @@ bool saveFile(const FileData *file)
         printf("Save Failed: could not open FILE for writing\n");
         return false;
     }
-    bool written = file->size == 0
-        || fwrite(file->data, 1, (size_t)file->size, stream) == (size_t)file->size;
+    bool written = file->size == 0 || fwrite(file->data, 1, (size_t)file->size, stream) == (size_t)file->size;
     written = fflush(stream) == 0 && written;
     written = fclose(stream) == 0 && written;
     if (!written)
@@ -146,8 +145,7 @@ static void freeMatches(MatchList *list)
 
 /* Collects the non-overlapping matches from left to right; false when the
    list cannot be allocated. */
-static bool findMatches(const unsigned char *data, size_t size, const char *token,
-                        size_t tokenLength, MatchList *list)
+static bool findMatches(const unsigned char *data, size_t size, const char *token, size_t tokenLength, MatchList *list)
 {
     Match **last = &list->first;
     list->first = NULL;
@@ -174,8 +172,8 @@ static bool findMatches(const unsigned char *data, size_t size, const char *toke
 }
 
 /* The size after the replacement, or false when it does not fit an int. */
-static bool replacedSize(size_t size, const MatchList *list, size_t tokenLength,
-                         size_t replacementLength, size_t *newSize)
+static bool replacedSize(size_t size, const MatchList *list, size_t tokenLength, size_t replacementLength,
+                         size_t *newSize)
 {
     if (replacementLength < tokenLength) {
         *newSize = size - list->count * (tokenLength - replacementLength);

@@ -9,18 +9,13 @@ extern "C" {
 #endif
 
 typedef struct FileData {
-    char *path;          /* heap copy, NUL-terminated, separators as '/' */
+    char *path; /* heap copy, NUL-terminated, separators as '/' */
     unsigned char *data;
     int size;
 } FileData;
 
 /* Results of replaceToken. */
-enum {
-    REPLACE_DONE = 1,
-    REPLACE_NOT_FOUND = 2,
-    REPLACE_BAD_ARGUMENTS = 3,
-    REPLACE_NO_MEMORY = 4
-};
+enum { REPLACE_DONE = 1, REPLACE_NOT_FOUND = 2, REPLACE_BAD_ARGUMENTS = 3, REPLACE_NO_MEMORY = 4 };
 
 FileData *loadFile(const char *path);
 bool saveFile(const FileData *file);

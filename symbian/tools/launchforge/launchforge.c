@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 
 enum {
-    NAME_LIMIT = 256,              /* base name and each file name, with the NUL */
-    PATH_LIMIT = 1024,             /* each output path, with the NUL */
+    NAME_LIMIT = 256,  /* base name and each file name, with the NUL */
+    PATH_LIMIT = 1024, /* each output path, with the NUL */
     CAPABILITY_TEXT_LIMIT = 1024
 };
 
@@ -27,17 +27,16 @@ enum { INPUT_WIN32, INPUT_ARM, INPUT_RSS, INPUT_REG, INPUT_LOC, INPUT_RLS, INPUT
 static const struct {
     const char *absent;
     const char *failed;
-    const char *suffix;    /* of the output name after the base name */
+    const char *suffix; /* of the output name after the base name */
 } kInputs[INPUT_COUNT] = {
     [INPUT_WIN32] = { "No Win32 executable.\n", "Failed to load Win32 executable.\n", ".exe" },
     [INPUT_ARM] = { "No ARM executable.\n", "Failed to load ARM executable.\n", ".exe" },
     [INPUT_RSS] = { "No resource template.\n", "Failed to load resource template.\n", ".rss" },
-    [INPUT_REG] = { "No application registration template.\n",
-                    "Failed to load application registration template.\n", "_reg.rss" },
-    [INPUT_LOC] = { "No localization resource template.\n",
-                    "Failed to load localization resource template.\n", "_loc.rss" },
-    [INPUT_RLS] = { "No resource strings template.\n",
-                    "Failed to load resource strings template.\n", "sc.rls" },
+    [INPUT_REG] = { "No application registration template.\n", "Failed to load application registration template.\n",
+                    "_reg.rss" },
+    [INPUT_LOC] = { "No localization resource template.\n", "Failed to load localization resource template.\n",
+                    "_loc.rss" },
+    [INPUT_RLS] = { "No resource strings template.\n", "Failed to load resource strings template.\n", "sc.rls" },
 };
 
 typedef struct {
@@ -47,13 +46,13 @@ typedef struct {
     const char *prefix;
     const char *name;
     const char *outdir;
-    const char *iby[2];    /* template, value of @TOKEN_IBYROOT@ */
-    const char *pkg[2];    /* package template, batch file template */
+    const char *iby[2]; /* template, value of @TOKEN_IBYROOT@ */
+    const char *pkg[2]; /* package template, batch file template */
 } Options;
 
 static const struct {
     const char *name;
-    size_t field;          /* offset of the first value in Options */
+    size_t field; /* offset of the first value in Options */
     int valueCount;
 } kOptions[] = {
     { "-win32", offsetof(Options, inputs[INPUT_WIN32]), 1 },
@@ -138,8 +137,7 @@ static bool checkValues(Context *ctx)
     return setOutputFolder(ctx);
 }
 
-static bool outputPath(const Context *ctx, const char *stem, const char *suffix,
-                       char path[PATH_LIMIT])
+static bool outputPath(const Context *ctx, const char *stem, const char *suffix, char path[PATH_LIMIT])
 {
     char name[NAME_LIMIT];
     int nameLength = snprintf(name, sizeof name, "%s%s", stem, suffix);
@@ -170,8 +168,8 @@ static bool loadInputs(Context *ctx)
 static bool sameFile(const char *a, const char *b)
 {
     struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 /* Both executables are saved after each other: at one path the device image
@@ -190,8 +188,8 @@ static bool renameInputs(Context *ctx, int first, int last)
 {
     char path[PATH_LIMIT];
     for (int i = first; i <= last; ++i) {
-        if (ctx->files[i] && !(outputPath(ctx, ctx->baseName, kInputs[i].suffix, path)
-                               && renameFile(ctx->files[i], path)))
+        if (ctx->files[i] &&
+            !(outputPath(ctx, ctx->baseName, kInputs[i].suffix, path) && renameFile(ctx->files[i], path)))
             return false;
     }
     return true;
@@ -206,8 +204,7 @@ static bool applyUid(Context *ctx)
     snprintf(ctx->uidText, sizeof ctx->uidText, "%08X", (unsigned)ctx->uid);
     if (!o->prefix)
         return fail("Cannot modify resources without a prefix.\n");
-    if (snprintf(ctx->baseName, sizeof ctx->baseName, "%s%s", o->prefix, ctx->uidText)
-        >= NAME_LIMIT)
+    if (snprintf(ctx->baseName, sizeof ctx->baseName, "%s%s", o->prefix, ctx->uidText) >= NAME_LIMIT)
         return fail("Prefix too long.\n");
 
     if (!renameInputs(ctx, INPUT_WIN32, INPUT_ARM))
@@ -222,8 +219,8 @@ static bool applyUid(Context *ctx)
     if (!renameInputs(ctx, INPUT_RSS, INPUT_RLS))
         return false;
     FileData *reg = ctx->files[INPUT_REG];
-    if (reg && (replaceToken(reg, kTokenUidName, ctx->baseName) != REPLACE_DONE
-                || replaceToken(reg, kTokenUid3, ctx->uidText) != REPLACE_DONE))
+    if (reg && (replaceToken(reg, kTokenUidName, ctx->baseName) != REPLACE_DONE ||
+                replaceToken(reg, kTokenUid3, ctx->uidText) != REPLACE_DONE))
         return fail("Failed to modify application registration template.\n");
     FileData *loc = ctx->files[INPUT_LOC];
     if (loc && replaceToken(loc, kTokenUidName, ctx->baseName) != REPLACE_DONE)
@@ -245,8 +242,7 @@ static bool applyCapabilities(Context *ctx)
 static bool applyName(Context *ctx)
 {
     FileData *strings = ctx->files[INPUT_RLS];
-    if (ctx->options.name && strings
-        && replaceToken(strings, kTokenName, ctx->options.name) != REPLACE_DONE)
+    if (ctx->options.name && strings && replaceToken(strings, kTokenName, ctx->options.name) != REPLACE_DONE)
         return fail("Failed to modify name in resource strings template.\n");
     return true;
 }
@@ -268,16 +264,16 @@ static bool translate(const Context *ctx)
     if (!elf || !ctx->options.uid3)
         return true;
     char capabilities[CAPABILITY_TEXT_LIMIT];
-    if (!formatCapabilities(ctx->capabilities, capabilities, sizeof capabilities)
-        || !runElftran(elf->path, ctx->uid, capabilities))
+    if (!formatCapabilities(ctx->capabilities, capabilities, sizeof capabilities) ||
+        !runElftran(elf->path, ctx->uid, capabilities))
         return fail("Failed to translate ARM executable.\n");
     return true;
 }
 
 /* Loads a template and writes it under its output name; the template's
    tokens are filled in by the caller before it is saved again. */
-static FileData *copyTemplate(const Context *ctx, const char *templatePath,
-                              const char *failed, const char *stem, const char *suffix)
+static FileData *copyTemplate(const Context *ctx, const char *templatePath, const char *failed, const char *stem,
+                              const char *suffix)
 {
     FileData *file = loadFile(templatePath);
     if (!file) {
@@ -305,8 +301,8 @@ static bool writeIby(const Context *ctx)
     const Options *o = &ctx->options;
     if (!o->iby[0] || !ctx->files[INPUT_ARM])
         return true;
-    FileData *iby = copyTemplate(ctx, o->iby[0], "Failed to load IBY template.\n",
-                                 o->uid3 ? ctx->baseName : "Default", ".iby");
+    FileData *iby =
+        copyTemplate(ctx, o->iby[0], "Failed to load IBY template.\n", o->uid3 ? ctx->baseName : "Default", ".iby");
     if (!iby)
         return false;
     replaceToken(iby, kTokenUid3, o->uid3 ? ctx->uidText : "IBY");
@@ -321,16 +317,14 @@ static bool writePackage(const Context *ctx)
         return true;
     if (!o->uid3 || !o->name)
         return fail("Failed to build PKG file: missing uid3 or name argument.\n");
-    FileData *pkg = copyTemplate(ctx, o->pkg[0], "Failed to load PKG template.\n",
-                                 ctx->baseName, ".pkg");
+    FileData *pkg = copyTemplate(ctx, o->pkg[0], "Failed to load PKG template.\n", ctx->baseName, ".pkg");
     if (!pkg)
         return false;
     replaceToken(pkg, kTokenUid3, ctx->uidText);
     replaceToken(pkg, kTokenName, o->name);
     if (!saveAndFree(pkg))
         return false;
-    FileData *batch = copyTemplate(ctx, o->pkg[1], "Failed to load SIS build file template.\n",
-                                   "build-sis", ".bat");
+    FileData *batch = copyTemplate(ctx, o->pkg[1], "Failed to load SIS build file template.\n", "build-sis", ".bat");
     if (!batch)
         return false;
     replaceToken(batch, kTokenName, ctx->baseName);
@@ -339,9 +333,9 @@ static bool writePackage(const Context *ctx)
 
 static bool run(Context *ctx)
 {
-    return checkValues(ctx) && loadInputs(ctx) && checkExecutableTargets(ctx)
-        && applyUid(ctx) && applyCapabilities(ctx) && applyName(ctx) && saveInputs(ctx)
-        && translate(ctx) && writeIby(ctx) && writePackage(ctx);
+    return checkValues(ctx) && loadInputs(ctx) && checkExecutableTargets(ctx) && applyUid(ctx) &&
+           applyCapabilities(ctx) && applyName(ctx) && saveInputs(ctx) && translate(ctx) && writeIby(ctx) &&
+           writePackage(ctx);
 }
 
 int launchforgeMain(int argc, char **argv)

@@ -5,10 +5,26 @@
 #include <string.h>
 
 const char *const capabilityNames[CAPABILITY_COUNT] = {
-    "TCB", "CommDD", "PowerMgmt", "MultimediaDD", "ReadDeviceData",
-    "WriteDeviceData", "DRM", "TrustedUI", "ProtServ", "DiskAdmin",
-    "NetworkControl", "AllFiles", "SwEvent", "NetworkServices", "LocalServices",
-    "ReadUserData", "WriteUserData", "Location", "SurroundingsDD", "UserEnvironment",
+    "TCB",
+    "CommDD",
+    "PowerMgmt",
+    "MultimediaDD",
+    "ReadDeviceData",
+    "WriteDeviceData",
+    "DRM",
+    "TrustedUI",
+    "ProtServ",
+    "DiskAdmin",
+    "NetworkControl",
+    "AllFiles",
+    "SwEvent",
+    "NetworkServices",
+    "LocalServices",
+    "ReadUserData",
+    "WriteUserData",
+    "Location",
+    "SurroundingsDD",
+    "UserEnvironment",
 };
 
 static const char kNoCapabilities[] = "NONE";
@@ -43,7 +59,7 @@ static bool itemIs(const char *item, size_t length, const char *name)
 uint32_t parseCapabilities(const char *text)
 {
     uint32_t mask = 0;
-    for (const char *item = text; *item; ) {
+    for (const char *item = text; *item;) {
         size_t length = strcspn(item, "+");
         if (length > 0) {
             printf("Adding capability: %.*s\n", (int)length, item);
@@ -66,8 +82,7 @@ bool formatCapabilities(uint32_t mask, char *text, size_t textSize)
     size_t used = (size_t)snprintf(text, textSize, "%s", mask ? "" : kNoCapabilities);
     for (int i = 0; i < CAPABILITY_COUNT && used < textSize; ++i) {
         if (mask & UINT32_C(1) << i)
-            used += (size_t)snprintf(text + used, textSize - used, "%s%s",
-                                     used ? "+" : "", capabilityNames[i]);
+            used += (size_t)snprintf(text + used, textSize - used, "%s%s", used ? "+" : "", capabilityNames[i]);
     }
     return used < textSize;
 }

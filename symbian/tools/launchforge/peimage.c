@@ -8,7 +8,7 @@
 
 enum {
     DOS_LFANEW = 0x3C,
-    PE_HEADER_SIZE = 24,          /* "PE\0\0" and the COFF file header */
+    PE_HEADER_SIZE = 24, /* "PE\0\0" and the COFF file header */
     PE_SECTION_COUNT = 6,
     PE_OPTIONAL_HEADER_SIZE = 20,
     SECTION_HEADER_SIZE = 40,
@@ -35,8 +35,7 @@ typedef struct {
     uint32_t virtualAddress;
 } Section;
 
-static PeResult findSection(unsigned char *image, size_t size,
-                            const char name[SECTION_NAME_SIZE], Section *section)
+static PeResult findSection(unsigned char *image, size_t size, const char name[SECTION_NAME_SIZE], Section *section)
 {
     if (!inRange(DOS_LFANEW, 4, size))
         return PE_BAD_HEADER;
@@ -77,8 +76,7 @@ static PeResult findUidDigits(const Section *exports, unsigned char **digits)
     if (!nameWord)
         return PE_SECTION_TOO_SHORT;
     uint32_t nameAddress = readLe32(nameWord);
-    if (nameAddress < exports->virtualAddress
-        || nameAddress - exports->virtualAddress >= exports->size)
+    if (nameAddress < exports->virtualAddress || nameAddress - exports->virtualAddress >= exports->size)
         return PE_BAD_MODULE_NAME;
     unsigned char *name = exports->data + (nameAddress - exports->virtualAddress);
     size_t room = exports->size - (size_t)(nameAddress - exports->virtualAddress);

@@ -11,12 +11,12 @@ extern "C" {
 
 typedef enum {
     PE_OK,
-    PE_BAD_HEADER,          /* no PE header inside the image */
-    PE_BAD_SECTION_TABLE,   /* the section table runs past the end */
-    PE_NO_SECTION,          /* .SYMBIAN, .VYXLAUN or .edata is missing */
-    PE_SECTION_TOO_SHORT,   /* a place lies outside its section's data */
-    PE_BAD_MODULE_NAME,     /* the export directory's name lies outside .edata */
-    PE_NO_UID_DIGITS        /* the module name holds no "00000000" */
+    PE_BAD_HEADER,        /* no PE header inside the image */
+    PE_BAD_SECTION_TABLE, /* the section table runs past the end */
+    PE_NO_SECTION,        /* .SYMBIAN, .VYXLAUN or .edata is missing */
+    PE_SECTION_TOO_SHORT, /* a place lies outside its section's data */
+    PE_BAD_MODULE_NAME,   /* the export directory's name lies outside .edata */
+    PE_NO_UID_DIGITS      /* the module name holds no "00000000" */
 } PeResult;
 
 /* Writes the UID into the image header's UID3 and secure id, into the

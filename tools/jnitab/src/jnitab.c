@@ -16,9 +16,9 @@
 
 enum {
     MAX_HEADERS = 50,
-    MAX_NAME = 255,          /* class names and native names */
+    MAX_NAME = 255, /* class names and native names */
     MAX_OUTPUT_PATH = 511,
-    PIECE_SIZE = 2048        /* a header line, or 2047 characters of a longer one */
+    PIECE_SIZE = 2048 /* a header line, or 2047 characters of a longer one */
 };
 
 static const char TEMP_SUFFIX[] = ".tmp";
@@ -45,79 +45,76 @@ typedef struct {
     size_t nativeCount;
 } Scan;
 
-static const char SOURCE_HEAD[] =
-    "#include <e32def.h>\n"
-    "#include <string.h> // Needed for strcmp \n\n";
+static const char SOURCE_HEAD[] = "#include <e32def.h>\n"
+                                  "#include <string.h> // Needed for strcmp \n\n";
 
-static const char TABLE_HEAD[] =
-    "\n\n"
-    "#ifdef __cplusplus\n"
-    "extern \"C\" {\n"
-    "#endif\n"
-    "\n"
-    "typedef void (*TFunc)();\n"
-    "\n"
-    "typedef struct\n"
-    "  {\n"
-    "    char          *token;\n"
-    "    unsigned int   procaddr;\n"
-    "  } TABLE_ENTRY;\n"
-    "\n"
-    "// lookup_table MUST be defined as 'const' or this file will cause a build error \n"
-    "// when comipling for the ARMI target\n"
-    "const TABLE_ENTRY lookup_table[]=\n"
-    "  {\n";
+static const char TABLE_HEAD[] = "\n\n"
+                                 "#ifdef __cplusplus\n"
+                                 "extern \"C\" {\n"
+                                 "#endif\n"
+                                 "\n"
+                                 "typedef void (*TFunc)();\n"
+                                 "\n"
+                                 "typedef struct\n"
+                                 "  {\n"
+                                 "    char          *token;\n"
+                                 "    unsigned int   procaddr;\n"
+                                 "  } TABLE_ENTRY;\n"
+                                 "\n"
+                                 "// lookup_table MUST be defined as 'const' or this file will cause a build error \n"
+                                 "// when comipling for the ARMI target\n"
+                                 "const TABLE_ENTRY lookup_table[]=\n"
+                                 "  {\n";
 
-static const char TABLE_TAIL[] =
-    "  };\n"
-    "\n"
-    "// table_size MUST be defined as 'const' or this file will cause a build error \n"
-    "// when comipling for the ARMI target\n"
-    "const int table_size = sizeof(lookup_table) / sizeof(TABLE_ENTRY);\n"
-    "\n"
-    "\n"
-    "IMPORT_C TFunc jni_lookup(const char* aName);\n"
-    "EXPORT_C TFunc jni_lookup(const char* aName)\n"
-    "  {\n"
-    "\tint       res=0;\n"
-    "\tint       mid=0;\n"
-    "\tint       top=0;\n"
-    "\tint       bottom=table_size-1;\n"
-    "\n"
-    "\t// Loop while the number of the items left in the list is greater\n"
-    "\t// than 2.  Each iteration will split the number of items left to search\n"
-    "\t// in half\n"
-    "\twhile ((bottom - top) > 1) {\n"
-    "\t\t// This case handles the normal serach case where the number of \n"
-    "\t\t// items left to search is greater than 2\n"
-    "\t\tmid=(top+bottom)/2;\n"
-    "\t\tres=strcmp(aName,lookup_table[mid].token);\n"
-    "\t\tif (res==0) return((TFunc) lookup_table[mid].procaddr);\n"
-    "\t\tif (res>0) top=mid; else bottom=mid;\n"
-    "\t}\n"
-    "\n"
-    "\t// If there are two items left in the list then the bottom item should be\n"
-    "\t// checked for a match\n"
-    "\tif (bottom != top) {\n"
-    "\t\t// Check the bottom item to see if it is a match\n"
-    "\t\tres=strcmp(aName,lookup_table[bottom].token);\n"
-    "\t\tif (res == 0) return ((TFunc) lookup_table[bottom].procaddr);\n"
-    "\t}\n"
-    "\n"
-    "\t// Check the top item to see if it is a match\n"
-    "\tres=strcmp(aName,lookup_table[top].token);\n"
-    "\n"
-    "\tif (res == 0) return ((TFunc) lookup_table[top].procaddr);\n"
-    "\n"
-    "\t// Neither the top or bottom items were a match so the \n"
-    "\t// method must not exist in the file\n"
-    "\treturn NULL;\n"
-    "  }\n"
-    "\n"
-    "#ifdef __cplusplus\n"
-    "}\n"
-    "#endif\n"
-    "\n";
+static const char TABLE_TAIL[] = "  };\n"
+                                 "\n"
+                                 "// table_size MUST be defined as 'const' or this file will cause a build error \n"
+                                 "// when comipling for the ARMI target\n"
+                                 "const int table_size = sizeof(lookup_table) / sizeof(TABLE_ENTRY);\n"
+                                 "\n"
+                                 "\n"
+                                 "IMPORT_C TFunc jni_lookup(const char* aName);\n"
+                                 "EXPORT_C TFunc jni_lookup(const char* aName)\n"
+                                 "  {\n"
+                                 "\tint       res=0;\n"
+                                 "\tint       mid=0;\n"
+                                 "\tint       top=0;\n"
+                                 "\tint       bottom=table_size-1;\n"
+                                 "\n"
+                                 "\t// Loop while the number of the items left in the list is greater\n"
+                                 "\t// than 2.  Each iteration will split the number of items left to search\n"
+                                 "\t// in half\n"
+                                 "\twhile ((bottom - top) > 1) {\n"
+                                 "\t\t// This case handles the normal serach case where the number of \n"
+                                 "\t\t// items left to search is greater than 2\n"
+                                 "\t\tmid=(top+bottom)/2;\n"
+                                 "\t\tres=strcmp(aName,lookup_table[mid].token);\n"
+                                 "\t\tif (res==0) return((TFunc) lookup_table[mid].procaddr);\n"
+                                 "\t\tif (res>0) top=mid; else bottom=mid;\n"
+                                 "\t}\n"
+                                 "\n"
+                                 "\t// If there are two items left in the list then the bottom item should be\n"
+                                 "\t// checked for a match\n"
+                                 "\tif (bottom != top) {\n"
+                                 "\t\t// Check the bottom item to see if it is a match\n"
+                                 "\t\tres=strcmp(aName,lookup_table[bottom].token);\n"
+                                 "\t\tif (res == 0) return ((TFunc) lookup_table[bottom].procaddr);\n"
+                                 "\t}\n"
+                                 "\n"
+                                 "\t// Check the top item to see if it is a match\n"
+                                 "\tres=strcmp(aName,lookup_table[top].token);\n"
+                                 "\n"
+                                 "\tif (res == 0) return ((TFunc) lookup_table[top].procaddr);\n"
+                                 "\n"
+                                 "\t// Neither the top or bottom items were a match so the \n"
+                                 "\t// method must not exist in the file\n"
+                                 "\treturn NULL;\n"
+                                 "  }\n"
+                                 "\n"
+                                 "#ifdef __cplusplus\n"
+                                 "}\n"
+                                 "#endif\n"
+                                 "\n";
 
 static void *allocate(size_t size)
 {
@@ -206,8 +203,8 @@ static int scanPiece(Scan *scan, char *piece, const char *headerPath)
             scan->inComment = 0;
         else if ((found = strstr(text, "* Class: ")) != NULL)
             setClassName(scan, trim(found + strlen("* Class: ")));
-    } else if (strncmp(text, "JNIEXPORT", strlen("JNIEXPORT")) == 0
-               && (found = strstr(text, "JNICALL Java_")) != NULL) {
+    } else if (strncmp(text, "JNIEXPORT", strlen("JNIEXPORT")) == 0 &&
+               (found = strstr(text, "JNICALL Java_")) != NULL) {
         return addNative(scan, found + strlen("JNICALL "), headerPath);
     }
     return 1;
@@ -291,7 +288,7 @@ static int writeTable(FILE *out, const Scan *scan, const char *const *headers, i
 /* Scans the headers and writes the table to out; reports every failure. */
 static int generate(FILE *out, const char *const *headers, int headerCount)
 {
-    Scan scan = {0};
+    Scan scan = { 0 };
     int ok = 1, h;
     scan.classesEnd = &scan.classes;
     for (h = 0; ok && h < headerCount; h++)

@@ -6,8 +6,8 @@
 #include <cstddef>
 
 struct KnownNative {
-  const char* name;
-  void (*function)();
+    const char *name;
+    void (*function)();
 };
 
 // The natives of the toolkit's two OS classes.

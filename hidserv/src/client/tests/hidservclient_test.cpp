@@ -81,7 +81,7 @@ public:
     }
     return ETrue;
   }
-  static constexpr TInt KEndPoll = 10000;    // microseconds
+  static constexpr TInt KEndPoll = 10000;  // microseconds
   static constexpr TInt KEndWait = 10000000;
 
   void Install(const char* aProgram) {
@@ -107,8 +107,7 @@ public:
   }
 
   // Export aOrdinal of the library, as the function type TFunction.
-  template <typename TFunction>
-  TFunction* Export(TInt aOrdinal) const {
+  template <typename TFunction> TFunction* Export(TInt aOrdinal) const {
     return LibraryFunctionCast<TFunction*>(iLibrary.Lookup(aOrdinal));
   }
 

@@ -25,7 +25,10 @@ private:
 class TEntryStore {
 public:
   TEntryStore(TInt aEntrySize, TInt aGranularity)
-      : iCount(0), iEntrySize(aEntrySize), iGranularity(aGranularity > 0 ? aGranularity : 1), iAllocated(0),
+      : iCount(0),
+        iEntrySize(aEntrySize),
+        iGranularity(aGranularity > 0 ? aGranularity : 1),
+        iAllocated(0),
         iEntries(nullptr) {}
   TInt Count() const { return iCount; }
   TInt EntrySize() const { return iEntrySize; }
@@ -97,7 +100,7 @@ public:
 private:
   static TInt Compare(const TAny* aOrder, const TAny* aFirst, const TAny* aSecond) {
     return (*static_cast<const TLinearOrder<T>*>(aOrder))(*static_cast<const T*>(aFirst),
-                                                           *static_cast<const T*>(aSecond));
+                                                          *static_cast<const T*>(aSecond));
   }
 };
 
@@ -120,9 +123,7 @@ public:
   TInt Append(const T* aEntry) { return RArrayBase::Append(&aEntry); }
   // The first entry with that address, or KErrNotFound.
   TInt Find(const T* aEntry) const { return RArrayBase::Find(&aEntry); }
-  TInt InsertInAddressOrder(const T* aEntry) {
-    return RArrayBase::InsertInOrder(&aEntry, &CompareAddresses, nullptr);
-  }
+  TInt InsertInAddressOrder(const T* aEntry) { return RArrayBase::InsertInOrder(&aEntry, &CompareAddresses, nullptr); }
   TInt FindInAddressOrder(const T* aEntry) const {
     return RArrayBase::FindInOrder(&aEntry, &CompareAddresses, nullptr);
   }
@@ -136,7 +137,7 @@ public:
 private:
   static TInt Compare(const TAny* aOrder, const TAny* aFirst, const TAny* aSecond) {
     return (*static_cast<const TLinearOrder<T>*>(aOrder))(**static_cast<T* const*>(aFirst),
-                                                           **static_cast<T* const*>(aSecond));
+                                                          **static_cast<T* const*>(aSecond));
   }
 };
 

@@ -25,12 +25,8 @@ public:
 };
 
 template <class T> struct TDesArrayFamily;
-template <> struct TDesArrayFamily<TText8> {
-  typedef MDesC8Array MDesCArray;
-};
-template <> struct TDesArrayFamily<TText16> {
-  typedef MDesC16Array MDesCArray;
-};
+template <> struct TDesArrayFamily<TText8> { typedef MDesC8Array MDesCArray; };
+template <> struct TDesArrayFamily<TText16> { typedef MDesC16Array MDesCArray; };
 
 template <class T> class CDesCArrayT : public CBase, public TDesArrayFamily<T>::MDesCArray {
   typedef typename TDesFamily<T>::TDesC TDesCType;

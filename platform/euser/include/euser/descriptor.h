@@ -129,16 +129,16 @@ protected:
 
 // Names the 8- and 16-bit instances of a descriptor template as the
 // platform's classes.
-#define EUSER_DESCRIPTOR_CLASSES(aName, aTemplate)   \
-  class aName##8 : public aTemplate<TText8> {         \
-  public:                                             \
-    using aTemplate<TText8>::aTemplate;               \
-    using aTemplate<TText8>::operator=;               \
-  };                                                  \
-  class aName##16 : public aTemplate<TText16> {       \
-  public:                                             \
-    using aTemplate<TText16>::aTemplate;              \
-    using aTemplate<TText16>::operator=;              \
+#define EUSER_DESCRIPTOR_CLASSES(aName, aTemplate) \
+  class aName##8 : public aTemplate<TText8> {      \
+  public:                                          \
+    using aTemplate<TText8>::aTemplate;            \
+    using aTemplate<TText8>::operator=;            \
+  };                                               \
+  class aName##16 : public aTemplate<TText16> {    \
+  public:                                          \
+    using aTemplate<TText16>::aTemplate;           \
+    using aTemplate<TText16>::operator=;           \
   }
 
 EUSER_DESCRIPTOR_CLASSES(TDesC, TDesCT);
@@ -228,8 +228,7 @@ template <class T> class TPtrT : public TDesFamily<T>::TDes {
 
 public:
   TPtrT(T* aBuf, TInt aMaxLength) : TDesType(EPtr, 0, aMaxLength), iPtr(aBuf), iOwner(nullptr) {}
-  TPtrT(T* aBuf, TInt aLength, TInt aMaxLength)
-      : TDesType(EPtr, aLength, aMaxLength), iPtr(aBuf), iOwner(nullptr) {}
+  TPtrT(T* aBuf, TInt aLength, TInt aMaxLength) : TDesType(EPtr, aLength, aMaxLength), iPtr(aBuf), iOwner(nullptr) {}
   TPtrT(const TPtrT&) = default;
   TPtrT& operator=(const TPtrT& aPtr) {
     this->Copy(aPtr);
@@ -368,8 +367,7 @@ template <TInt S> struct TLitC16 {
 };
 
 #define _LIT8(aName, aText) static const TLitC8<sizeof(aText)> aName = {sizeof(aText) - 1, aText}
-#define _LIT16(aName, aText) \
-  static const TLitC16<sizeof(u"" aText) / 2> aName = {sizeof(u"" aText) / 2 - 1, u"" aText}
+#define _LIT16(aName, aText) static const TLitC16<sizeof(u"" aText) / 2> aName = {sizeof(u"" aText) / 2 - 1, u"" aText}
 #define _LIT(aName, aText) _LIT16(aName, aText)
 
 _LIT8(KNullDesC8, "");

@@ -43,16 +43,16 @@ private:
 };
 
 // Runs aStatement; aResult becomes the code it left with, or KErrNone.
-#define TRAP(aResult, aStatement)                   \
-  do {                                              \
-    TTrap euserTrap_;                               \
-    try {                                           \
-      aStatement;                                   \
-      euserTrap_.UnTrap();                          \
-      aResult = KErrNone;                           \
-    } catch (const XLeaveException& euserLeave_) {  \
-      aResult = euserLeave_.Reason();               \
-    }                                               \
+#define TRAP(aResult, aStatement)                  \
+  do {                                             \
+    TTrap euserTrap_;                              \
+    try {                                          \
+      aStatement;                                  \
+      euserTrap_.UnTrap();                         \
+      aResult = KErrNone;                          \
+    } catch (const XLeaveException& euserLeave_) { \
+      aResult = euserLeave_.Reason();              \
+    }                                              \
   } while (0)
 
 #define TRAPD(aResult, aStatement) \
@@ -82,7 +82,7 @@ class CleanupStack {
 public:
   // Pushing cannot lose the item: when the stack cannot grow, the item is
   // destroyed and PushL leaves with KErrNoMemory.
-  static void PushL(TAny* aPtr);  // User::Free
+  static void PushL(TAny* aPtr);   // User::Free
   static void PushL(CBase* aPtr);  // delete
   static void PushL(TCleanupItem aItem);
   // Popping below the innermost trap's level, or an item other than the

@@ -20,8 +20,7 @@ struct TLibraryOrdinals {
 
 // Converts between an export's own type and TLibraryFunction. The detour
 // through void (*)() tells the compiler that the change of type is meant.
-template <typename TTo, typename TFrom>
-TTo LibraryFunctionCast(TFrom* aFunction) {
+template <typename TTo, typename TFrom> TTo LibraryFunctionCast(TFrom* aFunction) {
   return reinterpret_cast<TTo>(reinterpret_cast<void (*)()>(aFunction));
 }
 
@@ -34,12 +33,12 @@ std::array<TLibraryFunction, sizeof...(TFunction)> LibraryOrdinalEntries(TFuncti
 // symbol the library shows (they are built with hidden visibility):
 //   EXPORT_ORDINAL_TABLE(jni_lookup, StartTavoServerL)
 // makes jni_lookup ordinal 1 and StartTavoServerL ordinal 2.
-#define EXPORT_ORDINAL_TABLE(...)                                                          \
-  namespace {                                                                              \
-  const auto KLibraryOrdinalEntries = LibraryOrdinalEntries(__VA_ARGS__);                  \
-  }                                                                                        \
-  extern "C" __attribute__((visibility("default"))) const TLibraryOrdinals EuserLibraryOrdinals = { \
-      TInt(KLibraryOrdinalEntries.size()), KLibraryOrdinalEntries.data()}
+#define EXPORT_ORDINAL_TABLE(...)                                         \
+  namespace {                                                             \
+  const auto KLibraryOrdinalEntries = LibraryOrdinalEntries(__VA_ARGS__); \
+  }                                                                       \
+  extern "C" __attribute__((visibility("default")))                       \
+  const TLibraryOrdinals EuserLibraryOrdinals = {TInt(KLibraryOrdinalEntries.size()), KLibraryOrdinalEntries.data()}
 
 // The export of a member function: a function that takes the object first,
 // as the member itself does in this ABI, so that a library can put its

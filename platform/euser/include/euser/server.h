@@ -31,8 +31,7 @@ public:
 
   TIpcArgs() : iArgs(), iTypes() {}
   template <typename... TArg>
-    requires(sizeof...(TArg) <= KMaxMessageArguments)
-  explicit TIpcArgs(TArg... aArgs) : iArgs(), iTypes() {
+  requires(sizeof...(TArg) <= KMaxMessageArguments) explicit TIpcArgs(TArg... aArgs) : iArgs(), iTypes() {
     TInt index = 0;
     (Set(index++, aArgs), ...);
   }

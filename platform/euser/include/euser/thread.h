@@ -74,8 +74,8 @@ public:
   // Creates the thread suspended; Resume starts it. The thread allocates
   // from the process's one heap, so aHeap is not used. aStackSize is a
   // minimum: the host's default stack is kept when it is larger.
-  TInt Create(const TDesC16& aName, TThreadFunction aFunction, TInt aStackSize, RAllocator* aHeap,
-              TAny* aPtr, TOwnerType aType = EOwnerProcess);
+  TInt Create(const TDesC16& aName, TThreadFunction aFunction, TInt aStackSize, RAllocator* aHeap, TAny* aPtr,
+              TOwnerType aType = EOwnerProcess);
   void Resume() const;
   // KErrNotFound when no running (or not yet started) thread has that id.
   TInt Open(TThreadId aId, TOwnerType aType = EOwnerProcess);

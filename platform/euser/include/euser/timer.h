@@ -87,8 +87,7 @@ class CPeriodic : public CTimer {
 public:
   static CPeriodic* NewL(TInt aPriority);
   ~CPeriodic();
-  void Start(TTimeIntervalMicroSeconds32 aDelay, TTimeIntervalMicroSeconds32 aInterval,
-             TCallBack aCallBack);
+  void Start(TTimeIntervalMicroSeconds32 aDelay, TTimeIntervalMicroSeconds32 aInterval, TCallBack aCallBack);
 
 protected:
   explicit CPeriodic(TInt aPriority);

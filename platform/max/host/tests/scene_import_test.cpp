@@ -124,4 +124,4 @@ TEST_F(SceneImportTest, AnUnreadableFileIsReported)
     EXPECT_FALSE(error.empty());
 }
 
-}
+} // namespace

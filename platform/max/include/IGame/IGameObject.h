@@ -13,7 +13,7 @@ class IGameNode;
 namespace maxsim {
 struct Node;
 struct Mesh;
-}
+} // namespace maxsim
 
 /* One face: indices into the vertex, normal and colour lists. */
 struct FaceEx {

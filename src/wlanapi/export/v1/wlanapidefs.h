@@ -13,10 +13,7 @@ namespace Brevik {
 // Attributes of a WLAN network as the APIs report them.
 class TWlanNetworkAttrib {
 public:
-  enum TWlanNetworkMode {
-    EInfrastructure = 0,
-    EAdHoc = 1
-  };
+  enum TWlanNetworkMode { EInfrastructure = 0, EAdHoc = 1 };
 
   enum TWlanAPEncryptionType {
     EAPEncryptTypeNone = 0,

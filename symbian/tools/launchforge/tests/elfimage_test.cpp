@@ -53,16 +53,15 @@ TEST_P(ElfLinked, ChangesOnlyTheUidWord)
     Bytes expected = original;
     if (GetParam().expected == ELF_OK)
         putLe32(expected, uidWordOffset(original), kUid);
-    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t> {});
+    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ElfLinked,
-    testing::Values(LinkedCase { "executable", "launcher.elf", ELF_OK },
-                    LinkedCase { "relocatable object", "launcher.o", ELF_OK },
-                    LinkedCase { "stripped", "launcher_stripped.elf", ELF_NO_SYMBOL_TABLE },
-                    LinkedCase { "without the symbol", "launcher_nosymbol.elf", ELF_NO_SYMBOL }),
-    [](const auto &info) { return caseName(info.param.description); });
+INSTANTIATE_TEST_SUITE_P(Files, ElfLinked,
+                         testing::Values(LinkedCase{ "executable", "launcher.elf", ELF_OK },
+                                         LinkedCase{ "relocatable object", "launcher.o", ELF_OK },
+                                         LinkedCase{ "stripped", "launcher_stripped.elf", ELF_NO_SYMBOL_TABLE },
+                                         LinkedCase{ "without the symbol", "launcher_nosymbol.elf", ELF_NO_SYMBOL }),
+                         [](const auto &info) { return caseName(info.param.description); });
 
 struct WrittenCase {
     const char *description;
@@ -116,7 +115,7 @@ TEST_P(ElfWritten, PatchesOrRefuses)
     Bytes expected = original;
     if (GetParam().expected == ELF_OK)
         putLe32(expected, uidWordOffset(original), kUid);
-    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t> {});
+    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t>{});
 }
 
 const WrittenCase kWritten[] = {
@@ -166,10 +165,11 @@ const WrittenCase kWritten[] = {
     { "shorter than the ELF header", [] { return launcherBytesWith([](Bytes &b, size_t) { b.resize(51); }); },
       ELF_NOT_ELF32LE },
     { "section table past the end",
-      [] { return launcherBytesWith([](Bytes &b, size_t table) { putLe32(b, 32, static_cast<uint32_t>(table + 40)); }); },
+      [] {
+          return launcherBytesWith([](Bytes &b, size_t table) { putLe32(b, 32, static_cast<uint32_t>(table + 40)); });
+      },
       ELF_BAD_SECTION_TABLE },
-    { "section table near 4 GB",
-      [] { return launcherBytesWith([](Bytes &b, size_t) { putLe32(b, 32, 0xFFFFFFF0); }); },
+    { "section table near 4 GB", [] { return launcherBytesWith([](Bytes &b, size_t) { putLe32(b, 32, 0xFFFFFFF0); }); },
       ELF_BAD_SECTION_TABLE },
     { "section name table index past the table",
       [] { return launcherBytesWith([](Bytes &b, size_t) { putLe16(b, 50, 6); }); }, ELF_BAD_SECTION_TABLE },
@@ -180,4 +180,4 @@ const WrittenCase kWritten[] = {
 INSTANTIATE_TEST_SUITE_P(Images, ElfWritten, testing::ValuesIn(kWritten),
                          [](const auto &info) { return caseName(info.param.description); });
 
-}  // namespace
+} // namespace

@@ -38,10 +38,11 @@ TEST_F(Elftran, GetsTheArgumentVectorAndIsWaitedFor)
 
     std::string image = (dir / "Demo2000ABCD.exe").string();
     EXPECT_EQ(readLines(dir / "elftran.log"),
-              (std::vector<std::string> { "-version", "10.0", "-sid", "0x2000ABCD", "-nocall", "-heap",
-                                          "0x00080000", "0x01000000", "-stack", "0x00003000", "-uid1",
-                                          "0x1000007a", "-uid2", "0x100039ce", "-uid3", "0x2000ABCD",
-                                          "-capability", "ReadUserData+WriteUserData", image, image }));
+              (std::vector<std::string>{
+                  "-version",   "10.0",       "-sid",   "0x2000ABCD", "-nocall",     "-heap",
+                  "0x00080000", "0x01000000", "-stack", "0x00003000", "-uid1",       "0x1000007a",
+                  "-uid2",      "0x100039ce", "-uid3",  "0x2000ABCD", "-capability", "ReadUserData+WriteUserData",
+                  image,        image }));
     EXPECT_EQ(readText(dir / "translated.bin"), "device image");
 }
 
@@ -70,4 +71,4 @@ TEST_F(Elftran, MissingTranslatorIsAFailure)
     EXPECT_FALSE(run());
 }
 
-}  // namespace
+} // namespace

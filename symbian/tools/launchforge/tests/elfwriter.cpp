@@ -19,7 +19,7 @@ struct Header {
     uint32_t name, type, address, offset, size, link;
 };
 
-}  // namespace
+} // namespace
 
 ElfImage writeElf(const ElfLayout &layout)
 {
@@ -33,19 +33,18 @@ ElfImage writeElf(const ElfLayout &layout)
     out[4] = layout.elfClass;
     out[5] = layout.byteOrder;
     out[6] = 1;
-    putLe16(out, 16, 2);    // executable
-    putLe16(out, 18, 40);   // ARM
+    putLe16(out, 16, 2);  // executable
+    putLe16(out, 18, 40); // ARM
     putLe32(out, 20, 1);
     putLe16(out, 40, 52);
 
     Bytes names(1, 0);
-    std::vector<Header> headers(1, Header {});
+    std::vector<Header> headers(1, Header{});
     for (const ElfSection &s : layout.sections) {
         align4(out);
         image.sectionOffsets.push_back(out.size());
         uint32_t size = s.type == kNoBits ? s.noBitsSize : static_cast<uint32_t>(s.data.size());
-        headers.push_back({ addString(names, s.name), s.type, s.address,
-                            static_cast<uint32_t>(out.size()), size, 0 });
+        headers.push_back({ addString(names, s.name), s.type, s.address, static_cast<uint32_t>(out.size()), size, 0 });
         out.insert(out.end(), s.data.begin(), s.data.end());
     }
 
@@ -56,14 +55,13 @@ ElfImage writeElf(const ElfLayout &layout)
             appendLe32(symbols, addString(strings, symbol.name));
             appendLe32(symbols, symbol.value);
             appendLe32(symbols, 0);
-            symbols.push_back(0x10);  // global, no type
+            symbols.push_back(0x10); // global, no type
             symbols.push_back(0);
             appendLe16(symbols, symbol.sectionIndex);
         }
         uint32_t stringIndex = static_cast<uint32_t>(headers.size() + 1);
         for (const auto &[name, type, bytes, link] :
-             { std::tuple { ".symtab", 2u, &symbols, stringIndex },
-               std::tuple { ".strtab", 3u, &strings, 0u } }) {
+             { std::tuple{ ".symtab", 2u, &symbols, stringIndex }, std::tuple{ ".strtab", 3u, &strings, 0u } }) {
             align4(out);
             headers.push_back({ addString(names, name), type, 0, static_cast<uint32_t>(out.size()),
                                 static_cast<uint32_t>(bytes->size()), link });
@@ -72,8 +70,7 @@ ElfImage writeElf(const ElfLayout &layout)
     }
 
     uint32_t namesName = addString(names, ".shstrtab");
-    headers.push_back({ namesName, 3, 0, static_cast<uint32_t>(out.size()),
-                        static_cast<uint32_t>(names.size()), 0 });
+    headers.push_back({ namesName, 3, 0, static_cast<uint32_t>(out.size()), static_cast<uint32_t>(names.size()), 0 });
     out.insert(out.end(), names.begin(), names.end());
 
     align4(out);
@@ -96,7 +93,7 @@ ElfLayout launcherElf()
         appendLe32(data, word);
     ElfLayout layout;
     layout.sections = {
-        { ".text", kProgBits, 0x8000, Bytes { 0x00, 0x00, 0xA0, 0xE1 }, 0 },
+        { ".text", kProgBits, 0x8000, Bytes{ 0x00, 0x00, 0xA0, 0xE1 }, 0 },
         { ".data", kProgBits, 0x9000, data, 0 },
     };
     layout.symbols = { { "_start", 0x8000, 1 }, { ".VYXLAUN", 0x9000 + kUidOffsetInData, kDataSection } };

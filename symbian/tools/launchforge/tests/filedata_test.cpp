@@ -25,7 +25,7 @@ struct HeldFile {
         free(file.path);
     }
     std::string text() const { return std::string(reinterpret_cast<char *>(file.data), file.size); }
-    FileData file {};
+    FileData file{};
 };
 
 struct ReplaceCase {
@@ -58,26 +58,28 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceToken,
     testing::Values(
-        ReplaceCase { "at the very end", "name=@TOKEN_NAME@", "@TOKEN_NAME@", "Demo", REPLACE_DONE, "name=Demo" },
-        ReplaceCase { "cut off by the end", "name=@TOKEN_NAM", "@TOKEN_NAME@", "Demo", REPLACE_NOT_FOUND,
-                      "name=@TOKEN_NAM" },
-        ReplaceCase { "after a lone first byte", "@@TOKEN_NAME@", "@TOKEN_NAME@", "Demo", REPLACE_DONE, "@Demo" },
-        ReplaceCase { "three occurrences", "a@TOKEN_NAME@b@TOKEN_NAME@c@TOKEN_NAME@", "@TOKEN_NAME@", "XY",
-                      REPLACE_DONE, "aXYbXYcXY" },
-        ReplaceCase { "none", "nothing here", "@TOKEN_NAME@", "XY", REPLACE_NOT_FOUND, "nothing here" },
-        ReplaceCase { "adjacent", "@TOKEN_UID3@@TOKEN_UID3@", "@TOKEN_UID3@", "2000ABCD", REPLACE_DONE,
-                      "2000ABCD2000ABCD" },
-        ReplaceCase { "shrinks by 2 per occurrence", "<@TOKEN_NAME@|@TOKEN_NAME@>", "@TOKEN_NAME@", "0123456789",
-                      REPLACE_DONE, "<0123456789|0123456789>" },
-        ReplaceCase { "same length in place", "x@TOKEN_NAME@y", "@TOKEN_NAME@", "abcdefghijkl", REPLACE_DONE,
-                      "xabcdefghijkly" },
-        ReplaceCase { "by nothing", "a@TOKEN_NAME@b", "@TOKEN_NAME@", "", REPLACE_DONE, "ab" },
-        ReplaceCase { "the whole data", "@TOKEN_IBYROOT@", "@TOKEN_IBYROOT@", "\\epoc32", REPLACE_DONE, "\\epoc32" },
-        ReplaceCase { "one-byte token", "axbxc", "x", "--", REPLACE_DONE, "a--b--c" },
-        ReplaceCase { "matches do not overlap", "aaa", "aa", "X", REPLACE_DONE, "Xa" },
-        ReplaceCase { "after a broken partial match", "aaab", "aab", "X", REPLACE_DONE, "aX" },
-        ReplaceCase { "around NUL bytes", "\0@TOKEN_UID3@\0"s, "@TOKEN_UID3@", "1", REPLACE_DONE, "\0" "1\0"s },
-        ReplaceCase { "empty data", "", "@TOKEN_NAME@", "X", REPLACE_NOT_FOUND, "" }),
+        ReplaceCase{ "at the very end", "name=@TOKEN_NAME@", "@TOKEN_NAME@", "Demo", REPLACE_DONE, "name=Demo" },
+        ReplaceCase{ "cut off by the end", "name=@TOKEN_NAM", "@TOKEN_NAME@", "Demo", REPLACE_NOT_FOUND,
+                     "name=@TOKEN_NAM" },
+        ReplaceCase{ "after a lone first byte", "@@TOKEN_NAME@", "@TOKEN_NAME@", "Demo", REPLACE_DONE, "@Demo" },
+        ReplaceCase{ "three occurrences", "a@TOKEN_NAME@b@TOKEN_NAME@c@TOKEN_NAME@", "@TOKEN_NAME@", "XY", REPLACE_DONE,
+                     "aXYbXYcXY" },
+        ReplaceCase{ "none", "nothing here", "@TOKEN_NAME@", "XY", REPLACE_NOT_FOUND, "nothing here" },
+        ReplaceCase{ "adjacent", "@TOKEN_UID3@@TOKEN_UID3@", "@TOKEN_UID3@", "2000ABCD", REPLACE_DONE,
+                     "2000ABCD2000ABCD" },
+        ReplaceCase{ "shrinks by 2 per occurrence", "<@TOKEN_NAME@|@TOKEN_NAME@>", "@TOKEN_NAME@", "0123456789",
+                     REPLACE_DONE, "<0123456789|0123456789>" },
+        ReplaceCase{ "same length in place", "x@TOKEN_NAME@y", "@TOKEN_NAME@", "abcdefghijkl", REPLACE_DONE,
+                     "xabcdefghijkly" },
+        ReplaceCase{ "by nothing", "a@TOKEN_NAME@b", "@TOKEN_NAME@", "", REPLACE_DONE, "ab" },
+        ReplaceCase{ "the whole data", "@TOKEN_IBYROOT@", "@TOKEN_IBYROOT@", "\\epoc32", REPLACE_DONE, "\\epoc32" },
+        ReplaceCase{ "one-byte token", "axbxc", "x", "--", REPLACE_DONE, "a--b--c" },
+        ReplaceCase{ "matches do not overlap", "aaa", "aa", "X", REPLACE_DONE, "Xa" },
+        ReplaceCase{ "after a broken partial match", "aaab", "aab", "X", REPLACE_DONE, "aX" },
+        ReplaceCase{ "around NUL bytes", "\0@TOKEN_UID3@\0"s, "@TOKEN_UID3@", "1", REPLACE_DONE,
+                     "\0"
+                     "1\0"s },
+        ReplaceCase{ "empty data", "", "@TOKEN_NAME@", "X", REPLACE_NOT_FOUND, "" }),
     [](const auto &info) {
         std::string name = info.param.description;
         for (char &c : name)
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplaceTokenArguments, AreChecked)
 {
     HeldFile held("@TOKEN_NAME@");
-    FileData noData {};
+    FileData noData{};
     EXPECT_EQ(replaceToken(nullptr, "@TOKEN_NAME@", "X"), REPLACE_BAD_ARGUMENTS);
     EXPECT_EQ(replaceToken(&noData, "@TOKEN_NAME@", "X"), REPLACE_BAD_ARGUMENTS);
     EXPECT_EQ(replaceToken(&held.file, nullptr, "X"), REPLACE_BAD_ARGUMENTS);
@@ -174,8 +176,8 @@ TEST_F(FileOperations, RenameWritesTheDataAtTheNewPathOnly)
     output = capture([&] { renamed = renameFile(file, target.c_str()); });
 
     EXPECT_TRUE(renamed);
-    EXPECT_EQ(output, "Renaming \"" + (dir / "t.rss").string() + "\" to \"" + target + "\"\nSaving changes to \""
-                  + target + "\"\n");
+    EXPECT_EQ(output, "Renaming \"" + (dir / "t.rss").string() + "\" to \"" + target + "\"\nSaving changes to \"" +
+                          target + "\"\n");
     EXPECT_EQ(readText(target), "resource");
     EXPECT_EQ(readText(dir / "t.rss"), "resource");
     EXPECT_EQ(file->path, target);
@@ -208,11 +210,11 @@ TEST_P(FailedSave, IsReported)
     EXPECT_EQ(output, "Saving changes to \""s + GetParam().path + "\"\n" + GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, FailedSave,
-    testing::Values(SaveFailure { "no_folder", "/nonexistent-folder/x", "Save Failed: could not open FILE for writing\n" },
-                    SaveFailure { "device_full", "/dev/full", "Failed.\n" }),
-    [](const auto &info) { return std::string(info.param.description); });
+INSTANTIATE_TEST_SUITE_P(Paths, FailedSave,
+                         testing::Values(SaveFailure{ "no_folder", "/nonexistent-folder/x",
+                                                      "Save Failed: could not open FILE for writing\n" },
+                                         SaveFailure{ "device_full", "/dev/full", "Failed.\n" }),
+                         [](const auto &info) { return std::string(info.param.description); });
 
 TEST_F(FileOperations, RenameFailsWhenTheNewFileCannotBeWritten)
 {
@@ -227,7 +229,7 @@ TEST_F(FileOperations, RenameFailsWhenTheNewFileCannotBeWritten)
 
 TEST_F(FileOperations, InvalidFileDataIsRefused)
 {
-    FileData empty {};
+    FileData empty{};
     std::string output = capture([&] {
         EXPECT_FALSE(saveFile(&empty));
         EXPECT_FALSE(renameFile(&empty, "x"));
@@ -235,4 +237,4 @@ TEST_F(FileOperations, InvalidFileDataIsRefused)
     EXPECT_EQ(output, "Save Failed: invalid FileData\nRename Failed: invalid FileData\n");
 }
 
-}  // namespace
+} // namespace

@@ -85,8 +85,7 @@ protected:
             throw std::runtime_error("cannot start the tool");
         int status;
         waitpid(child, &status, 0);
-        ToolRun result { WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(outputFile),
-                     readLines(outputFile) };
+        ToolRun result{ WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(outputFile), readLines(outputFile) };
         return result;
     }
 
@@ -120,16 +119,18 @@ protected:
 
 TEST_F(MainSequence, EmulatorLauncherAndResources)
 {
-    ToolRun r = run({ "-win32", "launcher.exe", "-uid3", "0x2000ABCD", "-prefix", "Demo", "-caps",
-                  "ReadUserData+WriteUserData", "-rss", "t.rss", "-reg", "t_reg.rss", "-loc", "t_loc.rss",
-                  "-rls", "t.rls", "-name", "My App", "-outdir", out().string() });
+    ToolRun r = run({ "-win32",  "launcher.exe", "-uid3",   "0x2000ABCD",
+                      "-prefix", "Demo",         "-caps",   "ReadUserData+WriteUserData",
+                      "-rss",    "t.rss",        "-reg",    "t_reg.rss",
+                      "-loc",    "t_loc.rss",    "-rls",    "t.rls",
+                      "-name",   "My App",       "-outdir", out().string() });
 
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(has(r, "No ARM executable."));
     EXPECT_TRUE(has(r, "Adding capability: ReadUserData"));
     EXPECT_TRUE(has(r, "Adding capability: WriteUserData"));
-    EXPECT_EQ(outputs(), (std::set<std::string> { "Demo2000ABCD.exe", "Demo2000ABCD.rss", "Demo2000ABCD_reg.rss",
-                                                  "Demo2000ABCD_loc.rss", "Demo2000ABCDsc.rls" }));
+    EXPECT_EQ(outputs(), (std::set<std::string>{ "Demo2000ABCD.exe", "Demo2000ABCD.rss", "Demo2000ABCD_reg.rss",
+                                                 "Demo2000ABCD_loc.rss", "Demo2000ABCDsc.rls" }));
 
     Bytes expected = readBytes(work() / "launcher.exe");
     ASSERT_EQ(setPeUid3(expected.data(), expected.size(), 0x2000ABCD), PE_OK);
@@ -144,8 +145,8 @@ TEST_F(MainSequence, EmulatorLauncherAndResources)
     EXPECT_FALSE(fs::exists(bin() / "elftran.log"));
 
     std::vector<std::string> saved;
-    for (const char *name : { "Demo2000ABCD.exe", "Demo2000ABCD.rss", "Demo2000ABCD_reg.rss",
-                              "Demo2000ABCD_loc.rss", "Demo2000ABCDsc.rls" })
+    for (const char *name : { "Demo2000ABCD.exe", "Demo2000ABCD.rss", "Demo2000ABCD_reg.rss", "Demo2000ABCD_loc.rss",
+                              "Demo2000ABCDsc.rls" })
         saved.push_back("Saving changes to " + q(out() / name));
     std::vector<std::string> all = writes(r);
     ASSERT_GE(all.size(), saved.size());
@@ -154,13 +155,13 @@ TEST_F(MainSequence, EmulatorLauncherAndResources)
 
 TEST_F(MainSequence, DeviceLauncherTranslatorAndPackage)
 {
-    ToolRun r = run({ "-arm", "launcher.elf", "-uid3", "2000abcd", "-prefix", "Demo", "-caps", "ReadUserData+Bogus",
-                  "-iby", "t.iby", "\\epoc32\\release", "-pkg", "t.pkg", "t.bat", "-name", "My App", "-outdir",
-                  out().string() });
+    ToolRun r =
+        run({ "-arm", "launcher.elf", "-uid3", "2000abcd", "-prefix", "Demo", "-caps", "ReadUserData+Bogus", "-iby",
+              "t.iby", "\\epoc32\\release", "-pkg", "t.pkg", "t.bat", "-name", "My App", "-outdir", out().string() });
 
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(outputs(), (std::set<std::string> { "Demo2000ABCD.exe", "Demo2000ABCD.iby", "Demo2000ABCD.pkg",
-                                                  "build-sis.bat" }));
+    EXPECT_EQ(outputs(),
+              (std::set<std::string>{ "Demo2000ABCD.exe", "Demo2000ABCD.iby", "Demo2000ABCD.pkg", "build-sis.bat" }));
     Bytes expected = readBytes(work() / "launcher.elf");
     ASSERT_EQ(setElfUid3(expected.data(), expected.size(), 0x2000ABCD), ELF_OK);
     EXPECT_EQ(readBytes(out() / "Demo2000ABCD.exe"), expected);
@@ -168,10 +169,10 @@ TEST_F(MainSequence, DeviceLauncherTranslatorAndPackage)
 
     std::string image = (out() / "Demo2000ABCD.exe").string();
     EXPECT_EQ(readLines(bin() / "elftran.log"),
-              (std::vector<std::string> { "-version", "10.0", "-sid", "0x2000ABCD", "-nocall", "-heap",
-                                          "0x00080000", "0x01000000", "-stack", "0x00003000", "-uid1",
-                                          "0x1000007a", "-uid2", "0x100039ce", "-uid3", "0x2000ABCD",
-                                          "-capability", "ReadUserData", image, image }));
+              (std::vector<std::string>{ "-version",   "10.0",        "-sid",         "0x2000ABCD", "-nocall",
+                                         "-heap",      "0x00080000",  "0x01000000",   "-stack",     "0x00003000",
+                                         "-uid1",      "0x1000007a",  "-uid2",        "0x100039ce", "-uid3",
+                                         "0x2000ABCD", "-capability", "ReadUserData", image,        image }));
     EXPECT_EQ(readText(out() / "Demo2000ABCD.iby"), "file=\\epoc32\\release\\sys\\bin\\2000ABCD.exe\n");
     EXPECT_EQ(readText(out() / "Demo2000ABCD.pkg"), "#{\"My App\"},(0x2000ABCD)\n");
     EXPECT_EQ(readText(out() / "build-sis.bat"), "makesis Demo2000ABCD.pkg\n");
@@ -190,9 +191,9 @@ TEST_F(MainSequence, TranslatorWithoutCapabilitiesGetsNone)
 TEST_F(MainSequence, BothExecutablesAtOnePathAreRefused)
 {
     for (const std::vector<std::string> &args :
-         { std::vector<std::string> { "-win32", "launcher.exe", "-arm", "launcher.elf", "-uid3", "1", "-prefix", "D",
-                                      "-outdir", out().string() },
-           std::vector<std::string> { "-win32", "launcher.exe", "-arm", "./launcher.exe", "-caps", "TCB" } }) {
+         { std::vector<std::string>{ "-win32", "launcher.exe", "-arm", "launcher.elf", "-uid3", "1", "-prefix", "D",
+                                     "-outdir", out().string() },
+           std::vector<std::string>{ "-win32", "launcher.exe", "-arm", "./launcher.exe", "-caps", "TCB" } }) {
         ToolRun r = run(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(has(r, "Cannot write the Win32 and ARM executables to the same file: make them in separate runs."))
@@ -209,12 +210,12 @@ TEST_F(MainSequence, RegistrationTemplateWithoutUid3LeavesTheMovedFilesUnchanged
     writeText(work() / "noid_reg.rss", "app = \"@TOKEN_UID_NAME@\";\n");
 
     ToolRun r = run({ "-win32", "launcher.exe", "-uid3", "1", "-prefix", "D", "-rss", "t.rss", "-reg", "noid_reg.rss",
-                  "-loc", "t_loc.rss", "-outdir", out().string() });
+                      "-loc", "t_loc.rss", "-outdir", out().string() });
 
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r, "Failed to modify application registration template.")) << r.output;
-    EXPECT_EQ(outputs(), (std::set<std::string> { "D00000001.exe", "D00000001.rss", "D00000001_reg.rss",
-                                                  "D00000001_loc.rss" }));
+    EXPECT_EQ(outputs(),
+              (std::set<std::string>{ "D00000001.exe", "D00000001.rss", "D00000001_reg.rss", "D00000001_loc.rss" }));
     EXPECT_EQ(readBytes(out() / "D00000001.exe"), readBytes(work() / "launcher.exe"));
     EXPECT_EQ(readText(out() / "D00000001_reg.rss"), "app = \"@TOKEN_UID_NAME@\";\n");
     EXPECT_EQ(readText(out() / "D00000001_loc.rss"), kLocTemplate);
@@ -223,10 +224,10 @@ TEST_F(MainSequence, RegistrationTemplateWithoutUid3LeavesTheMovedFilesUnchanged
 TEST_F(MainSequence, PackageWithoutDeviceLauncherWritesNothing)
 {
     ToolRun r = run({ "-rss", "t.rss", "-uid3", "1", "-prefix", "D", "-name", "X", "-pkg", "t.pkg", "t.bat", "-iby",
-                  "t.iby", "root", "-outdir", out().string() });
+                      "t.iby", "root", "-outdir", out().string() });
 
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(outputs(), (std::set<std::string> { "D00000001.rss" }));
+    EXPECT_EQ(outputs(), (std::set<std::string>{ "D00000001.rss" }));
     EXPECT_EQ(r.output.find("t.pkg"), std::string::npos);
     EXPECT_EQ(r.output.find("PKG"), std::string::npos);
     EXPECT_EQ(r.output.find("t.iby"), std::string::npos);
@@ -235,7 +236,7 @@ TEST_F(MainSequence, PackageWithoutDeviceLauncherWritesNothing)
 TEST_F(MainSequence, WithoutUid3FilesAreEditedInPlace)
 {
     ToolRun r = run({ "-win32", "launcher.exe", "-arm", "launcher.elf", "-caps", "TCB", "-rls", "t.rls", "-name",
-                  "My App", "-iby", "t.iby", "root", "-outdir", out().string() });
+                      "My App", "-iby", "t.iby", "root", "-outdir", out().string() });
 
     ASSERT_EQ(r.status, 0) << r.output;
     Bytes expected = readBytes(fixture("TavoLauncher00000000.exe"));
@@ -243,7 +244,7 @@ TEST_F(MainSequence, WithoutUid3FilesAreEditedInPlace)
     EXPECT_EQ(readBytes(work() / "launcher.exe"), expected);
     EXPECT_EQ(readBytes(work() / "launcher.elf"), readBytes(fixture("launcher.elf")));
     EXPECT_EQ(readText(work() / "t.rls"), "rls_string STRING_r_caption \"My App\"\n");
-    EXPECT_EQ(outputs(), (std::set<std::string> { "Default.iby" }));
+    EXPECT_EQ(outputs(), (std::set<std::string>{ "Default.iby" }));
     EXPECT_EQ(readText(out() / "Default.iby"), "file=root\\sys\\bin\\IBY.exe\n");
     EXPECT_FALSE(fs::exists(bin() / "elftran.log")) << "no UID to translate with";
 }
@@ -271,7 +272,7 @@ TEST_F(MainSequence, MissingTranslatorFailsTheRun)
 
 TEST_F(MainSequence, NoOptionsReportsEveryAbsentFile)
 {
-    ToolRun r = run({ "-rls" });  // an option without its value stays absent
+    ToolRun r = run({ "-rls" }); // an option without its value stays absent
 
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_EQ(r.lines.size(), 10u) << r.output;
@@ -280,9 +281,9 @@ TEST_F(MainSequence, NoOptionsReportsEveryAbsentFile)
     EXPECT_EQ(r.lines[2].rfind("Built on ", 0), 0u);
     EXPECT_EQ(r.lines[3], "");
     EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 4, r.lines.end()),
-              (std::vector<std::string> { "No Win32 executable.", "No ARM executable.", "No resource template.",
-                                          "No application registration template.",
-                                          "No localization resource template.", "No resource strings template." }));
+              (std::vector<std::string>{ "No Win32 executable.", "No ARM executable.", "No resource template.",
+                                         "No application registration template.", "No localization resource template.",
+                                         "No resource strings template." }));
 }
 
 TEST_F(MainSequence, BackslashSeparatorsAreTaken)
@@ -341,53 +342,63 @@ std::vector<std::string> withUid(std::vector<std::string> args)
 INSTANTIATE_TEST_SUITE_P(
     Runs, FailingRuns,
     testing::Values(
-        FailingRun { "uid3 without prefix", { "-rss", "t.rss", "-uid3", "1" },
-                     "Cannot modify resources without a prefix." },
-        FailingRun { "missing Win32 executable", { "-win32", "nothing.exe" }, "Failed to load Win32 executable." },
-        FailingRun { "missing ARM executable", { "-arm", "nothing.elf" }, "Failed to load ARM executable." },
-        FailingRun { "missing registration template", { "-reg", "nothing.rss" },
-                     "Failed to load application registration template." },
-        FailingRun { "missing resource strings", { "-rls", "nothing.rls" },
-                     "Failed to load resource strings template." },
-        FailingRun { "prefix with a path", { "-rss", "t.rss", "-uid3", "1", "-prefix", "../x" },
-                     "Invalid prefix: use only letters, digits, '_' and '-'." },
-        FailingRun { "prefix with script characters", { "-prefix", "a\"&del" },
-                     "Invalid prefix: use only letters, digits, '_' and '-'." },
-        FailingRun { "name with a quote", { "-name", "a\"b" },
-                     "Invalid name: double quotes and control characters are not allowed." },
-        FailingRun { "name with a line feed", { "-name", "a\nb" },
-                     "Invalid name: double quotes and control characters are not allowed." },
-        FailingRun { "PE without edata", withUid({ "-win32", "noedata.exe" }),
-                     "Failed to modify uid3 in Win32 executable." },
-        FailingRun { "stripped ELF", withUid({ "-arm", "stripped.elf" }), "Failed to modify uid3 in ARM executable." },
-        FailingRun { "localisation without its token", withUid({ "-loc", "plain.rss" }),
-                     "Failed to modify localization resource template." },
-        FailingRun { "resource strings without the name token", { "-rls", "plain.rss", "-name", "X" },
-                     "Failed to modify name in resource strings template." },
-        FailingRun { "capabilities without an image header", { "-win32", "nosymbian.exe", "-caps", "TCB" },
-                     "Failed to modify capabilites in Win32 executable." },
-        FailingRun { "package without a name", withUid({ "-arm", "launcher.elf", "-pkg", "t.pkg", "t.bat" }),
-                     "Failed to build PKG file: missing uid3 or name argument." },
-        FailingRun { "package without uid3", { "-arm", "launcher.elf", "-name", "X", "-pkg", "t.pkg", "t.bat" },
-                     "Failed to build PKG file: missing uid3 or name argument." },
-        FailingRun { "missing IBY template", withUid({ "-arm", "launcher.elf", "-iby", "nothing.iby", "root" }),
-                     "Failed to load IBY template." },
-        FailingRun { "missing PKG template",
-                     withUid({ "-arm", "launcher.elf", "-name", "X", "-pkg", "nothing.pkg", "t.bat" }),
-                     "Failed to load PKG template." },
-        FailingRun { "missing batch template",
-                     withUid({ "-arm", "launcher.elf", "-name", "X", "-pkg", "t.pkg", "nothing.bat" }),
-                     "Failed to load SIS build file template." },
-        FailingRun { "missing output folder", withUid({ "-rss", "t.rss", "-outdir", "missing" }),
-                     "Could not open \"missing/D00000001.rss\" for writing." },
-        FailingRun { "base name too long", { "-rss", "t.rss", "-uid3", "1", "-prefix", kLongPrefix + "abc" },
-                     "Prefix too long." },
-        FailingRun { "file name too long", { "-reg", "t_reg.rss", "-uid3", "1", "-prefix", kLongPrefix },
-                     "Output path too long for \"" + kLongPrefix + "00000001_reg.rss\"." }),
+        FailingRun{
+            "uid3 without prefix", { "-rss", "t.rss", "-uid3", "1" }, "Cannot modify resources without a prefix." },
+        FailingRun{ "missing Win32 executable", { "-win32", "nothing.exe" }, "Failed to load Win32 executable." },
+        FailingRun{ "missing ARM executable", { "-arm", "nothing.elf" }, "Failed to load ARM executable." },
+        FailingRun{ "missing registration template",
+                    { "-reg", "nothing.rss" },
+                    "Failed to load application registration template." },
+        FailingRun{
+            "missing resource strings", { "-rls", "nothing.rls" }, "Failed to load resource strings template." },
+        FailingRun{ "prefix with a path",
+                    { "-rss", "t.rss", "-uid3", "1", "-prefix", "../x" },
+                    "Invalid prefix: use only letters, digits, '_' and '-'." },
+        FailingRun{ "prefix with script characters",
+                    { "-prefix", "a\"&del" },
+                    "Invalid prefix: use only letters, digits, '_' and '-'." },
+        FailingRun{ "name with a quote",
+                    { "-name", "a\"b" },
+                    "Invalid name: double quotes and control characters are not allowed." },
+        FailingRun{ "name with a line feed",
+                    { "-name", "a\nb" },
+                    "Invalid name: double quotes and control characters are not allowed." },
+        FailingRun{ "PE without edata", withUid({ "-win32", "noedata.exe" }),
+                    "Failed to modify uid3 in Win32 executable." },
+        FailingRun{ "stripped ELF", withUid({ "-arm", "stripped.elf" }), "Failed to modify uid3 in ARM executable." },
+        FailingRun{ "localisation without its token", withUid({ "-loc", "plain.rss" }),
+                    "Failed to modify localization resource template." },
+        FailingRun{ "resource strings without the name token",
+                    { "-rls", "plain.rss", "-name", "X" },
+                    "Failed to modify name in resource strings template." },
+        FailingRun{ "capabilities without an image header",
+                    { "-win32", "nosymbian.exe", "-caps", "TCB" },
+                    "Failed to modify capabilites in Win32 executable." },
+        FailingRun{ "package without a name", withUid({ "-arm", "launcher.elf", "-pkg", "t.pkg", "t.bat" }),
+                    "Failed to build PKG file: missing uid3 or name argument." },
+        FailingRun{ "package without uid3",
+                    { "-arm", "launcher.elf", "-name", "X", "-pkg", "t.pkg", "t.bat" },
+                    "Failed to build PKG file: missing uid3 or name argument." },
+        FailingRun{ "missing IBY template", withUid({ "-arm", "launcher.elf", "-iby", "nothing.iby", "root" }),
+                    "Failed to load IBY template." },
+        FailingRun{ "missing PKG template",
+                    withUid({ "-arm", "launcher.elf", "-name", "X", "-pkg", "nothing.pkg", "t.bat" }),
+                    "Failed to load PKG template." },
+        FailingRun{ "missing batch template",
+                    withUid({ "-arm", "launcher.elf", "-name", "X", "-pkg", "t.pkg", "nothing.bat" }),
+                    "Failed to load SIS build file template." },
+        FailingRun{ "missing output folder", withUid({ "-rss", "t.rss", "-outdir", "missing" }),
+                    "Could not open \"missing/D00000001.rss\" for writing." },
+        FailingRun{ "base name too long",
+                    { "-rss", "t.rss", "-uid3", "1", "-prefix", kLongPrefix + "abc" },
+                    "Prefix too long." },
+        FailingRun{ "file name too long",
+                    { "-reg", "t_reg.rss", "-uid3", "1", "-prefix", kLongPrefix },
+                    "Output path too long for \"" + kLongPrefix + "00000001_reg.rss\"." }),
     [](const auto &info) {
         std::string name = info.param.description;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
 
-}  // namespace
+} // namespace

@@ -34,15 +34,15 @@ TEST_P(ParseUid3, ReadsHexadecimalDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ParseUid3,
-                         testing::Values(UidCase { "0x2000ABCD", 0x2000ABCD }, UidCase { "2000abcd", 0x2000ABCD },
-                                         UidCase { "0X2000abcd", 0x2000ABCD },
+                         testing::Values(UidCase{ "0x2000ABCD", 0x2000ABCD }, UidCase{ "2000abcd", 0x2000ABCD },
+                                         UidCase{ "0X2000abcd", 0x2000ABCD },
                                          // Any 10 characters lose the first two.
-                                         UidCase { "1234567890", 0x34567890 }, UidCase { "10012003", 0x10012003 },
-                                         UidCase { "ABC", 0xABC },
+                                         UidCase{ "1234567890", 0x34567890 }, UidCase{ "10012003", 0x10012003 },
+                                         UidCase{ "ABC", 0xABC },
                                          // Other characters count as the digit 0.
-                                         UidCase { "2000xbcd", 0x20000BCD },
+                                         UidCase{ "2000xbcd", 0x20000BCD },
                                          // Longer values keep their last 32 bits.
-                                         UidCase { "123456789ABC", 0x56789ABC }, UidCase { "", 0 }),
+                                         UidCase{ "123456789ABC", 0x56789ABC }, UidCase{ "", 0 }),
                          [](const auto &info) { return caseName(info.param.text); });
 
 struct CapabilityCase {
@@ -73,14 +73,12 @@ TEST_P(ParseCapabilities, SetsTheBitsOfKnownNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseCapabilities,
-    testing::Values(
-        CapabilityCase { "ReadUserData+WriteUserData", 0x18000, { "ReadUserData", "WriteUserData" } },
-        CapabilityCase { "ReadUserData+NONE+WriteUserData", 0, { "ReadUserData", "NONE" } },
-        CapabilityCase { "TCB+UserEnvironment", 0x80001, { "TCB", "UserEnvironment" } },
-        CapabilityCase { "Bogus+Location", 0x20000, { "Bogus", "Location" } },
-        CapabilityCase { "readuserdata", 0, { "readuserdata" } },
-        CapabilityCase { "AllFiles++DRM+", 0x840, { "AllFiles", "DRM" } },
-        CapabilityCase { "", 0, {} }),
+    testing::Values(CapabilityCase{ "ReadUserData+WriteUserData", 0x18000, { "ReadUserData", "WriteUserData" } },
+                    CapabilityCase{ "ReadUserData+NONE+WriteUserData", 0, { "ReadUserData", "NONE" } },
+                    CapabilityCase{ "TCB+UserEnvironment", 0x80001, { "TCB", "UserEnvironment" } },
+                    CapabilityCase{ "Bogus+Location", 0x20000, { "Bogus", "Location" } },
+                    CapabilityCase{ "readuserdata", 0, { "readuserdata" } },
+                    CapabilityCase{ "AllFiles++DRM+", 0x840, { "AllFiles", "DRM" } }, CapabilityCase{ "", 0, {} }),
     [](const auto &info) { return caseName(info.param.text); });
 
 struct FormatCase {
@@ -103,9 +101,8 @@ TEST_P(FormatCapabilities, ListsTheKnownNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, FormatCapabilities,
-                         testing::Values(FormatCase { 0, "NONE" },
-                                         FormatCase { 0x18000, "ReadUserData+WriteUserData" },
-                                         FormatCase { 0x80001, "TCB+UserEnvironment" }),
+                         testing::Values(FormatCase{ 0, "NONE" }, FormatCase{ 0x18000, "ReadUserData+WriteUserData" },
+                                         FormatCase{ 0x80001, "TCB+UserEnvironment" }),
                          [](const auto &info) { return caseName(info.param.text); });
 
 TEST(FormatCapabilitiesLimit, ReportsAListThatDoesNotFit)
@@ -135,14 +132,13 @@ TEST_P(PlainValues, AreTakenAsPrefixOrName)
     EXPECT_EQ(isValidName(GetParam().text), GetParam().validName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PlainValues,
-    testing::Values(ValueCase { "Tavo", true, true }, ValueCase { "my_app-2", true, true },
-                    ValueCase { "", true, true }, ValueCase { "My App", false, true },
-                    ValueCase { "a&b", false, true }, ValueCase { "..\\x", false, true },
-                    ValueCase { "a/b", false, true }, ValueCase { "Zo\xC3\xAB", false, true },
-                    ValueCase { "a\"b", false, false }, ValueCase { "a\nb", false, false },
-                    ValueCase { "a\tb", false, false }, ValueCase { "a\x7F", false, false }),
-    [](const auto &info) { return caseName(std::to_string(info.index) + "_" + info.param.text); });
+INSTANTIATE_TEST_SUITE_P(Texts, PlainValues,
+                         testing::Values(ValueCase{ "Tavo", true, true }, ValueCase{ "my_app-2", true, true },
+                                         ValueCase{ "", true, true }, ValueCase{ "My App", false, true },
+                                         ValueCase{ "a&b", false, true }, ValueCase{ "..\\x", false, true },
+                                         ValueCase{ "a/b", false, true }, ValueCase{ "Zo\xC3\xAB", false, true },
+                                         ValueCase{ "a\"b", false, false }, ValueCase{ "a\nb", false, false },
+                                         ValueCase{ "a\tb", false, false }, ValueCase{ "a\x7F", false, false }),
+                         [](const auto &info) { return caseName(std::to_string(info.index) + "_" + info.param.text); });
 
-}  // namespace
+} // namespace

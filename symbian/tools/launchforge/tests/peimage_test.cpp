@@ -38,7 +38,7 @@ TEST(PeImageLinked, UidChangesExactlyItsFourPlaces)
 
     ASSERT_EQ(setPeUid3(image.data(), image.size(), kUid), PE_OK);
 
-    EXPECT_EQ(changedOffsets(withUid(original, kUid, "2000ABCD"), image.bytes()), std::vector<size_t> {});
+    EXPECT_EQ(changedOffsets(withUid(original, kUid, "2000ABCD"), image.bytes()), std::vector<size_t>{});
 }
 
 TEST(PeImageLinked, CapabilitiesChangeOnlyTheFirstCapabilityWord)
@@ -50,7 +50,7 @@ TEST(PeImageLinked, CapabilitiesChangeOnlyTheFirstCapabilityWord)
 
     Bytes expected = original;
     putLe32(expected, peSection(original, ".SYMBIAN").rawOffset + 24, 0x18000);
-    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t> {});
+    EXPECT_EQ(changedOffsets(expected, image.bytes()), std::vector<size_t>{});
 }
 
 struct ModuleNameCase {
@@ -77,16 +77,15 @@ TEST_P(PeModuleName, OnlyTheFirstZerosAreReplaced)
     size_t name = kExportDirectorySize + peSection(patched, ".edata").rawOffset;
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&patched[name]), GetParam().patched.size()),
               GetParam().patched);
-    EXPECT_EQ(changedOffsets(withUid(original, kUid, "2000ABCD"), patched), std::vector<size_t> {});
+    EXPECT_EQ(changedOffsets(withUid(original, kUid, "2000ABCD"), patched), std::vector<size_t>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, PeModuleName,
-    testing::Values(
-        ModuleNameCase { "two runs of zeros", "Tavo00000000x00000000.exe", "Tavo2000ABCDx00000000.exe" },
-        ModuleNameCase { "nine zeros", "Tavo000000000.exe", "Tavo2000ABCD0.exe" },
-        ModuleNameCase { "zeros first", "00000000.exe", "2000ABCD.exe" },
-        ModuleNameCase { "zeros last", "TavoLauncher00000000", "TavoLauncher2000ABCD" }),
+    testing::Values(ModuleNameCase{ "two runs of zeros", "Tavo00000000x00000000.exe", "Tavo2000ABCDx00000000.exe" },
+                    ModuleNameCase{ "nine zeros", "Tavo000000000.exe", "Tavo2000ABCD0.exe" },
+                    ModuleNameCase{ "zeros first", "00000000.exe", "2000ABCD.exe" },
+                    ModuleNameCase{ "zeros last", "TavoLauncher00000000", "TavoLauncher2000ABCD" }),
     [](const auto &info) {
         std::string name = info.param.description;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -146,8 +145,8 @@ const MalformedCase kMalformed[] = {
     { "PE header cut off by the end",
       [] { return launcherBytesWith([](Bytes &b) { putLe32(b, 0x3C, static_cast<uint32_t>(b.size() - 20)); }); },
       PE_BAD_HEADER },
-    { "e_lfanew near 4 GB",
-      [] { return launcherBytesWith([](Bytes &b) { putLe32(b, 0x3C, 0xFFFFFFF0); }); }, PE_BAD_HEADER },
+    { "e_lfanew near 4 GB", [] { return launcherBytesWith([](Bytes &b) { putLe32(b, 0x3C, 0xFFFFFFF0); }); },
+      PE_BAD_HEADER },
     { "short section table", [] { return launcherWith([](PeLayout &l) { l.sectionCount = 200; }); },
       PE_BAD_SECTION_TABLE },
     { "optional header size past the end",
@@ -191,13 +190,16 @@ const MalformedCase kMalformed[] = {
       PE_BAD_MODULE_NAME },
     { "no 00000000 in the name", [] { return writePe(launcherLayout("TavoLauncher.exe")); }, PE_NO_UID_DIGITS },
     { "00000000 only after the name's NUL",
-      [] { return writePe(launcherLayout(std::string("Tavo\0" "00000000", 13))); }, PE_NO_UID_DIGITS },
+      [] {
+          return writePe(launcherLayout(std::string("Tavo\0"
+                                                    "00000000",
+                                                    13)));
+      },
+      PE_NO_UID_DIGITS },
     { "unterminated name cut off by the end of the image", [] { return moduleNameWithoutNul("Tavo0000000"); },
       PE_NO_UID_DIGITS },
     { "zeros cut off by the raw size of .edata",
-      [] {
-          return launcherWith([](PeLayout &l) { l.section(".edata").rawSize = kExportDirectorySize + 4 + 7; });
-      },
+      [] { return launcherWith([](PeLayout &l) { l.section(".edata").rawSize = kExportDirectorySize + 4 + 7; }); },
       PE_NO_UID_DIGITS },
 };
 
@@ -220,7 +222,7 @@ TEST(PeImage, UnterminatedNameAtTheEndOfTheImageIsPatched)
 
 struct CapabilityCase {
     const char *description;
-    std::optional<uint32_t> headerSize;   // raw size of .SYMBIAN
+    std::optional<uint32_t> headerSize; // raw size of .SYMBIAN
     bool hasHeader;
     PeResult expected;
 };
@@ -243,12 +245,11 @@ TEST_P(PeCapabilities, NeedTheHeaderUpToTheCapabilityWord)
     EXPECT_EQ(setPeCapabilities(image.data(), image.size(), 1), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, PeCapabilities,
-    testing::Values(CapabilityCase { "whole", std::nullopt, true, PE_OK },
-                    CapabilityCase { "up_to_the_word", 28, true, PE_OK },
-                    CapabilityCase { "without_the_word", 27, true, PE_SECTION_TOO_SHORT },
-                    CapabilityCase { "missing", std::nullopt, false, PE_NO_SECTION }),
-    [](const auto &info) { return std::string(info.param.description); });
+INSTANTIATE_TEST_SUITE_P(Headers, PeCapabilities,
+                         testing::Values(CapabilityCase{ "whole", std::nullopt, true, PE_OK },
+                                         CapabilityCase{ "up_to_the_word", 28, true, PE_OK },
+                                         CapabilityCase{ "without_the_word", 27, true, PE_SECTION_TOO_SHORT },
+                                         CapabilityCase{ "missing", std::nullopt, false, PE_NO_SECTION }),
+                         [](const auto &info) { return std::string(info.param.description); });
 
-}  // namespace
+} // namespace

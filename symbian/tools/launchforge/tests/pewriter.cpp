@@ -49,8 +49,8 @@ Bytes writePe(const PeLayout &layout)
 PeLayout launcherLayout(const std::string &moduleName)
 {
     Bytes header;
-    for (uint32_t word : { 0x1000007Au, 0x100039CEu, 0x10012003u, 350u, 0x10012003u, 0u, 0u, 0u,
-                           0u, 0u, 0x00010000u, 0u })
+    for (uint32_t word :
+         { 0x1000007Au, 0x100039CEu, 0x10012003u, 350u, 0x10012003u, 0u, 0u, 0u, 0u, 0u, 0x00010000u, 0u })
         appendLe32(header, word);
     Bytes uid;
     appendLe32(uid, 0x10012003);
@@ -61,7 +61,7 @@ PeLayout launcherLayout(const std::string &moduleName)
 
     PeLayout layout;
     layout.sections = {
-        { ".text", 0x400, Bytes { 0x31, 0xC0, 0xC3, 0x90 }, {}, {} },
+        { ".text", 0x400, Bytes{ 0x31, 0xC0, 0xC3, 0x90 }, {}, {} },
         { ".SYMBIAN", 0x1000, header, {}, {} },
         { ".VYXLAUN", 0x2000, uid, {}, {} },
         { ".edata", kEdataAddress, exports, {}, {} },

@@ -10,14 +10,14 @@ struct PeSection {
     std::string name;
     uint32_t virtualAddress = 0;
     Bytes data;
-    std::optional<uint32_t> rawSize;    // default: the size of data
-    std::optional<uint32_t> rawOffset;  // default: where the data is written
+    std::optional<uint32_t> rawSize;   // default: the size of data
+    std::optional<uint32_t> rawOffset; // default: where the data is written
 };
 
 struct PeLayout {
     uint32_t lfanew = 0x40;
     uint16_t optionalHeaderSize = 0xE0;
-    std::optional<uint16_t> sectionCount;  // default: the number of sections
+    std::optional<uint16_t> sectionCount; // default: the number of sections
     std::vector<PeSection> sections;
 
     PeSection &section(const std::string &name);

@@ -52,8 +52,8 @@ fs::path fixture(const std::string &name)
 
 uint32_t le32(const Bytes &bytes, size_t offset)
 {
-    return bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16
-        | static_cast<uint32_t>(bytes.at(offset + 3)) << 24;
+    return bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16 |
+           static_cast<uint32_t>(bytes.at(offset + 3)) << 24;
 }
 
 void putLe16(Bytes &bytes, size_t offset, uint16_t value)
@@ -97,18 +97,17 @@ TempDir::~TempDir()
 void writeElftranStandIn(const fs::path &dir, int exitCode)
 {
     fs::path script = dir / "elftran.exe";
-    writeText(script,
-              "#!/bin/sh\n"
-              "here=$(dirname \"$0\")\n"
-              "for arg in \"$@\"; do printf '%s\\n' \"$arg\"; done > \"$here/elftran.log\"\n"
-              "eval last=\\${$#}\n"
-              "cp \"$last\" \"$here/translated.bin\"\n"
-              "exit " + std::to_string(exitCode) + "\n");
+    writeText(script, "#!/bin/sh\n"
+                      "here=$(dirname \"$0\")\n"
+                      "for arg in \"$@\"; do printf '%s\\n' \"$arg\"; done > \"$here/elftran.log\"\n"
+                      "eval last=\\${$#}\n"
+                      "cp \"$last\" \"$here/translated.bin\"\n"
+                      "exit " +
+                          std::to_string(exitCode) + "\n");
     fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
-ExactBuffer::ExactBuffer(const Bytes &bytes)
-    : data_(new unsigned char[bytes.size()]), size_(bytes.size())
+ExactBuffer::ExactBuffer(const Bytes &bytes) : data_(new unsigned char[bytes.size()]), size_(bytes.size())
 {
     std::copy(bytes.begin(), bytes.end(), data_.get());
 }
