@@ -150,7 +150,7 @@ const std::vector<SOptionRow> &OptionTable()
 
 unsigned KeyGroup(const SOptionRow &row)
 {
-    return row.eKind == EOptionKind::EString ? KPostExportKeys : KSettingKeys;
+    return row.eKind == EOptionKind::EString ? kPostExportKeys : kSettingKeys;
 }
 
 /* The C rule of atoi (leading white space, a sign, the leading digits, 0
@@ -322,9 +322,9 @@ bool LoadOptions(SExportOptions &options, const std::string &fileName, unsigned 
     if (ext == "cfg")
         return LoadConfigFile(options, fileName, keys);
     if (ext == "h")
-        return LoadHeaderFile(options, fileName, keys & ~KPostExportKeys);
+        return LoadHeaderFile(options, fileName, keys & ~kPostExportKeys);
     if (ext == "hul")
-        return LoadBinaryFile(options, fileName, keys & ~KPostExportKeys);
+        return LoadBinaryFile(options, fileName, keys & ~kPostExportKeys);
     return false;
 }
 
@@ -342,14 +342,14 @@ bool SaveOptions(SExportOptions &options, const std::string &fileName)
 
 std::string GetConfigFilePath()
 {
-    return std::string(GetCOREInterface()->GetDir(APP_PLUGCFG_DIR)) + KPathSeparator + KPluginName + ".cfg";
+    return std::string(GetCOREInterface()->GetDir(APP_PLUGCFG_DIR)) + kPathSeparator + kPluginName + ".cfg";
 }
 
 void LoadExportOptions(SExportOptions &options, const std::string &targetName)
 {
     const std::string configPath = GetConfigFilePath();
     if (LoadOptions(options, targetName))
-        LoadOptions(options, configPath, KPostExportKeys);
+        LoadOptions(options, configPath, kPostExportKeys);
     else
         LoadOptions(options, configPath);
 }

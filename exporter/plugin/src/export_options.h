@@ -67,9 +67,9 @@ struct SExportOptions {
 /* Which keys a text may set: the export settings, the post-export command
  * (sClPostTarget, sClPostArgs, sClPostCWD), or both. */
 enum EOptionKeys : unsigned {
-    KSettingKeys = 1,
-    KPostExportKeys = 2,
-    KAllOptionKeys = KSettingKeys | KPostExportKeys,
+    kSettingKeys = 1,
+    kPostExportKeys = 2,
+    kAllOptionKeys = kSettingKeys | kPostExportKeys,
 };
 
 /* Appends the options text of the record. */
@@ -78,13 +78,13 @@ void WriteOptionsText(const SExportOptions &options, std::string &text);
 /* Applies an options text (null: nothing) to the record. A number that is
  * not a 32-bit value, or lies outside its option's range, keeps the current
  * value. */
-void ParseOptionsText(SExportOptions &options, const char *pszText, unsigned keys = KAllOptionKeys);
+void ParseOptionsText(SExportOptions &options, const char *pszText, unsigned keys = kAllOptionKeys);
 
 /* Takes the options from a file by its extension: ".cfg" (the options text
  * alone), ".h" or ".hul" (an exported file). An exported file never sets the
  * post-export command: whoever made the file does not choose the program
  * that runs after the next export. False when nothing could be read. */
-bool LoadOptions(SExportOptions &options, const std::string &fileName, unsigned keys = KAllOptionKeys);
+bool LoadOptions(SExportOptions &options, const std::string &fileName, unsigned keys = kAllOptionKeys);
 
 /* Rebuilds the options text and writes it as the file's whole content. */
 bool SaveOptions(SExportOptions &options, const std::string &fileName);

@@ -30,7 +30,7 @@ DWORD WINAPI NeverCancel(LPVOID)
     return 0;
 }
 
-constexpr UINT KReportStyle = MB_TOPMOST | MB_SETFOREGROUND;
+constexpr UINT kReportStyle = MB_TOPMOST | MB_SETFOREGROUND;
 
 std::string WithConsoleLog(std::string text, const std::string &consoleLog)
 {
@@ -74,7 +74,7 @@ const TCHAR *IGameExporter::ShortDesc()
 
 const TCHAR *IGameExporter::AuthorName()
 {
-    return KAuthorContact;
+    return kAuthorContact;
 }
 
 const TCHAR *IGameExporter::CopyrightMessage()
@@ -125,14 +125,14 @@ int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMa
                 MessageBox(nullptr,
                            "Crashed while interacting with 3ds max.\nThis is probably due to either a) this build of "
                            "the exporter is incompatible with this build of 3ds max; or b) a bug.",
-                           KPluginName, MB_OK);
+                           kPluginName, MB_OK);
                 throw;
             }
             bGenerated = generator.Generate(scene, m_sOptions, m_consoleLog) != 0;
         }
         while (bGenerated && !(bSaved = generator.Save(m_sOptions.sTargetName, m_sOptions)))
-            if (MessageBox(nullptr, "File-write failed.", KPluginName ": error",
-                           MB_RETRYCANCEL | MB_ICONWARNING | KReportStyle) != IDRETRY)
+            if (MessageBox(nullptr, "File-write failed.", kPluginName ": error",
+                           MB_RETRYCANCEL | MB_ICONWARNING | kReportStyle) != IDRETRY)
                 break;
     }
     endProgress.Run();
@@ -142,13 +142,13 @@ int IGameExporter::DoExport(const TCHAR *pszName, ExpInterface *, Interface *pMa
         MessageBox(
             nullptr,
             WithConsoleLog("The export was not written to " + m_sOptions.sTargetName + ".", m_consoleLog).c_str(),
-            KPluginName ": export failed", MB_OK | MB_ICONERROR | KReportStyle);
+            kPluginName ": export failed", MB_OK | MB_ICONERROR | kReportStyle);
         return IMPEXP_FAIL;
     }
     char time[64];
     std::snprintf(time, sizeof time, "Time: %fs", fSeconds);
-    MessageBox(nullptr, WithConsoleLog(time, m_consoleLog).c_str(), KPluginName ": export complete",
-               MB_OK | MB_ICONINFORMATION | KReportStyle);
+    MessageBox(nullptr, WithConsoleLog(time, m_consoleLog).c_str(), kPluginName ": export complete",
+               MB_OK | MB_ICONINFORMATION | kReportStyle);
     if (!m_sOptions.sClPostTarget.empty())
         ShellExecute(nullptr, nullptr, m_sOptions.sClPostTarget.c_str(), m_sOptions.sClPostArgs.c_str(),
                      m_sOptions.sClPostCWD.c_str(), SW_SHOWNORMAL);
@@ -170,7 +170,7 @@ bool IGameExporter::RunOptionsPhase(Interface *pMax, BOOL bSuppressPrompts, DWOR
     else
         return false;
     if (!bSuppressPrompts &&
-        !ShowOptionsDialog(m_sOptions, GetCOREInterface()->GetMAXHWnd(), GetModuleInstance(), KPluginName, "1.04"))
+        !ShowOptionsDialog(m_sOptions, GetCOREInterface()->GetMAXHWnd(), GetModuleInstance(), kPluginName, "1.04"))
         return false;
     SaveOptions(m_sOptions, GetConfigFilePath());
     return true;

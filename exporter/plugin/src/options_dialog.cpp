@@ -154,7 +154,7 @@ constexpr SVectorRow kVectorRows[] = {
 
 /* Images of the list, and its columns: the vector, its type and the four
  * component switches. */
-enum { KImageCube, KImageCross, KImageTick };
+enum { kImageCube, kImageCross, kImageTick };
 const char *const kImageBitmaps[] = { "BMP_CUBE13", "BMP_CROSS13", "BMP_TICK13" };
 constexpr int kImageSize = 13;
 struct SColumn {
@@ -214,7 +214,7 @@ void AddRow(HWND hList, const std::string &name, SVcOpt &vector)
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     item.iItem = ListView_GetItemCount(hList);
     item.pszText = const_cast<LPTSTR>(name.c_str());
-    item.iImage = KImageCube;
+    item.iImage = kImageCube;
     item.lParam = reinterpret_cast<LPARAM>(&vector);
     ListView_InsertItem(hList, &item);
 }
@@ -243,7 +243,7 @@ void RefreshCells(HWND hDlg)
         SetCell(hList, r, kTypeColumn, pType ? pType->pszName : "", 0, LVIF_TEXT);
         for (int k = 0; k < 4; ++k) {
             const bool bOffered = !(pVector->nEnable & (0x10 << k));
-            const int iImage = !bOffered ? I_IMAGENONE : (pVector->nEnable & (1 << k)) ? KImageTick : KImageCross;
+            const int iImage = !bOffered ? I_IMAGENONE : (pVector->nEnable & (1 << k)) ? kImageTick : kImageCross;
             SetCell(hList, r, kFirstComponentColumn + k, "", iImage, LVIF_IMAGE);
         }
     }
@@ -360,8 +360,8 @@ void ShowAbout(HWND hDlg)
 {
     const SDialogState &state = State(hDlg);
     const std::string text = std::string(state.pszPluginName) + "  Version " + state.pszVersion +
-                             "\n\nData exporter from Vexar.\n" + KAuthorContact + "\n" + KMakerWebAddress;
-    MessageBox(hDlg, text.c_str(), "About " KPluginName, MB_OK | MB_ICONINFORMATION);
+                             "\n\nData exporter from Vexar.\n" + kAuthorContact + "\n" + kMakerWebAddress;
+    MessageBox(hDlg, text.c_str(), "About " kPluginName, MB_OK | MB_ICONINFORMATION);
 }
 
 /* A click on a component switch that the vector offers. */

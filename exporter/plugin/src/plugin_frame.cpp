@@ -54,13 +54,13 @@ bool ReadIGameVersion(DWORD &dwMS, DWORD &dwLS)
 void ShowUnsupportedVersion()
 {
     std::string text = "Your version of \"igame.dll\" is " + FormatFileVersion(g_dwFoundLS, g_dwFoundMS) +
-                       ". This build of " KPluginName "\nsupports only these versions:\n\n";
+                       ". This build of " kPluginName "\nsupports only these versions:\n\n";
     for (const IGameBuild &build : g_asIGameBuilds)
         text += FormatFileVersion(build.dwFileVersionLS, build.dwFileVersionMS) + "\n";
-    text += "\nLook for an updated " KPluginName " at " KMakerWebAddress
-            ", or install one of these versions of 3DXI (previously known as IGame) from " KIGameDownloadAddress
+    text += "\nLook for an updated " kPluginName " at " kMakerWebAddress
+            ", or install one of these versions of 3DXI (previously known as IGame) from " kIGameDownloadAddress
             " instead.";
-    MessageBox(nullptr, text.c_str(), KPluginName ": disabled", MB_OK | MB_ICONINFORMATION);
+    MessageBox(nullptr, text.c_str(), kPluginName ": disabled", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ __declspec(dllexport) BOOL WINAPI DllMain(HINSTANCE hInstance, ULONG, LPVOID)
 
 __declspec(dllexport) const TCHAR *LibDescription()
 {
-    return KPluginName ", " KMakerWebAddress ", Vexar exporter for 3D Studio MAX";
+    return kPluginName ", " kMakerWebAddress ", Vexar exporter for 3D Studio MAX";
 }
 
 __declspec(dllexport) int LibNumberClasses()

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr DWORD KCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD KDropDown = CBS_DROPDOWNLIST | WS_TABSTOP;
-constexpr DWORD KNumberField = ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD KTextField = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kDropDown = CBS_DROPDOWNLIST | WS_TABSTOP;
+constexpr DWORD kNumberField = ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kTextField = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 RcControl Control(const char *pszClass, const char *pszText, int nId, DWORD dwStyle, LONG x, LONG y, LONG cx, LONG cy)
 {
@@ -29,7 +29,7 @@ RcControl Label(const char *pszText, int nId, LONG x, LONG y, LONG cx)
 
 RcControl Check(const char *pszText, int nId, LONG x, LONG y)
 {
-    return Control("BUTTON", pszText, nId, KCheckBox, x, y, 150, 16);
+    return Control("BUTTON", pszText, nId, kCheckBox, x, y, 150, 16);
 }
 
 RcDialog OptionsDialog()
@@ -47,9 +47,9 @@ RcDialog OptionsDialog()
                Group("Animation", 8, 136, 170, 64),
                Check("Export controllers", IDC_EXP_CONTROLLERS, 16, 152),
                Label("Static frame", IDC_STATIC_FRAME_LABEL, 16, 174, 80),
-               Control("EDIT", "", IDC_STATIC_FRAME, KNumberField, 100, 172, 60, 18),
+               Control("EDIT", "", IDC_STATIC_FRAME, kNumberField, 100, 172, 60, 18),
                Group("Coordinate system", 8, 204, 170, 44),
-               Control("COMBOBOX", "", IDC_COORD_SYSTEM, KDropDown, 16, 220, 150, 100),
+               Control("COMBOBOX", "", IDC_COORD_SYSTEM, kDropDown, 16, 220, 150, 100),
                Group("Geometry options", 186, 8, 170, 140),
                Check("Model space", IDC_MODEL_SPACE, 194, 24),
                Check("Normals", IDC_NORMALS, 194, 42),
@@ -60,23 +60,23 @@ RcDialog OptionsDialog()
                Group("Skin", 186, 152, 170, 64),
                Check("Export skin modifiers", IDC_EXP_SKIN, 194, 168),
                Label("Max simultaneous matrices", IDC_BONE_LIMIT_LABEL, 194, 190, 110),
-               Control("EDIT", "", IDC_BONE_LIMIT, KNumberField, 306, 188, 40, 18),
+               Control("EDIT", "", IDC_BONE_LIMIT, kNumberField, 306, 188, 40, 18),
                Group("Primitive type", 364, 8, 170, 64),
-               Control("COMBOBOX", "", IDC_PRIM_TYPE, KDropDown, 372, 24, 150, 100),
+               Control("COMBOBOX", "", IDC_PRIM_TYPE, kDropDown, 372, 24, 150, 100),
                Check("Indexed", IDC_INDEXED, 372, 48),
                Group("Triangle sorting method", 364, 76, 170, 64),
-               Control("COMBOBOX", "", IDC_TRI_SORT, KDropDown, 372, 92, 150, 100),
+               Control("COMBOBOX", "", IDC_TRI_SORT, kDropDown, 372, 92, 150, 100),
                Check("Sort vertices", IDC_SORT_VERTICES, 372, 116),
                Group("Vertex vector formats", 8, 252, 526, 150),
                Control(WC_LISTVIEW, "", IDC_VECTOR_LIST, LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP, 16, 268,
                        510, 126),
                Group("Post-export command-line", 8, 406, 526, 86),
                Label("Command", -1, 16, 424, 110),
-               Control("EDIT", "", IDC_POST_COMMAND, KTextField, 130, 422, 396, 18),
+               Control("EDIT", "", IDC_POST_COMMAND, kTextField, 130, 422, 396, 18),
                Label("Command arguments", -1, 16, 446, 110),
-               Control("EDIT", "", IDC_POST_ARGUMENTS, KTextField, 130, 444, 396, 18),
+               Control("EDIT", "", IDC_POST_ARGUMENTS, kTextField, 130, 444, 396, 18),
                Label("Working directory", -1, 16, 468, 110),
-               Control("EDIT", "", IDC_POST_DIRECTORY, KTextField, 130, 466, 396, 18),
+               Control("EDIT", "", IDC_POST_DIRECTORY, kTextField, 130, 466, 396, 18),
                Control("BUTTON", "&OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 542, 8, 80, 24),
                Control("BUTTON", "&Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 542, 38, 80, 24),
                Control("BUTTON", "&About", IDC_ABOUT, BS_PUSHBUTTON | WS_TABSTOP, 542, 68, 80, 24),

@@ -158,10 +158,10 @@ TEST(ParseOptionsTest, StringValuesAreTakenWhole)
 TEST(ParseOptionsTest, KeyGroupsLimitWhatIsSet)
 {
     SExportOptions options;
-    ParseOptionsText(options, "sClPostTarget=run.exe\ndwBoneLimit=4\n", KPostExportKeys);
+    ParseOptionsText(options, "sClPostTarget=run.exe\ndwBoneLimit=4\n", kPostExportKeys);
     EXPECT_EQ(options.sClPostTarget, "run.exe");
     EXPECT_EQ(options.dwBoneLimit, 8);
-    ParseOptionsText(options, "sClPostTarget=other.exe\ndwBoneLimit=4\n", KSettingKeys);
+    ParseOptionsText(options, "sClPostTarget=other.exe\ndwBoneLimit=4\n", kSettingKeys);
     EXPECT_EQ(options.sClPostTarget, "run.exe");
     EXPECT_EQ(options.dwBoneLimit, 4);
 }

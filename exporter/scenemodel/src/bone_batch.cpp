@@ -64,9 +64,9 @@ public:
     CBatcher(const uint16_t *pIndices, const unsigned char *pVertices, unsigned nStride, unsigned nWeightOffset,
              EZorTDataType eWeightType, unsigned nBoneOffset, EZorTDataType eBoneType, unsigned nTriangles,
              unsigned nLimit, unsigned nPerVertex)
-        : iIndices(pIndices), iVertices(pVertices), iStride(nStride), iWeightOffset(nWeightOffset),
-          iWeightType(eWeightType), iBoneOffset(nBoneOffset), iBoneType(eBoneType), iTriangleCount(nTriangles),
-          iLimit(nLimit), iPerVertex(nPerVertex)
+        : m_indices(pIndices), m_vertices(pVertices), m_stride(nStride), m_weightOffset(nWeightOffset),
+          m_weightType(eWeightType), m_boneOffset(nBoneOffset), m_boneType(eBoneType), m_triangleCount(nTriangles),
+          m_limit(nLimit), m_perVertex(nPerVertex)
     {
     }
 
@@ -77,22 +77,22 @@ public:
     bool Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut, uint16_t *pNewIndices);
 
 private:
-    const uint16_t *iIndices;
-    const unsigned char *iVertices;
-    unsigned iStride, iWeightOffset;
-    EZorTDataType iWeightType;
-    unsigned iBoneOffset;
-    EZorTDataType iBoneType;
-    unsigned iTriangleCount, iLimit, iPerVertex;
-    std::vector<BoneSet> iTriangleBones;
-    std::vector<BoneSet> iBatches;
+    const uint16_t *m_indices;
+    const unsigned char *m_vertices;
+    unsigned m_stride, m_weightOffset;
+    EZorTDataType m_weightType;
+    unsigned m_boneOffset;
+    EZorTDataType m_boneType;
+    unsigned m_triangleCount, m_limit, m_perVertex;
+    std::vector<BoneSet> m_triangleBones;
+    std::vector<BoneSet> m_batches;
 };
 
 void CBatcher::ReadSkin(unsigned v, float afWeights[4], float afBones[4]) const
 {
-    const unsigned char *pVertex = iVertices + size_t(v) * iStride;
-    ZorTReadElement(afWeights, pVertex + iWeightOffset, iWeightType, iPerVertex);
-    ZorTReadElement(afBones, pVertex + iBoneOffset, iBoneType, iPerVertex);
+    const unsigned char *pVertex = m_vertices + size_t(v) * m_stride;
+    ZorTReadElement(afWeights, pVertex + m_weightOffset, m_weightType, m_perVertex);
+    ZorTReadElement(afBones, pVertex + m_boneOffset, m_boneType, m_perVertex);
 }
 
 // The distinct bones that the triangle's vertices use with a weight; false
@@ -102,14 +102,14 @@ bool CBatcher::TriangleBones(unsigned t, BoneSet &set) const
     set.clear();
     for (unsigned n = 0; n < 3; ++n) {
         float afWeights[4], afBones[4];
-        ReadSkin(iIndices[3 * t + n], afWeights, afBones);
-        for (unsigned k = 0; k < iPerVertex; ++k) {
+        ReadSkin(m_indices[3 * t + n], afWeights, afBones);
+        for (unsigned k = 0; k < m_perVertex; ++k) {
             int nBone = BoneNumber(afBones[k]);
             if (afWeights[k] != 0 && nBone >= 0 && !Contains(set, nBone))
                 set.push_back(nBone);
         }
     }
-    return set.size() <= iLimit;
+    return set.size() <= m_limit;
 }
 
 // Each triangle goes to the first batch that holds all its bones, or to the
@@ -117,15 +117,15 @@ bool CBatcher::TriangleBones(unsigned t, BoneSet &set) const
 // triangle's set), or starts a batch.
 bool CBatcher::MakeBatches()
 {
-    iTriangleBones.resize(iTriangleCount);
-    for (unsigned t = 0; t < iTriangleCount; ++t) {
-        BoneSet &set = iTriangleBones[t];
+    m_triangleBones.resize(m_triangleCount);
+    for (unsigned t = 0; t < m_triangleCount; ++t) {
+        BoneSet &set = m_triangleBones[t];
         if (!TriangleBones(t, set))
             return false;
-        auto batch = std::find_if(iBatches.begin(), iBatches.end(),
+        auto batch = std::find_if(m_batches.begin(), m_batches.end(),
                                   [&](const BoneSet &b) { return Includes(b, set) || Includes(set, b); });
-        if (batch == iBatches.end())
-            iBatches.push_back(set);
+        if (batch == m_batches.end())
+            m_batches.push_back(set);
         else if (!Includes(*batch, set))
             *batch = set;
     }
@@ -136,44 +136,44 @@ bool CBatcher::MakeBatches()
 // new bones while the sum stays within the limit.
 void CBatcher::MergeBatches()
 {
-    for (size_t c = 0; c < iBatches.size(); ++c) {
+    for (size_t c = 0; c < m_batches.size(); ++c) {
         for (;;) {
             size_t nBest = 0;
             unsigned nBestNew = kNone;
-            for (size_t d = c + 1; d < iBatches.size(); ++d) {
-                unsigned nNew = NewBones(iBatches[c], iBatches[d]);
-                if (nNew < iLimit && iBatches[c].size() + nNew <= iLimit && nNew < nBestNew) {
+            for (size_t d = c + 1; d < m_batches.size(); ++d) {
+                unsigned nNew = NewBones(m_batches[c], m_batches[d]);
+                if (nNew < m_limit && m_batches[c].size() + nNew <= m_limit && nNew < nBestNew) {
                     nBest = d;
                     nBestNew = nNew;
                 }
             }
             if (nBestNew == kNone)
                 break;
-            for (int b : iBatches[nBest])
-                if (!Contains(iBatches[c], b))
-                    iBatches[c].push_back(b);
-            iBatches.erase(iBatches.begin() + nBest);
+            for (int b : m_batches[nBest])
+                if (!Contains(m_batches[c], b))
+                    m_batches[c].push_back(b);
+            m_batches.erase(m_batches.begin() + nBest);
         }
     }
 }
 
 bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned char **ppOut, uint16_t *pNewIndices)
 {
-    const size_t nBatches = iBatches.size();
+    const size_t nBatches = m_batches.size();
     std::vector<std::vector<unsigned>> members(nBatches);
-    for (unsigned t = 0; t < iTriangleCount; ++t) {
+    for (unsigned t = 0; t < m_triangleCount; ++t) {
         size_t k = 0;
-        while (!Includes(iBatches[k], iTriangleBones[t]))
+        while (!Includes(m_batches[k], m_triangleBones[t]))
             ++k;
         members[k].push_back(t);
     }
 
-    psBatches->pnBatches = static_cast<int *>(ZorTCallocArray(nBatches, size_t(iLimit) * sizeof(int)));
+    psBatches->pnBatches = static_cast<int *>(ZorTCallocArray(nBatches, size_t(m_limit) * sizeof(int)));
     psBatches->pnBatchBoneCnt = static_cast<int *>(ZorTMallocArray(nBatches, sizeof(int)));
     psBatches->pnBatchOffset = static_cast<int *>(ZorTMallocArray(nBatches, sizeof(int)));
     if (!psBatches->pnBatches || !psBatches->pnBatchBoneCnt || !psBatches->pnBatchOffset)
         return false;
-    psBatches->nBatchBoneMax = iLimit;
+    psBatches->nBatchBoneMax = m_limit;
     psBatches->nBatchCount = unsigned(nBatches);
 
     // Copies of every input vertex, each with its remapped bone indices.
@@ -182,18 +182,18 @@ bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned
     size_t nCapacity = 0;
     unsigned nOut = 0, nWritten = 0;
     for (size_t k = 0; k < nBatches; ++k) {
-        const BoneSet &set = iBatches[k];
-        std::copy(set.begin(), set.end(), psBatches->pnBatches + k * iLimit);
+        const BoneSet &set = m_batches[k];
+        std::copy(set.begin(), set.end(), psBatches->pnBatches + k * m_limit);
         psBatches->pnBatchBoneCnt[k] = int(set.size());
         psBatches->pnBatchOffset[k] = int(nWritten);
         for (unsigned t : members[k]) {
             for (unsigned n = 0; n < 3; ++n) {
-                unsigned v = iIndices[3 * t + n];
+                unsigned v = m_indices[3 * t + n];
                 float afWeights[4], afBones[4];
                 ReadSkin(v, afWeights, afBones);
-                const bool bDropped = DropBonelessWeights(afWeights, afBones, iPerVertex);
+                const bool bDropped = DropBonelessWeights(afWeights, afBones, m_perVertex);
                 std::array<float, 4> local{};
-                for (unsigned b = 0; b < iPerVertex; ++b) {
+                for (unsigned b = 0; b < m_perVertex; ++b) {
                     auto at = std::find(set.begin(), set.end(), BoneNumber(afBones[b]));
                     local[b] = afWeights[b] == 0 || at == set.end() ? 0.0f : float(at - set.begin());
                 }
@@ -205,18 +205,19 @@ bool CBatcher::Output(CHulSkinBatches *psBatches, unsigned *pnOutCount, unsigned
                         return false;
                     if (nOut == nCapacity) {
                         nCapacity = nCapacity ? 2 * nCapacity : 256;
-                        void *pGrown =
-                            iStride && nCapacity <= SIZE_MAX / iStride ? realloc(*ppOut, nCapacity * iStride) : nullptr;
+                        void *pGrown = m_stride && nCapacity <= SIZE_MAX / m_stride
+                                           ? realloc(*ppOut, nCapacity * m_stride)
+                                           : nullptr;
                         if (!pGrown)
                             return false;
                         *ppOut = static_cast<unsigned char *>(pGrown);
                     }
                     c = nOut++;
-                    unsigned char *pCopy = *ppOut + size_t(c) * iStride;
-                    memcpy(pCopy, iVertices + size_t(v) * iStride, iStride);
-                    ZorTWriteElement(pCopy + iBoneOffset, iBoneType, iPerVertex, local.data());
+                    unsigned char *pCopy = *ppOut + size_t(c) * m_stride;
+                    memcpy(pCopy, m_vertices + size_t(v) * m_stride, m_stride);
+                    ZorTWriteElement(pCopy + m_boneOffset, m_boneType, m_perVertex, local.data());
                     if (bDropped)
-                        ZorTWriteElement(pCopy + iWeightOffset, iWeightType, iPerVertex, afWeights);
+                        ZorTWriteElement(pCopy + m_weightOffset, m_weightType, m_perVertex, afWeights);
                     copyBones.push_back(local);
                     nextCopy.push_back(firstCopy[v]);
                     firstCopy[v] = c;

@@ -27,35 +27,35 @@ class CPositionSet {
 public:
     void Resize(unsigned n)
     {
-        iWords.assign((n + 63) / 64, 0);
-        iSummary.assign((iWords.size() + 63) / 64, 0);
+        m_words.assign((n + 63) / 64, 0);
+        m_summary.assign((m_words.size() + 63) / 64, 0);
     }
     void Insert(unsigned p)
     {
-        iWords[p / 64] |= Bit(p);
-        iSummary[p / 4096] |= Bit(p / 64);
+        m_words[p / 64] |= Bit(p);
+        m_summary[p / 4096] |= Bit(p / 64);
     }
     void Erase(unsigned p)
     {
-        if (!(iWords[p / 64] &= ~Bit(p)))
-            iSummary[p / 4096] &= ~Bit(p / 64);
+        if (!(m_words[p / 64] &= ~Bit(p)))
+            m_summary[p / 4096] &= ~Bit(p / 64);
     }
     // The first member at p or after it, or kNone.
     unsigned Next(unsigned p) const
     {
         size_t w = p / 64;
-        if (w >= iWords.size())
+        if (w >= m_words.size())
             return kNone;
-        if (uint64_t m = iWords[w] & (~uint64_t(0) << (p % 64)))
+        if (uint64_t m = m_words[w] & (~uint64_t(0) << (p % 64)))
             return unsigned(64 * w + Lowest(m));
         ++w;
-        for (size_t s = w / 64; s < iSummary.size(); ++s) {
-            uint64_t m = iSummary[s];
+        for (size_t s = w / 64; s < m_summary.size(); ++s) {
+            uint64_t m = m_summary[s];
             if (s == w / 64)
                 m &= w % 64 ? ~uint64_t(0) << (w % 64) : ~uint64_t(0);
             if (m) {
                 size_t nWord = 64 * s + Lowest(m);
-                return unsigned(64 * nWord + Lowest(iWords[nWord]));
+                return unsigned(64 * nWord + Lowest(m_words[nWord]));
             }
         }
         return kNone;
@@ -69,8 +69,8 @@ private:
         return uint32_t(m) ? unsigned(__builtin_ctz(uint32_t(m))) : 32 + unsigned(__builtin_ctz(uint32_t(m >> 32)));
     }
 
-    std::vector<uint64_t> iWords;
-    std::vector<uint64_t> iSummary;
+    std::vector<uint64_t> m_words;
+    std::vector<uint64_t> m_summary;
 };
 
 // A group of at least the vertex limit. Its vertices keep their group order
@@ -78,10 +78,10 @@ private:
 // out of the sets, which hold by position the vertices still in it that have
 // exactly one free triangle, and those that have any.
 struct SLargeGroup {
-    Group iOrder;
-    unsigned iCount = 0;
-    CPositionSet iSingle;
-    CPositionSet iLive;
+    Group m_order;
+    unsigned m_count = 0;
+    CPositionSet m_single;
+    CPositionSet m_live;
 };
 
 // What blocks and candidates are compared by.
@@ -100,25 +100,25 @@ struct SEntry {
 
 // Triangles, vertices and the edges touched by one block or candidate.
 struct SBlock {
-    std::vector<unsigned> iVertices;
-    std::vector<unsigned> iTriangles;
-    int iEdgeScore = 0;
+    std::vector<unsigned> m_vertices;
+    std::vector<unsigned> m_triangles;
+    int m_edgeScore = 0;
 
     void Clear()
     {
-        iVertices.clear();
-        iTriangles.clear();
+        m_vertices.clear();
+        m_triangles.clear();
     }
-    bool Empty() const { return iVertices.empty(); }
-    SScore Score() const { return SScore{ unsigned(iTriangles.size()), unsigned(iVertices.size()), iEdgeScore }; }
+    bool Empty() const { return m_vertices.empty(); }
+    SScore Score() const { return SScore{ unsigned(m_triangles.size()), unsigned(m_vertices.size()), m_edgeScore }; }
 };
 
 class CGeometrySort {
 public:
     CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles, unsigned nVertexLimit,
                   unsigned nTriangleLimit)
-        : iIndices(pIndices), iVertexCount(nVertices), iTriangleCount(nTriangles), iVertexLimit(nVertexLimit),
-          iTriangleLimit(nTriangleLimit)
+        : m_indices(pIndices), m_vertexCount(nVertices), m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit),
+          m_triangleLimit(nTriangleLimit)
     {
     }
 
@@ -135,18 +135,18 @@ private:
         SScore sScore{};
     };
 
-    const uint16_t *Corners(unsigned t) const { return &iCorners[3 * t]; }
-    const SEntry *List(unsigned v) const { return &iEntries[iListStart[v]]; }
-    const SEntry *ListEnd(unsigned v) const { return &iEntries[iListStart[v]] + iValence[v]; }
+    const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
+    const SEntry *List(unsigned v) const { return &m_entries[m_listStart[v]]; }
+    const SEntry *ListEnd(unsigned v) const { return &m_entries[m_listStart[v]] + m_valence[v]; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
     void LeaveLarge(unsigned v);
     void PopLarge();
 
-    bool InBlock(unsigned v) const { return iVertexMark[v] == iBlockStamp; }
+    bool InBlock(unsigned v) const { return m_vertexMark[v] == m_blockStamp; }
     // Emitted, in the block, or (while one is gathered) in the candidate.
-    bool Taken(unsigned t) const { return iTriangleMark[t] >= iBlockStamp; }
+    bool Taken(unsigned t) const { return m_triangleMark[t] >= m_blockStamp; }
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void CountOpen(unsigned v);
@@ -167,79 +167,79 @@ private:
     // vertices its growth looked at is emitted: the growth reads nothing
     // else, so the kept block is exactly the one a new growth would give.
     struct SGrowth {
-        SBlock iBlock;
+        SBlock m_block;
         bool bFull = false;
         bool bValid = false;
     };
 
-    const uint16_t *iIndices;
+    const uint16_t *m_indices;
     // Triangles are numbered inside by their smallest vertex (in input order
     // among equals), so that the triangles round a vertex lie close together
     // in memory whatever order they come in; the lists keep input order.
-    std::vector<unsigned> iInternal; // per input triangle: its inside number
-    std::vector<uint16_t> iCorners;  // per inside number: the three indices
-    unsigned iVertexCount;
-    unsigned iTriangleCount;
-    unsigned iVertexLimit;
-    unsigned iTriangleLimit;
+    std::vector<unsigned> m_internal; // per input triangle: its inside number
+    std::vector<uint16_t> m_corners;  // per inside number: the three indices
+    unsigned m_vertexCount;
+    unsigned m_triangleCount;
+    unsigned m_vertexLimit;
+    unsigned m_triangleLimit;
 
-    std::vector<unsigned> iValence; // not yet emitted triangles per vertex
-    // Vertex v's free triangles: iEntries[iListStart[v] ...], iValence[v] of
+    std::vector<unsigned> m_valence; // not yet emitted triangles per vertex
+    // Vertex v's free triangles: m_entries[m_listStart[v] ...], m_valence[v] of
     // them, in triangle order (emitted ones leave the list).
-    std::vector<unsigned> iListStart;
-    std::vector<SEntry> iEntries;
-    std::vector<unsigned> iTriangleEdges; // 3 per triangle: a-b, b-c, c-a
-    std::vector<unsigned> iEdgeCount;     // not yet emitted triangles per edge
+    std::vector<unsigned> m_listStart;
+    std::vector<SEntry> m_entries;
+    std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
+    std::vector<unsigned> m_edgeCount;     // not yet emitted triangles per edge
 
-    std::vector<std::vector<Group>> iBuckets; // bucket k: groups of k + 3 vertices
-    std::vector<SLargeGroup> iLarge;
-    std::vector<unsigned> iLargeGroup;    // per vertex: its large group, or kNone
-    std::vector<unsigned> iLargePosition; // and its position there
+    std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
+    std::vector<SLargeGroup> m_large;
+    std::vector<unsigned> m_largeGroup;    // per vertex: its large group, or kNone
+    std::vector<unsigned> m_largePosition; // and its position there
 
-    SBlock iCurrent, iBest;
+    SBlock m_current, m_best;
     // While the large groups are tried: the best of the kept full growths,
-    // copied into iBest once the trying is over.
-    const SBlock *iBestGrowth = nullptr;
+    // copied into m_best once the trying is over.
+    const SBlock *m_bestGrowth = nullptr;
     // Membership of the current block by stamps, so that a reset is free: a
     // vertex or triangle is in the block when its mark is the block stamp;
     // an emitted triangle's mark is kEmitted. While a candidate is gathered
     // its vertices and triangles carry the block stamp too.
-    std::vector<unsigned> iVertexMark, iTriangleMark;
-    unsigned iBlockStamp = 0;
+    std::vector<unsigned> m_vertexMark, m_triangleMark;
+    unsigned m_blockStamp = 0;
     // Per edge, the triangles on it of the block or candidate being scored.
     struct STally {
         unsigned nStamp = 0;
         unsigned nCount = 0;
     };
-    std::vector<STally> iEdgeTally;
-    unsigned iEdgeStamp = 0;
+    std::vector<STally> m_edgeTally;
+    unsigned m_edgeStamp = 0;
     // Per block vertex while a block grows: its list entries neither taken
     // nor emitted.
-    std::vector<unsigned> iOpen;
+    std::vector<unsigned> m_open;
     // The candidate last built: its new vertices and its triangles.
-    unsigned iNewVertices[3];
-    std::vector<unsigned> iGathered;
-    std::vector<SGrowth> iGrowth; // per seed vertex
+    unsigned m_newVertices[3];
+    std::vector<unsigned> m_gathered;
+    std::vector<SGrowth> m_growth; // per seed vertex
     // Per vertex, the seeds whose growth looked at it: a list of nodes from
-    // iFirstReader[v] (kNone: none); lists that are done with go to the
+    // m_firstReader[v] (kNone: none); lists that are done with go to the
     // free list, so that nodes are allocated only while the most are in use.
     struct SReader {
         unsigned nSeed;
         unsigned nNext;
     };
-    std::vector<SReader> iReaders;
-    std::vector<unsigned> iFirstReader;
-    unsigned iFreeReader = kNone;
-    // The vertices the growth under way has looked at: iLookedAt[0 .. iLooked).
-    std::vector<unsigned> iLookedAt, iLookMark;
-    unsigned iLooked = 0, iLookStamp = 0;
-    // iMemo: per triangle, its candidate's score as built in growth step
-    // nBuilt (SMemo). It holds while the block changes nowhere near: iTouched
+    std::vector<SReader> m_readers;
+    std::vector<unsigned> m_firstReader;
+    unsigned m_freeReader = kNone;
+    // The vertices the growth under way has looked at: m_lookedAt[0 .. m_looked).
+    std::vector<unsigned> m_lookedAt, m_lookMark;
+    unsigned m_looked = 0, m_lookStamp = 0;
+    // m_memo: per triangle, its candidate's score as built in growth step
+    // nBuilt (SMemo). It holds while the block changes nowhere near: m_touched
     // is, per vertex, the last step that added one of its triangles or a
     // vertex of a triangle next to it to the block.
-    std::vector<SMemo> iMemo;
-    std::vector<unsigned> iTouched;
-    unsigned iStep = 0;
+    std::vector<SMemo> m_memo;
+    std::vector<unsigned> m_touched;
+    unsigned m_step = 0;
 };
 
 // Counting sort: the positions 0 .. n-1 ordered by key (keys below
@@ -258,81 +258,82 @@ template <typename Key> std::vector<unsigned> OrderByKey(unsigned n, unsigned nK
 
 void CGeometrySort::BuildAdjacency()
 {
-    const unsigned nSides = 3 * iTriangleCount;
+    const unsigned nSides = 3 * m_triangleCount;
     auto smallest = [this](unsigned t) {
-        return std::min({ iIndices[3 * t], iIndices[3 * t + 1], iIndices[3 * t + 2] });
+        return std::min({ m_indices[3 * t], m_indices[3 * t + 1], m_indices[3 * t + 2] });
     };
-    const std::vector<unsigned> byVertex = OrderByKey(iTriangleCount, iVertexCount, smallest);
-    iInternal.resize(iTriangleCount);
-    iCorners.resize(nSides);
-    for (unsigned t = 0; t < iTriangleCount; ++t) {
-        iInternal[byVertex[t]] = t;
-        std::copy_n(iIndices + 3 * byVertex[t], 3, &iCorners[3 * t]);
+    const std::vector<unsigned> byVertex = OrderByKey(m_triangleCount, m_vertexCount, smallest);
+    m_internal.resize(m_triangleCount);
+    m_corners.resize(nSides);
+    for (unsigned t = 0; t < m_triangleCount; ++t) {
+        m_internal[byVertex[t]] = t;
+        std::copy_n(m_indices + 3 * byVertex[t], 3, &m_corners[3 * t]);
     }
 
-    iValence.assign(iVertexCount, 0);
+    m_valence.assign(m_vertexCount, 0);
     for (unsigned i = 0; i < nSides; ++i)
-        ++iValence[iIndices[i]];
-    iListStart.assign(iVertexCount + 1, 0);
-    for (unsigned v = 0; v < iVertexCount; ++v)
-        iListStart[v + 1] = iListStart[v] + iValence[v];
-    iEntries.resize(nSides);
-    std::vector<unsigned> fill(iListStart.begin(), iListStart.end() - 1);
+        ++m_valence[m_indices[i]];
+    m_listStart.assign(m_vertexCount + 1, 0);
+    for (unsigned v = 0; v < m_vertexCount; ++v)
+        m_listStart[v + 1] = m_listStart[v] + m_valence[v];
+    m_entries.resize(nSides);
+    std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
     for (unsigned i = 0; i < nSides; ++i) {
-        const unsigned t = iInternal[i / 3], n = i % 3;
-        iEntries[fill[iIndices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] } };
+        const unsigned t = m_internal[i / 3], n = i % 3;
+        m_entries[fill[m_indices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] } };
     }
 
     // Edges as undirected vertex pairs: the sides are gone through by their
     // smaller vertex, and those with the same larger vertex share an edge;
     // an edge's count is the number of sides naming it.
     auto ends = [this](unsigned i) {
-        const unsigned a = iCorners[i], b = iCorners[i % 3 == 2 ? i - 2 : i + 1];
+        const unsigned a = m_corners[i], b = m_corners[i % 3 == 2 ? i - 2 : i + 1];
         return std::make_pair(std::min(a, b), std::max(a, b));
     };
-    const std::vector<unsigned> bySmaller = OrderByKey(nSides, iVertexCount, [&](unsigned i) { return ends(i).first; });
-    std::vector<unsigned> lastSmaller(iVertexCount, kNone), edgeOf(iVertexCount);
-    iTriangleEdges.resize(nSides);
+    const std::vector<unsigned> bySmaller =
+        OrderByKey(nSides, m_vertexCount, [&](unsigned i) { return ends(i).first; });
+    std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
+    m_triangleEdges.resize(nSides);
     for (unsigned i : bySmaller) {
         const auto [a, b] = ends(i);
         if (lastSmaller[b] != a) {
             lastSmaller[b] = a;
-            edgeOf[b] = unsigned(iEdgeCount.size());
-            iEdgeCount.push_back(0);
+            edgeOf[b] = unsigned(m_edgeCount.size());
+            m_edgeCount.push_back(0);
         }
-        ++iEdgeCount[edgeOf[b]];
-        iTriangleEdges[i] = edgeOf[b];
+        ++m_edgeCount[edgeOf[b]];
+        m_triangleEdges[i] = edgeOf[b];
     }
-    iVertexMark.assign(iVertexCount, 0);
-    iTriangleMark.assign(iTriangleCount, 0);
-    iEdgeTally.assign(iEdgeCount.size(), STally{});
-    iOpen.assign(iVertexCount, 0);
+    m_vertexMark.assign(m_vertexCount, 0);
+    m_triangleMark.assign(m_triangleCount, 0);
+    m_edgeTally.assign(m_edgeCount.size(), STally{});
+    m_open.assign(m_vertexCount, 0);
     unsigned nMaxValence = 0;
-    for (unsigned v = 0; v < iVertexCount; ++v)
-        nMaxValence = std::max(nMaxValence, iValence[v]);
-    iGathered.resize(3 * size_t(nMaxValence));
-    iGrowth.resize(iVertexCount);
-    iFirstReader.assign(iVertexCount, kNone);
-    iLookMark.assign(iVertexCount, 0);
-    iLookedAt.resize(iVertexCount);
-    iMemo.resize(iTriangleCount);
-    iTouched.assign(iVertexCount, 0);
-    iLargeGroup.assign(iVertexCount, kNone);
-    iLargePosition.assign(iVertexCount, 0);
+    for (unsigned v = 0; v < m_vertexCount; ++v)
+        nMaxValence = std::max(nMaxValence, m_valence[v]);
+    m_gathered.resize(3 * size_t(nMaxValence));
+    m_growth.resize(m_vertexCount);
+    m_firstReader.assign(m_vertexCount, kNone);
+    m_lookMark.assign(m_vertexCount, 0);
+    m_lookedAt.resize(m_vertexCount);
+    m_memo.resize(m_triangleCount);
+    m_touched.assign(m_vertexCount, 0);
+    m_largeGroup.assign(m_vertexCount, kNone);
+    m_largePosition.assign(m_vertexCount, 0);
 
     // Connected components, each collected from its first vertex outwards.
-    iBuckets.resize(iVertexLimit - 2);
-    std::vector<bool> visited(iVertexCount, false);
-    for (unsigned s = 0; s < iVertexCount; ++s) {
+    m_buckets.resize(m_vertexLimit - 2);
+    std::vector<bool> visited(m_vertexCount, false);
+    for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
         Group g{ s };
         visited[s] = true;
         for (size_t i = 0; i < g.size(); ++i) {
             unsigned v = g[i];
-            for (unsigned k = iListStart[v]; k < iListStart[v + 1]; ++k)
+            for (unsigned k = m_listStart[v]; k < m_listStart[v + 1]; ++k)
                 for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(iEntries[k].nTriangle)[n];
+                    unsigned w = Corners(m_entries[k].nTriangle)[n];
                     if (!visited[w]) {
                         visited[w] = true;
                         g.push_back(w);
@@ -347,19 +348,19 @@ void CGeometrySort::BuildAdjacency()
 // compaction) share bucket 0 with the groups of 3.
 void CGeometrySort::PutGroup(Group &&g)
 {
-    if (g.size() < iVertexLimit) {
-        iBuckets[g.size() < 3 ? 0 : g.size() - 3].push_back(std::move(g));
+    if (g.size() < m_vertexLimit) {
+        m_buckets[g.size() < 3 ? 0 : g.size() - 3].push_back(std::move(g));
         return;
     }
-    SLargeGroup &large = iLarge.emplace_back();
-    large.iOrder = std::move(g);
-    large.iCount = unsigned(large.iOrder.size());
-    large.iSingle.Resize(large.iCount);
-    large.iLive.Resize(large.iCount);
-    for (unsigned p = 0; p < large.iCount; ++p) {
-        unsigned v = large.iOrder[p];
-        iLargeGroup[v] = unsigned(iLarge.size() - 1);
-        iLargePosition[v] = p;
+    SLargeGroup &large = m_large.emplace_back();
+    large.m_order = std::move(g);
+    large.m_count = unsigned(large.m_order.size());
+    large.m_single.Resize(large.m_count);
+    large.m_live.Resize(large.m_count);
+    for (unsigned p = 0; p < large.m_count; ++p) {
+        unsigned v = large.m_order[p];
+        m_largeGroup[v] = unsigned(m_large.size() - 1);
+        m_largePosition[v] = p;
         UpdateLarge(v);
     }
 }
@@ -367,58 +368,58 @@ void CGeometrySort::PutGroup(Group &&g)
 // Brings the sets of v's large group up to date with v's free triangles.
 void CGeometrySort::UpdateLarge(unsigned v)
 {
-    if (iLargeGroup[v] == kNone)
+    if (m_largeGroup[v] == kNone)
         return;
-    SLargeGroup &g = iLarge[iLargeGroup[v]];
-    unsigned p = iLargePosition[v];
-    if (iValence[v] == 1)
-        g.iSingle.Insert(p);
+    SLargeGroup &g = m_large[m_largeGroup[v]];
+    unsigned p = m_largePosition[v];
+    if (m_valence[v] == 1)
+        g.m_single.Insert(p);
     else
-        g.iSingle.Erase(p);
-    if (iValence[v] > 0)
-        g.iLive.Insert(p);
+        g.m_single.Erase(p);
+    if (m_valence[v] > 0)
+        g.m_live.Insert(p);
     else
-        g.iLive.Erase(p);
+        g.m_live.Erase(p);
 }
 
 void CGeometrySort::LeaveLarge(unsigned v)
 {
-    SLargeGroup &g = iLarge[iLargeGroup[v]];
-    g.iSingle.Erase(iLargePosition[v]);
-    g.iLive.Erase(iLargePosition[v]);
-    --g.iCount;
-    iLargeGroup[v] = kNone;
+    SLargeGroup &g = m_large[m_largeGroup[v]];
+    g.m_single.Erase(m_largePosition[v]);
+    g.m_live.Erase(m_largePosition[v]);
+    --g.m_count;
+    m_largeGroup[v] = kNone;
 }
 
 // Takes the last large group off the large list.
 void CGeometrySort::PopLarge()
 {
-    const unsigned nGroup = unsigned(iLarge.size() - 1);
-    for (unsigned v : iLarge.back().iOrder)
-        if (iLargeGroup[v] == nGroup)
-            iLargeGroup[v] = kNone;
-    iLarge.pop_back();
+    const unsigned nGroup = unsigned(m_large.size() - 1);
+    for (unsigned v : m_large.back().m_order)
+        if (m_largeGroup[v] == nGroup)
+            m_largeGroup[v] = kNone;
+    m_large.pop_back();
 }
 
 void CGeometrySort::KeepLiveVertices(Group &g) const
 {
-    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return iValence[v] == 0; }), g.end());
+    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return m_valence[v] == 0; }), g.end());
 }
 
 void CGeometrySort::MarkBlock(const SBlock &b)
 {
-    ++iBlockStamp;
-    for (unsigned v : b.iVertices)
-        iVertexMark[v] = iBlockStamp;
-    for (unsigned t : b.iTriangles)
-        if (iTriangleMark[t] != kEmitted)
-            iTriangleMark[t] = iBlockStamp;
+    ++m_blockStamp;
+    for (unsigned v : b.m_vertices)
+        m_vertexMark[v] = m_blockStamp;
+    for (unsigned t : b.m_triangles)
+        if (m_triangleMark[t] != kEmitted)
+            m_triangleMark[t] = m_blockStamp;
 }
 
 void CGeometrySort::AddToBlock(unsigned v)
 {
-    iCurrent.iVertices.push_back(v);
-    iVertexMark[v] = iBlockStamp;
+    m_current.m_vertices.push_back(v);
+    m_vertexMark[v] = m_blockStamp;
 }
 
 void CGeometrySort::CountOpen(unsigned v)
@@ -426,12 +427,12 @@ void CGeometrySort::CountOpen(unsigned v)
     unsigned nOpen = 0;
     for (const SEntry *p = List(v); p != ListEnd(v); ++p)
         nOpen += !Taken(p->nTriangle);
-    iOpen[v] = nOpen;
+    m_open[v] = nOpen;
 }
 
 // The candidate of the current block for triangle r: r's vertices that are
-// new to the block (iNewVertices), and the free triangles around them that
-// lie within the block and r (iGathered); bExists is false when the new
+// new to the block (m_newVertices), and the free triangles around them that
+// lie within the block and r (m_gathered); bExists is false when the new
 // vertices do not fit.
 void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
 {
@@ -439,17 +440,17 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     unsigned nNew = 0;
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = rv[n];
-        if (iLookMark[v] != iLookStamp) {
-            iLookMark[v] = iLookStamp;
-            iLookedAt[iLooked++] = v;
+        if (m_lookMark[v] != m_lookStamp) {
+            m_lookMark[v] = m_lookStamp;
+            m_lookedAt[m_looked++] = v;
         }
         // A corner met before is in the block or among the new ones already.
         if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
-            iNewVertices[nNew++] = v;
+            m_newVertices[nNew++] = v;
     }
     score.sScore = SScore{ 0, nNew, 0 };
     score.bCapped = false;
-    score.bExists = iVertexLimit - iCurrent.iVertices.size() >= nNew;
+    score.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
     if (!score.bExists)
         return;
     // r's new vertices count as block vertices while the triangles are
@@ -457,19 +458,20 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     // "not in the block" afterwards.
     // The marks are read through local pointers, which the stores to them
     // cannot be taken to change.
-    const unsigned nStamp = iBlockStamp;
-    unsigned *const pVertexMark = iVertexMark.data();
-    unsigned *const pTriangleMark = iTriangleMark.data();
+    const unsigned nStamp = m_blockStamp;
+    unsigned *const pVertexMark = m_vertexMark.data();
+    unsigned *const pTriangleMark = m_triangleMark.data();
     for (unsigned i = 0; i < nNew; ++i)
-        pVertexMark[iNewVertices[i]] = nStamp;
+        pVertexMark[m_newVertices[i]] = nStamp;
     // The triangle limit may cut the gathering short; a candidate is marked
     // capped as soon as it holds the room left, whether or not more would
     // have come (a capped score is only ever built again).
-    const size_t nRoom = iTriangleLimit > iCurrent.iTriangles.size() ? iTriangleLimit - iCurrent.iTriangles.size() : 0;
-    unsigned *const pFirst = iGathered.data();
-    unsigned *const pCap = pFirst + std::min(nRoom, iGathered.size());
+    const size_t nRoom =
+        m_triangleLimit > m_current.m_triangles.size() ? m_triangleLimit - m_current.m_triangles.size() : 0;
+    unsigned *const pFirst = m_gathered.data();
+    unsigned *const pCap = pFirst + std::min(nRoom, m_gathered.size());
     unsigned *pOut = pFirst;
-    ++iEdgeStamp;
+    ++m_edgeStamp;
     int nEdgeScore = 0;
     if (pOut == pCap)
         score.bCapped = true;
@@ -494,7 +496,7 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     for (const unsigned *p = pFirst; p != pOut; ++p)
         pTriangleMark[*p] = 0;
     for (unsigned i = 0; i < nNew; ++i)
-        pVertexMark[iNewVertices[i]] = 0;
+        pVertexMark[m_newVertices[i]] = 0;
 }
 
 // Builds the candidate for triangle r again and adds its new vertices and
@@ -506,24 +508,24 @@ void CGeometrySort::AddCandidate(unsigned r)
 {
     SMemo score;
     BuildCandidate(r, score);
-    const unsigned *pNew = iNewVertices, *pNewEnd = pNew + score.sScore.nVertices;
-    const unsigned *pAdded = iGathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
+    const unsigned *pNew = m_newVertices, *pNewEnd = pNew + score.sScore.nVertices;
+    const unsigned *pAdded = m_gathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
     for (const unsigned *p = pNew; p != pNewEnd; ++p)
         AddToBlock(*p);
     for (const unsigned *p = pAdded; p != pAddedEnd; ++p) {
-        iCurrent.iTriangles.push_back(*p);
-        iTriangleMark[*p] = iBlockStamp;
+        m_current.m_triangles.push_back(*p);
+        m_triangleMark[*p] = m_blockStamp;
         for (unsigned n = 0; n < 3; ++n) {
-            --iOpen[Corners(*p)[n]];
-            iTouched[Corners(*p)[n]] = iStep;
+            --m_open[Corners(*p)[n]];
+            m_touched[Corners(*p)[n]] = m_step;
         }
     }
     for (const unsigned *p = pNew; p != pNewEnd; ++p) {
         CountOpen(*p);
-        iTouched[*p] = iStep;
+        m_touched[*p] = m_step;
         for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry) {
-            iTouched[pEntry->nOther[0]] = iStep;
-            iTouched[pEntry->nOther[1]] = iStep;
+            m_touched[pEntry->nOther[0]] = m_step;
+            m_touched[pEntry->nOther[1]] = m_step;
         }
     }
 }
@@ -536,17 +538,17 @@ inline int CGeometrySort::AddEdges(unsigned t)
 {
     int nChange = 0;
     for (unsigned n = 0; n < 3; ++n) {
-        const unsigned e = iTriangleEdges[3 * t + n];
-        STally &tally = iEdgeTally[e];
-        if (tally.nStamp != iEdgeStamp) {
-            tally.nStamp = iEdgeStamp;
+        const unsigned e = m_triangleEdges[3 * t + n];
+        STally &tally = m_edgeTally[e];
+        if (tally.nStamp != m_edgeStamp) {
+            tally.nStamp = m_edgeStamp;
             tally.nCount = 0;
         }
         // With a free triangles on the edge (a > b), b of them counted
         // before this one: the edge scores -1 while b = a - 1 and b > 0,
         // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
         // b + 2 = a.
-        const unsigned a = iEdgeCount[e], b = tally.nCount++;
+        const unsigned a = m_edgeCount[e], b = tally.nCount++;
         nChange += int(a == b + 1) - int(a == b + 2);
     }
     return nChange;
@@ -554,9 +556,9 @@ inline int CGeometrySort::AddEdges(unsigned t)
 
 int CGeometrySort::EdgeScore(const SBlock &b)
 {
-    ++iEdgeStamp;
+    ++m_edgeStamp;
     int nScore = 0;
-    for (unsigned t : b.iTriangles)
+    for (unsigned t : b.m_triangles)
         nScore += AddEdges(t);
     return nScore;
 }
@@ -590,7 +592,7 @@ inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
 
 bool CGeometrySort::Full(const SBlock &b) const
 {
-    return iVertexLimit - b.iVertices.size() < 3 || b.iTriangles.size() >= iTriangleLimit;
+    return m_vertexLimit - b.m_vertices.size() < 3 || b.m_triangles.size() >= m_triangleLimit;
 }
 
 // The score of triangle t's candidate, built again only when the block has
@@ -600,15 +602,15 @@ bool CGeometrySort::Full(const SBlock &b) const
 // candidate that did not fit still does not.
 const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart)
 {
-    SMemo &memo = iMemo[t];
-    bool bValid = memo.nBuilt >= nGrowStart && iTouched[v] < memo.nBuilt && iTouched[entry.nOther[0]] < memo.nBuilt &&
-                  iTouched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped &&
-                  iCurrent.iTriangles.size() + memo.sScore.nTriangles < iTriangleLimit;
+    SMemo &memo = m_memo[t];
+    bool bValid = memo.nBuilt >= nGrowStart && m_touched[v] < memo.nBuilt && m_touched[entry.nOther[0]] < memo.nBuilt &&
+                  m_touched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped &&
+                  m_current.m_triangles.size() + memo.sScore.nTriangles < m_triangleLimit;
     if (bValid) {
-        memo.bExists = memo.bExists && iVertexLimit - iCurrent.iVertices.size() >= size_t(memo.sScore.nVertices);
+        memo.bExists = memo.bExists && m_vertexLimit - m_current.m_vertices.size() >= size_t(memo.sScore.nVertices);
         return memo;
     }
-    memo.nBuilt = iStep;
+    memo.nBuilt = m_step;
     BuildCandidate(t, memo);
     return memo;
 }
@@ -619,17 +621,17 @@ const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, con
 // that wins is built once more to be added.
 void CGeometrySort::Grow()
 {
-    const unsigned nGrowStart = iStep + 1;
-    for (unsigned v : iCurrent.iVertices)
+    const unsigned nGrowStart = m_step + 1;
+    for (unsigned v : m_current.m_vertices)
         CountOpen(v);
-    while (!iCurrent.Empty()) {
-        ++iStep;
+    while (!m_current.Empty()) {
+        ++m_step;
         unsigned nKept = kNone;
         SScore kept{};
-        for (size_t i = 0; i < iCurrent.iVertices.size(); ++i) {
-            const unsigned v = iCurrent.iVertices[i];
+        for (size_t i = 0; i < m_current.m_vertices.size(); ++i) {
+            const unsigned v = m_current.m_vertices[i];
             const SEntry *pEntry = List(v);
-            for (unsigned nOpen = iOpen[v]; nOpen > 0; ++pEntry) {
+            for (unsigned nOpen = m_open[v]; nOpen > 0; ++pEntry) {
                 const SEntry &entry = *pEntry;
                 const unsigned t = entry.nTriangle;
                 if (Taken(t))
@@ -645,7 +647,7 @@ void CGeometrySort::Grow()
         if (nKept == kNone)
             return;
         AddCandidate(nKept);
-        if (iCurrent.iTriangles.size() >= iTriangleLimit)
+        if (m_current.m_triangles.size() >= m_triangleLimit)
             return;
     }
 }
@@ -655,49 +657,49 @@ void CGeometrySort::Grow()
 // group and is split off as a group of its own.
 bool CGeometrySort::Start(unsigned s)
 {
-    SGrowth &growth = iGrowth[s];
+    SGrowth &growth = m_growth[s];
     if (!growth.bValid) {
-        iCurrent.Clear();
-        MarkBlock(iCurrent);
+        m_current.Clear();
+        MarkBlock(m_current);
         AddToBlock(s);
-        ++iLookStamp;
-        iLookedAt[0] = s;
-        iLooked = 1;
-        iLookMark[s] = iLookStamp;
+        ++m_lookStamp;
+        m_lookedAt[0] = s;
+        m_looked = 1;
+        m_lookMark[s] = m_lookStamp;
         Grow();
-        growth.bFull = Full(iCurrent);
+        growth.bFull = Full(m_current);
         if (growth.bFull)
-            iCurrent.iEdgeScore = EdgeScore(iCurrent);
-        growth.iBlock = iCurrent;
+            m_current.m_edgeScore = EdgeScore(m_current);
+        growth.m_block = m_current;
         growth.bValid = true;
-        for (unsigned i = 0; i < iLooked; ++i) {
-            const unsigned v = iLookedAt[i];
-            unsigned nNode = iFreeReader;
+        for (unsigned i = 0; i < m_looked; ++i) {
+            const unsigned v = m_lookedAt[i];
+            unsigned nNode = m_freeReader;
             if (nNode == kNone) {
-                nNode = unsigned(iReaders.size());
-                iReaders.emplace_back();
+                nNode = unsigned(m_readers.size());
+                m_readers.emplace_back();
             } else
-                iFreeReader = iReaders[nNode].nNext;
-            iReaders[nNode] = SReader{ s, iFirstReader[v] };
-            iFirstReader[v] = nNode;
+                m_freeReader = m_readers[nNode].nNext;
+            m_readers[nNode] = SReader{ s, m_firstReader[v] };
+            m_firstReader[v] = nNode;
         }
     }
     if (growth.bFull) {
-        if (!iBestGrowth || Better(growth.iBlock.Score(), iBestGrowth->Score()))
-            iBestGrowth = &growth.iBlock;
+        if (!m_bestGrowth || Better(growth.m_block.Score(), m_bestGrowth->Score()))
+            m_bestGrowth = &growth.m_block;
         return false;
     }
-    iCurrent = growth.iBlock;
-    MarkBlock(iCurrent);
-    const unsigned nGroup = unsigned(iLarge.size() - 1);
-    for (unsigned v : iCurrent.iVertices)
-        if (iLargeGroup[v] == nGroup)
+    m_current = growth.m_block;
+    MarkBlock(m_current);
+    const unsigned nGroup = unsigned(m_large.size() - 1);
+    for (unsigned v : m_current.m_vertices)
+        if (m_largeGroup[v] == nGroup)
             LeaveLarge(v);
-    PutGroup(Group(iCurrent.iVertices));
-    if (iLarge.back().iCount < iVertexLimit) {
+    PutGroup(Group(m_current.m_vertices));
+    if (m_large.back().m_count < m_vertexLimit) {
         Group rest;
-        for (unsigned v : iLarge.back().iOrder)
-            if (iLargeGroup[v] == nGroup && iValence[v] > 0)
+        for (unsigned v : m_large.back().m_order)
+            if (m_largeGroup[v] == nGroup && m_valence[v] > 0)
                 rest.push_back(v);
         PopLarge();
         if (!rest.empty())
@@ -708,14 +710,14 @@ bool CGeometrySort::Start(unsigned s)
 
 void CGeometrySort::AddGroupToBest(const Group &g)
 {
-    MarkBlock(iBest);
+    MarkBlock(m_best);
     for (unsigned v : g) {
-        iBest.iVertices.push_back(v);
+        m_best.m_vertices.push_back(v);
         for (const SEntry *p = List(v); p != ListEnd(v); ++p) {
             unsigned t = p->nTriangle;
             if (!Taken(t)) {
-                iTriangleMark[t] = iBlockStamp;
-                iBest.iTriangles.push_back(t);
+                m_triangleMark[t] = m_blockStamp;
+                m_best.m_triangles.push_back(t);
             }
         }
     }
@@ -725,57 +727,57 @@ void CGeometrySort::AddGroupToBest(const Group &g)
 // final growth from, or kNoBucket.
 int CGeometrySort::MakeBlock()
 {
-    iBestGrowth = nullptr;
-    while (!iLarge.empty()) {
-        const SLargeGroup &g = iLarge.back();
+    m_bestGrowth = nullptr;
+    while (!m_large.empty()) {
+        const SLargeGroup &g = m_large.back();
         // A start that splits the group may take it off the list.
         bool bSplit = false;
-        for (unsigned p = g.iSingle.Next(0); p != kNone; p = g.iSingle.Next(p + 1))
-            if ((bSplit = Start(g.iOrder[p])))
+        for (unsigned p = g.m_single.Next(0); p != kNone; p = g.m_single.Next(p + 1))
+            if ((bSplit = Start(g.m_order[p])))
                 break;
         if (bSplit)
             continue;
-        if (!iBestGrowth) {
-            unsigned p = g.iLive.Next(0);
-            if (p != kNone && Start(g.iOrder[p]))
+        if (!m_bestGrowth) {
+            unsigned p = g.m_live.Next(0);
+            if (p != kNone && Start(g.m_order[p]))
                 continue;
-            if (!iBestGrowth) {
+            if (!m_bestGrowth) {
                 PopLarge();
                 continue;
             }
         }
-        iBest = *iBestGrowth;
-        if (Full(iBest))
+        m_best = *m_bestGrowth;
+        if (Full(m_best))
             return kNoBucket;
         break;
     }
     // A split may have emptied the large list after a full growth was kept.
-    if (iBest.Empty() && iBestGrowth)
-        iBest = *iBestGrowth;
+    if (m_best.Empty() && m_bestGrowth)
+        m_best = *m_bestGrowth;
 
-    int nRoom = int(iVertexLimit - iBest.iVertices.size());
+    int nRoom = int(m_vertexLimit - m_best.m_vertices.size());
     for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
-        if (iBuckets[k].empty()) {
+        if (m_buckets[k].empty()) {
             --k;
             continue;
         }
-        Group g = std::move(iBuckets[k].back());
-        iBuckets[k].pop_back();
+        Group g = std::move(m_buckets[k].back());
+        m_buckets[k].pop_back();
         AddGroupToBest(g);
-        nRoom = int(iVertexLimit - iBest.iVertices.size());
+        nRoom = int(m_vertexLimit - m_best.m_vertices.size());
         k = std::min(k, nRoom - 3);
     }
-    if (Full(iBest))
+    if (Full(m_best))
         return kNoBucket;
 
-    iCurrent = iBest;
-    MarkBlock(iCurrent);
-    for (int j = int(iVertexLimit) - 3; j >= 1; --j) {
-        if (iBuckets[j].empty())
+    m_current = m_best;
+    MarkBlock(m_current);
+    for (int j = int(m_vertexLimit) - 3; j >= 1; --j) {
+        if (m_buckets[j].empty())
             continue;
-        AddToBlock(iBuckets[j].back().front());
+        AddToBlock(m_buckets[j].back().front());
         Grow();
-        iBest = iCurrent;
+        m_best = m_current;
         return j;
     }
     return kNoBucket;
@@ -783,61 +785,61 @@ int CGeometrySort::MakeBlock()
 
 void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
-    iTriangleMark[t] = kEmitted;
+    m_triangleMark[t] = kEmitted;
     const uint16_t *tv = Corners(t);
     for (unsigned n = 0; n < 3; ++n)
         if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
-            SEntry *pList = &iEntries[iListStart[tv[n]]];
-            std::remove_if(pList, pList + iValence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
+            SEntry *pList = &m_entries[m_listStart[tv[n]]];
+            std::remove_if(pList, pList + m_valence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
         }
     for (unsigned n = 0; n < 3; ++n) {
-        unsigned &nFirst = iFirstReader[Corners(t)[n]];
+        unsigned &nFirst = m_firstReader[Corners(t)[n]];
         if (nFirst != kNone) {
             unsigned nLast = nFirst;
-            for (;; nLast = iReaders[nLast].nNext) {
-                iGrowth[iReaders[nLast].nSeed].bValid = false;
-                if (iReaders[nLast].nNext == kNone)
+            for (;; nLast = m_readers[nLast].nNext) {
+                m_growth[m_readers[nLast].nSeed].bValid = false;
+                if (m_readers[nLast].nNext == kNone)
                     break;
             }
-            iReaders[nLast].nNext = iFreeReader;
-            iFreeReader = nFirst;
+            m_readers[nLast].nNext = m_freeReader;
+            m_freeReader = nFirst;
             nFirst = kNone;
         }
-        --iValence[Corners(t)[n]];
+        --m_valence[Corners(t)[n]];
         UpdateLarge(Corners(t)[n]);
-        --iEdgeCount[iTriangleEdges[3 * t + n]];
+        --m_edgeCount[m_triangleEdges[3 * t + n]];
         *pOut++ = Corners(t)[n];
     }
 }
 
 void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
 {
-    std::vector<uint16_t> order(3 * iTriangleCount);
+    std::vector<uint16_t> order(3 * m_triangleCount);
     uint16_t *pOut = order.data();
     unsigned nEmitted = 0;
-    while (nEmitted < iTriangleCount) {
-        iCurrent.Clear();
-        iBest.Clear();
+    while (nEmitted < m_triangleCount) {
+        m_current.Clear();
+        m_best.Clear();
         int j = MakeBlock();
-        if (iBest.Empty()) {
+        if (m_best.Empty()) {
             // Nothing is left to group: triangles that no group reaches any
             // more go out in input order, so that the loop always ends.
             unsigned nFirst = nEmitted;
-            for (unsigned t : iInternal)
-                if (iTriangleMark[t] != kEmitted)
+            for (unsigned t : m_internal)
+                if (m_triangleMark[t] != kEmitted)
                     Emit(t, pOut), ++nEmitted;
             if (pObserver)
                 pObserver(pContext, nFirst, nEmitted - nFirst);
             break;
         }
-        for (unsigned t : iBest.iTriangles)
+        for (unsigned t : m_best.m_triangles)
             Emit(t, pOut);
         if (pObserver)
-            pObserver(pContext, nEmitted, unsigned(iBest.iTriangles.size()));
-        nEmitted += unsigned(iBest.iTriangles.size());
+            pObserver(pContext, nEmitted, unsigned(m_best.m_triangles.size()));
+        nEmitted += unsigned(m_best.m_triangles.size());
         if (j != kNoBucket) {
-            Group g = std::move(iBuckets[j].back());
-            iBuckets[j].pop_back();
+            Group g = std::move(m_buckets[j].back());
+            m_buckets[j].pop_back();
             KeepLiveVertices(g);
             if (!g.empty())
                 PutGroup(std::move(g));

@@ -127,29 +127,29 @@ struct SUndo {
 // numbers (Internal maps them).
 class CStripMesh {
 public:
-    CStripMesh(const uint16_t *pIndices, unsigned nTriangles) : iSource(pIndices), iCount(nTriangles) {}
+    CStripMesh(const uint16_t *pIndices, unsigned nTriangles) : m_source(pIndices), m_count(nTriangles) {}
     ~CStripMesh()
     {
-        free(iTri);
-        free(iInternal);
+        free(m_tri);
+        free(m_internal);
     }
     bool Build();
 
-    unsigned Count() const { return iCount; }
-    const STriangle *Triangles() const { return iTri; }
-    unsigned Internal(unsigned nInList) const { return iInternal ? iInternal[nInList] : nInList; }
-    const CWalkPaths &Paths() const { return iPaths; }
+    unsigned Count() const { return m_count; }
+    const STriangle *Triangles() const { return m_tri; }
+    unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
+    const CWalkPaths &Paths() const { return m_paths; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
     bool Scattered(const unsigned *pNeighbours) const;
     bool NumberByVertex();
 
-    const uint16_t *iSource;
-    unsigned iCount;
-    STriangle *iTri = nullptr;
-    unsigned *iInternal = nullptr; // by number in the list: number here; null when they are the same
-    CWalkPaths iPaths;
+    const uint16_t *m_source;
+    unsigned m_count;
+    STriangle *m_tri = nullptr;
+    unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
+    CWalkPaths m_paths;
 };
 
 // One attempt: strips over the mesh, seeded, then improved by passes in the
@@ -157,16 +157,17 @@ private:
 class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
-        : iMesh(sMesh), iTri(sMesh.Triangles()), iCount(sMesh.Count()), iPaths(sMesh.Paths()), iHeads(sMesh.Paths())
+        : m_mesh(sMesh), m_tri(sMesh.Triangles()), m_count(sMesh.Count()), m_paths(sMesh.Paths()),
+          m_heads(sMesh.Paths())
     {
     }
     ~CStripAttempt()
     {
-        free(iState);
-        free(iKeys);
-        free(iSpareKeys);
-        free(iUndo);
-        free(iPending);
+        free(m_state);
+        free(m_keys);
+        free(m_spareKeys);
+        free(m_undo);
+        free(m_pending);
     }
 
     bool Allocate();
@@ -189,60 +190,60 @@ private:
     void SeedStrips(unsigned *pTried);
     void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
     void Next(unsigned &nNumber, unsigned STriangleState::*pField);
-    unsigned Internal(unsigned nInList) const { return iMesh.Internal(nInList); }
+    unsigned Internal(unsigned nInList) const { return m_mesh.Internal(nInList); }
 
-    const CStripMesh &iMesh;
-    const STriangle *iTri;
-    unsigned iCount;
-    const CWalkPaths &iPaths;
-    STriangleState *iState = nullptr;
-    CHeadCounts iHeads;
-    SWalk iWalk{};
-    SUndo *iUndo = nullptr; // links as they were before the try changed them
-    unsigned iUndoCount = 0;
+    const CStripMesh &m_mesh;
+    const STriangle *m_tri;
+    unsigned m_count;
+    const CWalkPaths &m_paths;
+    STriangleState *m_state = nullptr;
+    CHeadCounts m_heads;
+    SWalk m_walk{};
+    SUndo *m_undo = nullptr; // links as they were before the try changed them
+    unsigned m_undoCount = 0;
     // The bound of the try on how far its count can still come down: heads
     // it has made that lie in reach and those not yet looked at, and a lower
     // bound of the committed heads in reach.
-    unsigned iAhead = 0;
-    unsigned *iPending = nullptr;
-    unsigned iPendingCount = 0;
-    unsigned iHeadsKnown = 0;
-    unsigned iWalkNumber = 0;
-    unsigned iTryNumber = 0;
-    unsigned iCommitNumber = 0;
-    uint64_t *iKeys = nullptr;
-    uint64_t *iSpareKeys = nullptr;
-    SZorTRandom iRandom{};
+    unsigned m_ahead = 0;
+    unsigned *m_pending = nullptr;
+    unsigned m_pendingCount = 0;
+    unsigned m_headsKnown = 0;
+    unsigned m_walkNumber = 0;
+    unsigned m_tryNumber = 0;
+    unsigned m_commitNumber = 0;
+    uint64_t *m_keys = nullptr;
+    uint64_t *m_spareKeys = nullptr;
+    SZorTRandom m_random{};
 };
 
 bool CStripMesh::Build()
 {
-    iTri = AllocArray<STriangle>(iCount);
-    unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(iCount, 3 * sizeof(unsigned)));
-    bool bOk = iTri && pNeighbours && BuildAdjacency(pNeighbours) && (!Scattered(pNeighbours) || NumberByVertex());
+    m_tri = AllocArray<STriangle>(m_count);
+    unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(m_count, 3 * sizeof(unsigned)));
+    bool bOk = m_tri && pNeighbours && BuildAdjacency(pNeighbours) && (!Scattered(pNeighbours) || NumberByVertex());
     if (bOk) {
-        for (unsigned i = 0; i < iCount; ++i) {
+        for (unsigned i = 0; i < m_count; ++i) {
             const unsigned x = Internal(i);
-            memcpy(iTri[x].v, iSource + 3 * i, sizeof iTri[x].v);
+            memcpy(m_tri[x].v, m_source + 3 * i, sizeof m_tri[x].v);
             for (unsigned e = 0; e < 3; ++e) {
                 const unsigned q = pNeighbours[3 * i + e];
-                iTri[x].anNeighbour[e] = q == kNone ? kNone : Internal(q);
+                m_tri[x].anNeighbour[e] = q == kNone ? kNone : Internal(q);
             }
         }
-        for (unsigned i = 0; i < iCount; ++i)
+        for (unsigned i = 0; i < m_count; ++i)
             for (unsigned a = 0; a < 3; ++a) {
-                unsigned q = iTri[i].anNeighbour[a];
-                iTri[i].anFirstStep[a] =
-                    q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(iTri, q, i)), false);
+                unsigned q = m_tri[i].anNeighbour[a];
+                m_tri[i].anFirstStep[a] =
+                    q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
-        bOk = iPaths.Build(iTri, iCount);
+        bOk = m_paths.Build(m_tri, m_count);
     }
     if (bOk)
-        for (unsigned i = 0; i < iCount; ++i)
+        for (unsigned i = 0; i < m_count; ++i)
             for (unsigned a = 0; a < 3; ++a) {
-                const unsigned s = iTri[i].anFirstStep[a];
-                iTri[i].anFirstTree[a] = s == kNone ? kNone : iPaths.TreeOf(s);
-                iTri[i].anFirstCycle[a] = s == kNone ? kNone : iPaths.CycleOf(s);
+                const unsigned s = m_tri[i].anFirstStep[a];
+                m_tri[i].anFirstTree[a] = s == kNone ? kNone : m_paths.TreeOf(s);
+                m_tri[i].anFirstCycle[a] = s == kNone ? kNone : m_paths.CycleOf(s);
             }
     free(pNeighbours);
     return bOk;
@@ -254,7 +255,7 @@ bool CStripMesh::Scattered(const unsigned *pNeighbours) const
 {
     const unsigned kFar = 4096;
     uint64_t nDistance = 0, nPairs = 0;
-    for (unsigned i = 0; i < 3 * iCount; ++i) {
+    for (unsigned i = 0; i < 3 * m_count; ++i) {
         const unsigned j = i / 3, k = pNeighbours[i];
         if (k != kNone && k < j) {
             nDistance += j - k;
@@ -269,18 +270,18 @@ bool CStripMesh::Scattered(const unsigned *pNeighbours) const
 // so neighbours come out near each other.
 bool CStripMesh::NumberByVertex()
 {
-    iInternal = AllocArray<unsigned>(iCount);
-    uint64_t *pKeys = AllocArray<uint64_t>(iCount);
-    uint64_t *pSpare = AllocArray<uint64_t>(iCount);
-    const bool bOk = iInternal && pKeys && pSpare;
+    m_internal = AllocArray<unsigned>(m_count);
+    uint64_t *pKeys = AllocArray<uint64_t>(m_count);
+    uint64_t *pSpare = AllocArray<uint64_t>(m_count);
+    const bool bOk = m_internal && pKeys && pSpare;
     if (bOk) {
-        for (unsigned i = 0; i < iCount; ++i) {
-            const uint16_t *v = iSource + 3 * i;
+        for (unsigned i = 0; i < m_count; ++i) {
+            const uint16_t *v = m_source + 3 * i;
             pKeys[i] = (uint64_t(std::min({ v[0], v[1], v[2] })) << 32) | i;
         }
-        RadixSort(pKeys, pSpare, iCount, 32, 2);
-        for (unsigned k = 0; k < iCount; ++k)
-            iInternal[uint32_t(pKeys[k])] = k;
+        RadixSort(pKeys, pSpare, m_count, 32, 2);
+        for (unsigned k = 0; k < m_count; ++k)
+            m_internal[uint32_t(pKeys[k])] = k;
     }
     free(pKeys);
     free(pSpare);
@@ -298,14 +299,14 @@ bool CStripMesh::NumberByVertex()
 // become free again.
 bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 {
-    const unsigned nSides = 3 * iCount;
+    const unsigned nSides = 3 * m_count;
     uint64_t *pSides = AllocArray<uint64_t>(nSides);
     uint64_t *pSpare = AllocArray<uint64_t>(nSides);
     unsigned *pQueues = static_cast<unsigned *>(ZorTMallocArray(nSides, 3 * sizeof(unsigned)));
     const bool bOk = pSides && pSpare && pQueues;
     if (bOk) {
         for (unsigned i = 0; i < nSides; ++i) {
-            const uint16_t *v = iSource + (i - i % 3);
+            const uint16_t *v = m_source + (i - i % 3);
             uint32_t a = v[i % 3], b = v[NextEdge(i % 3)];
             pSides[i] = (uint64_t(std::min(a, b) << 16 | std::max(a, b)) << 32) | i;
             pNeighbours[i] = kNone;
@@ -321,7 +322,7 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
             unsigned anFront[3] = { 0, 0, 0 }, anBack[3] = { 0, 0, 0 };
             for (nEnd = nRun; nEnd < nSides && uint32_t(pSides[nEnd] >> 32) == nEdge; ++nEnd) {
                 const unsigned nSlot = uint32_t(pSides[nEnd]), j = nSlot / 3;
-                const uint16_t *v = iSource + 3 * j;
+                const uint16_t *v = m_source + 3 * j;
                 const unsigned a = v[nSlot % 3], b = v[NextEdge(nSlot % 3)];
                 const unsigned d = a < b ? 0 : a > b ? 1 : 2, r = kReversed[d];
                 unsigned *pFree = queue(r, nRun);
@@ -343,14 +344,14 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 
 bool CStripAttempt::Allocate()
 {
-    iState = AllocArray<STriangleState>(iCount);
-    iKeys = AllocArray<uint64_t>(iCount);
-    iSpareKeys = AllocArray<uint64_t>(iCount);
+    m_state = AllocArray<STriangleState>(m_count);
+    m_keys = AllocArray<uint64_t>(m_count);
+    m_spareKeys = AllocArray<uint64_t>(m_count);
     // A step changes the links of 5 triangles at most: the one taken, the
     // one before it in the new strip, and 3 of its old strip.
-    iUndo = static_cast<SUndo *>(ZorTMallocArray(iCount, 5 * sizeof(SUndo)));
-    iPending = static_cast<unsigned *>(ZorTMallocArray(iCount, 2 * sizeof(unsigned))); // 2 a step at most
-    return iState && iKeys && iSpareKeys && iUndo && iPending && iHeads.Allocate();
+    m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
+    m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
+    return m_state && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -358,8 +359,8 @@ bool CStripAttempt::Allocate()
 void CStripAttempt::Next(unsigned &nNumber, unsigned STriangleState::*pField)
 {
     if (++nNumber == 0) {
-        for (unsigned i = 0; i < iCount; ++i)
-            iState[i].*pField = 0;
+        for (unsigned i = 0; i < m_count; ++i)
+            m_state[i].*pField = 0;
         nNumber = 1;
     }
 }
@@ -367,18 +368,18 @@ void CStripAttempt::Next(unsigned &nNumber, unsigned STriangleState::*pField)
 // The links of triangle x, to be changed; the try can give them back.
 SLink &CStripAttempt::Edit(unsigned x)
 {
-    iUndo[iUndoCount++] = SUndo{ x, iState[x].sLink };
-    return iState[x].sLink;
+    m_undo[m_undoCount++] = SUndo{ x, m_state[x].sLink };
+    return m_state[x].sLink;
 }
 
 SDetach CStripAttempt::Effect(unsigned t) const
 {
-    const SLink &l = iState[t].sLink;
+    const SLink &l = m_state[t].sLink;
     if (l.nNext == kNone)
         return SDetach{ l.nPrev == kNone ? -1 : 0, 0, {} };
     // A strip never begins with a triangle of false parity: the successor
     // that begins the rest of the strip is cut off from its own successor.
-    const SLink &n = iState[l.nNext].sLink;
+    const SLink &n = m_state[l.nNext].sLink;
     if (!n.bParity && n.nNext != kNone)
         return SDetach{ (l.nPrev != kNone) + 1, 2, { l.nNext, n.nNext } };
     return SDetach{ l.nPrev != kNone, 1, { l.nNext } };
@@ -402,7 +403,7 @@ int CStripAttempt::Detach(unsigned t)
     }
     l.nPrev = l.nNext = kNone;
     for (unsigned i = 0; i < d.nHeads; ++i)
-        iPending[iPendingCount++] = d.anHeads[i];
+        m_pending[m_pendingCount++] = d.anHeads[i];
     return d.nChange;
 }
 
@@ -415,22 +416,22 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
     const int nChange = 1 + d.nChange;
     if (nChange <= nThreshold)
         return true;
-    const STriangle &x = iTri[t];
+    const STriangle &x = m_tri[t];
     const unsigned s = x.anFirstStep[a];
     if (s == kNone)
         return false;
     const unsigned nNeed = unsigned(nChange - nThreshold);
-    return d.nHeads + iHeads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed &&
-           d.nHeads + iHeads.HeadsUpTo(s, iPaths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
+    return d.nHeads + m_heads.HeadsOn(x.anFirstTree[a], x.anFirstCycle[a]) >= nNeed &&
+           d.nHeads + m_heads.HeadsUpTo(s, m_paths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
-    Next(iWalkNumber, &STriangleState::nWalk);
+    Next(m_walkNumber, &STriangleState::nWalk);
     const unsigned s = CWalkPaths::State(t, a, true);
-    iWalk = SWalk{ t, a, true, kNone, 1, false, iPaths.ReachEndOf(s), iPaths.ReachOf(s) };
+    m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
     return Walk(nThreshold);
 }
 
@@ -439,9 +440,9 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 // its end, the count then 0, and goes on from there.
 bool CStripAttempt::TryAgain()
 {
-    if (iWalk.bEnded)
+    if (m_walk.bEnded)
         return false;
-    iWalk.nChange = 0;
+    m_walk.nChange = 0;
     return Walk(-1);
 }
 
@@ -450,30 +451,30 @@ bool CStripAttempt::TryAgain()
 // the count changed, or gives everything back and returns false.
 bool CStripAttempt::Walk(int nThreshold)
 {
-    SWalk &w = iWalk;
-    iUndoCount = 0;
-    Next(iTryNumber, &STriangleState::nCounted);
-    iAhead = iPendingCount = iHeadsKnown = 0;
+    SWalk &w = m_walk;
+    m_undoCount = 0;
+    Next(m_tryNumber, &STriangleState::nCounted);
+    m_ahead = m_pendingCount = m_headsKnown = 0;
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
-        STriangleState &x = iState[t];
-        if (x.nCounted == iTryNumber)
-            --iAhead;
+        STriangleState &x = m_state[t];
+        if (x.nCounted == m_tryNumber)
+            --m_ahead;
         w.nChange += Detach(t);
         x.sLink = SLink{ w.nPrevious, kNone, w.bParity };
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
-        x.nWalk = iWalkNumber;
+        x.nWalk = m_walkNumber;
         --w.nLeft;
-        unsigned q = iTri[t].anNeighbour[w.a];
-        if (q == kNone || iState[q].nWalk == iWalkNumber) {
+        unsigned q = m_tri[t].anNeighbour[w.a];
+        if (q == kNone || m_state[q].nWalk == m_walkNumber) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
             RollBack();
             return false;
         }
-        unsigned a = Position(iTri, q, t);
+        unsigned a = Position(m_tri, q, t);
         w.a = w.bParity ? PrevEdge(a) : NextEdge(a);
         w.bParity = !w.bParity;
         w.nPrevious = t;
@@ -495,31 +496,31 @@ bool CStripAttempt::Walk(int nThreshold)
 // bounds come first: those in reach fall by one a step at most.
 bool CStripAttempt::CanComeDown(int nThreshold)
 {
-    const unsigned nNeed = unsigned(iWalk.nChange - nThreshold);
-    const unsigned s = CWalkPaths::State(iWalk.t, iWalk.a, iWalk.bParity);
-    for (unsigned i = 0; i < iPendingCount; ++i) {
-        const unsigned y = iPending[i];
-        if (iState[y].nWalk != iWalkNumber && iPaths.IsWithin(y, s, iWalk.nLeft)) {
-            iState[y].nCounted = iTryNumber;
-            ++iAhead;
+    const unsigned nNeed = unsigned(m_walk.nChange - nThreshold);
+    const unsigned s = CWalkPaths::State(m_walk.t, m_walk.a, m_walk.bParity);
+    for (unsigned i = 0; i < m_pendingCount; ++i) {
+        const unsigned y = m_pending[i];
+        if (m_state[y].nWalk != m_walkNumber && m_paths.IsWithin(y, s, m_walk.nLeft)) {
+            m_state[y].nCounted = m_tryNumber;
+            ++m_ahead;
         }
     }
-    iPendingCount = 0;
-    if (iHeadsKnown)
-        --iHeadsKnown;
-    if (iAhead + iHeadsKnown >= nNeed)
+    m_pendingCount = 0;
+    if (m_headsKnown)
+        --m_headsKnown;
+    if (m_ahead + m_headsKnown >= nNeed)
         return true;
-    if (iAhead + iHeads.HeadsAheadAtMost(s) < nNeed)
+    if (m_ahead + m_heads.HeadsAheadAtMost(s) < nNeed)
         return false;
-    iHeadsKnown = iHeads.HeadsUpTo(s, iWalk.nEnd);
-    return iAhead + iHeadsKnown >= nNeed;
+    m_headsKnown = m_heads.HeadsUpTo(s, m_walk.nEnd);
+    return m_ahead + m_headsKnown >= nNeed;
 }
 
 void CStripAttempt::RollBack()
 {
-    while (iUndoCount) {
-        const SUndo &u = iUndo[--iUndoCount];
-        iState[u.nTriangle].sLink = u.sLink;
+    while (m_undoCount) {
+        const SUndo &u = m_undo[--m_undoCount];
+        m_state[u.nTriangle].sLink = u.sLink;
     }
 }
 
@@ -527,18 +528,18 @@ void CStripAttempt::RollBack()
 // undo entry of a triangle holds its links from before the try.
 void CStripAttempt::Commit()
 {
-    Next(iCommitNumber, &STriangleState::nLogged);
-    for (unsigned i = 0; i < iUndoCount; ++i) {
-        const SUndo &u = iUndo[i];
-        STriangleState &x = iState[u.nTriangle];
-        if (x.nLogged == iCommitNumber)
+    Next(m_commitNumber, &STriangleState::nLogged);
+    for (unsigned i = 0; i < m_undoCount; ++i) {
+        const SUndo &u = m_undo[i];
+        STriangleState &x = m_state[u.nTriangle];
+        if (x.nLogged == m_commitNumber)
             continue;
-        x.nLogged = iCommitNumber;
+        x.nLogged = m_commitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead)
-            iHeads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
+            m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
     }
-    iUndoCount = 0;
+    m_undoCount = 0;
 }
 
 // Grows strips from every triangle with exactly one neighbour, walking on
@@ -549,9 +550,9 @@ void CStripAttempt::Commit()
 void CStripAttempt::SeedStrips(unsigned *pTried)
 {
     unsigned nRound = 0;
-    for (unsigned nInList = 0; nInList < iCount; ++nInList) {
+    for (unsigned nInList = 0; nInList < m_count; ++nInList) {
         const unsigned i = Internal(nInList);
-        const unsigned *n = iTri[i].anNeighbour;
+        const unsigned *n = m_tri[i].anNeighbour;
         if ((n[0] != kNone) + (n[1] != kNone) + (n[2] != kNone) != 1)
             continue;
         unsigned a = n[0] != kNone ? 0 : n[1] != kNone ? 1 : 2;
@@ -564,14 +565,14 @@ void CStripAttempt::SeedStrips(unsigned *pTried)
                 }
                 pTried[3 * t + a] = ++nRound;
             }
-            unsigned p2 = iTri[t].anNeighbour[a];
+            unsigned p2 = m_tri[t].anNeighbour[a];
             if (p2 == kNone)
                 break;
-            a = NextEdge(Position(iTri, p2, t));
-            t = iTri[p2].anNeighbour[a];
+            a = NextEdge(Position(m_tri, p2, t));
+            t = m_tri[p2].anNeighbour[a];
             if (t == kNone)
                 break;
-            a = PrevEdge(Position(iTri, t, p2));
+            a = PrevEdge(Position(m_tri, t, p2));
         }
     }
 }
@@ -579,12 +580,12 @@ void CStripAttempt::SeedStrips(unsigned *pTried)
 // Every triangle a strip of its own, then the seeding.
 bool CStripAttempt::Seed()
 {
-    unsigned *pTried = static_cast<unsigned *>(ZorTCallocArray(iCount, 3 * sizeof(unsigned)));
+    unsigned *pTried = static_cast<unsigned *>(ZorTCallocArray(m_count, 3 * sizeof(unsigned)));
     if (!pTried)
         return false;
-    for (unsigned i = 0; i < iCount; ++i)
-        iState[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false };
-    iHeads.SetAllHeads();
+    for (unsigned i = 0; i < m_count; ++i)
+        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false };
+    m_heads.SetAllHeads();
     SeedStrips(pTried);
     free(pTried);
     return true;
@@ -592,29 +593,29 @@ bool CStripAttempt::Seed()
 
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
-    for (unsigned i = 0; i < iCount; ++i)
-        iState[i] = STriangleState{ sSeeded.iState[i].sLink, 0, 0, 0, false };
-    iHeads.CopyFrom(sSeeded.iHeads);
+    for (unsigned i = 0; i < m_count; ++i)
+        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0, 0, 0, false };
+    m_heads.CopyFrom(sSeeded.m_heads);
 }
 
 void CStripAttempt::Improve(unsigned nSeed)
 {
-    ZorTRandomSeed(&iRandom, nSeed);
+    ZorTRandomSeed(&m_random, nSeed);
     int nThreshold = 0;
     for (unsigned nQuiet = 0; nQuiet < 2;) {
-        for (unsigned i = 0; i < iCount; ++i) {
-            uint32_t nKey = uint32_t(ZorTRandomNext(&iRandom));
-            nKey *= uint32_t(ZorTRandomNext(&iRandom));
-            iKeys[i] = (uint64_t(nKey) << 32) | i;
+        for (unsigned i = 0; i < m_count; ++i) {
+            uint32_t nKey = uint32_t(ZorTRandomNext(&m_random));
+            nKey *= uint32_t(ZorTRandomNext(&m_random));
+            m_keys[i] = (uint64_t(nKey) << 32) | i;
         }
         // By ascending key, equal keys by triangle number: the keys are
         // products of two 15-bit draws, below 2^30, above the triangle
         // numbers in the order they were made.
-        RadixSort(iKeys, iSpareKeys, iCount, 32, 3);
+        RadixSort(m_keys, m_spareKeys, m_count, 32, 3);
         bool bChanged = false;
-        for (unsigned i = 0; i < iCount; ++i)
+        for (unsigned i = 0; i < m_count; ++i)
             for (unsigned a = 0; a < 3; ++a)
-                bChanged |= TryStrip(Internal(uint32_t(iKeys[i])), a, nThreshold);
+                bChanged |= TryStrip(Internal(uint32_t(m_keys[i])), a, nThreshold);
         nQuiet = bChanged ? 0 : nQuiet + 1;
         nThreshold = nThreshold == 0 ? -1 : 0;
     }
@@ -627,42 +628,42 @@ void CStripAttempt::Improve(unsigned nSeed)
 // it shares with its predecessor).
 void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
 {
-    const STriangle &first = iTri[t];
-    iState[t].bOutput = true;
+    const STriangle &first = m_tri[t];
+    m_state[t].bOutput = true;
     nLength = 1;
-    if (iState[t].sLink.nNext == kNone) {
+    if (m_state[t].sLink.nNext == kNone) {
         memcpy(pOut, first.v, sizeof first.v);
         pOut += 3;
         return;
     }
-    unsigned e = Position(iTri, t, iState[t].sLink.nNext);
+    unsigned e = Position(m_tri, t, m_state[t].sLink.nNext);
     *pOut++ = first.v[PrevEdge(e)];
     *pOut++ = first.v[e];
     *pOut++ = first.v[NextEdge(e)];
-    for (unsigned nPrev = t; (t = iState[nPrev].sLink.nNext) != kNone; nPrev = t) {
-        const STriangle &x = iTri[t];
+    for (unsigned nPrev = t; (t = m_state[nPrev].sLink.nNext) != kNone; nPrev = t) {
+        const STriangle &x = m_tri[t];
         unsigned k = 0;
         while (k < 3 && (x.v[k] == pOut[-2] || x.v[k] == pOut[-1]))
             ++k;
-        *pOut++ = k < 3 ? x.v[k] : x.v[PrevEdge(Position(iTri, t, nPrev))];
-        iState[t].bOutput = true;
+        *pOut++ = k < 3 ? x.v[k] : x.v[PrevEdge(Position(m_tri, t, nPrev))];
+        m_state[t].bOutput = true;
         ++nLength;
     }
 }
 
 bool CStripAttempt::Output(SStripSet &sOut)
 {
-    sOut.pIndices = static_cast<uint16_t *>(ZorTMallocArray(iCount, 3 * sizeof(uint16_t)));
-    sOut.pLengths = AllocArray<unsigned>(iCount);
+    sOut.pIndices = static_cast<uint16_t *>(ZorTMallocArray(m_count, 3 * sizeof(uint16_t)));
+    sOut.pLengths = AllocArray<unsigned>(m_count);
     sOut.nCount = 0;
     if (!sOut.pIndices || !sOut.pLengths) {
         FreeStripSet(sOut);
         return false;
     }
     uint16_t *pOut = sOut.pIndices;
-    for (unsigned nInList = 0; nInList < iCount; ++nInList) {
+    for (unsigned nInList = 0; nInList < m_count; ++nInList) {
         const unsigned i = Internal(nInList);
-        if (!iState[i].bOutput && iState[i].sLink.nPrev == kNone)
+        if (!m_state[i].bOutput && m_state[i].sLink.nPrev == kNone)
             OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
     }
     return true;

@@ -9,26 +9,26 @@ namespace ZorTStrip {
 
 CWalkPaths::~CWalkPaths()
 {
-    free(iState);
-    free(iTrees);
-    free(iCycleRanges);
-    free(iTreeStart);
-    free(iCycleStart);
-    free(iCyclePlaceStart);
+    free(m_state);
+    free(m_trees);
+    free(m_cycleRanges);
+    free(m_treeStart);
+    free(m_cycleStart);
+    free(m_cyclePlaceStart);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
 {
     if (nTriangles > (UINT_MAX - 1) / 6)
         return false;
-    iStates = 6 * nTriangles;
-    iState = AllocArray<SState>(iStates);
-    iTreeStart = AllocArray<int>(iStates);
-    unsigned *pNext = AllocArray<unsigned>(iStates);
-    unsigned *pOrder = AllocArray<unsigned>(iStates);
-    iTrees = AllocArray<STree>(iStates); // only the used parts are ever touched
-    iCycleRanges = AllocArray<SCycle>(iStates);
-    bool bOk = iState && iTreeStart && pNext && pOrder && iTrees && iCycleRanges;
+    m_states = 6 * nTriangles;
+    m_state = AllocArray<SState>(m_states);
+    m_treeStart = AllocArray<int>(m_states);
+    unsigned *pNext = AllocArray<unsigned>(m_states);
+    unsigned *pOrder = AllocArray<unsigned>(m_states);
+    m_trees = AllocArray<STree>(m_states); // only the used parts are ever touched
+    m_cycleRanges = AllocArray<SCycle>(m_states);
+    bool bOk = m_state && m_treeStart && pNext && pOrder && m_trees && m_cycleRanges;
     if (bOk) {
         for (unsigned x = 0; x < nTriangles; ++x)
             for (unsigned e = 0; e < 3; ++e)
@@ -41,9 +41,9 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         bOk = Number(pNext, pOrder);
     }
     if (bOk) {
-        iCycleStart = AllocArray<int>(iCycles);
-        iCyclePlaceStart = AllocArray<int>(iCycleStates);
-        bOk = iCycleStart && iCyclePlaceStart;
+        m_cycleStart = AllocArray<int>(m_cycles);
+        m_cyclePlaceStart = AllocArray<int>(m_cycleStates);
+        bOk = m_cycleStart && m_cyclePlaceStart;
     }
     if (bOk) {
         FindReach(pNext, pOrder);
@@ -65,21 +65,21 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
 // the tree states in pOrder.
 bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
 {
-    unsigned *pCount = AllocArray<unsigned>(iStates);
+    unsigned *pCount = AllocArray<unsigned>(m_states);
     if (!pCount)
         return false;
-    for (unsigned s = 0; s < iStates; ++s) {
-        iState[s] = SState{ 0, 1, 0, kNone, 0, 0, kNone };
+    for (unsigned s = 0; s < m_states; ++s) {
+        m_state[s] = SState{ 0, 1, 0, kNone, 0, 0, kNone };
         pCount[s] = 0;
     }
-    for (unsigned s = 0; s < iStates; ++s)
+    for (unsigned s = 0; s < m_states; ++s)
         if (pNext[s] != kNone)
             ++pCount[pNext[s]];
 
     // Leaves up: pCount holds the states not yet taken that lead into each
     // state (kNone once the state itself is), nOut the size.
     unsigned nTaken = 0;
-    for (unsigned s = 0; s < iStates; ++s) {
+    for (unsigned s = 0; s < m_states; ++s) {
         if (pCount[s] != 0)
             continue;
         for (unsigned x = s;;) {
@@ -88,26 +88,26 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             unsigned p = pNext[x];
             if (p == kNone)
                 break;
-            iState[p].nOut += iState[x].nOut;
+            m_state[p].nOut += m_state[x].nOut;
             if (--pCount[p] != 0)
                 break;
             x = p;
         }
     }
-    iTreeStates = nTaken;
-    for (unsigned s = 0; s < iStates; ++s) {
-        if (pCount[s] == kNone || iState[s].nIn == kNone)
+    m_treeStates = nTaken;
+    for (unsigned s = 0; s < m_states; ++s) {
+        if (pCount[s] == kNone || m_state[s].nIn == kNone)
             continue;
-        const unsigned nFirst = iCycleStates;
+        const unsigned nFirst = m_cycleStates;
         unsigned c = s;
         do {
-            iState[c].nIn = kNone;
-            iState[c].nCycle = iCycles;
-            iState[c].nDepth = iCycleStates;
-            pOrder[nTaken + iCycleStates++] = c;
+            m_state[c].nIn = kNone;
+            m_state[c].nCycle = m_cycles;
+            m_state[c].nDepth = m_cycleStates;
+            pOrder[nTaken + m_cycleStates++] = c;
             c = pNext[c];
         } while (c != s);
-        iCycleRanges[iCycles++] = SCycle{ nFirst, iCycleStates - nFirst };
+        m_cycleRanges[m_cycles++] = SCycle{ nFirst, m_cycleStates - nFirst };
     }
 
     // Roots down, parents before children: pCount becomes the next free
@@ -115,15 +115,15 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
     unsigned nNumber = 0;
     for (unsigned i = nTaken; i-- > 0;) {
         const unsigned s = pOrder[i], p = pNext[s];
-        SState &st = iState[s];
-        if (p == kNone || iState[p].nIn == kNone) {
+        SState &st = m_state[s];
+        if (p == kNone || m_state[p].nIn == kNone) {
             st.nIn = nNumber;
-            st.nTree = iTreeCount;
-            st.nCycle = p == kNone ? kNone : iState[p].nCycle;
-            iTrees[iTreeCount++] = STree{ nNumber, nNumber + st.nOut, p == kNone ? kNone : iState[p].nDepth };
+            st.nTree = m_treeCount;
+            st.nCycle = p == kNone ? kNone : m_state[p].nCycle;
+            m_trees[m_treeCount++] = STree{ nNumber, nNumber + st.nOut, p == kNone ? kNone : m_state[p].nDepth };
             nNumber += st.nOut;
         } else {
-            const SState &parent = iState[p];
+            const SState &parent = m_state[p];
             st.nIn = pCount[p];
             pCount[p] += st.nOut;
             st.nTree = parent.nTree;
@@ -133,9 +133,9 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
         pCount[s] = st.nIn + 1;
         st.nOut += st.nIn;
     }
-    for (unsigned s = 0; s < iStates; ++s)
-        if (iState[s].nIn != kNone)
-            pOrder[iState[s].nIn] = s;
+    for (unsigned s = 0; s < m_states; ++s)
+        if (m_state[s].nIn != kNone)
+            pOrder[m_state[s].nIn] = s;
     free(pCount);
     return true;
 }
@@ -143,19 +143,19 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
 // Steps from place nFrom of a cycle to place nTo, going round.
 unsigned CWalkPaths::Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const
 {
-    return nTo >= nFrom ? nTo - nFrom : nTo + iCycleRanges[nCycle].nLength - nFrom;
+    return nTo >= nFrom ? nTo - nFrom : nTo + m_cycleRanges[nCycle].nLength - nFrom;
 }
 
 // Steps from state s to state u along s's path; kNone when u is not on it.
 unsigned CWalkPaths::Distance(unsigned s, unsigned u) const
 {
-    const SState &a = iState[s], &b = iState[u];
+    const SState &a = m_state[s], &b = m_state[u];
     if (a.nIn != kNone) {
         if (b.nIn != kNone)
             return b.nIn <= a.nIn && a.nIn < b.nOut ? a.nDepth - b.nDepth : kNone;
         if (b.nCycle != a.nCycle)
             return kNone;
-        return a.nDepth + 1 + Arc(a.nCycle, iTrees[a.nTree].nEntry, b.nDepth);
+        return a.nDepth + 1 + Arc(a.nCycle, m_trees[a.nTree].nEntry, b.nDepth);
     }
     if (b.nIn != kNone || b.nCycle != a.nCycle)
         return kNone;
@@ -173,33 +173,33 @@ void CWalkPaths::FindReach(const unsigned *pNext, const unsigned *pOrder)
         const unsigned x = s / 6;
         for (unsigned u = 6 * x; u < 6 * x + 6; ++u) {
             const unsigned d = u == s ? kNone : Distance(s, u);
-            if (d < iState[s].nReach) {
-                iState[s].nReach = d;
-                iState[s].nReachEnd = u;
+            if (d < m_state[s].nReach) {
+                m_state[s].nReach = d;
+                m_state[s].nReachEnd = u;
             }
         }
     };
-    for (unsigned c = 0; c < iCycles; ++c) {
-        const SCycle &cycle = iCycleRanges[c];
-        const unsigned *pStates = pOrder + iTreeStates + cycle.nFirst;
+    for (unsigned c = 0; c < m_cycles; ++c) {
+        const SCycle &cycle = m_cycleRanges[c];
+        const unsigned *pStates = pOrder + m_treeStates + cycle.nFirst;
         for (unsigned i = 0; i < cycle.nLength; ++i) {
             const unsigned s = pStates[i];
-            iState[s].nReach = cycle.nLength;
-            iState[s].nReachEnd = s;
+            m_state[s].nReach = cycle.nLength;
+            m_state[s].nReachEnd = s;
             own(s);
         }
         for (unsigned k = 2 * cycle.nLength; k-- > 0;) {
             const unsigned s = pStates[k % cycle.nLength], n = pNext[s];
-            if (iState[n].nReach + 1 < iState[s].nReach) {
-                iState[s].nReach = iState[n].nReach + 1;
-                iState[s].nReachEnd = iState[n].nReachEnd;
+            if (m_state[n].nReach + 1 < m_state[s].nReach) {
+                m_state[s].nReach = m_state[n].nReach + 1;
+                m_state[s].nReachEnd = m_state[n].nReachEnd;
             }
         }
     }
-    for (unsigned i = 0; i < iTreeStates; ++i) {
+    for (unsigned i = 0; i < m_treeStates; ++i) {
         const unsigned s = pOrder[i], n = pNext[s];
-        iState[s].nReach = n == kNone ? 1 : iState[n].nReach + 1;
-        iState[s].nReachEnd = n == kNone ? kNone : iState[n].nReachEnd;
+        m_state[s].nReach = n == kNone ? 1 : m_state[n].nReach + 1;
+        m_state[s].nReachEnd = n == kNone ? kNone : m_state[n].nReachEnd;
         own(s);
     }
 }
@@ -210,89 +210,89 @@ void CWalkPaths::FindReach(const unsigned *pNext, const unsigned *pOrder)
 // preorder.
 void CWalkPaths::CountAllHeads(const unsigned *pOrder)
 {
-    for (unsigned c = 0; c < iCycles; ++c)
-        for (unsigned k = 1; k <= iCycleRanges[c].nLength; ++k)
-            iCyclePlaceStart[iCycleRanges[c].nFirst + k - 1] = int(k & -k);
-    memset(iTreeStart, 0, iTreeStates * sizeof(int));
-    memset(iCycleStart, 0, iCycles * sizeof(int));
-    for (unsigned s = 0; s < iStates; ++s) {
-        const SState &st = iState[s];
+    for (unsigned c = 0; c < m_cycles; ++c)
+        for (unsigned k = 1; k <= m_cycleRanges[c].nLength; ++k)
+            m_cyclePlaceStart[m_cycleRanges[c].nFirst + k - 1] = int(k & -k);
+    memset(m_treeStart, 0, m_treeStates * sizeof(int));
+    memset(m_cycleStart, 0, m_cycles * sizeof(int));
+    for (unsigned s = 0; s < m_states; ++s) {
+        const SState &st = m_state[s];
         if (st.nIn == kNone) {
-            ++iCycleStart[st.nCycle];
+            ++m_cycleStart[st.nCycle];
             continue;
         }
-        ++iTreeStart[st.nIn];
-        if (st.nOut < iTrees[st.nTree].nEnd)
-            --iTreeStart[st.nOut];
+        ++m_treeStart[st.nIn];
+        if (st.nOut < m_trees[st.nTree].nEnd)
+            --m_treeStart[st.nOut];
     }
-    for (unsigned i = 0; i < iTreeStates; ++i) {
-        const SState &st = iState[pOrder[i]];
-        const STree &tree = iTrees[st.nTree];
+    for (unsigned i = 0; i < m_treeStates; ++i) {
+        const SState &st = m_state[pOrder[i]];
+        const STree &tree = m_trees[st.nTree];
         unsigned j = st.nIn - tree.nRoot + 1;
         unsigned k = j + (j & -j);
         if (k <= tree.nEnd - tree.nRoot)
-            iTreeStart[tree.nRoot + k - 1] += iTreeStart[st.nIn];
+            m_treeStart[tree.nRoot + k - 1] += m_treeStart[st.nIn];
     }
 }
 
 CHeadCounts::~CHeadCounts()
 {
-    free(iTree);
-    free(iTreeHeads);
-    free(iCycleHeads);
-    free(iCyclePlaces);
+    free(m_tree);
+    free(m_treeHeads);
+    free(m_cycleHeads);
+    free(m_cyclePlaces);
 }
 
 bool CHeadCounts::Allocate()
 {
-    iTree = AllocArray<int>(iPaths.iTreeStates);
-    iTreeHeads = AllocArray<int>(iPaths.iTreeCount);
-    iCycleHeads = AllocArray<int>(iPaths.iCycles);
-    iCyclePlaces = AllocArray<int>(iPaths.iCycleStates);
-    return iTree && iTreeHeads && iCycleHeads && iCyclePlaces;
+    m_tree = AllocArray<int>(m_paths.m_treeStates);
+    m_treeHeads = AllocArray<int>(m_paths.m_treeCount);
+    m_cycleHeads = AllocArray<int>(m_paths.m_cycles);
+    m_cyclePlaces = AllocArray<int>(m_paths.m_cycleStates);
+    return m_tree && m_treeHeads && m_cycleHeads && m_cyclePlaces;
 }
 
 void CHeadCounts::SetAllHeads()
 {
-    memcpy(iTree, iPaths.iTreeStart, iPaths.iTreeStates * sizeof(int));
-    memcpy(iCycleHeads, iPaths.iCycleStart, iPaths.iCycles * sizeof(int));
-    memcpy(iCyclePlaces, iPaths.iCyclePlaceStart, iPaths.iCycleStates * sizeof(int));
-    for (unsigned t = 0; t < iPaths.iTreeCount; ++t)
-        iTreeHeads[t] = int(iPaths.iTrees[t].nEnd - iPaths.iTrees[t].nRoot);
+    memcpy(m_tree, m_paths.m_treeStart, m_paths.m_treeStates * sizeof(int));
+    memcpy(m_cycleHeads, m_paths.m_cycleStart, m_paths.m_cycles * sizeof(int));
+    memcpy(m_cyclePlaces, m_paths.m_cyclePlaceStart, m_paths.m_cycleStates * sizeof(int));
+    for (unsigned t = 0; t < m_paths.m_treeCount; ++t)
+        m_treeHeads[t] = int(m_paths.m_trees[t].nEnd - m_paths.m_trees[t].nRoot);
 }
 
 void CHeadCounts::CopyFrom(const CHeadCounts &sOther)
 {
-    memcpy(iTree, sOther.iTree, iPaths.iTreeStates * sizeof(int));
-    memcpy(iTreeHeads, sOther.iTreeHeads, iPaths.iTreeCount * sizeof(int));
-    memcpy(iCycleHeads, sOther.iCycleHeads, iPaths.iCycles * sizeof(int));
-    memcpy(iCyclePlaces, sOther.iCyclePlaces, iPaths.iCycleStates * sizeof(int));
+    memcpy(m_tree, sOther.m_tree, m_paths.m_treeStates * sizeof(int));
+    memcpy(m_treeHeads, sOther.m_treeHeads, m_paths.m_treeCount * sizeof(int));
+    memcpy(m_cycleHeads, sOther.m_cycleHeads, m_paths.m_cycles * sizeof(int));
+    memcpy(m_cyclePlaces, sOther.m_cyclePlaces, m_paths.m_cycleStates * sizeof(int));
 }
 
 // Adds nDelta at preorder number nAt of the tree of st.
 void CHeadCounts::Add(const SState &st, unsigned nAt, int nDelta)
 {
-    const CWalkPaths::STree &tree = iPaths.iTrees[st.nTree];
+    const CWalkPaths::STree &tree = m_paths.m_trees[st.nTree];
     const unsigned nSize = tree.nEnd - tree.nRoot;
     for (unsigned k = nAt - tree.nRoot + 1; k <= nSize; k += k & -k)
-        iTree[tree.nRoot + k - 1] += nDelta;
+        m_tree[tree.nRoot + k - 1] += nDelta;
 }
 
 // Triangle x has become a strip head (nDelta 1) or stopped being one (-1).
 void CHeadCounts::AddHead(unsigned x, int nDelta)
 {
     for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
-        const SState &st = iPaths.iState[s];
+        const SState &st = m_paths.m_state[s];
         if (st.nIn == kNone) {
-            iCycleHeads[st.nCycle] += nDelta;
-            const CWalkPaths::SCycle &cycle = iPaths.iCycleRanges[st.nCycle];
+            m_cycleHeads[st.nCycle] += nDelta;
+            const CWalkPaths::SCycle &cycle = m_paths.m_cycleRanges[st.nCycle];
             for (unsigned k = st.nDepth - cycle.nFirst + 1; k <= cycle.nLength; k += k & -k)
-                iCyclePlaces[cycle.nFirst + k - 1] += nDelta;
+                m_cyclePlaces[cycle.nFirst + k - 1] += nDelta;
             continue;
         }
-        iTreeHeads[st.nTree] += nDelta;
+        m_treeHeads[st.nTree] += nDelta;
         Add(st, st.nIn, nDelta);
-        if (st.nOut < iPaths.iTrees[st.nTree].nEnd)
+        if (st.nOut < m_paths.m_trees[st.nTree].nEnd)
             Add(st, st.nOut, -nDelta);
     }
 }
@@ -301,8 +301,8 @@ void CHeadCounts::AddHead(unsigned x, int nDelta)
 int CHeadCounts::OnTreePath(const SState &st) const
 {
     int n = 0;
-    for (unsigned nRoot = iPaths.iTrees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
-        n += iTree[nRoot + k - 1];
+    for (unsigned nRoot = m_paths.m_trees[st.nTree].nRoot, k = st.nIn - nRoot + 1; k > 0; k -= k & -k)
+        n += m_tree[nRoot + k - 1];
     return n;
 }
 
@@ -310,15 +310,15 @@ int CHeadCounts::OnTreePath(const SState &st) const
 // them when the two are the same.
 int CHeadCounts::OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const
 {
-    const CWalkPaths::SCycle &cycle = iPaths.iCycleRanges[nCycle];
+    const CWalkPaths::SCycle &cycle = m_paths.m_cycleRanges[nCycle];
     auto before = [&](unsigned nPlace) {
         int n = 0;
         for (unsigned k = nPlace - cycle.nFirst; k > 0; k -= k & -k)
-            n += iCyclePlaces[cycle.nFirst + k - 1];
+            n += m_cyclePlaces[cycle.nFirst + k - 1];
         return n;
     };
     const int n = before(nTo) - before(nFrom);
-    return nTo > nFrom ? n : n + iCycleHeads[nCycle];
+    return nTo > nFrom ? n : n + m_cycleHeads[nCycle];
 }
 
 // The heads on the path from s up to state nEnd, which lies ahead of it (all
@@ -326,16 +326,16 @@ int CHeadCounts::OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const
 // then runs into no cycle).
 unsigned CHeadCounts::HeadsUpTo(unsigned s, unsigned nEnd) const
 {
-    const SState &st = iPaths.iState[s];
+    const SState &st = m_paths.m_state[s];
     if (st.nIn == kNone)
-        return unsigned(OnArc(st.nCycle, st.nDepth, iPaths.iState[nEnd].nDepth));
+        return unsigned(OnArc(st.nCycle, st.nDepth, m_paths.m_state[nEnd].nDepth));
     int n = OnTreePath(st);
     if (nEnd != kNone) {
-        const SState &end = iPaths.iState[nEnd];
+        const SState &end = m_paths.m_state[nEnd];
         if (end.nIn != kNone)
             n -= OnTreePath(end);
-        else if (end.nDepth != iPaths.iTrees[st.nTree].nEntry)
-            n += OnArc(st.nCycle, iPaths.iTrees[st.nTree].nEntry, end.nDepth);
+        else if (end.nDepth != m_paths.m_trees[st.nTree].nEntry)
+            n += OnArc(st.nCycle, m_paths.m_trees[st.nTree].nEntry, end.nDepth);
     }
     return unsigned(n);
 }

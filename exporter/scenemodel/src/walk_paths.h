@@ -68,11 +68,11 @@ class CWalkPaths {
 public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
-    unsigned ReachOf(unsigned s) const { return iState[s].nReach; }
-    unsigned ReachEndOf(unsigned s) const { return iState[s].nReachEnd; }
+    unsigned ReachOf(unsigned s) const { return m_state[s].nReach; }
+    unsigned ReachEndOf(unsigned s) const { return m_state[s].nReachEnd; }
     bool IsWithin(unsigned x, unsigned s, unsigned nSteps) const;
-    unsigned TreeOf(unsigned s) const { return iState[s].nIn == kNone ? kNone : iState[s].nTree; }
-    unsigned CycleOf(unsigned s) const { return iState[s].nCycle; }
+    unsigned TreeOf(unsigned s) const { return m_state[s].nIn == kNone ? kNone : m_state[s].nTree; }
+    unsigned CycleOf(unsigned s) const { return m_state[s].nCycle; }
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
 
@@ -109,26 +109,26 @@ private:
     void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
 
-    unsigned iStates = 0;
-    unsigned iTreeStates = 0;
-    unsigned iTreeCount = 0;
-    unsigned iCycles = 0;
-    unsigned iCycleStates = 0;
-    SState *iState = nullptr;
-    STree *iTrees = nullptr;
-    SCycle *iCycleRanges = nullptr;
+    unsigned m_states = 0;
+    unsigned m_treeStates = 0;
+    unsigned m_treeCount = 0;
+    unsigned m_cycles = 0;
+    unsigned m_cycleStates = 0;
+    SState *m_state = nullptr;
+    STree *m_trees = nullptr;
+    SCycle *m_cycleRanges = nullptr;
     // The counts when every triangle is a strip of its own: by preorder
     // number the trees' Fenwick trees, per cycle its heads, and by place the
     // cycles' Fenwick trees.
-    int *iTreeStart = nullptr;
-    int *iCycleStart = nullptr;
-    int *iCyclePlaceStart = nullptr;
+    int *m_treeStart = nullptr;
+    int *m_cycleStart = nullptr;
+    int *m_cyclePlaceStart = nullptr;
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
 class CHeadCounts {
 public:
-    explicit CHeadCounts(const CWalkPaths &sPaths) : iPaths(sPaths) {}
+    explicit CHeadCounts(const CWalkPaths &sPaths) : m_paths(sPaths) {}
     ~CHeadCounts();
     bool Allocate();
     void SetAllHeads();
@@ -137,10 +137,10 @@ public:
     unsigned HeadsUpTo(unsigned s, unsigned nEnd) const;
     // At least HeadsUpTo(s, any end), at the cost of one or two reads: the heads of
     // s's whole tree and of its cycle. Most trees have none.
-    unsigned HeadsAheadAtMost(unsigned s) const { return HeadsOn(iPaths.TreeOf(s), iPaths.CycleOf(s)); }
+    unsigned HeadsAheadAtMost(unsigned s) const { return HeadsOn(m_paths.TreeOf(s), m_paths.CycleOf(s)); }
     unsigned HeadsOn(unsigned nTree, unsigned nCycle) const
     {
-        return unsigned((nCycle == kNone ? 0 : iCycleHeads[nCycle]) + (nTree == kNone ? 0 : iTreeHeads[nTree]));
+        return unsigned((nCycle == kNone ? 0 : m_cycleHeads[nCycle]) + (nTree == kNone ? 0 : m_treeHeads[nTree]));
     }
 
 private:
@@ -149,11 +149,11 @@ private:
     int OnTreePath(const SState &st) const;
     int OnArc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
 
-    const CWalkPaths &iPaths;
-    int *iTree = nullptr;
-    int *iTreeHeads = nullptr; // per tree
-    int *iCycleHeads = nullptr;
-    int *iCyclePlaces = nullptr; // by place
+    const CWalkPaths &m_paths;
+    int *m_tree = nullptr;
+    int *m_treeHeads = nullptr; // per tree
+    int *m_cycleHeads = nullptr;
+    int *m_cyclePlaces = nullptr; // by place
 };
 
 } // namespace ZorTStrip

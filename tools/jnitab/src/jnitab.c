@@ -21,7 +21,7 @@ enum {
     PIECE_SIZE = 2048 /* a header line, or 2047 characters of a longer one */
 };
 
-static const char TEMP_SUFFIX[] = ".tmp";
+static const char kTempSuffix[] = ".tmp";
 
 typedef struct JniNativeEntry {
     char name[MAX_NAME + 1];
@@ -307,7 +307,7 @@ int main(int argc, char **argv)
     const char *headers[MAX_HEADERS];
     int headerCount = 0, i, ok, written;
     const char *outputPath = NULL;
-    char tempPath[MAX_OUTPUT_PATH + sizeof TEMP_SUFFIX];
+    char tempPath[MAX_OUTPUT_PATH + sizeof kTempSuffix];
     FILE *out;
 
     if (argc < 3) {
@@ -348,7 +348,7 @@ int main(int argc, char **argv)
     }
 
     strcpy(tempPath, outputPath);
-    strcat(tempPath, TEMP_SUFFIX);
+    strcat(tempPath, kTempSuffix);
     out = fopen(tempPath, "w");
     if (out == NULL) {
         fprintf(stderr, "JNITAB: Unable to create lookup header file: %s\n", outputPath);
