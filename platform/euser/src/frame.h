@@ -77,7 +77,9 @@ public:
       return EFalse;
     }
     aUnits.resize(aCount);
-    std::memcpy(aUnits.data(), bytes, aCount * sizeof(T));
+    if (aCount > 0) {  // an empty vector's data() may be null, which memcpy must not get
+      std::memcpy(aUnits.data(), bytes, aCount * sizeof(T));
+    }
     return ETrue;
   }
   TBool AtEnd() const { return iLeft == 0; }
