@@ -24,7 +24,7 @@ TBool IsMoveOrDrag(TPointerEvent::TType aType) {
 CWsNode::~CWsNode() {
   Detach();
   for (CWsNode* child : iChildren) child->iParent = nullptr;
-  if (iActiveGc) iActiveGc->iWindow = nullptr;
+  if (iActiveGc) iActiveGc->Deactivate();  // it must not draw into the backing store freed below
   if (iSession) iSession->Forget(this);
   CWsServer::Instance().Forget(this);
   delete iBacking;
