@@ -8,10 +8,12 @@ packages=(
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
   openjdk-17-jdk-headless:i386
   libmeshoptimizer-dev:i386 libassimp-dev:i386
+  libpng-dev:i386 libjpeg62-turbo-dev:i386 libgif-dev:i386
   valgrind
   # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh)
   libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
   libmeshoptimizer-dev:amd64 libassimp-dev:amd64
+  libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64
 )
 
 SUDO=""

@@ -15,9 +15,13 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
     case EGray4:
       return 2;
     case EGray16:
+    case EColor16:
       return 4;
     case EGray256:
+    case EColor256:
       return 8;
+    case EColor4K:
+      return 12;
     case EColor64K:
       return 16;
     case EColor16M:
@@ -32,6 +36,11 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
 
 namespace gdi {
 
+TInt StorageBits(TDisplayMode aMode) {
+  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
+  return bits == 12 ? 16 : bits;
+}
+
 TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
   switch (aMode) {
     case EGray2:
@@ -42,6 +51,12 @@ TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
       return aColor.Gray16();
     case EGray256:
       return aColor.Gray256();
+    case EColor16:
+      return aColor.Color16();
+    case EColor256:
+      return aColor.Color256();
+    case EColor4K:
+      return aColor.Color4K();
     case EColor64K:
       return aColor.Color64K();
     case EColor16M:
@@ -65,6 +80,12 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
       return TRgb::Gray16(aPixel);
     case EGray256:
       return TRgb::Gray256(aPixel);
+    case EColor16:
+      return TRgb::Color16(aPixel);
+    case EColor256:
+      return TRgb::Color256(aPixel);
+    case EColor4K:
+      return TRgb::Color4K(aPixel);
     case EColor64K:
       return TRgb::Color64K(aPixel);
     case EColor16M:
@@ -80,7 +101,7 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
 
 TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
   const TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       return reinterpret_cast<const TUint16*>(row)[aX];
@@ -101,7 +122,7 @@ TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
 
 void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel) {
   TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       reinterpret_cast<TUint16*>(row)[aX] = TUint16(aPixel);
