@@ -4,6 +4,7 @@
 #include <bautils.h>
 #include <f32file.h>
 
+#include <emulatorroot.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,36 +28,10 @@ TPtrC8 Des8(const std::string& aText) {
 // A fresh emulator root with its three drives for each case.
 class FsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* saved = std::getenv("EMULATOR_ROOT");
-    iSavedRoot = saved ? saved : "";
-    char name[] = "/tmp/efsrv-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    iRoot = name;
-    for (const char* drive : {"c", "d", "z"}) {
-      std::filesystem::create_directory(iRoot + "/" + drive);
-    }
-    setenv("EMULATOR_ROOT", iRoot.c_str(), 1);
-    ASSERT_EQ(iFs.Connect(), KErrNone);
-  }
-  void TearDown() override {
-    iFs.Close();
-    std::filesystem::remove_all(iRoot);
-    if (iSavedRoot.empty()) {
-      unsetenv("EMULATOR_ROOT");
-    } else {
-      setenv("EMULATOR_ROOT", iSavedRoot.c_str(), 1);
-    }
-  }
-  void Put(const std::string& aRelative, const std::string& aText) {
-    const std::filesystem::path path = iRoot + "/" + aRelative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << aText;
-  }
-  std::string Get(const std::string& aRelative) {
-    std::ifstream in(iRoot + "/" + aRelative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void SetUp() override { ASSERT_EQ(iFs.Connect(), KErrNone); }
+  void TearDown() override { iFs.Close(); }
+  void Put(const std::string& aRelative, const std::string& aText) { iEmulator.Put(aRelative, aText); }
+  std::string Get(const std::string& aRelative) { return iEmulator.Get(aRelative); }
   // The host path relative to the root, or the error.
   std::string Resolve(const std::string& aName) {
     TBuf8<1024> path;
@@ -68,8 +43,8 @@ protected:
     return host.substr(iRoot.size() + 1);
   }
 
-  std::string iRoot;
-  std::string iSavedRoot;
+  TEmulatorRoot iEmulator;
+  const std::string& iRoot = iEmulator.Root();
   RFs iFs;
 };
 
