@@ -4,9 +4,8 @@
 #define IMAGECONVERSION_H
 
 #include <e32base.h>
+#include <f32file.h>
 #include <fbs.h>
-
-class RFs;
 
 namespace icl {
 class MCodec;
@@ -16,9 +15,9 @@ class CDecodeRunner;
 class TFrameInfo {
 public:
   enum TFrameInfoFlags {
-    EColor = 0x1,                  // the image has colours, not only grays
-    ETransparencyPossible = 0x2,   // a transparent colour or index
-    EAlphaChannel = 0x20,          // an alpha per pixel
+    EColor = 0x1,                 // the image has colours, not only grays
+    ETransparencyPossible = 0x2,  // a transparent colour or index
+    EAlphaChannel = 0x20,         // an alpha per pixel
   };
   TFrameInfo() : iFrameDisplayMode(ENone), iFlags(0) {}
 
@@ -42,6 +41,13 @@ public:
   static CImageDecoder* DataNewL(RFs& aFs, const TDesC8& aSourceData, TOptions aOptions = EOptionNone,
                                  TUid aImageType = KNullUid, TUid aImageSubType = KNullUid,
                                  TUid aDecoderUid = KNullUid);
+  // As DataNewL over the bytes of a file, read whole: KErrNotFound when
+  // there is no such file, the file server's error for a bad name,
+  // KErrNoMemory for a file past KMaxFileBytes.
+  static CImageDecoder* FileNewL(RFs& aFs, const TDesC16& aSourceFilename, TOptions aOptions = EOptionNone,
+                                 TUid aImageType = KNullUid, TUid aImageSubType = KNullUid,
+                                 TUid aDecoderUid = KNullUid);
+  static const TInt KMaxFileBytes = 64 << 20;
   ~CImageDecoder();
 
   TInt FrameCount() const { return 1; }

@@ -88,7 +88,10 @@ void TRowWriter::Clear(const TRect& aRect) {
 class CDecodeRunner : public CActive {
 public:
   CDecodeRunner(MCodec& aCodec, TRequestStatus* aClient, CFbsBitmap& aBitmap, CFbsBitmap* aMask)
-      : CActive(EPriorityIdle), iCodec(aCodec), iClient(aClient), iWriter(aBitmap, aMask),
+      : CActive(EPriorityIdle),
+        iCodec(aCodec),
+        iClient(aClient),
+        iWriter(aBitmap, aMask),
         iBand(BandRows(aBitmap.SizeInPixels().iWidth)) {
     CActiveScheduler::Add(this);
     *iClient = KRequestPending;
@@ -150,6 +153,32 @@ CImageDecoder* CImageDecoder::DataNewL(RFs&, const TDesC8& aSourceData, TOptions
   // A header cut short is a bad header.
   User::LeaveIfError(error == KErrUnderflow ? KErrCorrupt : error);
   CleanupStack::Pop(decoder);
+  return decoder;
+}
+
+CImageDecoder* CImageDecoder::FileNewL(RFs& aFs, const TDesC16& aSourceFilename, TOptions aOptions, TUid aImageType,
+                                       TUid aImageSubType, TUid aDecoderUid) {
+  RFile file;
+  TInt error = file.Open(aFs, aSourceFilename, EFileRead | EFileShareReadersOnly);
+  User::LeaveIfError(error == KErrPathNotFound ? KErrNotFound : error);
+  TInt size = 0;
+  error = file.Size(size);
+  HBufC8* bytes = error == KErrNone && size <= KMaxFileBytes ? HBufC8::New(size) : nullptr;
+  if (bytes) {
+    TPtr8 des = bytes->Des();
+    error = file.Read(des);
+  } else if (error == KErrNone) {
+    error = KErrNoMemory;
+  }
+  file.Close();
+  if (error != KErrNone) {
+    delete bytes;
+    User::Leave(error);
+  }
+  CleanupStack::PushL(bytes);
+  CImageDecoder* decoder = DataNewL(aFs, *bytes, aOptions, aImageType, aImageSubType, aDecoderUid);
+  CleanupStack::Pop(bytes);
+  decoder->iFileData = bytes;
   return decoder;
 }
 

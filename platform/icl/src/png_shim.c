@@ -115,7 +115,8 @@ int icl_png_rows(IclPng* aPng, unsigned char* aRows, size_t aStride, int aCount)
       if (error != ICL_OK) return error;
     }
     for (int i = 0; i < aCount; ++i) {
-      memcpy(aRows + aStride * (size_t)i, self->image + self->row_bytes * (size_t)(self->next_row + i), self->row_bytes);
+      memcpy(aRows + aStride * (size_t)i, self->image + self->row_bytes * (size_t)(self->next_row + i),
+             self->row_bytes);
     }
     self->next_row += aCount;
     return ICL_OK;

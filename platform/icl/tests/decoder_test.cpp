@@ -1,4 +1,5 @@
 #include <active_helpers.h>
+#include <emulatorroot.h>
 #include <imageconversion.h>
 #include <scripteddecoder.h>
 
@@ -27,7 +28,7 @@ protected:
     iData.Set(iBytes.data(), TInt(iBytes.size()));
     iDecoder.reset();
     CImageDecoder* decoder = nullptr;
-    TRAPD(error, decoder = CImageDecoder::DataNewL(*iFs, iData, CImageDecoder::EAllowGeneratedMask));
+    TRAPD(error, decoder = CImageDecoder::DataNewL(iFs, iData, CImageDecoder::EAllowGeneratedMask));
     iDecoder.reset(decoder);
     return error;
   }
@@ -63,9 +64,17 @@ protected:
     return value.Gray256();
   }
 
-  // The decoder of data does not use the file server session.
-  alignas(8) TUint8 iFsStorage[64] = {};
-  RFs* iFs = reinterpret_cast<RFs*>(iFsStorage);
+  void SetUp() override {
+    SchedulerTest::SetUp();
+    ASSERT_EQ(iFs.Connect(), KErrNone);
+  }
+  void TearDown() override {
+    iDecoder.reset();
+    iFs.Close();
+    SchedulerTest::TearDown();
+  }
+
+  RFs iFs;
   std::vector<TUint8> iBytes;
   TPtrC8 iData;
   std::unique_ptr<CImageDecoder> iDecoder;
@@ -116,29 +125,40 @@ const TUint32 KAlpha = TFrameInfo::EAlphaChannel;
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, DecodingFixture,
-    ::testing::Values(
-        FixtureRow{"gray.png", TSize(4, 3), EGray256, 0, {{TPoint(1, 0), TRgb::Gray256(85), -1}, {TPoint(3, 2), KRgbWhite, -1}}},
-        FixtureRow{"rgba.png",
-                   TSize(3, 2),
-                   EColor16M,
-                   KColour | KAlpha,
-                   {{TPoint(0, 0), KRgbRed, 255}, {TPoint(2, 0), KRgbBlue, 255}, {TPoint(0, 1), KRgbWhite, 0},
-                    {TPoint(1, 1), KRgbWhite, 128}}},
-        FixtureRow{"palette_trns.png",
-                   TSize(4, 2),
-                   EColor16M,
-                   KColour | KTransparent,
-                   {{TPoint(0, 0), KRgbRed, 255}, {TPoint(1, 0), KRgbGreen, 0}, {TPoint(3, 0), KRgbBlack, 255},
-                    {TPoint(2, 1), KRgbGreen, 0}}},
-        // A 3 x 2 image at (1, 1) of a 6 x 5 screen: around it nothing shows.
-        FixtureRow{"screen.gif",
-                   TSize(6, 5),
-                   EColor16M,
-                   KColour | KTransparent,
-                   {{TPoint(1, 1), KRgbRed, 255}, {TPoint(2, 1), KRgbBlue, 255}, {TPoint(3, 1), KRgbGreen, 0},
-                    {TPoint(2, 2), KRgbWhite, 255}, {TPoint(0, 0), KRgbWhite, 0}, {TPoint(5, 4), KRgbWhite, 0}}},
-        FixtureRow{"gray.jpg", TSize(8, 8), EGray256, 0, {{TPoint(4, 4), TRgb::Gray256(128), -1}}},
-        FixtureRow{"tall.png", TSize(64, 1024), EGray256, 0, {{TPoint(63, 1023), KRgbBlack, -1}}}));
+    ::testing::Values(FixtureRow{"gray.png",
+                                 TSize(4, 3),
+                                 EGray256,
+                                 0,
+                                 {{TPoint(1, 0), TRgb::Gray256(85), -1}, {TPoint(3, 2), KRgbWhite, -1}}},
+                      FixtureRow{"rgba.png",
+                                 TSize(3, 2),
+                                 EColor16M,
+                                 KColour | KAlpha,
+                                 {{TPoint(0, 0), KRgbRed, 255},
+                                  {TPoint(2, 0), KRgbBlue, 255},
+                                  {TPoint(0, 1), KRgbWhite, 0},
+                                  {TPoint(1, 1), KRgbWhite, 128}}},
+                      FixtureRow{"palette_trns.png",
+                                 TSize(4, 2),
+                                 EColor16M,
+                                 KColour | KTransparent,
+                                 {{TPoint(0, 0), KRgbRed, 255},
+                                  {TPoint(1, 0), KRgbGreen, 0},
+                                  {TPoint(3, 0), KRgbBlack, 255},
+                                  {TPoint(2, 1), KRgbGreen, 0}}},
+                      // A 3 x 2 image at (1, 1) of a 6 x 5 screen: around it nothing shows.
+                      FixtureRow{"screen.gif",
+                                 TSize(6, 5),
+                                 EColor16M,
+                                 KColour | KTransparent,
+                                 {{TPoint(1, 1), KRgbRed, 255},
+                                  {TPoint(2, 1), KRgbBlue, 255},
+                                  {TPoint(3, 1), KRgbGreen, 0},
+                                  {TPoint(2, 2), KRgbWhite, 255},
+                                  {TPoint(0, 0), KRgbWhite, 0},
+                                  {TPoint(5, 4), KRgbWhite, 0}}},
+                      FixtureRow{"gray.jpg", TSize(8, 8), EGray256, 0, {{TPoint(4, 4), TRgb::Gray256(128), -1}}},
+                      FixtureRow{"tall.png", TSize(64, 1024), EGray256, 0, {{TPoint(63, 1023), KRgbBlack, -1}}}));
 
 // Where a cut falls: the header (DataNewL refuses it) or the pixels (the
 // conversion completes with an error); never a crash or a success.
@@ -198,9 +218,9 @@ TEST_F(Decoding, UnrecognisedAndBadHeaders) {
 // A GIF whose screen is 65535 x 65535: the header is sound, the bitmap
 // cannot be made.
 TEST_F(Decoding, HugeScreenIsRefusedByTheBitmap) {
-  const std::vector<TUint8> gif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0,
-                                   0,   0,   0,   255, 255, 255, ',',  0,    0,    0,    0,    0xFF, 0xFF,
-                                   0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, ';'};
+  const std::vector<TUint8> gif = {'G',  'I',  'F',  '8',  '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,
+                                   0,    0,    0,    0,    255, 255, 255,  ',',  0,    0,    0,    0,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0,   2,   2,    0x4C, 0x01, 0,    ';'};
   ASSERT_EQ(Open(gif), KErrNone);
   EXPECT_EQ(iDecoder->FrameInfo().iOverallSizeInPixels, TSize(65535, 65535));
   EXPECT_EQ(iBitmap.Create(iDecoder->FrameInfo().iOverallSizeInPixels, EColor16M), KErrNoMemory);
@@ -221,6 +241,33 @@ TEST_F(Decoding, CancelCompletesAtOnce) {
   iDecoder.reset();
   RunReady();
   EXPECT_EQ(done.iRuns, 1);
+}
+
+// A file is read whole and decoded as its bytes would be.
+TEST_F(Decoding, FilesByName) {
+  TEmulatorRoot root;
+  const std::vector<TUint8> png = Fixture("gray.png");
+  root.Put("c/images/gray.png", std::string(png.begin(), png.end()));
+  root.Put("c/images/text.txt", "not an image");
+  const struct {
+    const TText16* iName;
+    TInt iError;
+  } rows[] = {
+      {u"C:\\Images\\GRAY.png", KErrNone},  // names match in any case
+      {u"C:\\images\\none.png", KErrNotFound}, {u"C:\\nowhere\\gray.png", KErrNotFound},
+      {u"C:\\images\\text.txt", KErrNotFound}, {u"C:\\..\\..\\etc\\passwd", KErrBadName},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    CImageDecoder* decoder = nullptr;
+    TRAPD(error, decoder = CImageDecoder::FileNewL(iFs, TPtrC16(row.iName)));
+    EXPECT_EQ(error, row.iError);
+    iDecoder.reset(decoder);
+    if (decoder) {
+      EXPECT_EQ(Convert(), KErrNone);
+      EXPECT_EQ(Pixel(1, 0), TRgb::Gray256(85));
+    }
+  }
 }
 
 // A decoder converts once; a second conversion is refused.
