@@ -8,6 +8,7 @@
 
 class CCoeAppUi;
 class CCoeEnvActive;
+class CCoeResourceFiles;
 
 class CCoeEnv : public CBase {
 public:
@@ -28,10 +29,30 @@ public:
   RWindowGroup& RootWin() { return iRootWin; }
   CWindowGc& SystemGc() const { return *iSystemGc; }
 
+  // Resource files of the emulated drives, in the emulator's own format: a
+  // first line "KIVRSC" and the signature in hex (at most 20 bits), then
+  // one text resource a line, its place (1 to 4095) in decimal, one space
+  // and the text in UTF-8; empty lines and lines starting with '#' are
+  // skipped. A resource's id is the signature shifted by 12 bits plus its
+  // place. Adding answers the file's offset (the signature shifted by 12
+  // bits); it leaves with KErrNotFound when the file is not there and with
+  // KErrCorrupt when it is not in the format. The same file may be added
+  // more than once; deleting removes one addition.
+  TInt AddResourceFileL(const TDesC& aFileName);
+  void DeleteResourceFile(TInt aOffset);
+  // A text resource of the files added, most recent first; leaves with
+  // KErrNotFound when none has the id.
+  HBufC* AllocReadResourceLC(TInt aResourceId) const;
+
+  // A key event as if the window server had delivered it: offered to the
+  // application UI's control stack at once, before this returns.
+  void SimulateKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType);
+
 private:
   friend class CCoeEnvActive;
   void HandleEvent();
   void HandleRedraw();
+  void DeleteResourceFiles();
 
   CCoeAppUi* iAppUi;
   RWsSession iWsSession;
@@ -40,6 +61,7 @@ private:
   CWindowGc* iSystemGc;
   CCoeEnvActive* iEvents;
   CCoeEnvActive* iRedraws;
+  CCoeResourceFiles* iResourceFiles;
 };
 
 #endif

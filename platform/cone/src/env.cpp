@@ -51,13 +51,20 @@ private:
 };
 
 CCoeEnv::CCoeEnv()
-    : iAppUi(nullptr), iRootWin(iWsSession), iScreen(nullptr), iSystemGc(nullptr), iEvents(nullptr), iRedraws(nullptr) {
+    : iAppUi(nullptr),
+      iRootWin(iWsSession),
+      iScreen(nullptr),
+      iSystemGc(nullptr),
+      iEvents(nullptr),
+      iRedraws(nullptr),
+      iResourceFiles(nullptr) {
   gCoeEnv = this;
 }
 
 CCoeEnv::~CCoeEnv() {
   delete iEvents;
   delete iRedraws;
+  DeleteResourceFiles();
   delete iSystemGc;
   delete iScreen;
   iRootWin.Close();

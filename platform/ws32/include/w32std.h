@@ -135,9 +135,19 @@ public:
   TPoint PointerCursorPosition() const;
 
   // Input as it would come from the pen and keys, in screen coordinates,
-  // delivered through the queues.
+  // delivered through the queues: the receivers get it on a later run of
+  // their scheduler.
   void SimulateRawEvent(TRawEvent aEvent);
   void SimulateKeyEvent(TKeyEvent aEvent);
+  // Moves the pointer there, as a pen moving without a press would.
+  void SetPointerCursorPosition(const TPoint& aPosition);
+  // The longest time and distance between the presses of a double click;
+  // 0.5 s and 4 pixels until set.
+  void GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const;
+  TInt SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance);
+  // The name of the window group with that identifier: KErrNotFound when
+  // none has it, KErrOverflow when aName cannot hold it.
+  TInt GetWindowGroupNameFromIdentifier(TInt aIdentifier, TDes& aName) const;
 
 private:
   friend class RWindowGroup;
@@ -177,6 +187,11 @@ public:
   TInt Construct(TUint32 aClientHandle, TBool aIsFocusable = ETrue);
   // Key events go to the front-most group that receives focus.
   void EnableReceiptOfFocus(TBool aState);
+  // A number that no other window group of the server has, from 1.
+  TInt Identifier() const;
+  // The group's name, empty until set; the task list reads it.
+  TInt SetName(const TDesC& aName);
+  TInt Name(TDes& aName) const;
 
 private:
   RWsSession* iSession;

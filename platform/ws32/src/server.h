@@ -8,6 +8,7 @@
 #include <w32std.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 class CWsSessionState;
@@ -40,6 +41,8 @@ public:
   std::vector<CWsNode*> iChildren;  // front first
   TInt iPriority = 0;
   TBool iFocusable = ETrue;
+  TInt iIdentifier = 0;  // of a window group: unique in the server
+  std::u16string iName;  // of a window group
   TPoint iPosition;
   TSize iSize;
   TBool iVisible = ETrue;
@@ -103,6 +106,9 @@ public:
   CWsNode* iGrabbing = nullptr;
   CWsNode* iUnderPointer = nullptr;
   CWsNode* iCapturing = nullptr;
+  TInt iLastIdentifier = 0;
+  TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
+  TInt iDoubleClickDistance = 4;
 
 private:
   CWsServer();

@@ -374,4 +374,61 @@ TEST_F(WindowServer, EventReadyCompletesWhenAnEventArrives) {
   EXPECT_EQ(status.Int(), KErrCancel);
 }
 
+// The raw event types carry the platform's numbers; every button type
+// reaches the window under the pointer, the key types the focused group.
+TEST_F(WindowServer, RawEventsOfEveryButtonAndKey) {
+  EXPECT_EQ(TRawEvent::EButton1Down, 10);
+  EXPECT_EQ(TRawEvent::EButton3Up, 15);
+  Window("a", "", TRect(0, 0, 100, 100));
+  const TRawEvent::TType buttons[] = {TRawEvent::EButton2Down, TRawEvent::EButton2Up, TRawEvent::EButton3Down,
+                                      TRawEvent::EButton3Up};
+  for (TRawEvent::TType type : buttons) Pen(type, 4, 5);
+  EXPECT_EQ(Events(), " P2a(4,5) P3a(4,5) P4a(4,5) P5a(4,5)");
+  TRawEvent key;
+  key.Set(TRawEvent::EKeyDown, 0x41);
+  iWs.SimulateRawEvent(key);
+  key.Set(TRawEvent::EKeyUp, 0x41);
+  iWs.SimulateRawEvent(key);
+  EXPECT_EQ(Events(), " ?3 ?2");  // key down, key up
+}
+
+TEST_F(WindowServer, SettingThePointerPositionMovesThePointerThere) {
+  Window("a", "", TRect(0, 0, 100, 100)).PointerFilter(0xF, 0);
+  iWs.SetPointerCursorPosition(TPoint(30, 40));
+  EXPECT_EQ(iWs.PointerCursorPosition(), TPoint(30, 40));
+  EXPECT_EQ(Events(), " >a P7a(30,40)");
+}
+
+TEST_F(WindowServer, DoubleClickSettingsStayAsSet) {
+  TTimeIntervalMicroSeconds32 interval;
+  TInt distance = 0;
+  iWs.GetDoubleClickSettings(interval, distance);
+  EXPECT_EQ(interval.Int(), 500000);
+  EXPECT_EQ(distance, 4);
+  EXPECT_EQ(iWs.SetDoubleClick(250999, 7), KErrNone);
+  iWs.GetDoubleClickSettings(interval, distance);
+  EXPECT_EQ(interval.Int(), 250999);
+  EXPECT_EQ(distance, 7);
+  iWs.SetDoubleClick(500000, 4);
+}
+
+TEST_F(WindowServer, WindowGroupsHaveTheirOwnIdentifierAndName) {
+  RWindowGroup other(iWs);
+  ASSERT_EQ(other.Construct(2), KErrNone);
+  EXPECT_GT(iGroup.Identifier(), 0);
+  EXPECT_NE(other.Identifier(), iGroup.Identifier());
+  _LIT(KName, "task");
+  ASSERT_EQ(other.SetName(KName), KErrNone);
+  TBuf<8> name;
+  EXPECT_EQ(iWs.GetWindowGroupNameFromIdentifier(other.Identifier(), name), KErrNone);
+  EXPECT_TRUE(name == KName);
+  EXPECT_EQ(iGroup.Name(name), KErrNone);
+  EXPECT_EQ(name.Length(), 0);
+  TBuf<2> tooShort;
+  EXPECT_EQ(other.Name(tooShort), KErrOverflow);
+  const TInt gone = other.Identifier();
+  other.Close();
+  EXPECT_EQ(iWs.GetWindowGroupNameFromIdentifier(gone, name), KErrNotFound);
+}
+
 }  // namespace

@@ -1,0 +1,105 @@
+// Resource files and the emulated drives' paths, under an emulator root of
+// the test's own.
+#include <coemain.h>
+#include <emulator_root_fixture.h>
+#include <emulatorfile.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+_LIT(KTexts, "Z:\\Resource\\texts.rsc");
+_LIT(KBad, "Z:\\Resource\\bad.rsc");
+_LIT(KNone, "Z:\\Resource\\none.rsc");
+
+struct TPathCase {
+  const char16_t* name;
+  bool found;
+};
+
+class PathTest : public EmulatorRootTest, public ::testing::WithParamInterface<TPathCase> {};
+
+TEST_P(PathTest, FindsOnlyFilesInsideTheDrives) {
+  Write("Texts.rsc", "KIVRSC 1\n");
+  const std::u16string name = GetParam().name;
+  const TPtrC16 platformName(reinterpret_cast<const TText16*>(name.data()), TInt(name.size()));
+  EXPECT_EQ(!EmulatorFilePath(platformName).empty(), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PathTest,
+                         ::testing::Values(TPathCase{u"Z:\\Resource\\Texts.rsc", true},
+                                           TPathCase{u"z:\\resource\\TEXTS.RSC", true},
+                                           TPathCase{u"Z:\\Resource\\Missing.rsc", false},
+                                           TPathCase{u"Z:\\Resource", false},  // a folder
+                                           TPathCase{u"Z:\\Resource\\..\\Resource\\Texts.rsc", false},
+                                           TPathCase{u"Z:\\Resource\\\\Texts.rsc", false},
+                                           TPathCase{u"Z:\\Resource/Texts.rsc", false},
+                                           TPathCase{u"Resource\\Texts.rsc", false},
+                                           TPathCase{u"1:\\Resource\\Texts.rsc", false}));
+
+TEST_F(EmulatorRootTest, ResourcesReadByIdUntilTheirFileGoes) {
+  Write("texts.rsc", "KIVRSC 663D2\n# a comment\n\n2 Close\r\n3 Fen\xC3\xAAtres\n4 \n");
+  CCoeEnv env;
+  TInt offset = 0;
+  TRAPD(error, offset = env.AddResourceFileL(KTexts));
+  ASSERT_EQ(error, KErrNone);
+  EXPECT_EQ(offset, 0x663D2000);
+  const struct {
+    TInt id;
+    TInt error;
+    const char16_t* text;
+  } rows[] = {{0x663D2002, KErrNone, u"Close"}, {0x663D2003, KErrNone, u"Fen\u00EAtres"},
+              {0x663D2004, KErrNone, u""},      {0x663D2005, KErrNotFound, u""},
+              {0x663D3002, KErrNotFound, u""}};
+  for (const auto& row : rows) {
+    HBufC* text = nullptr;
+    TRAP(error, {
+      text = env.AllocReadResourceLC(row.id);
+      CleanupStack::Pop(text);
+    });
+    EXPECT_EQ(error, row.error) << std::hex << row.id;
+    if (!text) continue;
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text->Ptr()), text->Length()), row.text);
+    delete text;
+  }
+  env.DeleteResourceFile(offset);
+  TRAP(error, CleanupStack::PopAndDestroy(env.AllocReadResourceLC(0x663D2002)));
+  EXPECT_EQ(error, KErrNotFound);
+}
+
+struct TCorruptCase {
+  const char* name;
+  const char* bytes;
+};
+
+class CorruptResourceTest : public EmulatorRootTest, public ::testing::WithParamInterface<TCorruptCase> {};
+
+TEST_P(CorruptResourceTest, IsRefused) {
+  Write("bad.rsc", GetParam().bytes);
+  CCoeEnv env;
+  TRAPD(error, env.AddResourceFileL(KBad));
+  EXPECT_EQ(error, KErrCorrupt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorruptResourceTest,
+                         ::testing::Values(TCorruptCase{"Empty", ""}, TCorruptCase{"NoMagic", "RSC 1\n"},
+                                           TCorruptCase{"SignatureTooWide", "KIVRSC 100000\n"},
+                                           TCorruptCase{"SignatureNotHex", "KIVRSC 12G\n"},
+                                           TCorruptCase{"PlaceZero", "KIVRSC 1\n0 x\n"},
+                                           TCorruptCase{"PlaceTooLarge", "KIVRSC 1\n4096 x\n"},
+                                           TCorruptCase{"PlaceNotANumber", "KIVRSC 1\n2a x\n"},
+                                           TCorruptCase{"NoText", "KIVRSC 1\n2\n"},
+                                           TCorruptCase{"PlaceTwice", "KIVRSC 1\n2 x\n2 y\n"},
+                                           TCorruptCase{"NotUtf8", "KIVRSC 1\n2 \xC3\n"},
+                                           TCorruptCase{"OverlongUtf8", "KIVRSC 1\n2 \xC0\xAF\n"}),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(EmulatorRootTest, AMissingResourceFileLeavesNotFound) {
+  CCoeEnv env;
+  TRAPD(error, env.AddResourceFileL(KNone));
+  EXPECT_EQ(error, KErrNotFound);
+}
+
+}  // namespace
