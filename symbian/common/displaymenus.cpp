@@ -2,6 +2,7 @@
 // commands, and the global menu.
 #include "displaymenus.h"
 
+#include <bautils.h>
 #include <eikenv.h>
 #include <eikmenup.h>
 #include <fbs.h>
@@ -53,9 +54,9 @@ void InsertCommandL(CCoeControl& aClient, CQikCommand* aCommand) {
 }  // namespace
 
 TInt LoadLocalizedResourceFileL(CEikonEnv* aEnv, const TDesC16& aFileName) {
-  // Only one language variant is installed; the name is taken as it is.
   TFileName name;
   name.Copy(aFileName.Left(name.MaxLength()));
+  BaflUtils::NearestLanguageFile(aEnv->FsSession(), name);
   return aEnv->AddResourceFileL(name);
 }
 

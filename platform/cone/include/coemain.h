@@ -4,6 +4,7 @@
 
 #include <coedef.h>
 #include <e32base.h>
+#include <f32file.h>
 #include <w32std.h>
 
 class CCoeAppUi;
@@ -14,7 +15,7 @@ class CCoeEnv : public CBase {
 public:
   CCoeEnv();
   ~CCoeEnv();
-  // Connects to the window server, makes the window group, the screen
+  // Connects to the file server and the window server, makes the window group, the screen
   // device and the system graphics context, and starts taking window
   // server events and redraws through active objects of the thread's
   // scheduler.
@@ -26,6 +27,7 @@ public:
   void SetAppUi(CCoeAppUi* aAppUi) { iAppUi = aAppUi; }
   CWsScreenDevice* ScreenDevice() const { return iScreen; }
   RWsSession& WsSession() { return iWsSession; }
+  RFs& FsSession() { return iFsSession; }
   RWindowGroup& RootWin() { return iRootWin; }
   CWindowGc& SystemGc() const { return *iSystemGc; }
 
@@ -56,6 +58,7 @@ private:
 
   CCoeAppUi* iAppUi;
   RWsSession iWsSession;
+  RFs iFsSession;
   RWindowGroup iRootWin;
   CWsScreenDevice* iScreen;
   CWindowGc* iSystemGc;

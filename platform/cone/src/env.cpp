@@ -69,12 +69,14 @@ CCoeEnv::~CCoeEnv() {
   delete iScreen;
   iRootWin.Close();
   iWsSession.Close();
+  iFsSession.Close();
   if (gCoeEnv == this) gCoeEnv = nullptr;
 }
 
 CCoeEnv* CCoeEnv::Static() { return gCoeEnv; }
 
 void CCoeEnv::ConstructL() {
+  User::LeaveIfError(iFsSession.Connect());
   User::LeaveIfError(iWsSession.Connect());
   User::LeaveIfError(iRootWin.Construct(0));
   iScreen = new (ELeave) CWsScreenDevice(iWsSession);

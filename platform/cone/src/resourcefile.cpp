@@ -9,7 +9,7 @@
 
 namespace {
 
-const size_t KMaxResourceFileBytes = 1 << 20;
+const TInt KMaxResourceFileBytes = 1 << 20;
 const TInt KMaxSignature = 0xFFFFF;
 const TInt KMaxPlace = 0xFFF;
 const TInt KPlaceBits = 12;

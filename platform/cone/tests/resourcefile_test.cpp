@@ -1,8 +1,6 @@
-// Resource files and the emulated drives' paths, under an emulator root of
-// the test's own.
+// Resource files, under an emulator root of the test's own.
 #include <coemain.h>
-#include <emulator_root_fixture.h>
-#include <emulatorfile.h>
+#include <emulatorroot.h>
 
 #include <gtest/gtest.h>
 
@@ -14,32 +12,17 @@ _LIT(KTexts, "Z:\\Resource\\texts.rsc");
 _LIT(KBad, "Z:\\Resource\\bad.rsc");
 _LIT(KNone, "Z:\\Resource\\none.rsc");
 
-struct TPathCase {
-  const char16_t* name;
-  bool found;
+class ResourceFileTest : public ::testing::Test {
+protected:
+  void SetUp() override { iCleanup = CTrapCleanup::New(); }
+  void TearDown() override { delete iCleanup; }
+  void Write(const char* aName, const std::string& aBytes) { iRoot.Put(std::string("z/Resource/") + aName, aBytes); }
+
+  TEmulatorRoot iRoot;
+  CTrapCleanup* iCleanup = nullptr;
 };
 
-class PathTest : public EmulatorRootTest, public ::testing::WithParamInterface<TPathCase> {};
-
-TEST_P(PathTest, FindsOnlyFilesInsideTheDrives) {
-  Write("Texts.rsc", "KIVRSC 1\n");
-  const std::u16string name = GetParam().name;
-  const TPtrC16 platformName(reinterpret_cast<const TText16*>(name.data()), TInt(name.size()));
-  EXPECT_EQ(!EmulatorFilePath(platformName).empty(), GetParam().found);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, PathTest,
-                         ::testing::Values(TPathCase{u"Z:\\Resource\\Texts.rsc", true},
-                                           TPathCase{u"z:\\resource\\TEXTS.RSC", true},
-                                           TPathCase{u"Z:\\Resource\\Missing.rsc", false},
-                                           TPathCase{u"Z:\\Resource", false},  // a folder
-                                           TPathCase{u"Z:\\Resource\\..\\Resource\\Texts.rsc", false},
-                                           TPathCase{u"Z:\\Resource\\\\Texts.rsc", false},
-                                           TPathCase{u"Z:\\Resource/Texts.rsc", false},
-                                           TPathCase{u"Resource\\Texts.rsc", false},
-                                           TPathCase{u"1:\\Resource\\Texts.rsc", false}));
-
-TEST_F(EmulatorRootTest, ResourcesReadByIdUntilTheirFileGoes) {
+TEST_F(ResourceFileTest, ResourcesReadByIdUntilTheirFileGoes) {
   Write("texts.rsc", "KIVRSC 663D2\n# a comment\n\n2 Close\r\n3 Fen\xC3\xAAtres\n4 \n");
   CCoeEnv env;
   TInt offset = 0;
@@ -50,8 +33,10 @@ TEST_F(EmulatorRootTest, ResourcesReadByIdUntilTheirFileGoes) {
     TInt id;
     TInt error;
     const char16_t* text;
-  } rows[] = {{0x663D2002, KErrNone, u"Close"}, {0x663D2003, KErrNone, u"Fen\u00EAtres"},
-              {0x663D2004, KErrNone, u""},      {0x663D2005, KErrNotFound, u""},
+  } rows[] = {{0x663D2002, KErrNone, u"Close"},
+              {0x663D2003, KErrNone, u"Fen\u00EAtres"},
+              {0x663D2004, KErrNone, u""},
+              {0x663D2005, KErrNotFound, u""},
               {0x663D3002, KErrNotFound, u""}};
   for (const auto& row : rows) {
     HBufC* text = nullptr;
@@ -74,7 +59,7 @@ struct TCorruptCase {
   const char* bytes;
 };
 
-class CorruptResourceTest : public EmulatorRootTest, public ::testing::WithParamInterface<TCorruptCase> {};
+class CorruptResourceTest : public ResourceFileTest, public ::testing::WithParamInterface<TCorruptCase> {};
 
 TEST_P(CorruptResourceTest, IsRefused) {
   Write("bad.rsc", GetParam().bytes);
@@ -83,20 +68,18 @@ TEST_P(CorruptResourceTest, IsRefused) {
   EXPECT_EQ(error, KErrCorrupt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorruptResourceTest,
-                         ::testing::Values(TCorruptCase{"Empty", ""}, TCorruptCase{"NoMagic", "RSC 1\n"},
-                                           TCorruptCase{"SignatureTooWide", "KIVRSC 100000\n"},
-                                           TCorruptCase{"SignatureNotHex", "KIVRSC 12G\n"},
-                                           TCorruptCase{"PlaceZero", "KIVRSC 1\n0 x\n"},
-                                           TCorruptCase{"PlaceTooLarge", "KIVRSC 1\n4096 x\n"},
-                                           TCorruptCase{"PlaceNotANumber", "KIVRSC 1\n2a x\n"},
-                                           TCorruptCase{"NoText", "KIVRSC 1\n2\n"},
-                                           TCorruptCase{"PlaceTwice", "KIVRSC 1\n2 x\n2 y\n"},
-                                           TCorruptCase{"NotUtf8", "KIVRSC 1\n2 \xC3\n"},
-                                           TCorruptCase{"OverlongUtf8", "KIVRSC 1\n2 \xC0\xAF\n"}),
-                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptResourceTest,
+    ::testing::Values(TCorruptCase{"Empty", ""}, TCorruptCase{"NoMagic", "RSC 1\n"},
+                      TCorruptCase{"SignatureTooWide", "KIVRSC 100000\n"},
+                      TCorruptCase{"SignatureNotHex", "KIVRSC 12G\n"}, TCorruptCase{"PlaceZero", "KIVRSC 1\n0 x\n"},
+                      TCorruptCase{"PlaceTooLarge", "KIVRSC 1\n4096 x\n"},
+                      TCorruptCase{"PlaceNotANumber", "KIVRSC 1\n2a x\n"}, TCorruptCase{"NoText", "KIVRSC 1\n2\n"},
+                      TCorruptCase{"PlaceTwice", "KIVRSC 1\n2 x\n2 y\n"}, TCorruptCase{"NotUtf8", "KIVRSC 1\n2 \xC3\n"},
+                      TCorruptCase{"OverlongUtf8", "KIVRSC 1\n2 \xC0\xAF\n"}),
+    [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
-TEST_F(EmulatorRootTest, AMissingResourceFileLeavesNotFound) {
+TEST_F(ResourceFileTest, AMissingResourceFileLeavesNotFound) {
   CCoeEnv env;
   TRAPD(error, env.AddResourceFileL(KNone));
   EXPECT_EQ(error, KErrNotFound);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const size_t KMaxIconFileBytes = 1 << 20;
+const TInt KMaxIconFileBytes = 1 << 20;
 const TInt KMaxIconSide = 256;
 
 // The rows of the bitmap aId, its size and mode; KErrNotFound when the

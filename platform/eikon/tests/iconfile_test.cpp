@@ -1,6 +1,6 @@
 // Bitmaps of icon files.
 #include <eikenv.h>
-#include <emulator_root_fixture.h>
+#include <emulatorroot.h>
 #include <fbs.h>
 
 #include <gtest/gtest.h>
@@ -25,14 +25,21 @@ const char KGoodFile[] =
     "..#\n"
     "##.\n";
 
-class IconFileTest : public EmulatorRootTest {
+class IconFileTest : public ::testing::Test {
 protected:
+  void SetUp() override { iCleanup = CTrapCleanup::New(); }
+  void TearDown() override { delete iCleanup; }
+  void Write(const char* aName, const std::string& aBytes) { iRoot.Put(std::string("z/Resource/") + aName, aBytes); }
+
   // The bitmap, or the leave code of reading it.
   TInt Read(TInt aId, CFbsBitmap*& aBitmap) {
     aBitmap = nullptr;
     TRAPD(error, aBitmap = CEikonEnv::CreateBitmapL(KIcons, aId));
     return error;
   }
+
+  TEmulatorRoot iRoot;
+  CTrapCleanup* iCleanup = nullptr;
 };
 
 TEST_F(IconFileTest, ReadsABitmapAndItsMask) {

@@ -26,6 +26,7 @@ void RWsSession::Close() {
     if (*status) iState->Complete(*status, KErrCancel);
   }
   // The session's nodes stay until their own Close, without a session.
+  std::lock_guard lock(CWsServer::Instance().iLock);
   for (CWsNode* node : CWsServer::Instance().iNodes) {
     if (node->iSession == iState) node->iSession = nullptr;
   }
@@ -36,16 +37,19 @@ void RWsSession::Close() {
 }
 
 void RWsSession::EventReady(TRequestStatus* aStatus) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   *aStatus = KRequestPending;
   iState->iEventStatus = aStatus;
   if (!iState->iEvents.empty()) iState->Complete(iState->iEventStatus, KErrNone);
 }
 
 void RWsSession::EventReadyCancel() {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState && iState->iEventStatus) iState->Complete(iState->iEventStatus, KErrCancel);
 }
 
 void RWsSession::GetEvent(TWsEvent& aEvent) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState->iEvents.empty()) {
     aEvent = TWsEvent();
     return;
@@ -110,17 +114,6 @@ TInt RWsSession::SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TI
   return KErrNone;
 }
 
-TInt RWsSession::GetWindowGroupNameFromIdentifier(TInt aIdentifier, TDes& aName) const {
-  for (const CWsNode* group : CWsServer::Instance().iRoot.iChildren) {
-    if (group->iIdentifier != aIdentifier) continue;
-    const TPtrC name(reinterpret_cast<const TText*>(group->iName.data()), TInt(group->iName.size()));
-    if (name.Length() > aName.MaxLength()) return KErrOverflow;
-    aName.Copy(name);
-    return KErrNone;
-  }
-  return KErrNotFound;
-}
-
 void RWsSession::SimulateKeyEvent(TKeyEvent aEvent) { CWsServer::Instance().Key(EEventKey, aEvent); }
 
 // ---- nodes
@@ -172,27 +165,11 @@ TInt RWindowGroup::Construct(TUint32 aClientHandle, TBool aIsFocusable) {
   iNode = new CWsNode(CWsNode::EGroup, iSession->iState, aClientHandle);
   if (!iNode) return KErrNoMemory;
   iNode->iFocusable = aIsFocusable;
+  std::lock_guard lock(CWsServer::Instance().iLock);
   iNode->iIdentifier = ++CWsServer::Instance().iLastIdentifier;
   CWsServer::Instance().AddNode(iNode);
   CWsServer::Instance().iRoot.Insert(iNode);
   return KErrNone;
-}
-
-TInt RWindowGroup::Identifier() const { return iNode ? iNode->iIdentifier : 0; }
-
-TInt RWindowGroup::SetName(const TDesC& aName) {
-  if (!iNode) return KErrBadHandle;
-  try {
-    iNode->iName.assign(reinterpret_cast<const char16_t*>(aName.Ptr()), aName.Length());
-  } catch (const std::bad_alloc&) {
-    return KErrNoMemory;
-  }
-  return KErrNone;
-}
-
-TInt RWindowGroup::Name(TDes& aName) const {
-  if (!iNode) return KErrBadHandle;
-  return RWsSession().GetWindowGroupNameFromIdentifier(iNode->iIdentifier, aName);
 }
 
 void RWindowGroup::EnableReceiptOfFocus(TBool aState) {

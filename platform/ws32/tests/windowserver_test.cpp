@@ -412,23 +412,4 @@ TEST_F(WindowServer, DoubleClickSettingsStayAsSet) {
   iWs.SetDoubleClick(500000, 4);
 }
 
-TEST_F(WindowServer, WindowGroupsHaveTheirOwnIdentifierAndName) {
-  RWindowGroup other(iWs);
-  ASSERT_EQ(other.Construct(2), KErrNone);
-  EXPECT_GT(iGroup.Identifier(), 0);
-  EXPECT_NE(other.Identifier(), iGroup.Identifier());
-  _LIT(KName, "task");
-  ASSERT_EQ(other.SetName(KName), KErrNone);
-  TBuf<8> name;
-  EXPECT_EQ(iWs.GetWindowGroupNameFromIdentifier(other.Identifier(), name), KErrNone);
-  EXPECT_TRUE(name == KName);
-  EXPECT_EQ(iGroup.Name(name), KErrNone);
-  EXPECT_EQ(name.Length(), 0);
-  TBuf<2> tooShort;
-  EXPECT_EQ(other.Name(tooShort), KErrOverflow);
-  const TInt gone = other.Identifier();
-  other.Close();
-  EXPECT_EQ(iWs.GetWindowGroupNameFromIdentifier(gone, name), KErrNotFound);
-}
-
 }  // namespace

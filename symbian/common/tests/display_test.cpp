@@ -31,9 +31,9 @@ std::string WindowEvents(const std::string& aCalls) {
 
 struct TOrderCase {
   const char* name;
-  int frames;       // A, B, C... listed front first
-  const char* op;   // "front" or "back"
-  int which;        // index of the frame moved; -1 a frame no longer listed
+  int frames;      // A, B, C... listed front first
+  const char* op;  // "front" or "back"
+  int which;       // index of the frame moved; -1 a frame no longer listed
   int result;
   const char* order;
 };
@@ -54,9 +54,9 @@ TEST_P(FrameOrderTest, MovesAndAnswers) {
 }
 
 const TOrderCase KOrderCases[] = {
-    {"FrontOfFirst", 2, "front", 0, 0, "A B"},    {"FrontOfSecond", 3, "front", 2, 1, "C A B"},
+    {"FrontOfFirst", 2, "front", 0, 0, "A B"},     {"FrontOfSecond", 3, "front", 2, 1, "C A B"},
     {"FrontOfUnlisted", 2, "front", -1, 0, "A B"}, {"BackOfOnly", 1, "back", 0, 0, "A"},
-    {"BackOfLast", 2, "back", 1, 1, "A B"},       {"BackOfFirst", 3, "back", 0, 1, "B C A"},
+    {"BackOfLast", 2, "back", 1, 1, "A B"},        {"BackOfFirst", 3, "back", 0, 1, "B C A"},
     {"BackOfUnlisted", 2, "back", -1, 0, "A B"},
 };
 
@@ -152,15 +152,15 @@ TEST_F(DisplayTest, FocusInAnotherFrameSwapsTheCommandClient) {
   iDisplay->giveFocus(inB, 0);
   EXPECT_EQ(iDisplay->GetCommandClientFrame(), b);
   EXPECT_EQ(TQikCommandTestHook::Commands(*a), nullptr);
-  EXPECT_EQ(Commands(*b), "2080:64:Exit,icon=16,mask=4,view | " + Name(AddressValue(iDisplay->GetGlobalMenuL())) +
-                              ":1:Window,link=" + Name(AddressValue(iDisplay->GetGlobalMenuL())) +
-                              ",display | " + std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 1) +
-                              ":1:Close,named=" + Name(AddressValue(iDisplay->GetGlobalMenuL())) +
-                              ",flags=0x40000000,display | " +
-                              std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) + ":1:Windows,named=" +
-                              Name(AddressValue(iDisplay->GetGlobalMenuL())) + ",link=" +
-                              std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) + ",display | A:1:,named=" +
-                              std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) + ",display");
+  EXPECT_EQ(Commands(*b),
+            "2080:64:Exit,icon=16,mask=4,view | " + Name(AddressValue(iDisplay->GetGlobalMenuL())) +
+                ":1:Window,link=" + Name(AddressValue(iDisplay->GetGlobalMenuL())) + ",display | " +
+                std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 1) +
+                ":1:Close,named=" + Name(AddressValue(iDisplay->GetGlobalMenuL())) + ",flags=0x40000000,display | " +
+                std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) +
+                ":1:Windows,named=" + Name(AddressValue(iDisplay->GetGlobalMenuL())) +
+                ",link=" + std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) +
+                ",display | A:1:,named=" + std::to_string(AddressValue(iDisplay->GetGlobalMenuL()) + 2) + ",display");
 }
 
 TEST_F(DisplayTest, FocusToNoneRebuildsTheViewsList) {
