@@ -6,6 +6,8 @@
 #include <e32base.h>
 #include <w32std.h>
 
+class CCoeFontProvider;
+class CFont;
 class CCoeAppUi;
 class CCoeEnvActive;
 
@@ -24,6 +26,10 @@ public:
   CCoeAppUi* AppUi() const { return iAppUi; }
   void SetAppUi(CCoeAppUi* aAppUi) { iAppUi = aAppUi; }
   CWsScreenDevice* ScreenDevice() const { return iScreen; }
+  // The provider of the system typeface's fonts, and its normal font
+  // (TCoeFont::NormalFont at zoom 1:1); both the environment's.
+  const CCoeFontProvider& DefaultFontProvider() const;
+  const CFont* NormalFont() const;
   RWsSession& WsSession() { return iWsSession; }
   RWindowGroup& RootWin() { return iRootWin; }
   CWindowGc& SystemGc() const { return *iSystemGc; }
@@ -37,6 +43,7 @@ private:
   RWsSession iWsSession;
   RWindowGroup iRootWin;
   CWsScreenDevice* iScreen;
+  CCoeFontProvider* iDefaultFontProvider = nullptr;
   CWindowGc* iSystemGc;
   CCoeEnvActive* iEvents;
   CCoeEnvActive* iRedraws;
