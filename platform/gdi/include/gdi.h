@@ -24,20 +24,31 @@ public:
   TBool operator==(const TRgb& aColor) const { return iValue == aColor.iValue; }
   TBool operator!=(const TRgb& aColor) const { return iValue != aColor.iValue; }
 
-  // The colour in the pixel formats of the display modes, and back.
-  TInt Gray2() const { return Gray256() >> 7; }
-  TInt Gray4() const { return Gray256() >> 6; }
-  TInt Gray16() const { return Gray256() >> 4; }
-  // Luminance weighted 2:5:1 for red, green and blue.
+  // The colour in the pixel formats of the display modes, and back. Each
+  // conversion to an index takes the nearest colour of the mode (the lower
+  // index on a tie), so that every index converts back to itself.
+  // Gray levels weigh red, green and blue 2:5:1.
+  TInt Gray2() const { return Gray256() >= 128 ? 1 : 0; }
+  TInt Gray4() const { return (Gray256() + 42) / 85; }
+  TInt Gray16() const { return (Gray256() + 8) / 17; }
   TInt Gray256() const { return (2 * Red() + 5 * Green() + Blue()) / 8; }
-  TInt Color64K() const { return (Red() >> 3) << 11 | (Green() >> 2) << 5 | Blue() >> 3; }
+  TInt Color16() const;
+  TInt Color256() const;
+  // 0x0RGB, four bits a channel.
+  TInt Color4K() const;
+  // 5:6:5.
+  TInt Color64K() const;
   TUint32 Color16M() const { return iValue & 0xFFFFFF; }
   TUint32 Color16MU() const { return iValue | 0xFF000000u; }
   TUint32 Color16MA() const { return iValue; }
-  static TRgb Gray2(TInt aGray) { return Gray256(aGray ? 255 : 0); }
+  static TRgb Gray2(TInt aGray) { return Gray256(aGray & 1 ? 255 : 0); }
   static TRgb Gray4(TInt aGray) { return Gray256((aGray & 3) * 85); }
   static TRgb Gray16(TInt aGray) { return Gray256((aGray & 15) * 17); }
   static TRgb Gray256(TInt aGray) { return TRgb(aGray, aGray, aGray); }
+  // Indices beyond the table wrap around.
+  static TRgb Color16(TInt aColor16);
+  static TRgb Color256(TInt aColor256);
+  static TRgb Color4K(TInt aColor4K);
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
