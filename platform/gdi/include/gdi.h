@@ -92,11 +92,21 @@ public:
 
 class CFbsBitmap;
 
-// Drawing state and primitives common to every graphics context.
+// Drawing state and primitives common to every graphics context. Points
+// name pixels by their top-left corners; a pixel's centre is half a pixel
+// further. Coordinates and sizes may be any 32-bit values: the context cuts
+// a primitive to what it may paint before stepping through it.
 class CGraphicsContext : public CBase {
 public:
   enum TBrushStyle { ENullBrush, ESolidBrush };
-  enum TPenStyle { ENullPen, ESolidPen };
+  // The dashed styles repeat fixed patterns along a line, each element as
+  // long as the pen is wide.
+  enum TPenStyle { ENullPen, ESolidPen, EDottedPen, EDashedPen, EDotDashPen, EDotDotDashPen };
+  // XOR flips the bits of each painted pixel's value by the colour's value
+  // in the target's mode, once per primitive, however often the primitive
+  // covers the pixel.
+  enum TDrawMode { EDrawModePEN, EDrawModeXOR };
+  enum TFillRule { EAlternate, EWinding };
 
   virtual void SetOrigin(const TPoint& aPos = TPoint(0, 0)) = 0;
   virtual void SetClippingRect(const TRect& aRect) = 0;
@@ -105,9 +115,36 @@ public:
   virtual void SetPenStyle(TPenStyle aStyle) = 0;
   virtual void SetBrushColor(const TRgb& aColor) = 0;
   virtual void SetBrushStyle(TBrushStyle aStyle) = 0;
-  // The outline with the pen, the inside with the brush; with a null pen
+  // A size below 1 counts as 1.
+  virtual void SetPenSize(const TSize& aSize) = 0;
+  virtual void SetDrawMode(TDrawMode aDrawMode) = 0;
+
+  // Bresenham's pixels from aPoint1 up to, not including, aPoint2; a wider
+  // pen lays its ellipse along the segment, both ends included.
+  virtual void DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) = 0;
+  // Lines through the points; each vertex is painted once, the last too.
+  virtual void DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) = 0;
+  // The brush fills the pixels whose centres lie inside, the pen draws the
+  // closed outline.
+  virtual void DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule = EAlternate) = 0;
+  // Closed shapes: the pen paints the pixels of the shape that a pen laid on
+  // them would reach out of it (for a 1-pixel pen, those with a neighbour
+  // outside), the brush the rest.
+  // The outline on the rectangle's edge rows and columns; with a null pen
   // the brush fills exactly the rectangle.
   virtual void DrawRect(const TRect& aRect) = 0;
+  // The pixels whose centres lie inside the ellipse inscribed in aRect.
+  virtual void DrawEllipse(const TRect& aRect) = 0;
+  // A rectangle whose corners are quarters of ellipses of aCornerSize (the
+  // corner ellipses' diameters), held within the rectangle's size.
+  virtual void DrawRoundRect(const TRect& aRect, const TSize& aCornerSize) = 0;
+  // The part of the ellipse's outline that runs counter-clockwise from the
+  // ray from the centre through aStart to the ray through aEnd, both ends
+  // drawn; equal rays draw the whole outline.
+  virtual void DrawArc(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) = 0;
+  // The same sector filled with the brush, outlined by the arc and the two
+  // radii.
+  virtual void DrawPie(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) = 0;
   // The bitmap, or its source rectangle, scaled into the destination.
   virtual void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) = 0;
   virtual void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) = 0;
@@ -128,6 +165,9 @@ public:
   virtual void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) = 0;
   virtual void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect,
                             const CFbsBitmap* aMask, TBool aInvertMask) = 0;
+  // Copies aRect to aRect moved by aOffset; overlapping areas come out as
+  // if copied through a buffer. Only the destination is clipped.
+  virtual void CopyRect(const TPoint& aOffset, const TRect& aRect) = 0;
 };
 
 class CGraphicsDevice : public CBase {

@@ -45,7 +45,8 @@ TInt Nearest(TDisplayMode aMode, TInt aIndices, const TRgb& aColor) {
 // The conversions take shortcuts (per-channel levels, the cube); they must
 // agree with the plain nearest-colour search, ties included.
 TEST(Rgb, TableConversionsAreTheNearestColour) {
-  const TInt levels[] = {0, 8, 9, 25, 26, 42, 43, 51, 64, 76, 77, 100, 127, 128, 153, 170, 178, 204, 229, 230, 254, 255};
+  const TInt levels[] = {0,   8,   9,   25,  26,  42,  43,  51,  64,  76,  77,
+                         100, 127, 128, 153, 170, 178, 204, 229, 230, 254, 255};
   for (TInt r : levels)
     for (TInt g : levels)
       for (TInt b : levels) {
