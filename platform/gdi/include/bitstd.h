@@ -28,6 +28,8 @@ public:
   void SetBrushStyle(TBrushStyle aStyle) override { iBrushStyle = aStyle; }
   void SetPenSize(const TSize& aSize) override;
   void SetDrawMode(TDrawMode aDrawMode) override { iDrawMode = aDrawMode; }
+  void UseFont(const CFont* aFont) override { iFont = aFont; }
+  void DiscardFont() override { iFont = nullptr; }
   void DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) override;
   void DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) override;
   void DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule = EAlternate) override;
@@ -88,6 +90,7 @@ private:
   TBrushStyle iBrushStyle;
   TSize iPenSize;
   TDrawMode iDrawMode;
+  const CFont* iFont;
 };
 
 #endif

@@ -91,6 +91,7 @@ public:
 };
 
 class CFbsBitmap;
+class CFont;
 
 // Drawing state and primitives common to every graphics context. Points
 // name pixels by their top-left corners; a pixel's centre is half a pixel
@@ -118,6 +119,9 @@ public:
   // A size below 1 counts as 1.
   virtual void SetPenSize(const TSize& aSize) = 0;
   virtual void SetDrawMode(TDrawMode aDrawMode) = 0;
+  // The font of text drawing, kept until DiscardFont or the next UseFont.
+  virtual void UseFont(const CFont* aFont) = 0;
+  virtual void DiscardFont() = 0;
 
   // Bresenham's pixels from aPoint1 up to, not including, aPoint2; a wider
   // pen lays its ellipse along the segment, both ends included.

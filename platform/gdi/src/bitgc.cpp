@@ -45,7 +45,7 @@ void BlendPixel(CFbsBitmap& aTarget, TInt aX, TInt aY, const TRgb& aSource, TInt
 
 }  // namespace
 
-CFbsBitGc::CFbsBitGc() : iTarget(nullptr) { Reset(); }
+CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
 
 CFbsBitGc* CFbsBitGc::NewL() { return new (ELeave) CFbsBitGc; }
 

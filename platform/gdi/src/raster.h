@@ -59,8 +59,7 @@ private:
 // that lie in aArea: aPlot(x, y, k) for step k from the start. Bresenham
 // pixels (the minor coordinate rounded half up), stepped only through the
 // steps that land in aArea.
-template <class TPlot>
-void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot);
+template <class TPlot> void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot);
 
 // A dash pattern of a pen style: whether step k of a line is painted, with
 // each element of the pattern aUnit steps long.
@@ -109,8 +108,7 @@ private:
 // outside. The brush paints the rest.
 struct TOutline {
   // The inside of row aY; [aX0, aX1) with aX0 >= aX1 when there is none.
-  static void Inside(const TRowShape& aShape, TInt64 aY, TInt64 aPenWidth, TInt64 aPenHeight, TInt64& aX0,
-                     TInt64& aX1);
+  static void Inside(const TRowShape& aShape, TInt64 aY, TInt64 aPenWidth, TInt64 aPenHeight, TInt64& aX0, TInt64& aX1);
 };
 
 // The directions from the centre of a rectangle that run counter-clockwise
@@ -130,8 +128,8 @@ public:
 
 private:
   TBool Contains(long double aX2, long double aY2, TBool aStrict) const;  // doubled coordinates
-  long double iCx2, iCy2;                                  // the centre, doubled
-  long double iStartX, iStartY, iEndX, iEndY;              // directions, y up
+  long double iCx2, iCy2;                                                 // the centre, doubled
+  long double iStartX, iStartY, iEndX, iEndY;                             // directions, y up
   TBool iFull;
   TBool iWide;  // more than half a turn
 };
@@ -159,8 +157,7 @@ inline TQuotient MulDiv(TUint64 aA, TUint64 aB, TUint64 aC, TUint64 aD) {
   return {(high / aD << 16) + low / aD, low % aD};
 }
 
-template <class TPlot>
-void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot) {
+template <class TPlot> void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot) {
   const TInt64 dx = aX2 - aX1, dy = aY2 - aY1;
   const TInt64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const TBool xMajor = adx >= ady;

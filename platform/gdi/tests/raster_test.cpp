@@ -294,8 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, Shapes, ::testing::ValuesIn(KShapes),
 // Every primitive, drawn twice in XOR, leaves the target as it was, in
 // every mode; a pixel that a primitive covers twice is still flipped once.
 TEST_F(Raster, XorTwiceRestoresInEveryMode) {
-  const TDisplayMode modes[] = {EGray2,    EGray4,    EGray16,  EGray256, EColor16,
-                                EColor256, EColor64K, EColor4K, EColor16M};
+  const TDisplayMode modes[] = {EGray2, EGray4, EGray16, EGray256, EColor16, EColor256, EColor64K, EColor4K, EColor16M};
   const TPoint star[] = {TPoint(1, 1), TPoint(15, 10), TPoint(2, 11), TPoint(14, 0), TPoint(8, 12)};
   const std::function<void(CFbsBitGc&)> primitives[] = {
       [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(-3, 2), TPoint(20, 9)); },

@@ -45,8 +45,7 @@ inline void Chunk(std::vector<TUint8>& aFile, const char* aType, const std::vect
 
 // RGB rows (aPixel(x, y) gives each colour) in stored deflate blocks: no
 // compression library needed.
-template <class TPixel>
-bool WritePng(TInt aWidth, TInt aHeight, TPixel&& aPixel, const std::string& aPath) {
+template <class TPixel> bool WritePng(TInt aWidth, TInt aHeight, TPixel&& aPixel, const std::string& aPath) {
   std::vector<TUint8> raw;
   for (TInt y = 0; y < aHeight; ++y) {
     raw.push_back(0);
