@@ -26,9 +26,7 @@ TInt64 RoundCoordinate(double aValue) {
 
 }  // namespace
 
-CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) {
-  Init(aManager, aGc, nullptr);
-}
+CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) { Init(aManager, aGc, nullptr); }
 
 CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont) {
   Init(aManager, aGc, aFont);

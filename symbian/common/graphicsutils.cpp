@@ -42,8 +42,7 @@ void processLineToken(const TDesC& aLine, CDesC16ArrayFlat* aLines, CTabLists* a
   CleanupStack::PopAndDestroy(copy);
 }
 
-void applyTextFlags(const TDesC& aText, TInt aFlags, CDesC16ArrayFlat* aLines, CTabLists* aTabLists,
-                    HBufC*& aBuffer) {
+void applyTextFlags(const TDesC& aText, TInt aFlags, CDesC16ArrayFlat* aLines, CTabLists* aTabLists, HBufC*& aBuffer) {
   aBuffer = nullptr;
   const TBool mnemonic = (aFlags & KTextFlagMnemonic) != 0;
   TInt start = 0;

@@ -22,8 +22,7 @@ namespace GraphicsUtils {
 // the flags. Without the delimiter flag the lines are joined into one text
 // held in a new buffer handed back through aBuffer, which the caller
 // frees; with it aBuffer is null. Leaves when memory runs out.
-void applyTextFlags(const TDesC& aText, TInt aFlags, CDesC16ArrayFlat* aLines, CTabLists* aTabLists,
-                    HBufC*& aBuffer);
+void applyTextFlags(const TDesC& aText, TInt aFlags, CDesC16ArrayFlat* aLines, CTabLists* aTabLists, HBufC*& aBuffer);
 // Appends one line, its tabs collected (when aTabLists is given) and its
 // '&' removed (with aMnemonic).
 void processLineToken(const TDesC& aLine, CDesC16ArrayFlat* aLines, CTabLists* aTabLists, TBool aMnemonic);

@@ -83,8 +83,8 @@ TEST(EllipseCoordinates, PointsOfTheRectanglesEllipse) {
     TInt iAngle;
     TPoint iPoint;
   } rows[] = {
-      {TRect(0, 0, 100, 100), 0, TPoint(100, 50)},  {TRect(0, 0, 100, 100), 45, TPoint(85, 15)},
-      {TRect(0, 0, 100, 100), 90, TPoint(50, 0)},   {TRect(0, 0, 100, 100), -90, TPoint(50, 100)},
+      {TRect(0, 0, 100, 100), 0, TPoint(100, 50)},   {TRect(0, 0, 100, 100), 45, TPoint(85, 15)},
+      {TRect(0, 0, 100, 100), 90, TPoint(50, 0)},    {TRect(0, 0, 100, 100), -90, TPoint(50, 100)},
       {TRect(0, 0, 100, 100), 360, TPoint(100, 50)}, {TRect(0, 0, 7, 7), 0, TPoint(6, 3)},  // a = 3
       {TRect(10, 20, 17, 25), 180, TPoint(10, 22)},
   };
@@ -111,7 +111,8 @@ TEST_F(GraphicsPeerTest, ArcAnglesOfJava) {
       {0, 0, [](CBitmapContext&) {}},
       {0, -90,
        [&](CBitmapContext& aGc) {
-         aGc.DrawArc(rect, CGraphicsPeer::getEllipseCoordinates(rect, 270), CGraphicsPeer::getEllipseCoordinates(rect, 0));
+         aGc.DrawArc(rect, CGraphicsPeer::getEllipseCoordinates(rect, 270),
+                     CGraphicsPeer::getEllipseCoordinates(rect, 0));
        }},
       {45, 90,
        [&](CBitmapContext& aGc) {
@@ -135,8 +136,8 @@ TEST_F(GraphicsPeerTest, FillsUseTheBackgroundAndRestoreThePen) {
   CColorPeer red(KRgbRed);
   iPeer->setBackground(&red);
   iPeer->setLineStyle(2);
-  iPeer->fillRectangle(TRect(1, 1, 4, 3));  // null pen: exactly 3 x 2
-  iPeer->fillOval(TRect(5, 0, 8, 3));          // a 3 x 3 ellipse holds every centre
+  iPeer->fillRectangle(TRect(1, 1, 4, 3));      // null pen: exactly 3 x 2
+  iPeer->fillOval(TRect(5, 0, 8, 3));           // a 3 x 3 ellipse holds every centre
   iPeer->drawLine(TPoint(0, 4), TPoint(7, 4));  // dashed again; the end point starts a pattern
   EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(.....ooo.
                                                    .ooo.ooo.

@@ -20,7 +20,12 @@ std::string Narrow(const TDesC& aText) {
   return text;
 }
 
-class TextFlags : public ::testing::TestWithParam<FlagRow> {};
+class TextFlags : public ::testing::TestWithParam<FlagRow> {
+protected:
+  void SetUp() override { iCleanup = CTrapCleanup::New(); }
+  void TearDown() override { delete iCleanup; }
+  CTrapCleanup* iCleanup = nullptr;
+};
 
 TEST_P(TextFlags, SplitJoinAndStrip) {
   const FlagRow& row = GetParam();
