@@ -59,6 +59,17 @@ public:
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }
+  // The indexed colour modes: the index of the nearest palette colour, and
+  // the colour of an index (taken modulo the palette size).
+  TInt Color16() const;
+  TInt Color256() const;
+  static TRgb Color16(TInt aIndex);
+  static TRgb Color256(TInt aIndex);
+  // 4 bits each of red, green and blue as 0xRGB.
+  TInt Color4K() const { return (Red() >> 4) << 8 | (Green() >> 4) << 4 | Blue() >> 4; }
+  static TRgb Color4K(TInt aColor4K) {
+    return TRgb(((aColor4K >> 8) & 15) * 17, ((aColor4K >> 4) & 15) * 17, (aColor4K & 15) * 17);
+  }
 
 private:
   TUint32 iValue;
