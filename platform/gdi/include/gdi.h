@@ -31,6 +31,8 @@ public:
   // Luminance weighted 2:5:1 for red, green and blue.
   TInt Gray256() const { return (2 * Red() + 5 * Green() + Blue()) / 8; }
   TInt Color64K() const { return (Red() >> 3) << 11 | (Green() >> 2) << 5 | Blue() >> 3; }
+  // The index of the nearest colour of the 256-colour palette.
+  TInt Color256() const;
   TUint32 Color16M() const { return iValue & 0xFFFFFF; }
   TUint32 Color16MU() const { return iValue | 0xFF000000u; }
   TUint32 Color16MA() const { return iValue; }
@@ -41,6 +43,9 @@ public:
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
+  // The 256-colour palette: a 6x6x6 cube of the levels 0, 51, ..., 255,
+  // red counting fastest, in entries 0 to 215; the rest are black.
+  static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }

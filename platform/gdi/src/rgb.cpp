@@ -8,6 +8,16 @@ TRgb TRgb::Color64K(TInt aColor64K) {
   return TRgb(red << 3 | red >> 2, green << 2 | green >> 4, blue << 3 | blue >> 2);
 }
 
+TInt TRgb::Color256() const {
+  const auto level = [](TInt aComponent) { return (aComponent + 25) / 51; };
+  return level(Red()) + 6 * level(Green()) + 36 * level(Blue());
+}
+
+TRgb TRgb::Color256(TInt aColor256) {
+  if (aColor256 < 0 || aColor256 >= 216) return KRgbBlack;
+  return TRgb(aColor256 % 6 * 51, aColor256 / 6 % 6 * 51, aColor256 / 36 * 51);
+}
+
 TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
   switch (aMode) {
     case EGray2:
@@ -17,6 +27,7 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
     case EGray16:
       return 4;
     case EGray256:
+    case EColor256:
       return 8;
     case EColor64K:
       return 16;
@@ -42,6 +53,8 @@ TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
       return aColor.Gray16();
     case EGray256:
       return aColor.Gray256();
+    case EColor256:
+      return aColor.Color256();
     case EColor64K:
       return aColor.Color64K();
     case EColor16M:
@@ -65,6 +78,8 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
       return TRgb::Gray16(aPixel);
     case EGray256:
       return TRgb::Gray256(aPixel);
+    case EColor256:
+      return TRgb::Color256(aPixel);
     case EColor64K:
       return TRgb::Color64K(aPixel);
     case EColor16M:

@@ -33,7 +33,8 @@ protected:
   // How often the container lists the bar's control.
   TInt Listed(CCoeControl* aControl) const {
     TInt count = 0;
-    for (TInt i = 0; i < iContainer->CountComponentControls(); ++i) count += iContainer->ComponentControl(i) == aControl;
+    for (TInt i = 0; i < iContainer->CountComponentControls(); ++i)
+      count += iContainer->ComponentControl(i) == aControl;
     return count;
   }
 
@@ -179,17 +180,24 @@ TEST_F(ScrollbarTest, PlatformEventsBecomeActions) {
     TInt iEvent;
     const char* iPost;
   } rows[] = {
-      {0, "ScrollbarCallback(bar,49,0)"},  {EEikScrollLeft, "ScrollbarCallback(bar,49,0)"},
+      {0, "ScrollbarCallback(bar,49,0)"},
+      {EEikScrollLeft, "ScrollbarCallback(bar,49,0)"},
       {EEikScrollUp, "ScrollbarCallback(bar,49,0)"},
-      {EEikScrollRight, "ScrollbarCallback(bar,51,1)"},  {EEikScrollDown, "ScrollbarCallback(bar,51,1)"},
-      {EEikScrollPageLeft, "ScrollbarCallback(bar,40,2)"},  {EEikScrollPageUp, "ScrollbarCallback(bar,40,2)"},
-      {EEikScrollPageRight, "ScrollbarCallback(bar,60,3)"},  {EEikScrollPageDown, "ScrollbarCallback(bar,60,3)"},
-      {EEikScrollHome, "ScrollbarCallback(bar,50,4)"},  {EEikScrollTop, "ScrollbarCallback(bar,50,4)"},
-      {EEikScrollEnd, "ScrollbarCallback(bar,50,4)"},  {EEikScrollBottom, "ScrollbarCallback(bar,50,4)"},
+      {EEikScrollRight, "ScrollbarCallback(bar,51,1)"},
+      {EEikScrollDown, "ScrollbarCallback(bar,51,1)"},
+      {EEikScrollPageLeft, "ScrollbarCallback(bar,40,2)"},
+      {EEikScrollPageUp, "ScrollbarCallback(bar,40,2)"},
+      {EEikScrollPageRight, "ScrollbarCallback(bar,60,3)"},
+      {EEikScrollPageDown, "ScrollbarCallback(bar,60,3)"},
+      {EEikScrollHome, "ScrollbarCallback(bar,50,4)"},
+      {EEikScrollTop, "ScrollbarCallback(bar,50,4)"},
+      {EEikScrollEnd, "ScrollbarCallback(bar,50,4)"},
+      {EEikScrollBottom, "ScrollbarCallback(bar,50,4)"},
       {EEikScrollThumbDragHoriz, "ScrollbarCallback(bar,50,4)"},
       {EEikScrollThumbDragVert, "ScrollbarCallback(bar,50,4)"},
       {EEikScrollThumbReleaseHoriz, "ScrollbarCallback(bar,50,4)"},
-      {EEikScrollThumbReleaseVert, "ScrollbarCallback(bar,50,4)"},  {17, "ScrollbarCallback(bar,49,0)"},
+      {EEikScrollThumbReleaseVert, "ScrollbarCallback(bar,50,4)"},
+      {17, "ScrollbarCallback(bar,49,0)"},
   };
   for (const auto& row : rows) {
     iBar->setValue(50);
@@ -310,11 +318,12 @@ TEST_F(ScrollbarTest, BarWithoutContainerRebuildsInItsOwnWindow) {
 // A view over a platform bar owned elsewhere: it reads the bar's model and
 // never replaces or deletes the bar.
 TEST_F(ScrollbarTest, WrapperViewsABarItDoesNotOwn) {
-  EXPECT_EQ([] {
-    TRAPD(error, CScrollbarPeer::NewWrapperL(nullptr, CEikScrollBar::EVertical));
-    return error;
-  }(),
-            KErrArgument);
+  EXPECT_EQ(
+      [] {
+        TRAPD(error, CScrollbarPeer::NewWrapperL(nullptr, CEikScrollBar::EVertical));
+        return error;
+      }(),
+      KErrArgument);
   CEikScrollBar* owned = new CEikScrollBar;
   owned->ConstructL(nullptr, nullptr, CEikScrollBar::EVertical, 50);
   TEikScrollBarModel model(40, 5, 3);
