@@ -43,8 +43,8 @@ public:
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
-  // The 256-colour palette: a 6x6x6 cube of the levels 0, 51, ..., 255,
-  // red counting fastest, in entries 0 to 215; the rest are black.
+  // The 256-colour palette, so far a 6x6x6 cube of the levels 0, 51, ...,
+  // 255, red counting fastest, in entries 0 to 215; the rest are black.
   static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }

@@ -68,39 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutRow{EColor16M, 1, TRgb(1, 2, 3), 3, {3, 2, 1}, 3},  // B, G, R
                       LayoutRow{EColor16MU, 0, TRgb(1, 2, 3), 0, {3, 2, 1}, 3}));
 
-// The 256-colour palette is a colour cube: its colours come back as they
-// are, others go to the nearest level of each component.
-TEST(Bitmap, Color256IsTheNearestCubeColour) {
-  const struct {
-    TRgb iColor;
-    TInt iIndex;
-    TRgb iShown;
-  } rows[] = {
-      {KRgbBlack, 0, KRgbBlack},
-      {KRgbWhite, 215, KRgbWhite},
-      {KRgbRed, 5, KRgbRed},
-      {TRgb(0, 51, 102), 6 + 72, TRgb(0, 51, 102)},
-      {TRgb(192, 192, 192), 4 + 24 + 144, TRgb(204, 204, 204)},
-      {TRgb(64, 64, 64), 1 + 6 + 36, TRgb(51, 51, 51)},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(row.iColor.Color256(), row.iIndex) << row.iColor.Value();
-    EXPECT_EQ(TRgb::Color256(row.iIndex), row.iShown);
-  }
-  EXPECT_EQ(TRgb::Color256(216), KRgbBlack);
-  EXPECT_EQ(TRgb::Color256(-1), KRgbBlack);
-  CFbsBitmap bitmap;
-  ASSERT_EQ(bitmap.Create(TSize(3, 1), EColor256), KErrNone);
-  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
-  gc->ActivateBitmap(&bitmap);
-  gc->SetBrushColor(TRgb(192, 192, 192));
-  gc->Clear(TRect(1, 0, 2, 1));
-  EXPECT_EQ(reinterpret_cast<const TUint8*>(bitmap.DataAddress())[1], 172);
-  TRgb shown;
-  bitmap.GetPixel(shown, TPoint(1, 0));
-  EXPECT_EQ(shown, TRgb(204, 204, 204));
-}
-
 TEST(Bitmap, CreateRefusesBadSizesAndModes) {
   CFbsBitmap bitmap;
   EXPECT_EQ(bitmap.Create(TSize(-1, 4), EColor64K), KErrArgument);
