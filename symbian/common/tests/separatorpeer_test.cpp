@@ -29,9 +29,7 @@ protected:
     return peer;
   }
   // A colour as the screen shows it after the line bitmap's 256 colours.
-  static TRgb Shown(const TRgb& aColor) {
-    return TRgb::Color64K(TRgb::Color256(aColor.Color256()).Color64K());
-  }
+  static TRgb Shown(const TRgb& aColor) { return TRgb::Color64K(TRgb::Color256(aColor.Color256()).Color64K()); }
   // The first pixel of the separator's area that differs from what the
   // line rectangle and shadow style say, as text; empty when all match.
   static std::string Mismatch(const CFbsBitmap& aScreen, TSize aSize, const TRect& aBand, TInt aShadow,
@@ -40,17 +38,16 @@ protected:
       for (TInt x = 0; x < aSize.iWidth; ++x) {
         TRgb expected = aBackground;
         if (aBand.Contains(TPoint(x, y))) {
-          const bool shadow =
-              (aShadow & 0x20)   ? x == aBand.iTl.iX || y == aBand.iTl.iY
-              : (aShadow & 0x40) ? x == aBand.iBr.iX - 1 || y == aBand.iBr.iY - 1
-                                 : false;
+          const bool shadow = (aShadow & 0x20)   ? x == aBand.iTl.iX || y == aBand.iTl.iY
+                              : (aShadow & 0x40) ? x == aBand.iBr.iX - 1 || y == aBand.iBr.iY - 1
+                                                 : false;
           expected = Shown(shadow ? TRgb(64, 64, 64) : TRgb(192, 192, 192));
         }
         TRgb seen;
         aScreen.GetPixel(seen, TPoint(KLeft + x, KTop + y));
         if (seen != expected) {
-          return "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(seen.Value()) +
-                 ", not " + std::to_string(expected.Value());
+          return "(" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(seen.Value()) + ", not " +
+                 std::to_string(expected.Value());
         }
       }
     }
@@ -93,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"ShadowBottomRight", 0x50, 100, 10, TRect(3, 4, 97, 7)},
                       LineRow{"BothShadowsGiveTopLeft", 0x70, 100, 10, TRect(3, 4, 97, 7)},
                       LineRow{"VerticalShadowBottomRight", 0x48, 10, 50, TRect(4, 3, 7, 47)},
-                      LineRow{"OddSizes", 0x30, 7, 7, TRect(3, 2, 4, 5)},
-                      LineRow{"TwoHigh", 0x10, 100, 2, TRect()}, LineRow{"FourLong", 0x10, 4, 10, TRect()},
-                      LineRow{"FiveLong", 0x10, 5, 10, TRect()}, LineRow{"SixLong", 0x30, 6, 10, TRect()},
-                      LineRow{"SixHigh", 0x8, 10, 6, TRect()}, LineRow{"NeitherDirection", 0x60, 50, 50, TRect()}),
+                      LineRow{"OddSizes", 0x30, 7, 7, TRect(3, 2, 4, 5)}, LineRow{"TwoHigh", 0x10, 100, 2, TRect()},
+                      LineRow{"FourLong", 0x10, 4, 10, TRect()}, LineRow{"FiveLong", 0x10, 5, 10, TRect()},
+                      LineRow{"SixLong", 0x30, 6, 10, TRect()}, LineRow{"SixHigh", 0x8, 10, 6, TRect()},
+                      LineRow{"NeitherDirection", 0x60, 50, 50, TRect()}),
     [](const ::testing::TestParamInfo<LineRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(SeparatorTest, LineRectangleFollowsTheSize) {
@@ -120,7 +117,7 @@ TEST_F(SeparatorTest, MinimumSizeDefaultsByDirection) {
     TInt iWidth, iHeight;  // bounds
     TPoint iMinimum;
   } rows[] = {
-      {0x10, 0, 0, TPoint(100, 10)}, {0x8, 0, 0, TPoint(10, 100)},   {0, 0, 0, TPoint(10, 100)},
+      {0x10, 0, 0, TPoint(100, 10)},  {0x8, 0, 0, TPoint(10, 100)}, {0, 0, 0, TPoint(10, 100)},
       {0x10, 30, 0, TPoint(100, 10)}, {0x10, 30, 7, TPoint(30, 7)},
   };
   for (const auto& row : rows) {
