@@ -17,6 +17,11 @@ enum TLogicalColor {
   EColorScrollThumbEdge,
   EColorScrollButtonIcon,
   ENumberOfLogicalColors,
+  // The colours of buttons and labels, outside the table above.
+  EColorButtonFaceClear = 29,
+  EColorButtonFaceSet = 30,
+  EColorButtonText = 33,
+  EColorLabelText = 54,
 };
 
 #endif

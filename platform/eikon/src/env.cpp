@@ -25,5 +25,12 @@ CEikonEnv::~CEikonEnv() {
 CEikonEnv* CEikonEnv::Static() { return gEikonEnv; }
 
 TRgb CEikonEnv::Color(TLogicalColor aLogicalColor) const {
-  return aLogicalColor >= 0 && aLogicalColor < ENumberOfLogicalColors ? KLogicalColors[aLogicalColor] : KRgbBlack;
+  switch (aLogicalColor) {
+    case EColorButtonFaceClear:
+      return TRgb(204, 204, 204);
+    case EColorButtonFaceSet:
+      return TRgb(153, 153, 153);
+    default:
+      return aLogicalColor >= 0 && aLogicalColor < ENumberOfLogicalColors ? KLogicalColors[aLogicalColor] : KRgbBlack;
+  }
 }

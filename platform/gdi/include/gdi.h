@@ -133,4 +133,13 @@ public:
 
 class CBitmapDevice : public CGraphicsDevice {};
 
+// A font, so far as far as text is measured: widths of texts and the
+// height of a line, in pixels.
+class CFont : public CBase {
+public:
+  virtual TInt TextWidthInPixels(const TDesC16& aText) const = 0;
+  virtual TInt HeightInPixels() const = 0;
+  virtual TInt AscentInPixels() const = 0;
+};
+
 #endif
