@@ -30,8 +30,8 @@ public:
   // without a font.
   TSize MinimumSize() override;
   // The colour the text is drawn in: the control's override of the label
-  // text colour, else the text drawer's that GetTextDrawer hands out, else
-  // the environment's.
+  // text colour, else the text drawer's that GetTextDrawer of the label or
+  // of a control it is part of hands out, else the environment's.
   TRgb TextColor() const;
 
 protected:

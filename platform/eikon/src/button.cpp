@@ -211,7 +211,8 @@ void CEikLabeledCheckBox::SizeChanged() {
   const TRect rect = Rect();
   const TInt box = std::min(rect.Width(), KBoxSide);
   if (iCheckBox) iCheckBox->SetRect(TRect(rect.iTl, TSize(box, rect.Height())));
-  if (iLabel) iLabel->SetRect(TRect(rect.iTl.iX + std::min(rect.Width(), box + 4), rect.iTl.iY, rect.iBr.iX, rect.iBr.iY));
+  if (iLabel)
+    iLabel->SetRect(TRect(rect.iTl.iX + std::min(rect.Width(), box + 4), rect.iTl.iY, rect.iBr.iX, rect.iBr.iY));
 }
 
 void CEikLabeledCheckBox::HandleControlEventL(CCoeControl*, TCoeEvent aEventType) { ReportEventL(aEventType); }

@@ -38,8 +38,11 @@ TSize CEikLabel::MinimumSize() {
 TRgb CEikLabel::TextColor() const {
   TRgb color;
   if (GetColor(EColorLabelText, color)) return color;
+  // The label, or the control it is part of, may hand out a text drawer.
   CCoeTextDrawerBase* drawer = nullptr;
-  GetTextDrawer(drawer, this, 0);
+  for (const CCoeControl* control = this; control && !drawer; control = control->Parent()) {
+    control->GetTextDrawer(drawer, this, 0);
+  }
   if (drawer) {
     color = drawer->TextColor();
     delete drawer;

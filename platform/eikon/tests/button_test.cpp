@@ -102,17 +102,18 @@ TEST_P(Clicks, ReportAndLatch) {
   EXPECT_FALSE(button.IsPressed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, Clicks,
-    ::testing::Values(ClickRow{"PushClick", 0, "du", CEikButtonBase::EClear, "44"},
-                      ClickRow{"PushReleasedOutside", 0, "do", CEikButtonBase::EClear, "4"},
-                      ClickRow{"PushStrayRelease", 0, "u", CEikButtonBase::EClear, ""},
-                      ClickRow{"LatchClick", 0x200, "du", CEikButtonBase::ESet, "44"},
-                      ClickRow{"LatchTwoClicks", 0x200, "dudu", CEikButtonBase::EClear, "4444"},
-                      ClickRow{"LatchReleasedOutside", 0x200, "do", CEikButtonBase::EClear, "4"},
-                      ClickRow{"ConfirmKeyIsAClick", 0x200, "k", CEikButtonBase::ESet, "44"},
-                      ClickRow{"OtherKeysIgnored", 0x200, "x", CEikButtonBase::EClear, ""}),
-    [](const ::testing::TestParamInfo<ClickRow>& aInfo) { return std::string(aInfo.param.iName); });
+INSTANTIATE_TEST_SUITE_P(Rows, Clicks,
+                         ::testing::Values(ClickRow{"PushClick", 0, "du", CEikButtonBase::EClear, "44"},
+                                           ClickRow{"PushReleasedOutside", 0, "do", CEikButtonBase::EClear, "4"},
+                                           ClickRow{"PushStrayRelease", 0, "u", CEikButtonBase::EClear, ""},
+                                           ClickRow{"LatchClick", 0x200, "du", CEikButtonBase::ESet, "44"},
+                                           ClickRow{"LatchTwoClicks", 0x200, "dudu", CEikButtonBase::EClear, "4444"},
+                                           ClickRow{"LatchReleasedOutside", 0x200, "do", CEikButtonBase::EClear, "4"},
+                                           ClickRow{"ConfirmKeyIsAClick", 0x200, "k", CEikButtonBase::ESet, "44"},
+                                           ClickRow{"OtherKeysIgnored", 0x200, "x", CEikButtonBase::EClear, ""}),
+                         [](const ::testing::TestParamInfo<ClickRow>& aInfo) {
+                           return std::string(aInfo.param.iName);
+                         });
 
 TEST_F(ControlsTest, CommandButtonShowsItsTextOrPicture) {
   CWindowedButton button;
