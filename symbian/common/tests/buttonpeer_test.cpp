@@ -7,8 +7,8 @@
 
 #include "buttonpeer.h"
 #include "colorpeer.h"
-#include "fontpeer.h"
 #include "containerpeer.h"
+#include "fontpeer.h"
 #include "imagepeer.h"
 #include "peerfixture.h"
 
@@ -214,7 +214,8 @@ TEST_F(ButtonTest, CheckBoxIgnoresAlignmentAndImage) {
 // component's.
 TEST_F(ButtonTest, ColoursOverrideTheButtonsColours) {
   CColorPeer red(KRgbRed), blue(KRgbBlue);
-  for (CAbstractButtonPeer* button : {static_cast<CAbstractButtonPeer*>(Push()), static_cast<CAbstractButtonPeer*>(Check())}) {
+  for (CAbstractButtonPeer* button :
+       {static_cast<CAbstractButtonPeer*>(Push()), static_cast<CAbstractButtonPeer*>(Check())}) {
     button->setForeground(&red);
     button->setBackground(&blue);
     CCoeControl* control = button->getControl();
