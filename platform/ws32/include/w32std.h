@@ -23,6 +23,10 @@ enum TEventCode {
   EEventDragDrop,
   EEventFocusLost,
   EEventFocusGained,
+  // Events that one client sends to another's window group; the first
+  // bytes of the event data say what they mean (the application
+  // framework's system events, for instance).
+  EEventUser = 1000,
 };
 
 // Modifier bits of key and pointer events.
@@ -72,7 +76,8 @@ enum TPointerFilter {
 // the window or window group was constructed.
 class TWsEvent {
 public:
-  TWsEvent() : iType(EEventNull), iHandle(0), iPointer(), iKey() {}
+  enum { EWsEventDataSize = 32 };
+  TWsEvent() : iType(EEventNull), iHandle(0), iPointer(), iKey(), iEventData() {}
   TInt Type() const { return iType; }
   TUint32 Handle() const { return iHandle; }
   TPointerEvent* Pointer() { return &iPointer; }
@@ -81,12 +86,16 @@ public:
   const TKeyEvent* Key() const { return &iKey; }
   void SetType(TInt aType) { iType = aType; }
   void SetHandle(TUint32 aHandle) { iHandle = aHandle; }
+  // The data of an event sent between clients.
+  TUint8* EventData() { return iEventData; }
+  const TUint8* EventData() const { return iEventData; }
 
 private:
   TInt iType;
   TUint32 iHandle;
   TPointerEvent iPointer;
   TKeyEvent iKey;
+  TUint8 iEventData[EWsEventDataSize];
 };
 
 // A window that needs redrawing, and the part of it, in window coordinates.
@@ -139,6 +148,24 @@ public:
   void SimulateRawEvent(TRawEvent aEvent);
   void SimulateKeyEvent(TKeyEvent aEvent);
 
+  // Window groups by identifier, across the sessions of every thread. The
+  // name, thread and event calls (with Connect and Close) may come from any
+  // thread of the process; the list and the ordinal position change the
+  // window tree, which belongs to the user-interface thread.
+  // The identifiers of the groups on the screen, front first.
+  TInt WindowGroupList(RArray<TInt>* aList) const;
+  // KErrNotFound when no group has that identifier.
+  TInt GetWindowGroupNameFromIdentifier(TInt aIdentifier, TDes16& aName) const;
+  TInt GetWindowGroupClientThreadId(TInt aIdentifier, TThreadId& aThreadId) const;
+  TInt SetWindowGroupOrdinalPosition(TInt aIdentifier, TInt aPosition);
+  // Queues a copy of aEvent for the group's session, with the group's
+  // client handle.
+  TInt SendEventToWindowGroup(TInt aIdentifier, const TWsEvent& aEvent);
+  // The front-most group that takes focus; 0 when there is none.
+  TInt GetFocusWindowGroup() const;
+  // The modifier keys held down: none here (the emulator has no such keys).
+  TUint GetModifierState() const { return 0; }
+
 private:
   friend class RWindowGroup;
   friend class RWindow;
@@ -177,6 +204,12 @@ public:
   TInt Construct(TUint32 aClientHandle, TBool aIsFocusable = ETrue);
   // Key events go to the front-most group that receives focus.
   void EnableReceiptOfFocus(TBool aState);
+  // Unique in the process, never 0; 0 for a group not constructed.
+  TInt Identifier() const;
+  // The group's name, empty at first; the application framework keeps its
+  // task's names in it.
+  TInt SetName(const TDesC16& aName);
+  TInt Name(TDes16& aName) const;
 
 private:
   RWsSession* iSession;

@@ -26,6 +26,7 @@ void RWsSession::Close() {
     if (*status) iState->Complete(*status, KErrCancel);
   }
   // The session's nodes stay until their own Close, without a session.
+  std::lock_guard lock(CWsServer::Instance().iLock);
   for (CWsNode* node : CWsServer::Instance().iNodes) {
     if (node->iSession == iState) node->iSession = nullptr;
   }
@@ -36,16 +37,19 @@ void RWsSession::Close() {
 }
 
 void RWsSession::EventReady(TRequestStatus* aStatus) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   *aStatus = KRequestPending;
   iState->iEventStatus = aStatus;
   if (!iState->iEvents.empty()) iState->Complete(iState->iEventStatus, KErrNone);
 }
 
 void RWsSession::EventReadyCancel() {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState && iState->iEventStatus) iState->Complete(iState->iEventStatus, KErrCancel);
 }
 
 void RWsSession::GetEvent(TWsEvent& aEvent) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState->iEvents.empty()) {
     aEvent = TWsEvent();
     return;
@@ -145,6 +149,8 @@ TInt RWindowGroup::Construct(TUint32 aClientHandle, TBool aIsFocusable) {
   iNode = new CWsNode(CWsNode::EGroup, iSession->iState, aClientHandle);
   if (!iNode) return KErrNoMemory;
   iNode->iFocusable = aIsFocusable;
+  std::lock_guard lock(CWsServer::Instance().iLock);
+  iNode->iIdentifier = ++CWsServer::Instance().iLastIdentifier;
   CWsServer::Instance().AddNode(iNode);
   CWsServer::Instance().iRoot.Insert(iNode);
   return KErrNone;
