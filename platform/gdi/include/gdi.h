@@ -56,6 +56,9 @@ public:
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
+  // The 256-colour palette, so far a 6x6x6 cube of the levels 0, 51, ...,
+  // 255, red counting fastest, in entries 0 to 215; the rest are black.
+  static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }
@@ -414,5 +417,14 @@ public:
 };
 
 class CBitmapDevice : public CGraphicsDevice {};
+
+// A font, so far as far as text is measured: widths of texts and the
+// height of a line, in pixels.
+class CFont : public CBase {
+public:
+  virtual TInt TextWidthInPixels(const TDesC16& aText) const = 0;
+  virtual TInt HeightInPixels() const = 0;
+  virtual TInt AscentInPixels() const = 0;
+};
 
 #endif
