@@ -11,6 +11,7 @@
 
 #include "eventposter.h"
 
+class CallbackLookup;
 class CCoeControl;
 class CComponentPeer;
 class CDisplayTimer;
@@ -30,6 +31,14 @@ public:
   static CDisplay* Single();
 
   CEventPoster* getEventPoster() { return &fEventPoster; }
+  // The event queue and the callback registry, used by Java threads
+  // directly (the event loop and the registry read need no request).
+  EventRunnable* ReadNextEvent() { return fEventPoster.NextEvent(); }
+  void RemoveEvent(EventRunnable* aEvent) { fEventPoster.RemoveEvent(aEvent); }
+  void WaitForEvent(RSemaphore* aSemaphore) { fEventPoster.WaitForEvent(aSemaphore); }
+  void Wake() { fEventPoster.Wake(); }
+  CallbackLookup* GetCallbacks() const { return fCallbackLookup; }
+  void SetCallbacks(CallbackLookup* aCallbacks) { fCallbackLookup = aCallbacks; }
   CWsScreenDevice* getScreenDevice() const;
 
   // Moves the keyboard focus to a peer (none takes it away); aScroll asks
@@ -70,6 +79,7 @@ private:
   CMdaAudioToneUtility* fToneUtility;
   int fBeepCount;
   RPointerArray<CDisplayTimer> fTimers;
+  CallbackLookup* fCallbackLookup = nullptr;
 };
 
 #endif
