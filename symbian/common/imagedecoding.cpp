@@ -109,8 +109,7 @@ void CImagePeer::createMutableCopy(const TDesC16* aFileName, TMessagePipe* aPipe
     Answer(aPipe, nullptr, aNextSignal);
     return;
   }
-  StartDecoding(image, image->createConvertCallBack(aFileName, aPipe, aNextSignal, aError), aPipe, aNextSignal,
-                aError);
+  StartDecoding(image, image->createConvertCallBack(aFileName, aPipe, aNextSignal, aError), aPipe, aNextSignal, aError);
 }
 
 namespace {
@@ -165,8 +164,8 @@ CConvertCallBack* CImagePeer::createConvertCallBack(TPtr8* aData, TMessagePipe* 
   return convertCallBack;
 }
 
-CConvertCallBack* CImagePeer::createConvertCallBack(const TDesC16* aFileName, TMessagePipe* aPipe,
-                                                    TSignal* aNextSignal, KIV_ErrorStruct* aError) {
+CConvertCallBack* CImagePeer::createConvertCallBack(const TDesC16* aFileName, TMessagePipe* aPipe, TSignal* aNextSignal,
+                                                    KIV_ErrorStruct* aError) {
   delete convertCallBack;
   convertCallBack = nullptr;
   HBufC16* name = normalizeFileName(*aFileName);

@@ -5,6 +5,8 @@
 #include <bitdev.h>
 #include <bitstd.h>
 
+#include <new>
+
 #include "convertcallback.h"
 
 namespace {
@@ -83,8 +85,6 @@ CImagePeer::~CImagePeer() {
   // fLogger is never set: the image logs nothing.
 }
 
-void CImagePeer::activateGc(CGraphicsPeer*, CBitmapContext*) {}
-
 void CImagePeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   CFbsBitGc* gc = static_cast<CFbsBitGc*>(aGc);
   delete gc->Device();
@@ -104,7 +104,7 @@ CGraphicsPeer* CImagePeer::newGraphicsPeer(KIV_ErrorStruct* aError) {
     KIV_SetError(aError, KErrNoMemory);
     return nullptr;
   }
-  CGraphicsPeer* peer = new CGraphicsPeer(this, gc);
+  CGraphicsPeer* peer = new (std::nothrow) CGraphicsPeer(this, gc);
   if (!peer) {
     delete device;
     delete gc;
@@ -319,8 +319,7 @@ void CImagePeer::loadBitmap(const TSize& aSize, const int* aData, const PaletteD
     const int* source = aData + TInt64(y) * aSize.iWidth;
     TUint8* row = base + TInt64(bitmap->DataStride()) * y;
     for (TInt x = 0; x < aSize.iWidth; ++x) {
-      const TUint32 value =
-          convert ? TUint32(convertToSystemPalette(source[x], aPaletteData)) : TUint32(source[x]);
+      const TUint32 value = convert ? TUint32(convertToSystemPalette(source[x], aPaletteData)) : TUint32(source[x]);
       // The layouts of the two modes, written straight into the row.
       if (mode == EColor16M) {
         row[3 * x] = TUint8(value);

@@ -78,7 +78,6 @@ public:
   static int getPaletteIndex(TDisplayMode aMode, const TRgb& aColor);
   int getPaletteIndex(const TRgb& aColor) const;
 
-  void activateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) override;
   // A graphics peer goes: its context's device and the context are
   // deleted; the peer leaves the list unless the image is being disposed.
   void deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) override;

@@ -29,8 +29,8 @@ struct TPaletteMode {
 };
 
 const TPaletteMode KPaletteModes[] = {
-    {EGray2, 2, TRgb::Gray2},       {EGray4, 4, TRgb::Gray4},         {EGray16, 16, TRgb::Gray16},
-    {EGray256, 256, TRgb::Gray256}, {EColor16, 16, TRgb::Color16},    {EColor256, 256, TRgb::Color256},
+    {EGray2, 2, TRgb::Gray2},        {EGray4, 4, TRgb::Gray4},           {EGray16, 16, TRgb::Gray16},
+    {EGray256, 256, TRgb::Gray256},  {EColor16, 16, TRgb::Color16},      {EColor256, 256, TRgb::Color256},
     {EColor4K, 4096, TRgb::Color4K}, {EColor64K, 65536, TRgb::Color64K},
 };
 
@@ -86,8 +86,7 @@ TInt CImagePeer::alphaAt(const TPoint& aPoint) const {
   return TInt(value.Value() & 0xFF);
 }
 
-void CImagePeer::getRGB(int aStartX, int aStartY, int aWidth, int aHeight, int aOffset, int aScanLength,
-                        int* aArray) {
+void CImagePeer::getRGB(int aStartX, int aStartY, int aWidth, int aHeight, int aOffset, int aScanLength, int* aArray) {
   for (TInt r = 0; r < aHeight; ++r) {
     for (TInt c = 0; c < aWidth; ++c) {
       const TInt64 index = TInt64(r) * aScanLength + aOffset + c;
@@ -125,8 +124,8 @@ void CImagePeer::getPixelsHighColor(int* aArray, int aLength, KIV_ErrorStruct* a
       const TUint8* row = y < size.iHeight ? base + TInt64(bitmap->DataStride()) * y : nullptr;
       for (TInt x = 0; x < width && written < aLength; ++x) {
         // B, G, R in the row; outside the bitmap black.
-        TUint32 value = row && x < size.iWidth ? TUint32(row[3 * x + 2]) << 16 | TUint32(row[3 * x + 1]) << 8 | row[3 * x]
-                                               : 0;
+        TUint32 value =
+            row && x < size.iWidth ? TUint32(row[3 * x + 2]) << 16 | TUint32(row[3 * x + 1]) << 8 | row[3 * x] : 0;
         if (mask) value |= TUint32(alphaAt(TPoint(x, y))) << 24;
         aArray[written++] = int(value);
       }
@@ -188,8 +187,7 @@ void CImagePeer::getDirectPaletteMasks(int* aRed, int* aGreen, int* aBlue, int* 
   KIV_SetError(aError, KErrNotSupported, KUnsupportedDirect);
 }
 
-void CImagePeer::getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue,
-                            KIV_ErrorStruct* aError) {
+void CImagePeer::getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue, KIV_ErrorStruct* aError) {
   if (!bitmap) return;
   for (const TPaletteMode& palette : KPaletteModes) {
     if (palette.iMode != bitmap->DisplayMode()) continue;

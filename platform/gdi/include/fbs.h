@@ -19,7 +19,15 @@ public:
   // mask). An earlier bitmap is released first.
   TInt Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode);
   static const TInt KMaxBitmapBytes = 64 << 20;
+  // Shares the pixels of the bitmap with that handle, which stay while any
+  // bitmap shares them; KErrNotFound for a handle of no live pixels. The
+  // earlier pixels are released.
+  TInt Duplicate(TInt aHandle);
+  // Releases the pixels (they go with the last bitmap sharing them).
   void Reset();
+  // The handle of the pixels, by which another bitmap may share them; 0
+  // without pixels.
+  TInt Handle() const { return iHandle; }
 
   TSize SizeInPixels() const { return iSize; }
   TDisplayMode DisplayMode() const { return iMode; }
@@ -42,6 +50,7 @@ private:
   TDisplayMode iMode;
   TInt iStride;
   TUint32* iData;
+  TInt iHandle;
 };
 
 // Raw pixel values of a bitmap at a current position: palette indices,

@@ -3,14 +3,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace {
 
 TInt64 StrideOf(TInt64 aWidth, TDisplayMode aMode) { return (aWidth * gdi::StorageBits(aMode) + 31) / 32 * 4; }
 
+// The pixel blocks of the process by handle, with the number of bitmaps
+// that share each.
+struct TPixels {
+  TUint32* iData;
+  TSize iSize;
+  TDisplayMode iMode;
+  TInt iStride;
+  TInt iUsers;
+};
+
+std::mutex gPixelsLock;
+std::map<TInt, TPixels> gPixels;
+TInt gLastHandle = 0;
+
 }  // namespace
 
-CFbsBitmap::CFbsBitmap() : iMode(ENone), iStride(0), iData(nullptr) {}
+CFbsBitmap::CFbsBitmap() : iMode(ENone), iStride(0), iData(nullptr), iHandle(0) {}
 
 CFbsBitmap::~CFbsBitmap() { Reset(); }
 
@@ -35,11 +51,48 @@ TInt CFbsBitmap::Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode) {
   iStride = TInt(stride);
   iSize = aSizeInPixels;
   iMode = aDisplayMode;
+  std::lock_guard lock(gPixelsLock);
+  do {
+    gLastHandle = gLastHandle == KMaxTInt ? 1 : gLastHandle + 1;
+  } while (gPixels.count(gLastHandle));
+  iHandle = gLastHandle;
+  gPixels[iHandle] = TPixels{iData, iSize, iMode, iStride, 1};
+  return KErrNone;
+}
+
+// The new pixels are taken before the old ones go, so that a bitmap may
+// duplicate its own handle.
+TInt CFbsBitmap::Duplicate(TInt aHandle) {
+  TPixels pixels;
+  {
+    std::lock_guard lock(gPixelsLock);
+    const auto found = gPixels.find(aHandle);
+    if (found == gPixels.end()) {
+      Reset();
+      return KErrNotFound;
+    }
+    ++found->second.iUsers;
+    pixels = found->second;
+  }
+  Reset();
+  iData = pixels.iData;
+  iSize = pixels.iSize;
+  iMode = pixels.iMode;
+  iStride = pixels.iStride;
+  iHandle = aHandle;
   return KErrNone;
 }
 
 void CFbsBitmap::Reset() {
-  User::Free(iData);
+  if (iHandle) {
+    std::lock_guard lock(gPixelsLock);
+    const auto found = gPixels.find(iHandle);
+    if (found != gPixels.end() && --found->second.iUsers == 0) {
+      User::Free(found->second.iData);
+      gPixels.erase(found);
+    }
+  }
+  iHandle = 0;
   iData = nullptr;
   iSize = TSize();
   iStride = 0;

@@ -159,18 +159,19 @@ TEST_F(ImageTest, BadShapesAndDepthsAreRefused) {
     int iStride;
     int iDepth;
     bool iInts;
-  } rows[] = {
-      {TSize(2, 2), 2, 3, false}, {TSize(2, 2), 2, 12, false}, {TSize(2, 2), 2, 12, true},
-      {TSize(2, 2), 2, 8, true},  {TSize(-1, 2), 2, 8, false}, {TSize(2, -1), 2, 8, false},
-      {TSize(9, 1), 1, 1, false},  // 9 pixels need 2 bytes a row
-      {TSize(2, 2), -2, 8, false}, {TSize(-3, 1), 0, 16, true},
-  };
+  } rows[] =
+      {
+          {TSize(2, 2), 2, 3, false},  {TSize(2, 2), 2, 12, false}, {TSize(2, 2), 2, 12, true},
+          {TSize(2, 2), 2, 8, true},   {TSize(-1, 2), 2, 8, false}, {TSize(2, -1), 2, 8, false},
+          {TSize(9, 1), 1, 1, false},  // 9 pixels need 2 bytes a row
+          {TSize(2, 2), -2, 8, false}, {TSize(-3, 1), 0, 16, true},
+      };
   for (const auto& row : rows) {
     SCOPED_TRACE(&row - rows);
     iError.Clear();
-    CImagePeer* image = row.iInts ? Ints(row.iSize, std::vector<int>(16), Direct(row.iDepth))
-                                  : Bytes(row.iSize, std::vector<unsigned char>(16), row.iStride,
-                                          Indexed(row.iDepth, nullptr));
+    CImagePeer* image =
+        row.iInts ? Ints(row.iSize, std::vector<int>(16), Direct(row.iDepth))
+                  : Bytes(row.iSize, std::vector<unsigned char>(16), row.iStride, Indexed(row.iDepth, nullptr));
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(iError.error_code, KErrNotSupported);
     EXPECT_EQ(iError.error_string, nullptr);
@@ -413,8 +414,8 @@ TEST_F(ImageTest, SetRgbMakesAMaskWhereNeeded) {
 }
 
 TEST_F(ImageTest, RgbOfARegion) {
-  CImagePeer* image = Ints(TSize(2, 2), {int(0xFF102030), int(0x80405060), int(0xFF708090), int(0xFFA0B0C0)},
-                           Direct(32));
+  CImagePeer* image =
+      Ints(TSize(2, 2), {int(0xFF102030), int(0x80405060), int(0xFF708090), int(0xFFA0B0C0)}, Direct(32));
   std::vector<int> out(9, 0);
   image->getRGB(0, 0, 2, 2, 1, 3, out.data());
   EXPECT_EQ(TUint32(out[1]), 0xFF102030u);

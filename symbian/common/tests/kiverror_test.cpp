@@ -47,12 +47,13 @@ TEST_P(ErrorMessage, CopiesTheMessageAndAppendsTheNumber) {
   freeNativeString(error.error_string);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ErrorMessage,
-    ::testing::Values(MessageRow{"x=", true, -1, "x=-1"}, MessageRow{"code=", true, INT_MIN, "code=-2147483648"},
-                      MessageRow{"code=", true, INT_MAX, "code=2147483647"}, MessageRow{"", true, 5, "5"},
-                      MessageRow{"Error creating image", false, 0, "Error creating image"},
-                      MessageRow{"", false, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorMessage,
+                         ::testing::Values(MessageRow{"x=", true, -1, "x=-1"},
+                                           MessageRow{"code=", true, INT_MIN, "code=-2147483648"},
+                                           MessageRow{"code=", true, INT_MAX, "code=2147483647"},
+                                           MessageRow{"", true, 5, "5"},
+                                           MessageRow{"Error creating image", false, 0, "Error creating image"},
+                                           MessageRow{"", false, 0, ""}));
 
 TEST(ErrorMessage, WithoutMemoryTheCodeAlone) {
   KIV_ErrorStruct error = {0, nullptr, 0};
