@@ -113,16 +113,18 @@ std::vector<TUint8> Cut(const char* aName, size_t aDrop) {
   return bytes;
 }
 
-const std::vector<TUint8> KHugeGif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0,
-                                      0,   0,   0,   255, 255, 255, ',',  0,    0,    0,    0,    0xFF, 0xFF,
-                                      0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, ';'};
+const std::vector<TUint8> KHugeGif = {'G',  'I',  'F',  '8',  '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,
+                                      0,    0,    0,    0,    255, 255, 255,  ',',  0,    0,    0,    0,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0,   2,   2,    0x4C, 0x01, 0,    ';'};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DecodingFailure,
     ::testing::Values(
         FailureRow{"TwoBytes", {0x89, 'P'}, -8, "Error creating image"},
         FailureRow{"GifOfNineBytes", {'G', 'I', 'F', '8', '9', 'a', 0x20, 0, 0x10}, -8, "Error creating image"},
-        FailureRow{"GifOfTenBytes", {'G', 'I', 'F', '8', '9', 'a', 0x20, 0, 0x10, 0}, -8,
+        FailureRow{"GifOfTenBytes",
+                   {'G', 'I', 'F', '8', '9', 'a', 0x20, 0, 0x10, 0},
+                   -8,
                    "Error creating image decoder, platform error code=-20"},
         FailureRow{"Unrecognised", {'B', 'M', 0, 0, 0, 0}, -8, "Error creating image decoder, platform error code=-1"},
         FailureRow{"Truncated", Cut("tall.png", 30), -8, "Error decoding image, platform error code=-10"},
@@ -263,8 +265,7 @@ TEST_F(DecodingTest, CancelMidConversionAnswersOnce) {
   Reset();
   iBytes = {1, 2, 3};
   CImagePeer* image = new CImagePeer;
-  CConvertCallBack* callBack =
-      image->createConvertCallBack(new TPtr8(iBytes.data(), 3, 3), &iPipe, nullptr, &iError);
+  CConvertCallBack* callBack = image->createConvertCallBack(new TPtr8(iBytes.data(), 3, 3), &iPipe, nullptr, &iError);
   ASSERT_NE(callBack, nullptr);
   ASSERT_EQ(CImagePeer::decode(image, callBack), KErrNone);
   RunReady();
@@ -315,8 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameNormalisation,
                                            NameRow{"C:\\x.\\y", "C:\\x.\\y"},  // "x." is a name
                                            NameRow{"b\\..\\c", "c"}, NameRow{".\\a", "a"},
                                            NameRow{"C:\\..\\a", "C:\\..\\a"},  // the drive stays
-                                           NameRow{"a\\..\\..\\b", "..\\b"},
-                                           NameRow{"C:\\a\\b\\..\\..\\c", "C:\\c"},
+                                           NameRow{"a\\..\\..\\b", "..\\b"}, NameRow{"C:\\a\\b\\..\\..\\c", "C:\\c"},
                                            NameRow{"C:\\a..\\b", "C:\\a..\\b"}, NameRow{"", ""}));
 
 TEST(FileNameNormalisation, LongerNamesAreRefused) {
