@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapRow{"ZeroWidth", 0x100, 0, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
         WrapRow{"NegativeWidth", 0x100, -1, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
         WrapRow{"ZeroHeight", 0x100, 100, 0, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
-        WrapRow{"MoreLinesThanCharacters", 0x100, 1, 40, u"a b", u"a b"},
-        WrapRow{"Empty", 0x100, 100, 40, u"", u""}),
+        WrapRow{"MoreLinesThanCharacters", 0x100, 1, 40, u"a b", u"a b"}, WrapRow{"Empty", 0x100, 100, 40, u"", u""}),
     [](const ::testing::TestParamInfo<WrapRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
