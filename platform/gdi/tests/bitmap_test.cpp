@@ -50,6 +50,8 @@ TEST_P(BitmapLayout, PixelLandsInItsBytes) {
   ASSERT_EQ(bitmap.Create(TSize(8, 1), row.iMode), KErrNone);
   std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
   gc->ActivateBitmap(&bitmap);
+  gc->SetBrushColor(KRgbBlack);  // new bitmaps are white
+  gc->Clear();
   gc->SetBrushColor(row.iColor);
   gc->Clear(TRect(row.iX, 0, row.iX + 1, 1));
   const TUint8* bytes = reinterpret_cast<const TUint8*>(bitmap.DataAddress());
