@@ -4,20 +4,13 @@
 #include <eikcmbut.h>
 #include <eikenv.h>
 #include <eiklabel.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace {
-
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
-public:
-  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-};
 
 class CWindowedButton : public CEikCommandButton {
 public:

@@ -1,4 +1,5 @@
 #include <bitstd.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
@@ -13,14 +14,6 @@
 #include "peerfixture.h"
 
 namespace {
-
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
-public:
-  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-};
 
 std::u16string Shown(const TDesC16* aText) {
   return aText ? std::u16string(reinterpret_cast<const char16_t*>(aText->Ptr()), aText->Length()) : u"(none)";
