@@ -1,4 +1,5 @@
 #include <eikenv.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
@@ -15,19 +16,12 @@
 
 namespace {
 
-class TFixedFont : public CFont {
-public:
-  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-};
-
 // A frame in the application's client area holding one widget of each
 // kind; the user taps them, Java hears of it, and the screen shows them
 // where Java put them.
 TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
   const TInt top = 26;  // the client area's top on the screen
-  CFramePeer* frame = new CFramePeer(nullptr, 0);
+  CFramePeer* frame = new CFramePeer(iDisplay, 0);
   frame->ConstructL();
   frame->setBounds(0, top, 240, 294);
 
@@ -67,8 +61,8 @@ TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
     Pen(TRawEvent::EButton1Down, aX, aY);
     Pen(TRawEvent::EButton1Up, aX, aY);
   };
-  tap(50, top + 22);   // the push button
-  tap(15, top + 50);   // the check box
+  tap(50, top + 22);    // the push button
+  tap(15, top + 50);    // the check box
   tap(205, top + 145);  // the scroll bar's right arrow
   tap(205, top + 145);
   const std::string calls = TakeCalls();
@@ -95,10 +89,10 @@ TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
     return color;
   };
   const auto shown = [](const TRgb& aColor) { return TRgb::Color64K(aColor.Color64K()); };
-  EXPECT_EQ(at(50, top + 12), shown(iEnv->Color(EColorButtonFaceClear)));  // the button's face
+  EXPECT_EQ(at(50, top + 12), shown(iEnv->Color(EColorButtonFaceClear)));                // the button's face
   EXPECT_EQ(at(100, top + 125), shown(TRgb::Color256(TRgb(192, 192, 192).Color256())));  // the separator's band
   EXPECT_EQ(at(100, top + 124), shown(TRgb::Color256(TRgb(64, 64, 64).Color256())));     // its shadow
-  EXPECT_EQ(at(15, top + 145), shown(iEnv->Color(EColorScrollButtonIcon)));  // the bar's left arrow
+  EXPECT_EQ(at(15, top + 145), shown(iEnv->Color(EColorScrollButtonIcon)));              // the bar's left arrow
   EXPECT_EQ(at(230, top + 5), KRgbWhite);
 
   for (CComponentPeer* peer : peers) Dispose(peer);
