@@ -172,9 +172,10 @@ TEST_F(ControlsTest, LabeledCheckBoxReportsTheBoxsChanges) {
 TEST_F(ControlsTest, LabelLinesSizeAndColour) {
   CEikLabel label;
   TFixedFont font;
-  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no font
-  label.SetFont(&font);
   EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no text
+  EXPECT_EQ(label.Font(), iEnv->NormalFont());
+  label.SetFont(&font);
+  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));
   label.SetTextL(TPtrC(u"abc\nabcdefg\n"));
   EXPECT_EQ(label.NumberOfLines(), 3);
   EXPECT_EQ(label.MinimumSize(), TSize(70, 36));

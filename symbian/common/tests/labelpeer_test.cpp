@@ -15,6 +15,19 @@
 
 namespace {
 
+// Twice as wide.
+class TDoubleFont : public TFixedFont {
+public:
+  TInt CharWidthInPixels(TChar) const override { return 20; }
+  TCharacterDataAvailability GetCharacterData(TUint, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+                                              TSize& aBitmapSize) const override {
+    aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 20);
+    aBitmap = nullptr;
+    aBitmapSize = TSize();
+    return EAllCharacterData;
+  }
+};
+
 std::u16string Shown(const TDesC16* aText) {
   return aText ? std::u16string(reinterpret_cast<const char16_t*>(aText->Ptr()), aText->Length()) : u"(none)";
 }
@@ -32,11 +45,11 @@ protected:
     for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
     Dispose(iContainer);
   }
-  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight, bool aFont = true) {
+  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight) {
     CLabelPeer* peer = new CLabelPeer(iContainer, aStyle);
     peer->ConstructL();
     iPeers.push_back(peer);
-    if (aFont) peer->setFont(&iFont);
+    peer->setFont(&iFont);
     peer->setBounds(10, 20, aWidth, aHeight);
     return peer;
   }
@@ -91,15 +104,17 @@ TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
   Set(label, u"aaaaaaa bbbbbbb ccccccc d");
   label->setBounds(10, 20, 200, 40);
   EXPECT_EQ(Shown(label->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  CLabelPeer* unwrapped = Label(0x100, 100, 40, false);
-  Set(unwrapped, u"aaaaaaa bbbbbbb ccccccc d");
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // no font yet
-  unwrapped->setFont(&iFont);                                         // a new font wraps again
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  unwrapped->setFont(nullptr);  // ignored
-  EXPECT_EQ(unwrapped->Font(), &iFixed);
-  unwrapped->setText(nullptr);
-  EXPECT_EQ(Shown(unwrapped->Text()), u"");
+  CLabelPeer* wide = Label(0x100, 300, 40);
+  Set(wide, u"aaaaaaa bbbbbbb ccccccc d");
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // fits
+  TDoubleFont doubled;
+  CFontPeer doubledFont(nullptr, &doubled);
+  wide->setFont(&doubledFont);  // a new font wraps again: 500 pixels
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa\nbbbbbbb\nccccccc d");
+  wide->setFont(nullptr);  // ignored
+  EXPECT_EQ(wide->Font(), &doubled);
+  wide->setText(nullptr);
+  EXPECT_EQ(Shown(wide->Text()), u"");
 }
 
 TEST_F(LabelTest, AlignmentFromJava) {

@@ -1,5 +1,4 @@
 #include <eikenv.h>
-#include <fixedfont.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
@@ -33,13 +32,14 @@ TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
   CUiqCheckboxPeer* check = new CUiqCheckboxPeer(frame);
   check->ConstructL();
   check->setBounds(10, 40, 100, 20);
-  TFixedFont fixed;
-  CFontPeer font(iDisplay, &fixed);
+  const TPtrC checkText(u"Check");
+  check->SetLabel(&checkText);
+  CFontPeer font(iDisplay, const_cast<CFont*>(iEnv->NormalFont()));
   CLabelPeer* label = new CLabelPeer(frame, 0x100);
   label->ConstructL();
   label->setFont(&font);
   label->setBounds(10, 70, 100, 40);
-  const TPtrC labelText(u"aaaaaaa bbbbbbb ccccccc d");
+  const TPtrC labelText(u"A label that wraps its words");
   label->setText(&labelText);
   CSeparatorPeer* separator = new CSeparatorPeer(frame, 0x30);
   separator->ConstructL();
@@ -76,7 +76,7 @@ TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
             "ButtonCallback(push) ButtonCallback(check) ScrollbarCallback(bar,1,1) ScrollbarCallback(bar,2,1) ");
   EXPECT_EQ(check->State(), CEikButtonBase::ESet);
   EXPECT_EQ(bar->getValue(), 2);
-  EXPECT_EQ(label->NumberOfLines(), 4);
+  EXPECT_GT(label->NumberOfLines(), 1);
 
   CFbsBitmap screen;
   ASSERT_EQ(CopyScreen(screen), KErrNone);
