@@ -19,12 +19,11 @@ namespace {
 class TDoubleFont : public TFixedFont {
 public:
   TInt CharWidthInPixels(TChar) const override { return 20; }
-  TCharacterDataAvailability GetCharacterData(TUint, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
                                               TSize& aBitmapSize) const override {
+    const TCharacterDataAvailability availability = TFixedFont::GetCharacterData(aCode, aMetrics, aBitmap, aBitmapSize);
     aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 20);
-    aBitmap = nullptr;
-    aBitmapSize = TSize();
-    return EAllCharacterData;
+    return availability;
   }
 };
 
