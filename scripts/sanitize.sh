@@ -13,8 +13,13 @@ lanes=("$@")
 [ ${#lanes[@]} -gt 0 ] || lanes=(thread address)
 
 # In dependency order, as in CMakeLists.txt; java/ only compiles the classes
-# whose headers tools/jnitab's tests read.
-folders=(
+# whose headers tools/jnitab's tests read and whose natives symbian/ binds.
+# The address lane takes every folder that needs no Java VM. The thread lane
+# leaves out the exporter's plug-in with its stand-ins (platform/win32,
+# platform/max, platform/d3dx) and the two build tools: none of them starts a
+# thread or a process (the plug-in's one threaded step, the stripper, is the
+# scene model's and runs under the thread lane there).
+address_folders=(
   platform/euser platform/gdi platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
   platform/win32 platform/max platform/d3dx
   java tools/jnitab symbian/tools/launchforge
@@ -22,12 +27,19 @@ folders=(
   symbian
   src/wlanapi src/Vibration hidserv
 )
+thread_folders=(
+  platform/euser platform/gdi platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
+  java
+  exporter/scenemodel
+  symbian
+  src/wlanapi src/Vibration hidserv
+)
 
 failed=0
 for lane in "${lanes[@]}"; do
   case $lane in
-    thread) build=build-tsan ;;
-    address) build=build-asan ;;
+    thread) build=build-tsan folders=("${thread_folders[@]}") ;;
+    address) build=build-asan folders=("${address_folders[@]}") ;;
     *) echo "sanitize: no lane '$lane' (thread or address)" >&2; exit 2 ;;
   esac
   reports=$PWD/$build/sanitizer-reports

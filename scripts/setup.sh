@@ -9,9 +9,13 @@ packages=(
   openjdk-17-jdk-headless:i386
   libmeshoptimizer-dev:i386 libassimp-dev:i386
   valgrind
-  # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh)
+  # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh), its
+  # sanitizer run-times
   libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
   libmeshoptimizer-dev:amd64 libassimp-dev:amd64
+  libasan8 libubsan1 libtsan2
+  # the layout check (scripts/check-format.sh)
+  clang-format
 )
 
 SUDO=""

@@ -21,10 +21,14 @@ namespace {
 
 typedef std::array<TInt, 5> TRequest;  // code, i0 to i3
 
+// Objects whose addresses the requests and answers carry; nothing looks
+// inside them. Only a real address converts to a handle and back.
+TUint8 lookupObject, targetObject, listObject, answerObject;
+
 // Records every request and answers each with KAnswer.
 class TRecordingServer : public TavoServer {
 public:
-  static constexpr TInt KAnswer = 0x1234;
+  static inline const TInt KAnswer = AddressValue(&answerObject);
   TRecordingServer() : TavoServer(nullptr, nullptr) {}
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     std::lock_guard lock(iLock);
@@ -105,18 +109,24 @@ struct TRequestCase {
   TInt result;
 };
 
-CallbackLookup* const KLookup = AddressOf<CallbackLookup>(0x5000);
-CallbackTarget* const KTarget = AddressOf<CallbackTarget>(0x6000);
-CDesC16Array* const KList = AddressOf<CDesC16Array>(0x7000);
+CallbackLookup* const KLookup = reinterpret_cast<CallbackLookup*>(&lookupObject);
+CallbackTarget* const KTarget = reinterpret_cast<CallbackTarget*>(&targetObject);
+CDesC16Array* const KList = reinterpret_cast<CDesC16Array*>(&listObject);
 
 const TRequestCase KRequestCases[] = {
-    {"DisplaySetCallbacks", [] { return Display_SetCallbacks(3, KLookup), 0; }, {0x50005, 3, 0x5000, 0, 0}, 0},
+    {"DisplaySetCallbacks",
+     [] { return Display_SetCallbacks(3, KLookup), 0; },
+     {0x50005, 3, AddressValue(KLookup), 0, 0},
+     0},
     {"WidgetSetCallbackTarget",
      [] { return AddressValue(Widget_SetCallbackTarget(4, KTarget)); },
-     {0xB0001, 4, 0x6000, 0, 0},
+     {0xB0001, 4, AddressValue(KTarget), 0, 0},
      TRecordingServer::KAnswer},
     {"WidgetGetDisplay", [] { return Widget_GetDisplay(5); }, {0xB0003, 5, 0, 0, 0}, TRecordingServer::KAnswer},
-    {"FreeNativeStringArray", [] { return freeNativeStringArray(KList), 0; }, {0x60008, 0x7000, 0, 0, 0}, 0},
+    {"FreeNativeStringArray",
+     [] { return freeNativeStringArray(KList), 0; },
+     {0x60008, AddressValue(KList), 0, 0, 0},
+     0},
 };
 
 class RequestTest : public CInterfaceTest, public ::testing::WithParamInterface<TRequestCase> {};
