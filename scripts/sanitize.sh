@@ -20,7 +20,7 @@ lanes=("$@")
 # thread or a process (the plug-in's one threaded step, the stripper, is the
 # scene model's and runs under the thread lane there).
 address_folders=(
-  platform/euser platform/gdi platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
+  platform/euser platform/efsrv platform/gdi platform/icl platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
   platform/win32 platform/max platform/d3dx
   java tools/jnitab symbian/tools/launchforge
   exporter/scenemodel exporter/plugin
@@ -28,7 +28,7 @@ address_folders=(
   src/wlanapi src/Vibration hidserv
 )
 thread_folders=(
-  platform/euser platform/gdi platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
+  platform/euser platform/efsrv platform/gdi platform/icl platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
   java
   exporter/scenemodel
   symbian
