@@ -14,18 +14,27 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "callbackregistry.h"
 #include "fakejni.h"
 #include "jnihelpers.h"
 
 // Frees of one watched cell are counted and not carried out, so that a
-// message freed twice shows.
+// message freed twice shows. A sanitizer keeps free for itself: there the
+// frees are carried out, and the sanitizer reports a message freed twice,
+// or never freed, on its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KIV_FREES_COUNTED 0
+#else
+#define KIV_FREES_COUNTED 1
 extern "C" void __libc_free(void*);
+#endif
 namespace {
-void* gWatched = nullptr;
+[[maybe_unused]] void* gWatched = nullptr;
 int gWatchedFrees = 0;
 }  // namespace
+#if KIV_FREES_COUNTED
 extern "C" void free(void* aCell) {
   if (aCell && aCell == gWatched) {
     ++gWatchedFrees;
@@ -33,6 +42,7 @@ extern "C" void free(void* aCell) {
   }
   __libc_free(aCell);
 }
+#endif
 
 namespace {
 
@@ -40,6 +50,7 @@ namespace {
 // registry slot; widgets keep their targets here.
 struct TCInterface {
   std::map<int, CallbackTarget*> iTargets;
+  std::vector<CallbackLookup*> iRegistries;  // every one installed, freed by the test
   int iDisplayOfWidgets = 0;
   int iGetDisplayCalls = 0;
 };
@@ -50,6 +61,7 @@ TCInterface gC;
 extern "C" {
 void Display_SetCallbacks(int aDisplayHandle, CallbackLookup* aCallbacks) {
   *AddressOf<CallbackLookup*>(aDisplayHandle) = aCallbacks;
+  gC.iRegistries.push_back(aCallbacks);
 }
 CallbackLookup* Display_GetCallbacks(int aDisplayHandle) {
   return aDisplayHandle ? *AddressOf<CallbackLookup*>(aDisplayHandle) : nullptr;
@@ -88,6 +100,18 @@ protected:
     EXPECT_EQ(iJni.iCallsWhilePending, 0) << iJni.Calls();
     for (auto& [handle, target] : gC.iTargets) {
       User::Free(target);
+    }
+    // A registry lives as long as the process; the test's go with it.
+    for (CallbackLookup* registry : gC.iRegistries) {
+      for (int bucket = 0; bucket < CallbackLookup::KBuckets; ++bucket) {
+        for (CallbackEntry* entry = registry->callbacks[bucket]; entry;) {
+          CallbackEntry* next = entry->next;
+          User::Free(entry);
+          entry = next;
+        }
+      }
+      User::Free(registry->callbacks);
+      User::Free(registry);
     }
     delete iCleanup;
   }
@@ -153,7 +177,9 @@ TEST_P(ErrorHandlerTest, FreesAnOwnedMessageOnceAndRespondsWhenItCan) {
   gWatched = message;
   KIV_ErrorStruct error = {-8, message, c.freeFlag};
   KIV_ErrorHandler(iJni.Env(), "Image_NewFromFile", &error);
-  EXPECT_EQ(gWatchedFrees, c.frees);
+  if (KIV_FREES_COUNTED) {
+    EXPECT_EQ(gWatchedFrees, c.frees);
+  }
   EXPECT_EQ(iJni.Called("CallVoidMethodA"), c.responds) << iJni.Calls();
   if (c.responds) {
     ASSERT_EQ(iJni.iArgs.size(), 3u);
@@ -165,7 +191,7 @@ TEST_P(ErrorHandlerTest, FreesAnOwnedMessageOnceAndRespondsWhenItCan) {
     }
   }
   gWatched = nullptr;
-  User::Free(message);
+  if (KIV_FREES_COUNTED || c.frees == 0) User::Free(message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ErrorHandlerTest, ::testing::ValuesIn(KErrorCases),
