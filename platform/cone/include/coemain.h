@@ -7,6 +7,8 @@
 #include <f32file.h>
 #include <w32std.h>
 
+class CCoeFontProvider;
+class CFont;
 class CCoeAppUi;
 class CCoeEnvActive;
 class CCoeResourceFiles;
@@ -26,6 +28,10 @@ public:
   CCoeAppUi* AppUi() const { return iAppUi; }
   void SetAppUi(CCoeAppUi* aAppUi) { iAppUi = aAppUi; }
   CWsScreenDevice* ScreenDevice() const { return iScreen; }
+  // The provider of the system typeface's fonts, and its normal font
+  // (TCoeFont::NormalFont at zoom 1:1); both the environment's.
+  const CCoeFontProvider& DefaultFontProvider() const;
+  const CFont* NormalFont() const;
   RWsSession& WsSession() { return iWsSession; }
   RFs& FsSession() { return iFsSession; }
   RWindowGroup& RootWin() { return iRootWin; }
@@ -61,6 +67,7 @@ private:
   RFs iFsSession;
   RWindowGroup iRootWin;
   CWsScreenDevice* iScreen;
+  CCoeFontProvider* iDefaultFontProvider = nullptr;
   CWindowGc* iSystemGc;
   CCoeEnvActive* iEvents;
   CCoeEnvActive* iRedraws;

@@ -1,5 +1,6 @@
 // CCoeEnv and the application UI's event routing.
 #include <coeaui.h>
+#include <coefontprovider.h>
 #include <coemain.h>
 
 #include "handle.h"
@@ -62,6 +63,7 @@ CCoeEnv::CCoeEnv()
 }
 
 CCoeEnv::~CCoeEnv() {
+  delete iDefaultFontProvider;
   delete iEvents;
   delete iRedraws;
   DeleteResourceFiles();
@@ -82,6 +84,7 @@ void CCoeEnv::ConstructL() {
   iScreen = new (ELeave) CWsScreenDevice(iWsSession);
   User::LeaveIfError(iScreen->Construct());
   User::LeaveIfError(iScreen->CreateContext(iSystemGc));
+  iDefaultFontProvider = CCoeFontProvider::NewL();
   iEvents = new (ELeave) CCoeEnvActive(*this, EActivePriorityWsEvents, EFalse);
   iRedraws = new (ELeave) CCoeEnvActive(*this, EActivePriorityRedrawEvents, ETrue);
   iEvents->Queue();
