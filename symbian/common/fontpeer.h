@@ -1,8 +1,9 @@
-// A Java font. So far only its creation from the platform's normal font.
+// A Java font. So far only its creation from the platform's normal font,
+// and from a typeface name, size and style, which it keeps.
 #ifndef FONTPEER_H
 #define FONTPEER_H
 
-#include <e32base.h>
+#include <gdi.h>
 
 class CDisplay;
 
@@ -10,9 +11,22 @@ class CFontPeer : public CBase {
 public:
   explicit CFontPeer(CDisplay* aDisplay) : fDisplay(aDisplay) {}
   void ConstructFromNormalFontL() {}
+  // A font of a typeface name, a size in points and Java style bits; so
+  // far it only keeps what it was asked for.
+  void ConstructL(const TDesC16* aName, int aSize, int aStyle) {
+    fName = aName ? aName->Left(fName.MaxLength()) : TPtrC16();
+    fSize = aSize;
+    fStyle = aStyle;
+  }
+  const TDesC16& getName() const { return fName; }
+  int getSizeInPoints() const { return fSize; }
+  int getStyle() const { return fStyle; }
 
 private:
   CDisplay* fDisplay;
+  TBuf16<KMaxTypefaceNameLength> fName;
+  int fSize = 0;
+  int fStyle = 0;
 };
 
 #endif

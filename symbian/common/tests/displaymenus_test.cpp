@@ -166,11 +166,12 @@ TEST_P(FocusKeyTest, BecomesAKeyEventOfTheFocusedPeer) {
 
 // Scan codes 0xA4 to 0xA7 with no key code: 0xA5 and 0xA6 are the key
 // table's device keys, the others reach Java as their scan codes.
-INSTANTIATE_TEST_SUITE_P(Commands, FocusKeyTest,
-                         ::testing::Values(TFocusKeyCase{1, "ControlKeyCallback(field,1,0,164,0) ControlKeyCallback(field,2,0,164,0)"},
-                                           TFocusKeyCase{2, "ControlKeyCallback(field,1,0,1015,0) ControlKeyCallback(field,2,0,1015,0)"},
-                                           TFocusKeyCase{3, "ControlKeyCallback(field,1,0,1016,0) ControlKeyCallback(field,2,0,1016,0)"},
-                                           TFocusKeyCase{4, "ControlKeyCallback(field,1,0,167,0) ControlKeyCallback(field,2,0,167,0)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FocusKeyTest,
+    ::testing::Values(TFocusKeyCase{1, "ControlKeyCallback(field,1,0,164,0) ControlKeyCallback(field,2,0,164,0)"},
+                      TFocusKeyCase{2, "ControlKeyCallback(field,1,0,1015,0) ControlKeyCallback(field,2,0,1015,0)"},
+                      TFocusKeyCase{3, "ControlKeyCallback(field,1,0,1016,0) ControlKeyCallback(field,2,0,1016,0)"},
+                      TFocusKeyCase{4, "ControlKeyCallback(field,1,0,167,0) ControlKeyCallback(field,2,0,167,0)"}));
 
 TEST_F(DisplayMenusTest, AFocusKeyWithoutFocusDoesNothing) {
   Frame("A", 0, EFalse);
