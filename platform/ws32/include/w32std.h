@@ -3,6 +3,7 @@
 #ifndef W32STD_H
 #define W32STD_H
 
+#include <bitstd.h>
 #include <e32base.h>
 #include <e32event.h>
 #include <e32std.h>
@@ -314,7 +315,9 @@ class CFbsBitGc;
 
 // Draws into the backing store of the window it is activated on, in window
 // coordinates; during a redraw only inside the part being redrawn.
-class CWindowGc : public CBitmapContext {
+// The window's context: the bitmap context drawing into the window's
+// backing store, inside the area being redrawn during a redraw.
+class CWindowGc : public CFbsBitGc {
 public:
   explicit CWindowGc(CWsScreenDevice* aDevice);
   ~CWindowGc();
@@ -324,29 +327,9 @@ public:
   void Deactivate();
   CGraphicsDevice* Device() const { return iDevice; }
 
-  void SetOrigin(const TPoint& aPos = TPoint(0, 0)) override;
-  void SetClippingRect(const TRect& aRect) override;
-  void CancelClippingRect() override;
-  void SetPenColor(const TRgb& aColor) override;
-  void SetPenStyle(TPenStyle aStyle) override;
-  void SetBrushColor(const TRgb& aColor) override;
-  void SetBrushStyle(TBrushStyle aStyle) override;
-  void DrawRect(const TRect& aRect) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) override;
-  void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
-                        const CFbsBitmap* aMask, TBool aInvertMask) override;
-  void Clear() override;
-  void Clear(const TRect& aRect) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
-  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
-                    TBool aInvertMask) override;
-
 private:
   friend class CWsNode;
   CWsScreenDevice* iDevice;
-  CFbsBitGc* iGc;
   CWsNode* iWindow;
 };
 
