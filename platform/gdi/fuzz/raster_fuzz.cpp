@@ -41,8 +41,7 @@ private:
   size_t iSize;
 };
 
-const TDisplayMode KModes[] = {EGray2,    EGray4,    EGray16,  EGray256, EColor16,
-                               EColor256, EColor64K, EColor4K, EColor16M};
+const TDisplayMode KModes[] = {EGray2, EGray4, EGray16, EGray256, EColor16, EColor256, EColor64K, EColor4K, EColor16M};
 
 }  // namespace
 

@@ -161,14 +161,31 @@ void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoi
   const gdi::TDash dash(iPenStyle, std::max(iPenSize.iWidth, iPenSize.iHeight));
   if (iPenSize.iWidth == 1 && iPenSize.iHeight == 1) {
     const TInt64 first = aStep;
-    if (dash.Solid() && !aPainter.Xor() && iTarget->DisplayMode() == EColor64K) {
-      // The screen's format, written straight.
+    gdi::TLineRun run;
+    const TBool screen = dash.Solid() && !aPainter.Xor() && iTarget->DisplayMode() == EColor64K;
+    if (screen && !gdi::ClipLine(x1, y1, x2, y2, aPainter.Area(), run)) {
+      // Nothing to paint.
+    } else if (screen && run.iTwoN < (TInt64(1) << 30)) {
+      // The screen's format, stepped through its memory in 32 bits.
       const TUint16 value = TUint16(aPainter.Value(gdi::TPainter::EPen));
-      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64) {
-        reinterpret_cast<TUint16*>(gdi::Row(*iTarget, TInt(aY)))[aX] = value;
-      });
+      const TInt stride = iTarget->DataStride();
+      const TInt x = TInt(run.iXMajor ? run.iA : run.iB), y = TInt(run.iXMajor ? run.iB : run.iA);
+      TUint8* pixel = gdi::Row(*iTarget, y) + 2 * x;
+      const TInt major = run.iXMajor ? TInt(run.iStepA) * 2 : TInt(run.iStepA) * stride;
+      const TInt minor = run.iXMajor ? TInt(run.iStepB) * stride : TInt(run.iStepB) * 2;
+      TInt rem = TInt(run.iRem);
+      const TInt twoDb = TInt(run.iTwoDb), twoN = TInt(run.iTwoN), count = TInt(run.iCount);
+      for (TInt i = 0; i < count; ++i) {
+        *reinterpret_cast<TUint16*>(pixel) = value;
+        pixel += major;
+        rem += twoDb;
+        if (rem >= twoN) {
+          rem -= twoN;
+          pixel += minor;
+        }
+      }
     } else {
-      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64 aK) {
+      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](auto aX, auto aY, TInt64 aK) {
         if (dash.On(first + aK)) aPainter.PlotInside(gdi::TPainter::EPen, aX, aY);
       });
     }
@@ -292,6 +309,11 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
   if (!pen && !brush) return;
   gdi::TPainter painter(*iTarget, Drawable(), box, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
   if (painter.IsEmpty()) return;
+  if (!aEllipse && !pen && aKind == EShapeClosed && (aCornerSize.iWidth <= 0 || aCornerSize.iHeight <= 0)) {
+    painter.Fill(gdi::TPainter::EBrush, box);
+    painter.Flush();
+    return;
+  }
   const gdi::TEllipseShape ellipse(box);
   const gdi::TRoundRectShape roundRect(box, aCornerSize.iWidth, aCornerSize.iHeight);
   const gdi::TRowShape& shape = aEllipse ? static_cast<const gdi::TRowShape&>(ellipse) : roundRect;
