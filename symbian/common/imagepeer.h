@@ -1,5 +1,5 @@
-// A Java image. So far its bitmap, its mask and its bounds, which drawing
-// and copying an area use.
+// A Java image. So far its bitmap and mask, which copying an area fills
+// and widgets show, and its bounds.
 #ifndef IMAGEPEER_H
 #define IMAGEPEER_H
 
@@ -9,9 +9,9 @@ class CImagePeer : public CBase {
 public:
   explicit CImagePeer(CFbsBitmap* aBitmap, CFbsBitmap* aMask = nullptr) : fBitmap(aBitmap), fMask(aMask) {}
   CFbsBitmap* Bitmap() const { return fBitmap; }
-  // An EGray256 bitmap of the image's size, 255 opaque; null when opaque.
   CFbsBitmap* Mask() const { return fMask; }
-  TRect getBounds() const { return TRect(fBitmap ? fBitmap->SizeInPixels() : TSize()); }
+  // (0, 0) to the bitmap's size.
+  void getBounds(TRect* aRect) const { *aRect = TRect(fBitmap ? fBitmap->SizeInPixels() : TSize()); }
 
 private:
   CFbsBitmap* fBitmap;  // borrowed

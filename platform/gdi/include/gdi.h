@@ -19,6 +19,10 @@ public:
   TInt Green() const { return (iValue >> 8) & 0xFF; }
   TInt Blue() const { return iValue & 0xFF; }
   TInt Alpha() const { return iValue >> 24; }
+  // One component set from the low 8 bits of the argument.
+  void SetRed(TInt aRed) { iValue = (iValue & 0xFF00FFFFu) | TUint32(aRed & 0xFF) << 16; }
+  void SetGreen(TInt aGreen) { iValue = (iValue & 0xFFFF00FFu) | TUint32(aGreen & 0xFF) << 8; }
+  void SetBlue(TInt aBlue) { iValue = (iValue & 0xFFFFFF00u) | TUint32(aBlue & 0xFF); }
   TUint32 Value() const { return iValue; }
   TUint32 Internal() const { return iValue; }
   TBool operator==(const TRgb& aColor) const { return iValue == aColor.iValue; }
@@ -52,9 +56,23 @@ public:
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
+  // The 256-colour palette, so far a 6x6x6 cube of the levels 0, 51, ...,
+  // 255, red counting fastest, in entries 0 to 215; the rest are black.
+  static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }
+  // The indexed colour modes: the index of the nearest palette colour, and
+  // the colour of an index (taken modulo the palette size).
+  TInt Color16() const;
+  TInt Color256() const;
+  static TRgb Color16(TInt aIndex);
+  static TRgb Color256(TInt aIndex);
+  // 4 bits each of red, green and blue as 0xRGB.
+  TInt Color4K() const { return (Red() >> 4) << 8 | (Green() >> 4) << 4 | Blue() >> 4; }
+  static TRgb Color4K(TInt aColor4K) {
+    return TRgb(((aColor4K >> 8) & 15) * 17, ((aColor4K >> 4) & 15) * 17, (aColor4K & 15) * 17);
+  }
 
 private:
   TUint32 iValue;
@@ -88,6 +106,208 @@ class TDisplayModeUtils {
 public:
   // 0 for a mode that has no pixel format here.
   static TInt NumDisplayModeBitsPerPixel(TDisplayMode aMode);
+};
+
+// Typefaces and fonts. Heights are in twips (1/20 of a point) or pixels;
+// every device here maps KTwipsPerPixel twips to one pixel, 72 pixels to the
+// inch, so that points, pixels and twips convert back and forth exactly.
+const TInt KTwipsPerPixel = 20;
+const TInt KMaxTypefaceNameLength = 24;
+
+class TTypeface {
+public:
+  enum { EProportional = 1, ESerif = 2, ESymbol = 4 };
+  TTypeface() : iFlags(0) {}
+  TBool operator==(const TTypeface& aTypeface) const { return iName == aTypeface.iName && iFlags == aTypeface.iFlags; }
+  TBool IsProportional() const { return iFlags & EProportional; }
+  TBool IsSerif() const { return iFlags & ESerif; }
+  TBool IsSymbol() const { return iFlags & ESymbol; }
+  void SetIsProportional(TBool aIsProportional) { SetFlag(EProportional, aIsProportional); }
+  void SetIsSerif(TBool aIsSerif) { SetFlag(ESerif, aIsSerif); }
+  void SetIsSymbol(TBool aIsSymbol) { SetFlag(ESymbol, aIsSymbol); }
+
+  TBufC<KMaxTypefaceNameLength> iName;
+
+private:
+  void SetFlag(TInt aFlag, TBool aOn) { iFlags = aOn ? iFlags | aFlag : iFlags & ~aFlag; }
+  TInt iFlags;
+};
+
+enum TFontPosture { EPostureUpright, EPostureItalic };
+enum TFontStrokeWeight { EStrokeWeightNormal, EStrokeWeightBold };
+enum TFontPrintPosition { EPrintPosNormal, EPrintPosSuperscript, EPrintPosSubscript };
+
+class TFontStyle {
+public:
+  TFontStyle() : iPosture(EPostureUpright), iStrokeWeight(EStrokeWeightNormal), iPrintPosition(EPrintPosNormal) {}
+  TFontStyle(TFontPosture aPosture, TFontStrokeWeight aStrokeWeight, TFontPrintPosition aPrintPosition)
+      : iPosture(aPosture), iStrokeWeight(aStrokeWeight), iPrintPosition(aPrintPosition) {}
+  TFontPosture Posture() const { return iPosture; }
+  TFontStrokeWeight StrokeWeight() const { return iStrokeWeight; }
+  TFontPrintPosition PrintPosition() const { return iPrintPosition; }
+  void SetPosture(TFontPosture aPosture) { iPosture = aPosture; }
+  void SetStrokeWeight(TFontStrokeWeight aStrokeWeight) { iStrokeWeight = aStrokeWeight; }
+  void SetPrintPosition(TFontPrintPosition aPrintPosition) { iPrintPosition = aPrintPosition; }
+  TBool operator==(const TFontStyle& aStyle) const {
+    return iPosture == aStyle.iPosture && iStrokeWeight == aStyle.iStrokeWeight &&
+           iPrintPosition == aStyle.iPrintPosition;
+  }
+
+private:
+  TFontPosture iPosture;
+  TFontStrokeWeight iStrokeWeight;
+  TFontPrintPosition iPrintPosition;
+};
+
+// A font asked for: typeface, height (in twips or pixels, as the call says)
+// and style.
+class TFontSpec {
+public:
+  TFontSpec() : iHeight(0) {}
+  TFontSpec(const TDesC& aTypefaceName, TInt aHeight) : iHeight(aHeight) {
+    iTypeface.iName = aTypefaceName.Left(KMaxTypefaceNameLength);
+  }
+  TBool operator==(const TFontSpec& aSpec) const {
+    return iTypeface == aSpec.iTypeface && iHeight == aSpec.iHeight && iFontStyle == aSpec.iFontStyle;
+  }
+
+  TTypeface iTypeface;
+  TInt iHeight;
+  TFontStyle iFontStyle;
+};
+
+// What a device offers of one typeface: iNumHeights heights, read one by
+// one with CGraphicsDevice::FontHeightInTwips.
+class TTypefaceSupport {
+public:
+  TTypefaceSupport() : iNumHeights(0), iMinHeightInTwips(0), iMaxHeightInTwips(0), iIsScalable(EFalse) {}
+
+  TTypeface iTypeface;
+  TInt iNumHeights;
+  TInt iMinHeightInTwips;
+  TInt iMaxHeightInTwips;
+  TBool iIsScalable;
+};
+
+// The metrics of one glyph, in pixels: its bitmap is Width() x Height(),
+// its top-left corner HorizBearingX() right of the pen position and
+// HorizBearingY() above the baseline; the pen then moves HorizAdvance().
+class TOpenFontCharMetrics {
+public:
+  TOpenFontCharMetrics() : iWidth(0), iHeight(0), iBearingX(0), iBearingY(0), iAdvance(0) {}
+  TOpenFontCharMetrics(TInt aWidth, TInt aHeight, TInt aBearingX, TInt aBearingY, TInt aAdvance)
+      : iWidth(aWidth), iHeight(aHeight), iBearingX(aBearingX), iBearingY(aBearingY), iAdvance(aAdvance) {}
+  TInt Width() const { return iWidth; }
+  TInt Height() const { return iHeight; }
+  TInt HorizBearingX() const { return iBearingX; }
+  TInt HorizBearingY() const { return iBearingY; }
+  TInt HorizAdvance() const { return iAdvance; }
+
+private:
+  TInt iWidth;
+  TInt iHeight;
+  TInt iBearingX;
+  TInt iBearingY;
+  TInt iAdvance;
+};
+
+// The part of a text that CFont::MeasureText measures: characters
+// [iStartInputChar, iEndInputChar), cut to the text.
+class TMeasureTextInput {
+public:
+  TMeasureTextInput() : iStartInputChar(0), iEndInputChar(KMaxTInt) {}
+  TInt iStartInputChar;
+  TInt iEndInputChar;
+};
+
+// What CFont::MeasureText found besides the advance: iBounds, the box of
+// the ink of every glyph relative to the start of the baseline (empty when
+// nothing is inked, as for spaces); iChars, the characters measured.
+class TMeasureTextOutput {
+public:
+  TMeasureTextOutput() : iChars(0) {}
+  TInt iChars;
+  TRect iBounds;
+};
+
+// A font of a given typeface, pixel height and style. Fonts come from a
+// device (GetNearestFontInTwips) or a font provider and go back to it
+// (ReleaseFont); they are shared, so never delete one. Glyphs have no
+// kerning: a text's advance is the sum of its characters' advances.
+class CFont : public CBase {
+public:
+  enum TCharacterDataAvailability { ENoCharacterData, ECharacterWidthOnly, EAllCharacterData };
+
+  // The cell: ascent + descent = height; the baseline offset is always 0.
+  virtual TInt HeightInPixels() const = 0;
+  virtual TInt AscentInPixels() const = 0;
+  virtual TInt DescentInPixels() const = 0;
+  TInt BaselineOffsetInPixels() const { return 0; }
+  // The advance of a character (notdef's when the font has none for it).
+  virtual TInt CharWidthInPixels(TChar aChar) const = 0;
+  TInt TextWidthInPixels(const TDesC& aText) const;
+  TInt WidthZeroInPixels() const { return CharWidthInPixels('0'); }
+  virtual TInt MaxCharWidthInPixels() const = 0;
+  // The typeface name asked for, the height in twips (the pixel height x
+  // KTwipsPerPixel) and the style.
+  virtual TFontSpec FontSpecInTwips() const = 0;
+  // The advance of the text (or of its part given in aInput); with
+  // aOutput also the ink bounds.
+  TInt MeasureText(const TDesC& aText, const TMeasureTextInput* aInput = nullptr,
+                   TMeasureTextOutput* aOutput = nullptr) const;
+  // The glyph of aCode (the notdef glyph for a character the font lacks):
+  // its metrics and its bitmap, Width() x Height() bytes row after row,
+  // 255 for ink and 0 for none, cut to the ink. The bitmap belongs to the
+  // font and stays valid while the font lives. Always EAllCharacterData.
+  virtual TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics,
+                                                      const TUint8*& aBitmap, TSize& aBitmapSize) const = 0;
+};
+
+// Conversions between twips and a device's pixels, and the device's fonts.
+class MGraphicsDeviceMap {
+public:
+  TPoint TwipsToPixels(const TPoint& aTwipPoint) const {
+    return TPoint(HorizontalTwipsToPixels(aTwipPoint.iX), VerticalTwipsToPixels(aTwipPoint.iY));
+  }
+  TPoint PixelsToTwips(const TPoint& aPixelPoint) const {
+    return TPoint(HorizontalPixelsToTwips(aPixelPoint.iX), VerticalPixelsToTwips(aPixelPoint.iY));
+  }
+  virtual TInt HorizontalTwipsToPixels(TInt aTwips) const = 0;
+  virtual TInt VerticalTwipsToPixels(TInt aTwips) const = 0;
+  virtual TInt HorizontalPixelsToTwips(TInt aPixels) const = 0;
+  virtual TInt VerticalPixelsToTwips(TInt aPixels) const = 0;
+  // The font nearest to the specification (height in twips); KErrNone, or
+  // KErrNoMemory with aFont null. Give it back with ReleaseFont.
+  virtual TInt GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) = 0;
+  virtual void ReleaseFont(CFont* aFont) = 0;
+
+protected:
+  ~MGraphicsDeviceMap() {}
+};
+
+// A zoom over a device map: twips are scaled by ZoomFactor() / 1000
+// before the device converts them. One to one unless set.
+class TZoomFactor : public MGraphicsDeviceMap {
+public:
+  enum { EZoomOneToOne = 1000 };
+  TZoomFactor() : iZoomFactor(EZoomOneToOne), iDevice(nullptr) {}
+  explicit TZoomFactor(const MGraphicsDeviceMap* aDevice) : iZoomFactor(EZoomOneToOne), iDevice(aDevice) {}
+  virtual ~TZoomFactor() {}
+  TInt ZoomFactor() const { return iZoomFactor; }
+  void SetZoomFactor(TInt aZoomFactor) { iZoomFactor = aZoomFactor; }
+  void SetGraphicsDeviceMap(const MGraphicsDeviceMap* aDevice) { iDevice = aDevice; }
+  const MGraphicsDeviceMap* GraphicsDeviceMap() const { return iDevice; }
+
+  TInt HorizontalTwipsToPixels(TInt aTwips) const override;
+  TInt VerticalTwipsToPixels(TInt aTwips) const override;
+  TInt HorizontalPixelsToTwips(TInt aPixels) const override;
+  TInt VerticalPixelsToTwips(TInt aPixels) const override;
+  TInt GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) override;
+  void ReleaseFont(CFont* aFont) override;
+
+private:
+  TInt iZoomFactor;
+  const MGraphicsDeviceMap* iDevice;
 };
 
 class CFbsBitmap;
@@ -174,13 +394,37 @@ public:
   virtual void CopyRect(const TPoint& aOffset, const TRect& aRect) = 0;
 };
 
-class CGraphicsDevice : public CBase {
+class CGraphicsDevice : public CBase, public MGraphicsDeviceMap {
 public:
   virtual TDisplayMode DisplayMode() const = 0;
   virtual TSize SizeInPixels() const = 0;
   virtual TInt CreateContext(CGraphicsContext*& aGc) = 0;
+
+  // Fonts: every device offers the process's typefaces (<fontstore.h>)
+  // at KTwipsPerPixel twips to the pixel.
+  virtual TInt NumTypefaces() const;
+  // aTypefaceIndex from 0 to NumTypefaces() - 1; any other gives an empty
+  // support.
+  virtual void TypefaceSupport(TTypefaceSupport& aTypefaceSupport, TInt aTypefaceIndex) const;
+  // 0 for an index that names no typeface or height.
+  virtual TInt FontHeightInTwips(TInt aTypefaceIndex, TInt aHeightIndex) const;
+  TInt HorizontalTwipsToPixels(TInt aTwips) const override;
+  TInt VerticalTwipsToPixels(TInt aTwips) const override;
+  TInt HorizontalPixelsToTwips(TInt aPixels) const override;
+  TInt VerticalPixelsToTwips(TInt aPixels) const override;
+  TInt GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) override;
+  void ReleaseFont(CFont* aFont) override;
 };
 
 class CBitmapDevice : public CGraphicsDevice {};
+
+// A font, so far as far as text is measured: widths of texts and the
+// height of a line, in pixels.
+class CFont : public CBase {
+public:
+  virtual TInt TextWidthInPixels(const TDesC16& aText) const = 0;
+  virtual TInt HeightInPixels() const = 0;
+  virtual TInt AscentInPixels() const = 0;
+};
 
 #endif

@@ -145,9 +145,16 @@ public:
   TPoint PointerCursorPosition() const;
 
   // Input as it would come from the pen and keys, in screen coordinates,
-  // delivered through the queues.
+  // delivered through the queues: the receivers get it on a later run of
+  // their scheduler.
   void SimulateRawEvent(TRawEvent aEvent);
   void SimulateKeyEvent(TKeyEvent aEvent);
+  // Moves the pointer there, as a pen moving without a press would.
+  void SetPointerCursorPosition(const TPoint& aPosition);
+  // The longest time and distance between the presses of a double click;
+  // 0.5 s and 4 pixels until set.
+  void GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const;
+  TInt SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance);
 
   // Window groups by identifier, across the sessions of every thread. The
   // name, thread and event calls (with Connect and Close) may come from any

@@ -80,22 +80,38 @@ void RWsSession::GetRedraw(TWsRedrawEvent& aEvent) {
 TPoint RWsSession::PointerCursorPosition() const { return CWsServer::Instance().iPointerPosition; }
 
 void RWsSession::SimulateRawEvent(TRawEvent aEvent) {
-  static const TPointerEvent::TType KPointerTypes[] = {
-      TPointerEvent::EMove,        TPointerEvent::EMove,      TPointerEvent::EButton1Down, TPointerEvent::EButton1Up,
-      TPointerEvent::EButton2Down, TPointerEvent::EButton2Up, TPointerEvent::EButton3Down, TPointerEvent::EButton3Up,
+  static const struct {
+    TRawEvent::TType iRaw;
+    TPointerEvent::TType iPointer;
+  } KPointerTypes[] = {
+      {TRawEvent::EPointerMove, TPointerEvent::EMove},    {TRawEvent::EButton1Down, TPointerEvent::EButton1Down},
+      {TRawEvent::EButton1Up, TPointerEvent::EButton1Up}, {TRawEvent::EButton2Down, TPointerEvent::EButton2Down},
+      {TRawEvent::EButton2Up, TPointerEvent::EButton2Up}, {TRawEvent::EButton3Down, TPointerEvent::EButton3Down},
+      {TRawEvent::EButton3Up, TPointerEvent::EButton3Up},
   };
-  switch (aEvent.Type()) {
-    case TRawEvent::ENone:
-      return;
-    case TRawEvent::EKeyDown:
-    case TRawEvent::EKeyUp: {
-      TKeyEvent key = {0, aEvent.ScanCode(), 0, 0};
-      CWsServer::Instance().Key(aEvent.Type() == TRawEvent::EKeyDown ? EEventKeyDown : EEventKeyUp, key);
-      return;
-    }
-    default:
-      CWsServer::Instance().Pointer(KPointerTypes[aEvent.Type()], aEvent.Pos());
+  if (aEvent.Type() == TRawEvent::EKeyDown || aEvent.Type() == TRawEvent::EKeyUp) {
+    TKeyEvent key = {0, aEvent.ScanCode(), 0, 0};
+    CWsServer::Instance().Key(aEvent.Type() == TRawEvent::EKeyDown ? EEventKeyDown : EEventKeyUp, key);
+    return;
   }
+  for (const auto& type : KPointerTypes) {
+    if (type.iRaw == aEvent.Type()) CWsServer::Instance().Pointer(type.iPointer, aEvent.Pos());
+  }
+}
+
+void RWsSession::SetPointerCursorPosition(const TPoint& aPosition) {
+  CWsServer::Instance().Pointer(TPointerEvent::EMove, aPosition);
+}
+
+void RWsSession::GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const {
+  aInterval = CWsServer::Instance().iDoubleClickInterval;
+  aDistance = CWsServer::Instance().iDoubleClickDistance;
+}
+
+TInt RWsSession::SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance) {
+  CWsServer::Instance().iDoubleClickInterval = aInterval;
+  CWsServer::Instance().iDoubleClickDistance = aDistance;
+  return KErrNone;
 }
 
 void RWsSession::SimulateKeyEvent(TKeyEvent aEvent) { CWsServer::Instance().Key(EEventKey, aEvent); }

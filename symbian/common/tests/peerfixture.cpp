@@ -21,7 +21,7 @@ TUiThread::TUiThread() {
 }
 
 TUiThread::~TUiThread() {
-  Dispatch();
+  if (iDisplay) Dispatch();
   delete iDisplay;
   delete iAppUi;
   delete iEnv;
