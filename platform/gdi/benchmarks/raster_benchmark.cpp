@@ -51,8 +51,7 @@ BENCHMARK(BM_FillMemset);
 std::vector<TPoint> RandomEnds() {
   std::mt19937 random(7);
   std::vector<TPoint> ends;
-  for (int i = 0; i < 2000; ++i)
-    ends.emplace_back(TInt(random() % KScreen.iWidth), TInt(random() % KScreen.iHeight));
+  for (int i = 0; i < 2000; ++i) ends.emplace_back(TInt(random() % KScreen.iWidth), TInt(random() % KScreen.iHeight));
   return ends;
 }
 
