@@ -1,0 +1,24 @@
+// The UIQ application UI: the views it shows.
+#ifndef QIKAPPUI_H
+#define QIKAPPUI_H
+
+#include <eikappui.h>
+
+class CQikViewBase;
+
+class CQikAppUi : public CEikAppUi {
+public:
+  CQikAppUi();
+  ~CQikAppUi();
+  void ConstructL() override { BaseConstructL(); }
+  // Registers a view (not owned); the first one registered is shown over
+  // the client rectangle and becomes the default view.
+  void AddViewL(CQikViewBase& aView);
+  void RemoveView(CQikViewBase& aView);
+  CQikViewBase* DefaultView() const { return iViews.Count() ? iViews[0] : nullptr; }
+
+private:
+  RPointerArray<CQikViewBase> iViews;
+};
+
+#endif
