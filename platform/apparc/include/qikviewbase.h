@@ -10,6 +10,7 @@ class CQikAppUi;
 
 class CQikViewBase : public CCoeControl {
 public:
+  CQikViewBase();
   CQikViewBase(CQikAppUi& aAppUi, const TVwsViewId aParentViewId);
   ~CQikViewBase();
   // The view draws nothing of its own: the application's controls do.
@@ -25,7 +26,7 @@ public:
   const CFbsBitmap* AppTitleIconMask() const { return iTitleIconMask; }
 
 protected:
-  CQikAppUi& iQikAppUi;
+  CQikAppUi* iQikAppUi;  // null for a view made without one
   TVwsViewId iParentViewId;
 
 private:

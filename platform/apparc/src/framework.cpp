@@ -43,8 +43,8 @@ void RunL(TApaApplicationFactory aFactory) {
   const std::u16string commandLine = CommandLine();
   TFileName documentName;
   documentName.Copy(TPtrC16(commandLine.data(), TInt(commandLine.size()) < documentName.MaxLength()
-                                                     ? TInt(commandLine.size())
-                                                     : documentName.MaxLength()));
+                                                    ? TInt(commandLine.size())
+                                                    : documentName.MaxLength()));
   const TApaCommand command = documentName.Length() ? EApaCommandOpen : EApaCommandRun;
   TRAPD(error, appUi->ProcessCommandParametersL(command, documentName, KNullDesC8));
   if (error != KErrNone && error != KLeaveExit) {
@@ -104,8 +104,14 @@ void CQikAppUi::RemoveView(CQikViewBase& aView) {
   }
 }
 
+CQikViewBase::CQikViewBase() : iQikAppUi(nullptr), iTitleName(nullptr), iTitleIcon(nullptr), iTitleIconMask(nullptr) {}
+
 CQikViewBase::CQikViewBase(CQikAppUi& aAppUi, const TVwsViewId aParentViewId)
-    : iQikAppUi(aAppUi), iParentViewId(aParentViewId), iTitleName(nullptr), iTitleIcon(nullptr), iTitleIconMask(nullptr) {}
+    : iQikAppUi(&aAppUi),
+      iParentViewId(aParentViewId),
+      iTitleName(nullptr),
+      iTitleIcon(nullptr),
+      iTitleIconMask(nullptr) {}
 
 CQikViewBase::~CQikViewBase() {
   delete iTitleName;

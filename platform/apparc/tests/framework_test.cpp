@@ -122,8 +122,9 @@ TEST_F(Framework, RunsUntilTheShutdownEventExits) {
 TEST_F(Framework, AnExitDuringTheStartUpRunsNoScheduler) {
   Record().iAction = TRecord::EExitAtOnce;
   EXPECT_EQ(EikStart::RunApplication(&NewTestApplication), KErrNone);
-  const std::vector<std::string> expected = {"CreateDocumentL", "CreateAppUiL", "ConstructL",
-                                             "ProcessCommandParametersL", "~AppUi", "~Document", "~Application"};
+  const std::vector<std::string> expected = {
+      "CreateDocumentL", "CreateAppUiL", "ConstructL",  "ProcessCommandParametersL",
+      "~AppUi",          "~Document",    "~Application"};
   EXPECT_EQ(Record().iCalls, expected);
 }
 
@@ -134,7 +135,8 @@ TEST_F(Framework, ALeavingStartUpEndsWithItsError) {
 }
 
 TEST_F(Framework, NoApplicationNoStart) {
-  EXPECT_EQ(EikStart::RunApplication(TApaApplicationFactory::TFunction([]() -> CApaApplication* { return nullptr; })), KErrNoMemory);
+  EXPECT_EQ(EikStart::RunApplication(TApaApplicationFactory::TFunction([]() -> CApaApplication* { return nullptr; })),
+            KErrNoMemory);
   EXPECT_TRUE(Record().iCalls.empty());
 }
 
