@@ -53,7 +53,8 @@ void RFileLogger::CreateLog(const TDesC16& aDir, const TDesC16& aName, TFileLogg
   }
   _LIT16(KLogs, "C:\\Logs\\");
   TBuf16<KMaxFileName> folder;
-  if (aDir.Length() == 0 || aName.Length() == 0 || KLogs().Length() + aDir.Length() + 1 + aName.Length() > KMaxFileName) {
+  if (aDir.Length() == 0 || aName.Length() == 0 ||
+      KLogs().Length() + aDir.Length() + 1 + aName.Length() > KMaxFileName) {
     return;
   }
   folder.Copy(KLogs);

@@ -33,7 +33,7 @@ TEST_F(FloggerTest, LinesGoToTheFolderUnderCLogsWithTheTimeInFront) {
   log.Close();
   const std::string text = iEmulator.Get("c/logs/kiv/tarnapp_7.txt");
   EXPECT_TRUE(std::regex_match(text, std::regex("\\d\\d:\\d\\d:\\d\\d\tAbout to load kivpeer10.dll\r\n"
-                                                 "\\d\\d:\\d\\d:\\d\\d\teight-bit 42\r\n")))
+                                                "\\d\\d:\\d\\d:\\d\\d\teight-bit 42\r\n")))
       << text;
 }
 
