@@ -1,45 +1,40 @@
-// The name of an application's window group: what the task list knows of
-// a running application (its UID, caption and document name).
+// The name of an application's window group, as the task list reads it:
+// its application UID, caption and document name in one text, the fields
+// separated by a zero character.
 #ifndef APGWGNAM_H
 #define APGWGNAM_H
 
 #include <e32base.h>
 #include <w32std.h>
 
-// The name is held as "<UID in 8 hex digits>\0<caption>\0<document name>";
-// a name in any other form reads as UID 0 with itself as the document name.
 class CApaWindowGroupName : public CBase {
 public:
-  // An empty name (UID 0, no caption, no document).
-  static CApaWindowGroupName* NewL(const RWsSession& aWs);
-  static CApaWindowGroupName* NewLC(const RWsSession& aWs);
-  // The name the window group with that identifier has now.
-  static CApaWindowGroupName* NewL(const RWsSession& aWs, TInt aWgId);
-  static CApaWindowGroupName* NewLC(const RWsSession& aWs, TInt aWgId);
+  // Empty fields and UID 0.
+  static CApaWindowGroupName* NewL(const RWsSession& aWsSession);
+  // The fields of the named window group's name; empty ones when the group
+  // has no name in this form (or there is no such group).
+  static CApaWindowGroupName* NewL(const RWsSession& aWsSession, TInt aWgId);
   ~CApaWindowGroupName();
 
+  void SetCaptionL(const TDesC& aCaption);
+  TPtrC Caption() const;
+  void SetDocNameL(const TDesC& aDocName);
+  TPtrC DocName() const;
   void SetAppUid(TUid aUid);
-  void SetCaptionL(const TDesC16& aCaption);
-  void SetDocNameL(const TDesC16& aDocName);
-  TUid AppUid() const { return iUid; }
-  TPtrC16 Caption() const;
-  TPtrC16 DocName() const;
-  // The whole name, and the name read back from that form.
-  TPtrC16 WindowGroupName() const;
-  void SetWindowGroupNameL(const TDesC16& aName);
-  // Reads the name of the group with that identifier.
-  void ConstructFromWgIdL(TInt aWgId);
+  TUid AppUid() const;
+  // The whole text.
+  TPtrC WindowGroupName() const { return *iName; }
+  // Gives the text to the window group.
   TInt SetWindowGroupName(RWindowGroup& aGroup) const;
 
 private:
-  explicit CApaWindowGroupName(const RWsSession& aWs);
-  void RebuildL();
+  enum TField { EUid, ECaption, EDocName, ENumFields };
+  CApaWindowGroupName() : iName(nullptr) {}
+  void ConstructL(const TDesC& aName);
+  TPtrC Field(TField aField) const;
+  void SetFieldL(TField aField, const TDesC& aValue);
 
-  RWsSession& iWs;
-  TUid iUid;
-  HBufC16* iCaption;
-  HBufC16* iDocName;
-  HBufC16* iName;
+  HBufC* iName;
 };
 
 #endif

@@ -11,9 +11,10 @@ public:
   CQikAppUi();
   ~CQikAppUi();
   void ConstructL() override { BaseConstructL(); }
-  // Registers a view (not owned); the first one registered is shown over
-  // the client rectangle and becomes the default view.
+  // Registers a view and takes it (the application UI deletes its views);
+  // the first one registered is the default view.
   void AddViewL(CQikViewBase& aView);
+  // Gives the view back to the caller.
   void RemoveView(CQikViewBase& aView);
   CQikViewBase* DefaultView() const { return iViews.Count() ? iViews[0] : nullptr; }
 

@@ -1,10 +1,9 @@
 // The application framework: the start-up of an application executable,
-// the document's task name, the UIQ application UI and view.
+// the document's task name and the UIQ application UI with its views.
 #include <apgwgnam.h>
 #include <eikdoc.h>
 #include <eikenv.h>
 #include <eikstart.h>
-#include <fbs.h>
 #include <qikappui.h>
 #include <qikviewbase.h>
 
@@ -89,7 +88,7 @@ void CEikDocument::UpdateTaskNameL(CApaWindowGroupName* aWgName) {
 
 CQikAppUi::CQikAppUi() {}
 
-CQikAppUi::~CQikAppUi() { iViews.Close(); }
+CQikAppUi::~CQikAppUi() { iViews.ResetAndDestroy(); }
 
 void CQikAppUi::AddViewL(CQikViewBase& aView) {
   if (iViews.Find(&aView) < 0) {
@@ -102,40 +101,4 @@ void CQikAppUi::RemoveView(CQikViewBase& aView) {
   if (at >= 0) {
     iViews.Remove(at);
   }
-}
-
-CQikViewBase::CQikViewBase() : iQikAppUi(nullptr), iTitleName(nullptr), iTitleIcon(nullptr), iTitleIconMask(nullptr) {}
-
-CQikViewBase::CQikViewBase(CQikAppUi& aAppUi, const TVwsViewId aParentViewId)
-    : iQikAppUi(&aAppUi),
-      iParentViewId(aParentViewId),
-      iTitleName(nullptr),
-      iTitleIcon(nullptr),
-      iTitleIconMask(nullptr) {}
-
-CQikViewBase::~CQikViewBase() {
-  delete iTitleName;
-  delete iTitleIcon;
-  delete iTitleIconMask;
-}
-
-void CQikViewBase::SetAppTitleNameL(const TDesC16& aName) {
-  HBufC16* name = aName.AllocL();
-  delete iTitleName;
-  iTitleName = name;
-}
-
-void CQikViewBase::SetAppTitleIconL(CFbsBitmap* aIcon, CFbsBitmap* aMask) {
-  if (aIcon != iTitleIcon) {
-    delete iTitleIcon;
-  }
-  if (aMask != iTitleIconMask) {
-    delete iTitleIconMask;
-  }
-  iTitleIcon = aIcon;
-  iTitleIconMask = aMask;
-}
-
-const TDesC16& CQikViewBase::AppTitleName() const {
-  return iTitleName ? static_cast<const TDesC16&>(*iTitleName) : KNullDesC16;
 }

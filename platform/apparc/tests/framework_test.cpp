@@ -140,28 +140,23 @@ TEST_F(Framework, NoApplicationNoStart) {
   EXPECT_TRUE(Record().iCalls.empty());
 }
 
-class CTestView : public CQikViewBase {
-public:
-  using CQikViewBase::CQikViewBase;
-  TVwsViewId ViewId() const override { return TVwsViewId(KUidTest, TUid::Uid(1)); }
-};
+class CTestView : public CQikViewBase {};
 
-TEST_F(Framework, TheFirstViewAddedIsTheDefaultAndKeepsTheTitle) {
-  CQikAppUi appUi;
-  CTestView first(appUi, KNullViewId);
-  CTestView second(appUi, KNullViewId);
+TEST_F(Framework, TheFirstViewAddedIsTheDefaultAndTheApplicationUiOwnsItsViews) {
+  CQikAppUi* appUi = new CQikAppUi;
+  CTestView* first = new CTestView;
+  CTestView* second = new CTestView;
   TRAPD(error, {
-    appUi.AddViewL(first);
-    appUi.AddViewL(second);
-    appUi.AddViewL(first);
-    first.SetAppTitleNameL(TPtrC16(u"Title"));
+    appUi->AddViewL(*first);
+    appUi->AddViewL(*second);
+    appUi->AddViewL(*first);
   });
   ASSERT_EQ(error, KErrNone);
-  EXPECT_EQ(appUi.DefaultView(), &first);
-  EXPECT_TRUE(first.AppTitleName() == TPtrC16(u"Title"));
-  EXPECT_EQ(second.AppTitleName().Length(), 0);
-  appUi.RemoveView(first);
-  EXPECT_EQ(appUi.DefaultView(), &second);
+  EXPECT_EQ(appUi->DefaultView(), first);
+  appUi->RemoveView(*first);
+  EXPECT_EQ(appUi->DefaultView(), second);
+  delete first;
+  delete appUi;  // deletes the second view
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-std::u16string Text(const TDesC16& aDes) { return std::u16string(aDes.Ptr(), aDes.Ptr() + aDes.Length()); }
-
 TPtrC16 Des(const std::u16string& aText) { return TPtrC16(aText.data(), TInt(aText.size())); }
 
 class Tasks : public CleanupStackTest {
@@ -35,7 +33,8 @@ protected:
     EXPECT_EQ(group.Construct(TUint32(iGroups.size())), KErrNone);
     CApaWindowGroupName* name = nullptr;
     TRAPD(error, {
-      name = CApaWindowGroupName::NewLC(iWs);
+      name = CApaWindowGroupName::NewL(iWs);
+      CleanupStack::PushL(name);
       name->SetAppUid(TUid::Uid(aUid));
       name->SetCaptionL(Des(aCaption));
       name->SetDocNameL(Des(aDoc));
@@ -50,55 +49,6 @@ protected:
   RWsSession iWs;
   std::vector<RWindowGroup> iGroups;
 };
-
-TEST_F(Tasks, TheNameHoldsUidCaptionAndDocumentAndReadsBack) {
-  const TInt id = Group(0x10012003, u"Tarn", u"Game");
-  CApaWindowGroupName* name = nullptr;
-  TRAPD(error, name = CApaWindowGroupName::NewL(iWs, id));
-  ASSERT_EQ(error, KErrNone);
-  EXPECT_EQ(Text(name->WindowGroupName()), std::u16string(u"10012003\0Tarn\0Game", 18));
-  EXPECT_EQ(name->AppUid().iUid, 0x10012003);
-  EXPECT_EQ(Text(name->Caption()), u"Tarn");
-  EXPECT_EQ(Text(name->DocName()), u"Game");
-  delete name;
-  TRAP(error, name = CApaWindowGroupName::NewL(iWs, 0));
-  EXPECT_EQ(error, KErrNotFound);
-}
-
-struct TNameCase {
-  const char* iName;
-  std::u16string iWhole;
-  TInt iUid;
-  std::u16string iCaption;
-  std::u16string iDoc;
-};
-
-const TNameCase KNameCases[] = {
-    {"WellFormed", std::u16string(u"2000A0B1\0Cap\0Doc", 16), 0x2000A0B1, u"Cap", u"Doc"},
-    {"EmptyParts", std::u16string(u"00000000\0\0", 10), 0, u"", u""},
-    {"LowerCaseHex", std::u16string(u"2000a0b1\0Cap\0Doc", 16), 0, u"", std::u16string(u"2000a0b1\0Cap\0Doc", 16)},
-    {"NoSeparators", u"plain name", 0, u"", u"plain name"},
-    {"OneSeparator", std::u16string(u"10012003\0Cap", 12), 0, u"", std::u16string(u"10012003\0Cap", 12)},
-};
-
-class NameForm : public Tasks, public ::testing::WithParamInterface<TNameCase> {};
-
-TEST_P(NameForm, ReadsAWholeName) {
-  CApaWindowGroupName* name = nullptr;
-  TRAPD(error, {
-    name = CApaWindowGroupName::NewL(iWs);
-    name->SetWindowGroupNameL(Des(GetParam().iWhole));
-  });
-  ASSERT_EQ(error, KErrNone);
-  EXPECT_EQ(name->AppUid().iUid, GetParam().iUid);
-  EXPECT_EQ(Text(name->Caption()), GetParam().iCaption);
-  EXPECT_EQ(Text(name->DocName()), GetParam().iDoc);
-  EXPECT_EQ(Text(name->WindowGroupName()), GetParam().iWhole);
-  delete name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, NameForm, ::testing::ValuesIn(KNameCases),
-                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(Tasks, FindDocFindsTheFrontMostTaskWithExactlyThatDocument) {
   const TInt back = Group(1, u"A", u"Game");

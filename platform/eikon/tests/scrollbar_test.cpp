@@ -180,6 +180,8 @@ TEST_F(UikonTest, SystemColours) {
   EXPECT_EQ(iEnv->Color(EColorControlBackground), KRgbWhite);
   EXPECT_EQ(iEnv->Color(EColorControlText), KRgbBlack);
   EXPECT_EQ(iEnv->Color(TLogicalColor(-1)), KRgbBlack);
+  EXPECT_EQ(iEnv->Color(TLogicalColor(10)), KRgbBlack);  // a number between the listed ones
+  EXPECT_EQ(iEnv->Color(EColorLabelTextEmphasis), TRgb(128, 0, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #ifndef W32STD_H
 #define W32STD_H
 
+#include <bitstd.h>
 #include <e32base.h>
 #include <e32event.h>
 #include <e32std.h>
@@ -144,9 +145,16 @@ public:
   TPoint PointerCursorPosition() const;
 
   // Input as it would come from the pen and keys, in screen coordinates,
-  // delivered through the queues.
+  // delivered through the queues: the receivers get it on a later run of
+  // their scheduler.
   void SimulateRawEvent(TRawEvent aEvent);
   void SimulateKeyEvent(TKeyEvent aEvent);
+  // Moves the pointer there, as a pen moving without a press would.
+  void SetPointerCursorPosition(const TPoint& aPosition);
+  // The longest time and distance between the presses of a double click;
+  // 0.5 s and 4 pixels until set.
+  void GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const;
+  TInt SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance);
 
   // Window groups by identifier, across the sessions of every thread. The
   // name, thread and event calls (with Connect and Close) may come from any
@@ -307,7 +315,9 @@ class CFbsBitGc;
 
 // Draws into the backing store of the window it is activated on, in window
 // coordinates; during a redraw only inside the part being redrawn.
-class CWindowGc : public CBitmapContext {
+// The window's context: the bitmap context drawing into the window's
+// backing store, inside the area being redrawn during a redraw.
+class CWindowGc : public CFbsBitGc {
 public:
   explicit CWindowGc(CWsScreenDevice* aDevice);
   ~CWindowGc();
@@ -317,29 +327,9 @@ public:
   void Deactivate();
   CGraphicsDevice* Device() const { return iDevice; }
 
-  void SetOrigin(const TPoint& aPos = TPoint(0, 0)) override;
-  void SetClippingRect(const TRect& aRect) override;
-  void CancelClippingRect() override;
-  void SetPenColor(const TRgb& aColor) override;
-  void SetPenStyle(TPenStyle aStyle) override;
-  void SetBrushColor(const TRgb& aColor) override;
-  void SetBrushStyle(TBrushStyle aStyle) override;
-  void DrawRect(const TRect& aRect) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) override;
-  void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
-                        const CFbsBitmap* aMask, TBool aInvertMask) override;
-  void Clear() override;
-  void Clear(const TRect& aRect) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
-  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
-                    TBool aInvertMask) override;
-
 private:
   friend class CWsNode;
   CWsScreenDevice* iDevice;
-  CFbsBitGc* iGc;
   CWsNode* iWindow;
 };
 

@@ -115,6 +115,8 @@ public:
   // event request) and the session list.
   std::recursive_mutex iLock;
   TInt iLastIdentifier = 0;
+  TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
+  TInt iDoubleClickDistance = 4;
 
 private:
   CWsServer();
