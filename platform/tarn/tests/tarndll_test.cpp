@@ -70,8 +70,8 @@ TEST(TarnDllVm, RunsTheMainClassWithItsArgumentsFromAPlatformClassPath) {
   TEmulatorRoot emulator;
   emulator.MakeFolder("c/java");
   std::filesystem::copy_file(TARNMAIN_JAR, emulator.Root() + "/c/java/tarnmain.jar");
-  EXPECT_EQ(RunTarnmain({"c:\\", "-Xint", "-cp", "C:\\nothere.jar;C:\\bad*name;C:\\JAVA\\TarnMain.jar", "-Dtarn.test=yes",
-                 "-Xcheck:jni", "-unknown", "tarnmaintest.Main", "one", "two words"}),
+  EXPECT_EQ(RunTarnmain({"c:\\", "-Xint", "-cp", "C:\\nothere.jar;C:\\bad*name;C:\\JAVA\\TarnMain.jar",
+                         "-Dtarn.test=yes", "-Xcheck:jni", "-unknown", "tarnmaintest.Main", "one", "two words"}),
             KTarnMainReturned);
 }
 
