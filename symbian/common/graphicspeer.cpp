@@ -55,7 +55,9 @@ void CGraphicsPeer::drawImage(CImagePeer* aImage, const TPoint& aPoint) {
   if (!aImage->Mask()) {
     fGc->BitBlt(aPoint, aImage->Bitmap());
   } else {
-    fGc->BitBltMasked(aPoint, aImage->Bitmap(), aImage->getBounds(), aImage->Mask(), EFalse);
+    TRect bounds;
+    aImage->getBounds(&bounds);
+    fGc->BitBltMasked(aPoint, aImage->Bitmap(), bounds, aImage->Mask(), EFalse);
   }
 }
 

@@ -18,6 +18,8 @@ public:
   // Draws into aBitmap (kept by the caller) with the origin and clipping
   // reset.
   void ActivateBitmap(CFbsBitmap* aBitmap);
+  // The device given to the last Activate; null before any.
+  CFbsBitmapDevice* Device() const { return iDevice; }
 
   void SetOrigin(const TPoint& aPos = TPoint(0, 0)) override;
   void SetClippingRect(const TRect& aRect) override;
@@ -80,6 +82,7 @@ private:
              TBool aInvertMask);
 
   CFbsBitmap* iTarget;
+  CFbsBitmapDevice* iDevice = nullptr;
   TPoint iOrigin;
   TRect iClip;  // in target pixels
   TBool iClipping;

@@ -62,7 +62,10 @@ void CFbsBitGc::Reset() {
   iDrawMode = EDrawModePEN;
 }
 
-void CFbsBitGc::Activate(CFbsBitmapDevice* aDevice) { ActivateBitmap(aDevice->Bitmap()); }
+void CFbsBitGc::Activate(CFbsBitmapDevice* aDevice) {
+  ActivateBitmap(aDevice->Bitmap());
+  iDevice = aDevice;
+}
 
 void CFbsBitGc::ActivateBitmap(CFbsBitmap* aBitmap) {
   iTarget = aBitmap;
@@ -363,7 +366,7 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   if (dest.IsEmpty()) return;
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget->DisplayMode());
+  const TInt bits = gdi::StorageBits(iTarget->DisplayMode());
   const TBool sameRows = aBitmap->DisplayMode() == iTarget->DisplayMode() && bits >= 8;
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
     if (sameRows) {

@@ -45,7 +45,7 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
   }
   const TUint32 value = iValue[aSlot];
   TUint8* row = Row(iTarget, TInt(aY));
-  switch (TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget.DisplayMode())) {
+  switch (gdi::StorageBits(iTarget.DisplayMode())) {
     case 8:
       std::memset(row + x0, TUint8(value), size_t(x1 - x0));
       return;

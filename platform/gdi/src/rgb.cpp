@@ -113,14 +113,14 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
     case EGray4:
       return 2;
     case EGray16:
+    case EColor16:
       return 4;
     case EGray256:
     case EColor256:
       return 8;
-    case EColor16:
-      return 4;
-    case EColor64K:
     case EColor4K:
+      return 12;
+    case EColor64K:
       return 16;
     case EColor16M:
       return 24;
@@ -133,6 +133,11 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
 }
 
 namespace gdi {
+
+TInt StorageBits(TDisplayMode aMode) {
+  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
+  return bits == 12 ? 16 : bits;
+}
 
 TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
   switch (aMode) {
@@ -194,7 +199,7 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
 
 TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
   const TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       return reinterpret_cast<const TUint16*>(row)[aX];
@@ -215,7 +220,7 @@ TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
 
 void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel) {
   TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       reinterpret_cast<TUint16*>(row)[aX] = TUint16(aPixel);
