@@ -11,8 +11,8 @@ import java.util.concurrent.TimeUnit;
  * which shuts the launcher down.
  */
 public final class Demo {
-    /** The pen going down and up on the composite, and a key going down and up. */
-    private static final int EXPECTED_EVENTS = 4;
+    /** The pen going down and up on the composite. */
+    private static final int EXPECTED_EVENTS = 2;
     private static final CountDownLatch EVENTS = new CountDownLatch(EXPECTED_EVENTS);
     private static volatile boolean done;
 
@@ -40,7 +40,6 @@ public final class Demo {
 
         public boolean key(int type, char character, int keycode, int modifiers) {
             print("event " + name + " key type=" + type + " keycode=" + keycode + " character=" + (int) character);
-            EVENTS.countDown();
             return true;
         }
 
@@ -89,6 +88,8 @@ public final class Demo {
         print("posted key up " + OS.Display_PostKeyEvent(display, 0, 0, 'a'));
         boolean arrived = EVENTS.await(120, TimeUnit.SECONDS);
         print(arrived ? "all events arrived" : "events missing: " + EVENTS.getCount());
+        // What the key brings (only a focused control gets keys) comes after.
+        Thread.sleep(500);
 
         done = true;
         com.vyx.kiv.r7kt.OS.Display_Wake(display);

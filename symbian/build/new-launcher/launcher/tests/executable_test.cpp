@@ -21,11 +21,6 @@ namespace {
 class Executable : public ::testing::Test {
 protected:
   void SetUp() override {
-    RLibrary toolkit;
-    _LIT(KToolkit, "kivpeer10.dll");
-    if (toolkit.Load(KToolkit) != KErrNone) {
-      GTEST_SKIP() << "kivpeer10.dll does not load in this build (a reference of the library is not resolved)";
-    }
     for (const char* file : {"kivpeer10.dll", "tarn.dll"}) {
       std::filesystem::create_symlink(iBuildBin + "/" + file, iEmulator.Root() + "/sys/bin/" + file);
     }

@@ -37,11 +37,6 @@ public:
 class LauncherAppUi : public ::testing::Test {
 protected:
   void SetUp() override {
-    RLibrary toolkit;
-    _LIT(KToolkit, "kivpeer10.dll");
-    if (toolkit.Load(KToolkit) != KErrNone) {
-      GTEST_SKIP() << "kivpeer10.dll does not load in this build (a reference of the library is not resolved)";
-    }
     iEmulator.MakeFolder("c/logs/kiv");
     Killed().clear();
     TApaTaskTestHook::SetKillHandler([](TInt aWgId) { Killed().push_back(aWgId); });
