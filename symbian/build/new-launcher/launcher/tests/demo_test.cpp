@@ -27,8 +27,8 @@ TEST(Demo, DISABLED_RunsThroughTheLauncherAndItsEventsArrive) {
   for (const char* file : {"kivpeer10.dll", "tarn.dll", "TavoLauncher10012003.exe"}) {
     std::filesystem::create_symlink(build + "/sys/bin/" + file, emulator.Root() + "/sys/bin/" + file);
   }
-  std::filesystem::copy(build + "/z", emulator.Root() + "/z", std::filesystem::copy_options::recursive |
-                                                                  std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(build + "/z", emulator.Root() + "/z",
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   emulator.MakeFolder("c/logs/kiv");
   const std::string out = emulator.Root() + "/out.txt";
   const std::string command = "EMULATOR_ROOT='" + emulator.Root() + "' '" + emulator.Root() +
