@@ -19,21 +19,6 @@
 #include "fakejni.h"
 #include "jnihelpers.h"
 
-// Frees of one watched cell are counted and not carried out, so that a
-// message freed twice shows.
-extern "C" void __libc_free(void*);
-namespace {
-void* gWatched = nullptr;
-int gWatchedFrees = 0;
-}  // namespace
-extern "C" void free(void* aCell) {
-  if (aCell && aCell == gWatched) {
-    ++gWatchedFrees;
-    return;
-  }
-  __libc_free(aCell);
-}
-
 namespace {
 
 // The C interface the registry uses: a display handle is the address of a

@@ -3,6 +3,18 @@
 #include <cstdarg>
 #include <cstring>
 
+void* gWatched = nullptr;
+int gWatchedFrees = 0;
+
+extern "C" void __libc_free(void*);
+extern "C" void free(void* aCell) {
+  if (aCell && aCell == gWatched) {
+    ++gWatchedFrees;
+    return;
+  }
+  __libc_free(aCell);
+}
+
 namespace {
 
 TFakeJni* gCurrent = nullptr;

@@ -68,6 +68,11 @@ struct TFakeJni {
   JavaVM iVm;
 };
 
+// Frees of one watched cell (of any heap: the platform's heap is malloc's)
+// are counted and not carried out, so that a cell freed twice shows.
+extern void* gWatched;
+extern int gWatchedFrees;
+
 // FatalError of the fake: the VM would stop; the test catches this.
 struct TFatalError : std::runtime_error {
   using std::runtime_error::runtime_error;

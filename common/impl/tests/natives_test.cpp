@@ -21,20 +21,6 @@
 #include "nativetable.h"
 #include "nativetemplates.h"
 
-// Frees of one watched cell are counted and not carried out.
-extern "C" void __libc_free(void*);
-namespace {
-void* gWatched = nullptr;
-int gWatchedFrees = 0;
-}  // namespace
-extern "C" void free(void* aCell) {
-  if (aCell && aCell == gWatched) {
-    ++gWatchedFrees;
-    return;
-  }
-  __libc_free(aCell);
-}
-
 namespace {
 
 // The scripted C layer: what each call got, and what it answers.

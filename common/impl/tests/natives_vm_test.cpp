@@ -248,11 +248,6 @@ int main(int aArgc, char** aArgv) {
     gMissing.insert(aName);
   };
   const int result = vmtest::Main(aArgc, aArgv, config);
-  std::thread([&] {
-    if (TavoClientSession* session = GetClientSession()) {
-      session->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
-    }
-    ReleaseClientSession();
-  }).join();
+  TUiThread::StopFromClient();
   return result;
 }
