@@ -1,5 +1,6 @@
 // CCoeEnv and the application UI's event routing.
 #include <coeaui.h>
+#include <coefontprovider.h>
 #include <coemain.h>
 
 #include "handle.h"
@@ -51,28 +52,39 @@ private:
 };
 
 CCoeEnv::CCoeEnv()
-    : iAppUi(nullptr), iRootWin(iWsSession), iScreen(nullptr), iSystemGc(nullptr), iEvents(nullptr), iRedraws(nullptr) {
+    : iAppUi(nullptr),
+      iRootWin(iWsSession),
+      iScreen(nullptr),
+      iSystemGc(nullptr),
+      iEvents(nullptr),
+      iRedraws(nullptr),
+      iResourceFiles(nullptr) {
   gCoeEnv = this;
 }
 
 CCoeEnv::~CCoeEnv() {
+  delete iDefaultFontProvider;
   delete iEvents;
   delete iRedraws;
+  DeleteResourceFiles();
   delete iSystemGc;
   delete iScreen;
   iRootWin.Close();
   iWsSession.Close();
+  iFsSession.Close();
   if (gCoeEnv == this) gCoeEnv = nullptr;
 }
 
 CCoeEnv* CCoeEnv::Static() { return gCoeEnv; }
 
 void CCoeEnv::ConstructL() {
+  User::LeaveIfError(iFsSession.Connect());
   User::LeaveIfError(iWsSession.Connect());
   User::LeaveIfError(iRootWin.Construct(0));
   iScreen = new (ELeave) CWsScreenDevice(iWsSession);
   User::LeaveIfError(iScreen->Construct());
   User::LeaveIfError(iScreen->CreateContext(iSystemGc));
+  iDefaultFontProvider = CCoeFontProvider::NewL();
   iEvents = new (ELeave) CCoeEnvActive(*this, EActivePriorityWsEvents, EFalse);
   iRedraws = new (ELeave) CCoeEnvActive(*this, EActivePriorityRedrawEvents, ETrue);
   iEvents->Queue();
