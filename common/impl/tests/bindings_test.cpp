@@ -14,35 +14,10 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "callbackregistry.h"
 #include "fakejni.h"
 #include "jnihelpers.h"
-
-// Frees of one watched cell are counted and not carried out, so that a
-// message freed twice shows. A sanitizer keeps free for itself: there the
-// frees are carried out, and the sanitizer reports a message freed twice,
-// or never freed, on its own.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KIV_FREES_COUNTED 0
-#else
-#define KIV_FREES_COUNTED 1
-extern "C" void __libc_free(void*);
-#endif
-namespace {
-[[maybe_unused]] void* gWatched = nullptr;
-int gWatchedFrees = 0;
-}  // namespace
-#if KIV_FREES_COUNTED
-extern "C" void free(void* aCell) {
-  if (aCell && aCell == gWatched) {
-    ++gWatchedFrees;
-    return;
-  }
-  __libc_free(aCell);
-}
-#endif
 
 namespace {
 
@@ -50,7 +25,6 @@ namespace {
 // registry slot; widgets keep their targets here.
 struct TCInterface {
   std::map<int, CallbackTarget*> iTargets;
-  std::vector<CallbackLookup*> iRegistries;  // every one installed, freed by the test
   int iDisplayOfWidgets = 0;
   int iGetDisplayCalls = 0;
 };
@@ -61,7 +35,6 @@ TCInterface gC;
 extern "C" {
 void Display_SetCallbacks(int aDisplayHandle, CallbackLookup* aCallbacks) {
   *AddressOf<CallbackLookup*>(aDisplayHandle) = aCallbacks;
-  gC.iRegistries.push_back(aCallbacks);
 }
 CallbackLookup* Display_GetCallbacks(int aDisplayHandle) {
   return aDisplayHandle ? *AddressOf<CallbackLookup*>(aDisplayHandle) : nullptr;
@@ -100,18 +73,6 @@ protected:
     EXPECT_EQ(iJni.iCallsWhilePending, 0) << iJni.Calls();
     for (auto& [handle, target] : gC.iTargets) {
       User::Free(target);
-    }
-    // A registry lives as long as the process; the test's go with it.
-    for (CallbackLookup* registry : gC.iRegistries) {
-      for (int bucket = 0; bucket < CallbackLookup::KBuckets; ++bucket) {
-        for (CallbackEntry* entry = registry->callbacks[bucket]; entry;) {
-          CallbackEntry* next = entry->next;
-          User::Free(entry);
-          entry = next;
-        }
-      }
-      User::Free(registry->callbacks);
-      User::Free(registry);
     }
     delete iCleanup;
   }
