@@ -4,30 +4,13 @@
 #include <eikcmbut.h>
 #include <eikenv.h>
 #include <eiklabel.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace {
-
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
-public:
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-  TInt DescentInPixels() const override { return 2; }
-  TInt CharWidthInPixels(TChar) const override { return 10; }
-  TInt MaxCharWidthInPixels() const override { return 10; }
-  TFontSpec FontSpecInTwips() const override { return TFontSpec(); }
-  TCharacterDataAvailability GetCharacterData(TUint, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
-                                              TSize& aBitmapSize) const override {
-    aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 10);
-    aBitmap = nullptr;  // no ink
-    aBitmapSize = TSize();
-    return EAllCharacterData;
-  }
-};
 
 class CWindowedButton : public CEikCommandButton {
 public:
@@ -189,9 +172,10 @@ TEST_F(ControlsTest, LabeledCheckBoxReportsTheBoxsChanges) {
 TEST_F(ControlsTest, LabelLinesSizeAndColour) {
   CEikLabel label;
   TFixedFont font;
-  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no font
-  label.SetFont(&font);
   EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no text
+  EXPECT_EQ(label.Font(), iEnv->NormalFont());
+  label.SetFont(&font);
+  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));
   label.SetTextL(TPtrC(u"abc\nabcdefg\n"));
   EXPECT_EQ(label.NumberOfLines(), 3);
   EXPECT_EQ(label.MinimumSize(), TSize(70, 36));

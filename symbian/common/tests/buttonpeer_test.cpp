@@ -75,6 +75,16 @@ TEST_F(ButtonTest, PushButtonPostsOnReleaseInsideOnly) {
   EXPECT_EQ(Actions(), "ButtonCallback(push) ");
 }
 
+TEST_F(ButtonTest, ActionCommandPostsOnce) {
+  CPushButtonPeer* push = Push();
+  for (TInt id : {0x460, 0x461, 0, -1, 0x460}) {
+    CQikCommand* command = CQikCommand::NewLC(id);
+    push->HandleCommandL(*command);
+    CleanupStack::PopAndDestroy(command);
+  }
+  EXPECT_EQ(Actions(), "ButtonCallback(push) ButtonCallback(push) ");
+}
+
 TEST_F(ButtonTest, ToggleButtonPostsOncePerClick) {
   CToggleButtonPeer* toggle = Toggle();
   Click(20, 20, 20, 20);

@@ -1,34 +1,29 @@
 #include <bitstd.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
 #include <memory>
 #include <string>
 
-#include "borrowedimage.h"
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "fontpeer.h"
+#include "imagepeer.h"
 #include "labelpeer.h"
 #include "peerfixture.h"
 
 namespace {
 
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
+// Twice as wide.
+class TDoubleFont : public TFixedFont {
 public:
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-  TInt DescentInPixels() const override { return 2; }
-  TInt CharWidthInPixels(TChar) const override { return 10; }
-  TInt MaxCharWidthInPixels() const override { return 10; }
-  TFontSpec FontSpecInTwips() const override { return TFontSpec(); }
-  TCharacterDataAvailability GetCharacterData(TUint, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+  TInt CharWidthInPixels(TChar) const override { return 20; }
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
                                               TSize& aBitmapSize) const override {
-    aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 10);
-    aBitmap = nullptr;  // no ink
-    aBitmapSize = TSize();
-    return EAllCharacterData;
+    const TCharacterDataAvailability availability = TFixedFont::GetCharacterData(aCode, aMetrics, aBitmap, aBitmapSize);
+    aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 20);
+    return availability;
   }
 };
 
@@ -49,11 +44,11 @@ protected:
     for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
     Dispose(iContainer);
   }
-  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight, bool aFont = true) {
+  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight) {
     CLabelPeer* peer = new CLabelPeer(iContainer, aStyle);
     peer->ConstructL();
     iPeers.push_back(peer);
-    if (aFont) peer->setFont(&iFont);
+    peer->setFont(&iFont);
     peer->setBounds(10, 20, aWidth, aHeight);
     return peer;
   }
@@ -108,15 +103,17 @@ TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
   Set(label, u"aaaaaaa bbbbbbb ccccccc d");
   label->setBounds(10, 20, 200, 40);
   EXPECT_EQ(Shown(label->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  CLabelPeer* unwrapped = Label(0x100, 100, 40, false);
-  Set(unwrapped, u"aaaaaaa bbbbbbb ccccccc d");
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // no font yet
-  unwrapped->setFont(&iFont);                                         // a new font wraps again
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  unwrapped->setFont(nullptr);  // ignored
-  EXPECT_EQ(unwrapped->Font(), &iFixed);
-  unwrapped->setText(nullptr);
-  EXPECT_EQ(Shown(unwrapped->Text()), u"");
+  CLabelPeer* wide = Label(0x100, 300, 40);
+  Set(wide, u"aaaaaaa bbbbbbb ccccccc d");
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // fits
+  TDoubleFont doubled;
+  CFontPeer doubledFont(nullptr, &doubled);
+  wide->setFont(&doubledFont);  // a new font wraps again: 500 pixels
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa\nbbbbbbb\nccccccc d");
+  wide->setFont(nullptr);  // ignored
+  EXPECT_EQ(wide->Font(), &doubled);
+  wide->setText(nullptr);
+  EXPECT_EQ(Shown(wide->Text()), u"");
 }
 
 TEST_F(LabelTest, AlignmentFromJava) {
@@ -157,7 +154,7 @@ TEST_F(LabelTest, MinimumSizeOfTextAndImage) {
   EXPECT_EQ(size, TPoint(40, 24));
   auto bitmap = std::make_unique<CFbsBitmap>();
   ASSERT_EQ(bitmap->Create(TSize(7, 5), EColor64K), KErrNone);
-  auto image = std::make_unique<TBorrowedImage>(bitmap.get());
+  auto image = std::make_unique<CImagePeer>(bitmap.get());
   label->setImage(image.get());
   image.reset();
   bitmap.reset();
@@ -187,7 +184,7 @@ TEST_F(LabelTest, MaskedImageAtTheTopLeft) {
   gc->Clear();
   gc->SetBrushColor(KRgbBlack);
   gc->Clear(TRect(0, 0, 1, 1));
-  auto image = std::make_unique<TBorrowedImage>(bitmap.get(), mask.get());
+  auto image = std::make_unique<CImagePeer>(bitmap.get(), mask.get());
   label->setImage(image.get());
   image.reset();
   bitmap.reset();
