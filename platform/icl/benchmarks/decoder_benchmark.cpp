@@ -132,7 +132,8 @@ void Decoder(benchmark::State& aState, const std::vector<unsigned char>& aBytes)
     const TFrameInfo& info = decoder->FrameInfo();
     CFbsBitmap bitmap;
     CFbsBitmap mask;
-    bitmap.Create(info.iOverallSizeInPixels, info.iFlags & TFrameInfo::EAlphaChannel ? EColor16M : info.iFrameDisplayMode);
+    bitmap.Create(info.iOverallSizeInPixels,
+                  info.iFlags & TFrameInfo::EAlphaChannel ? EColor16M : info.iFrameDisplayMode);
     CStop stop;
     if (info.iFlags & (TFrameInfo::EAlphaChannel | TFrameInfo::ETransparencyPossible)) {
       mask.Create(info.iOverallSizeInPixels, EGray256);
