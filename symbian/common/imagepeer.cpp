@@ -241,15 +241,22 @@ int CImagePeer::convertToSystemPalette(int aIndex, const PaletteData* aPaletteDa
   return getPaletteIndex(color);
 }
 
-TBool CImagePeer::createRawBitmaps(const TSize& aSize, TDisplayMode aMode, KIV_ErrorStruct* aError) {
+TBool CImagePeer::mayHaveAlpha(const PaletteData* aPaletteData) {
+  return aPaletteData->transparentPixel != -1 || aPaletteData->globalAlpha != -1 || aPaletteData->alphaData ||
+         aPaletteData->depth == 32;
+}
+
+TBool CImagePeer::createRawBitmaps(const TSize& aSize, TDisplayMode aMode, const PaletteData* aPaletteData,
+                                   KIV_ErrorStruct* aError) {
   TInt error = KErrNone;
   bitmap = NewBitmap(aSize, aMode, error);
   if (!bitmap) {
     KIV_SetError(aError, KErrNoMemory, KErrorCreatingBitmap, error);
     return EFalse;
   }
-  // The mask is made before loading; it is kept only if some pixel is not
-  // opaque.
+  // The mask is made before loading and kept only if some pixel is not
+  // opaque; data that cannot have such a pixel needs none.
+  if (!mayHaveAlpha(aPaletteData)) return ETrue;
   mask = NewBitmap(aSize, EGray256, error);
   if (!mask) {
     KIV_SetError(aError, KErrNoMemory, KErrorCreatingMask, error);
@@ -303,7 +310,7 @@ void CImagePeer::loadBitmap(const TSize& aSize, const unsigned char* aData, TInt
       const TUint32 value = aConvert ? TUint32(convertToSystemPalette(TInt(source), aPaletteData)) : source;
       util.SetPos(TPoint(x, y));
       util.SetPixel(value);
-      writeMask(x, y, source, aSize, aPaletteData, maskUtil, maskUsed);
+      if (mask) writeMask(x, y, source, aSize, aPaletteData, maskUtil, maskUsed);
     }
   }
   keepMask(maskUsed);
@@ -312,12 +319,23 @@ void CImagePeer::loadBitmap(const TSize& aSize, const unsigned char* aData, TInt
 void CImagePeer::loadBitmap(const TSize& aSize, const int* aData, const PaletteData* aPaletteData) {
   const TDisplayMode mode = bitmap->DisplayMode();
   const TBool convert = !isSystemPalette(mode, aPaletteData->palette);
+  const TBool alpha = mask != nullptr;
   TUint8* base = reinterpret_cast<TUint8*>(bitmap->DataAddress());
   TBitmapUtil maskUtil(mask);
   TBool maskUsed = EFalse;
   for (TInt y = 0; y < aSize.iHeight; ++y) {
     const int* source = aData + TInt64(y) * aSize.iWidth;
     TUint8* row = base + TInt64(bitmap->DataStride()) * y;
+    if (mode == EColor16M && !convert && !alpha) {
+      // The common case in one tight loop: 0xRRGGBB as B, G, R.
+      for (TInt x = 0; x < aSize.iWidth; ++x) {
+        const TUint32 value = TUint32(source[x]);
+        row[3 * x] = TUint8(value);
+        row[3 * x + 1] = TUint8(value >> 8);
+        row[3 * x + 2] = TUint8(value >> 16);
+      }
+      continue;
+    }
     for (TInt x = 0; x < aSize.iWidth; ++x) {
       const TUint32 value = convert ? TUint32(convertToSystemPalette(source[x], aPaletteData)) : TUint32(source[x]);
       // The layouts of the two modes, written straight into the row.
@@ -329,7 +347,7 @@ void CImagePeer::loadBitmap(const TSize& aSize, const int* aData, const PaletteD
         row[2 * x] = TUint8(value);
         row[2 * x + 1] = TUint8(value >> 8);
       }
-      writeMask(x, y, TUint32(source[x]), aSize, aPaletteData, maskUtil, maskUsed);
+      if (alpha) writeMask(x, y, TUint32(source[x]), aSize, aPaletteData, maskUtil, maskUsed);
     }
   }
   keepMask(maskUsed);
@@ -370,7 +388,7 @@ CImagePeer* CImagePeer::New(const TSize* aSize, const unsigned char* aData, int 
     KIV_SetError(aError, KErrNoMemory, KErrorCreatingBitmap, KErrNoMemory);
     return nullptr;
   }
-  if (!image->createRawBitmaps(*aSize, mode, aError)) {
+  if (!image->createRawBitmaps(*aSize, mode, aPaletteData, aError)) {
     delete image;
     return nullptr;
   }
@@ -391,7 +409,7 @@ CImagePeer* CImagePeer::New(const TSize* aSize, const int* aData, const PaletteD
     KIV_SetError(aError, KErrNoMemory, KErrorCreatingBitmap, KErrNoMemory);
     return nullptr;
   }
-  if (!image->createRawBitmaps(*aSize, depth == 16 ? EColor64K : EColor16M, aError)) {
+  if (!image->createRawBitmaps(*aSize, depth == 16 ? EColor64K : EColor16M, aPaletteData, aError)) {
     delete image;
     return nullptr;
   }

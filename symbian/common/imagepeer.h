@@ -108,7 +108,10 @@ private:
   void init(CFbsBitmap* aBitmap, CFbsBitmap* aMask);
   // Creates the bitmap and mask of a raw-data image; false (with the
   // error set) when either cannot be made.
-  TBool createRawBitmaps(const TSize& aSize, TDisplayMode aMode, KIV_ErrorStruct* aError);
+  TBool createRawBitmaps(const TSize& aSize, TDisplayMode aMode, const PaletteData* aPaletteData,
+                         KIV_ErrorStruct* aError);
+  // Whether the mask rule can make a pixel less than opaque.
+  static TBool mayHaveAlpha(const PaletteData* aPaletteData);
   void loadBitmap(const TSize& aSize, const unsigned char* aData, TInt aStride, const PaletteData* aPaletteData,
                   TBool aConvert);
   void loadBitmap(const TSize& aSize, const int* aData, const PaletteData* aPaletteData);

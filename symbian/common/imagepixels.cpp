@@ -121,13 +121,19 @@ void CImagePeer::getPixelsHighColor(int* aArray, int aLength, KIV_ErrorStruct* a
     const TSize size = bitmap->SizeInPixels();
     const TUint8* base = reinterpret_cast<const TUint8*>(bitmap->DataAddress());
     for (TInt y = 0; y < height && written < aLength; ++y) {
+      // B, G, R in the row; outside the bitmap black.
       const TUint8* row = y < size.iHeight ? base + TInt64(bitmap->DataStride()) * y : nullptr;
-      for (TInt x = 0; x < width && written < aLength; ++x) {
-        // B, G, R in the row; outside the bitmap black.
-        TUint32 value =
-            row && x < size.iWidth ? TUint32(row[3 * x + 2]) << 16 | TUint32(row[3 * x + 1]) << 8 | row[3 * x] : 0;
-        if (mask) value |= TUint32(alphaAt(TPoint(x, y))) << 24;
-        aArray[written++] = int(value);
+      const TInt inside = std::min(row ? std::min(width, size.iWidth) : 0, aLength - written);
+      int* out = aArray + written;
+      for (TInt x = 0; x < inside; ++x) {
+        out[x] = int(TUint32(row[3 * x + 2]) << 16 | TUint32(row[3 * x + 1]) << 8 | row[3 * x]);
+      }
+      if (mask) {
+        for (TInt x = 0; x < inside; ++x) out[x] |= int(TUint32(alphaAt(TPoint(x, y))) << 24);
+      }
+      written += inside;
+      for (TInt x = inside; x < width && written < aLength; ++x) {
+        aArray[written++] = mask ? int(TUint32(alphaAt(TPoint(x, y))) << 24) : 0;
       }
     }
   } else if (depth == 16) {

@@ -1,5 +1,6 @@
 #include <active_helpers.h>
 #include <emulatorroot.h>
+#include <iclfixtures.h>
 #include <imageconversion.h>
 #include <scripteddecoder.h>
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<TUint8> Fixture(const std::string& aName) {
-  std::ifstream file(std::string(ICL_FIXTURES) + "/" + aName, std::ios::binary);
-  return std::vector<TUint8>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The decoder reads the bytes in place: the fixture keeps them.
 class Decoding : public SchedulerTest {
@@ -101,7 +97,7 @@ class DecodingFixture : public Decoding, public ::testing::WithParamInterface<Fi
 
 TEST_P(DecodingFixture, FrameInfoAndPixels) {
   const FixtureRow& row = GetParam();
-  ASSERT_EQ(Open(Fixture(row.iName)), KErrNone);
+  ASSERT_EQ(Open(IclFixture(row.iName)), KErrNone);
   const TFrameInfo& info = iDecoder->FrameInfo(0);
   EXPECT_EQ(info.iOverallSizeInPixels, row.iSize);
   EXPECT_EQ(info.iFrameDisplayMode, row.iMode);
@@ -164,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // conversion completes with an error); never a crash or a success.
 TEST_F(Decoding, TruncatedDataFailsCleanly) {
   for (const char* name : {"gray.png", "rgba.png", "palette_trns.png", "screen.gif", "gray.jpg", "tall.png"}) {
-    const std::vector<TUint8> whole = Fixture(name);
+    const std::vector<TUint8> whole = IclFixture(name);
     for (size_t length = 0; length < whole.size(); ++length) {
       SCOPED_TRACE(testing::Message() << name << " cut at " << length);
       const TInt open = Open(std::vector<TUint8>(whole.begin(), whole.begin() + length));
@@ -188,7 +184,7 @@ TEST_F(Decoding, CutInsideThePixelsIsTruncation) {
   } rows[] = {{"tall.png", 30}, {"gray.jpg", 3}, {"screen.gif", 4}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.iName);
-    std::vector<TUint8> bytes = Fixture(row.iName);
+    std::vector<TUint8> bytes = IclFixture(row.iName);
     bytes.resize(bytes.size() - row.iKeep);
     ASSERT_EQ(Open(bytes), KErrNone);
     EXPECT_EQ(Convert(), KErrUnderflow);
@@ -196,7 +192,7 @@ TEST_F(Decoding, CutInsideThePixelsIsTruncation) {
 }
 
 TEST_F(Decoding, UnrecognisedAndBadHeaders) {
-  const std::vector<TUint8> png = Fixture("gray.png");
+  const std::vector<TUint8> png = IclFixture("gray.png");
   const struct {
     std::vector<TUint8> iBytes;
     TInt iError;
@@ -228,7 +224,7 @@ TEST_F(Decoding, HugeScreenIsRefusedByTheBitmap) {
 
 // Cancel completes the conversion with KErrCancel at once, and once.
 TEST_F(Decoding, CancelCompletesAtOnce) {
-  ASSERT_EQ(Open(Fixture("tall.png")), KErrNone);
+  ASSERT_EQ(Open(IclFixture("tall.png")), KErrNone);
   ASSERT_EQ(iBitmap.Create(TSize(64, 1024), EGray256), KErrNone);
   CFunctionActive done(CActive::EPriorityStandard);
   done.Arm();
@@ -246,7 +242,7 @@ TEST_F(Decoding, CancelCompletesAtOnce) {
 // A file is read whole and decoded as its bytes would be.
 TEST_F(Decoding, FilesByName) {
   TEmulatorRoot root;
-  const std::vector<TUint8> png = Fixture("gray.png");
+  const std::vector<TUint8> png = IclFixture("gray.png");
   root.Put("c/images/gray.png", std::string(png.begin(), png.end()));
   root.Put("c/images/text.txt", "not an image");
   const struct {
@@ -272,7 +268,7 @@ TEST_F(Decoding, FilesByName) {
 
 // A decoder converts once; a second conversion is refused.
 TEST_F(Decoding, SecondConversionIsRefused) {
-  ASSERT_EQ(Open(Fixture("gray.png")), KErrNone);
+  ASSERT_EQ(Open(IclFixture("gray.png")), KErrNone);
   ASSERT_EQ(Convert(), KErrNone);
   TRequestStatus status;
   iDecoder->Convert(&status, iBitmap);

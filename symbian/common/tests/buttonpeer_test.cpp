@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "borrowedimage.h"
 #include "buttonpeer.h"
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "fontpeer.h"
+#include "imagehelpers.h"
 #include "peerfixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "borrowedimage.h"
 #include "colorpeer.h"
 #include "graphicspeer.h"
+#include "imagehelpers.h"
 
 namespace {
 

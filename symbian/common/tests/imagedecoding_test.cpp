@@ -3,6 +3,7 @@
 // scheduler of a nested request, cancelling, and file names.
 #include <active_helpers.h>
 #include <emulatorroot.h>
+#include <iclfixtures.h>
 #include <kivaddress.h>
 #include <requestchannel.h>
 #include <scripteddecoder.h>
@@ -16,28 +17,11 @@
 #include <vector>
 
 #include "convertcallback.h"
-#include "imagepeer.h"
+#include "imagehelpers.h"
 
 namespace {
 
-std::vector<TUint8> Fixture(const std::string& aName) {
-  std::ifstream file(std::string(ICL_FIXTURES) + "/" + aName, std::ios::binary);
-  return std::vector<TUint8>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string Narrow(const TDesC16* aText) {
-  std::string text;
-  for (TInt i = 0; aText && i < aText->Length(); ++i) text += char((*aText)[i]);
-  return text;
-}
-
 std::u16string Wide(const std::string& aText) { return std::u16string(aText.begin(), aText.end()); }
-
-TUint32 Raw(const CFbsBitmap* aBitmap, TInt aX, TInt aY) {
-  TBitmapUtil util(const_cast<CFbsBitmap*>(aBitmap));
-  util.Begin(TPoint(aX, aY));
-  return util.GetPixel();
-}
 
 class DecodingTest : public SchedulerTest {
 protected:
@@ -108,7 +92,7 @@ TEST_P(DecodingFailure, AnswersZeroWithTheError) {
 }
 
 std::vector<TUint8> Cut(const char* aName, size_t aDrop) {
-  std::vector<TUint8> bytes = Fixture(aName);
+  std::vector<TUint8> bytes = IclFixture(aName);
   bytes.resize(bytes.size() - aDrop);
   return bytes;
 }
@@ -142,7 +126,7 @@ class DecodingFixture : public DecodingTest, public ::testing::WithParamInterfac
 
 TEST_P(DecodingFixture, DecodesIntoTheModeAndMask) {
   const FixtureRow& row = GetParam();
-  CImagePeer* image = Bytes(Fixture(row.iName));
+  CImagePeer* image = Bytes(IclFixture(row.iName));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(iError.error_code, 0);
   EXPECT_EQ(image->Bitmap()->DisplayMode(), row.iMode);
@@ -158,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodingFixture,
                                            FixtureRow{"gray.jpg", EGray256, EFalse, 8}));
 
 TEST_F(DecodingTest, GifKeepsItsScreenAsTheOverallSize) {
-  CImagePeer* image = Bytes(Fixture("screen.gif"));
+  CImagePeer* image = Bytes(IclFixture("screen.gif"));
   ASSERT_NE(image, nullptr);
   TRect bounds;
   image->getBounds(&bounds);
   EXPECT_EQ(bounds, TRect(0, 0, 6, 5));
-  EXPECT_EQ(Raw(image->Mask(), 3, 1), 0u);  // the transparent index
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 1), 0xFF0000u);
+  EXPECT_EQ(RawPixel(image->Mask(), 3, 1), 0u);  // the transparent index
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 1), 0xFF0000u);
   // A copy keeps the overall size.
   CImagePeer* copy = CImagePeer::createMutableCopy(image, &iError);
   ASSERT_NE(copy, nullptr);
@@ -239,7 +223,7 @@ TEST_F(DecodingTest, NestedRequestRunsAPrivateScheduler) {
   TSignal next;
   iWaiter.status = KRequestPending;
   iPipe = TMessagePipe{nullptr, nullptr, &iWaiter, 0, EFalse};
-  iBytes = Fixture("tall.png");
+  iBytes = IclFixture("tall.png");
   CImagePeer::createMutableCopy(iBytes.data(), TInt(iBytes.size()), &iPipe, &next, &iError);
   // Answered before the call returns, with the next signal named.
   EXPECT_NE(iWaiter.status.Int(), KRequestPending);
@@ -281,11 +265,11 @@ TEST_F(DecodingTest, CancelMidConversionAnswersOnce) {
 
 TEST_F(DecodingTest, FilesByName) {
   TEmulatorRoot root;
-  const std::vector<TUint8> png = Fixture("gray.png");
+  const std::vector<TUint8> png = IclFixture("gray.png");
   root.Put("c/images/gray.png", std::string(png.begin(), png.end()));
   CImagePeer* image = File(u"C:\\images\\sub\\..\\.\\gray.png");
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 0), 85u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 0), 85u);
   EXPECT_EQ(File(u"C:\\images\\none.png"), nullptr);
   EXPECT_EQ(Message(), "Error creating image decoder, platform error code=-1");
   EXPECT_EQ(File(u"C:\\" + std::u16string(300, u'a')), nullptr);

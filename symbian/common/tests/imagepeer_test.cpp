@@ -12,15 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "imagepeer.h"
+#include "imagehelpers.h"
 
 namespace {
-
-std::string Narrow(const TDesC16* aText) {
-  std::string text;
-  for (TInt i = 0; aText && i < aText->Length(); ++i) text += char((*aText)[i]);
-  return text;
-}
 
 // An error record that frees its message.
 struct TError : KIV_ErrorStruct {
@@ -61,12 +55,6 @@ PaletteData Indexed(int aDepth, IndexedPalette* aPalette, int aTransparent = -1)
 
 PaletteData Direct(int aDepth, int aTransparent = -1, int aGlobalAlpha = -1, unsigned char* aAlpha = nullptr) {
   return PaletteData{aDepth, nullptr, aTransparent, aGlobalAlpha, aAlpha};
-}
-
-TUint32 Raw(const CFbsBitmap* aBitmap, TInt aX, TInt aY) {
-  TBitmapUtil util(const_cast<CFbsBitmap*>(aBitmap));
-  util.Begin(TPoint(aX, aY));
-  return util.GetPixel();
 }
 
 class ImageTest : public SchedulerTest {
@@ -117,8 +105,8 @@ TEST_F(ImageTest, PackedBytesChooseModeAndConversion) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(iError.error_code, 0);
     EXPECT_EQ(image->Bitmap()->DisplayMode(), row.iMode);
-    EXPECT_EQ(Raw(image->Bitmap(), 0, 0), row.iFirst);
-    EXPECT_EQ(Raw(image->Bitmap(), 1, 0), row.iSecond);
+    EXPECT_EQ(RawPixel(image->Bitmap(), 0, 0), row.iFirst);
+    EXPECT_EQ(RawPixel(image->Bitmap(), 1, 0), row.iSecond);
     EXPECT_EQ(image->Mask(), nullptr);
   }
 }
@@ -130,12 +118,12 @@ TEST_F(ImageTest, TransparentPixelIsTheSourceValue) {
   CImagePeer* image = Bytes(TSize(3, 1), {3, 5, 0}, 3, Indexed(8, &colors.iPalette, 5));
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->Bitmap()->DisplayMode(), EColor16M);
-  EXPECT_EQ(Raw(image->Bitmap(), 0, 0), 0x000005u);
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 0), 0x090909u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 0, 0), 0x000005u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 0), 0x090909u);
   ASSERT_NE(image->Mask(), nullptr);
-  EXPECT_EQ(Raw(image->Mask(), 0, 0), 255u);
-  EXPECT_EQ(Raw(image->Mask(), 1, 0), 0u);
-  EXPECT_EQ(Raw(image->Mask(), 2, 0), 255u);
+  EXPECT_EQ(RawPixel(image->Mask(), 0, 0), 255u);
+  EXPECT_EQ(RawPixel(image->Mask(), 1, 0), 0u);
+  EXPECT_EQ(RawPixel(image->Mask(), 2, 0), 255u);
   EXPECT_EQ(image->getTransparentColor(), -1);  // a 24-bit image with a mask
 }
 
@@ -148,8 +136,8 @@ TEST_F(ImageTest, GrayPaletteStoresGrayLevels) {
   CImagePeer* image = Bytes(TSize(2, 1), {0x0F}, 1, Indexed(4, &palette.iPalette));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Bitmap()->DisplayMode(), EGray16);
-  EXPECT_EQ(Raw(image->Bitmap(), 0, 0), 8u);
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 0), 15u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 0, 0), 8u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 0), 15u);
 }
 
 // Shapes the data cannot have and depths without a mode: -5, no image.
@@ -183,8 +171,8 @@ TEST_F(ImageTest, IndexPastThePaletteIsBlack) {
   TPalette palette({KRgbRed, KRgbGreen});
   CImagePeer* image = Bytes(TSize(2, 1), {1, 200}, 2, Indexed(8, &palette.iPalette));
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(Raw(image->Bitmap(), 0, 0), 0x00FF00u);
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 0), 0u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 0, 0), 0x00FF00u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 0), 0u);
 }
 
 TEST_F(ImageTest, IntsAndTheirAlpha) {
@@ -192,7 +180,7 @@ TEST_F(ImageTest, IntsAndTheirAlpha) {
   CImagePeer* opaque = Ints(TSize(2, 1), {int(0xFF123456), int(0xFFABCDEF)}, Direct(32));
   ASSERT_NE(opaque, nullptr);
   EXPECT_EQ(opaque->Mask(), nullptr);
-  EXPECT_EQ(Raw(opaque->Bitmap(), 1, 0), 0xABCDEFu);
+  EXPECT_EQ(RawPixel(opaque->Bitmap(), 1, 0), 0xABCDEFu);
   EXPECT_EQ(opaque->getDepth(), 24);
   // One partly transparent pixel at (3, 2) of 10 x 5.
   std::vector<unsigned char> alpha(50, 255);
@@ -201,16 +189,16 @@ TEST_F(ImageTest, IntsAndTheirAlpha) {
   ASSERT_NE(image, nullptr);
   ASSERT_NE(image->Mask(), nullptr);
   for (TInt y = 0; y < 5; ++y) {
-    for (TInt x = 0; x < 10; ++x) EXPECT_EQ(Raw(image->Mask(), x, y), x == 3 && y == 2 ? 77u : 255u) << x << y;
+    for (TInt x = 0; x < 10; ++x) EXPECT_EQ(RawPixel(image->Mask(), x, y), x == 3 && y == 2 ? 77u : 255u) << x << y;
   }
   EXPECT_EQ(image->getDepth(), 32);
   // A global alpha and a transparent value; 16-bit values as they are.
   CImagePeer* global = Ints(TSize(1, 1), {0x00FF00}, Direct(24, -1, 128));
-  EXPECT_EQ(Raw(global->Mask(), 0, 0), 128u);
+  EXPECT_EQ(RawPixel(global->Mask(), 0, 0), 128u);
   CImagePeer* color64K = Ints(TSize(3, 1), {0xF800, 0x07E0, 0x001F}, Direct(16, 0x07E0));
   EXPECT_EQ(color64K->Bitmap()->DisplayMode(), EColor64K);
-  EXPECT_EQ(Raw(color64K->Bitmap(), 0, 0), 0xF800u);
-  EXPECT_EQ(Raw(color64K->Mask(), 1, 0), 0u);
+  EXPECT_EQ(RawPixel(color64K->Bitmap(), 0, 0), 0xF800u);
+  EXPECT_EQ(RawPixel(color64K->Mask(), 1, 0), 0u);
   EXPECT_EQ(color64K->getTransparentColor(), 0x07E0);
 }
 
@@ -219,12 +207,12 @@ TEST_F(ImageTest, SizeAndColour) {
   ASSERT_NE(opaque, nullptr);
   EXPECT_EQ(opaque->Bitmap()->DisplayMode(), EColor64K);
   EXPECT_EQ(opaque->Mask(), nullptr);
-  EXPECT_EQ(Raw(opaque->Bitmap(), 3, 2), TUint32(KRgbGreen.Color64K()));
+  EXPECT_EQ(RawPixel(opaque->Bitmap(), 3, 2), TUint32(KRgbGreen.Color64K()));
   EXPECT_EQ(opaque->getGraphicsPeerArray()->Count(), 0);
   CImagePeer* half = Keep(CImagePeer::createImmutableCopy(4, 3, long(0x8000FF00), &iError));
   ASSERT_NE(half->Mask(), nullptr);
   for (TInt y = 0; y < 3; ++y) {
-    for (TInt x = 0; x < 4; ++x) EXPECT_EQ(Raw(half->Mask(), x, y), 128u);
+    for (TInt x = 0; x < 4; ++x) EXPECT_EQ(RawPixel(half->Mask(), x, y), 128u);
   }
   EXPECT_EQ(iError.error_code, 0);
   EXPECT_EQ(CImagePeer::createImmutableCopy(6000, 6000, 0, &iError), nullptr);  // past the bitmap limit
@@ -270,9 +258,9 @@ TEST_F(ImageTest, CopyKeepsPixelsMaskAndMode) {
   CImagePeer* copy = Keep(CImagePeer::createMutableCopy(source, &iError));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Bitmap()->DisplayMode(), EColor16M);
-  for (TInt x = 0; x < 3; ++x) EXPECT_EQ(Raw(copy->Bitmap(), x, 1), Raw(source->Bitmap(), x, 1));
+  for (TInt x = 0; x < 3; ++x) EXPECT_EQ(RawPixel(copy->Bitmap(), x, 1), RawPixel(source->Bitmap(), x, 1));
   ASSERT_NE(copy->Mask(), nullptr);
-  EXPECT_EQ(Raw(copy->Mask(), 1, 0), 0x80u);
+  EXPECT_EQ(RawPixel(copy->Mask(), 1, 0), 0x80u);
   EXPECT_NE(copy->Bitmap(), source->Bitmap());
 }
 
@@ -284,7 +272,7 @@ TEST_F(ImageTest, GraphicsPeersDrawIntoTheImageAndGoWithIt) {
   EXPECT_EQ(image->getGraphicsPeerArray()->Count(), 2);
   first->getGc()->SetBrushColor(KRgbRed);
   first->getGc()->Clear(TRect(1, 1, 2, 2));
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 1), TUint32(KRgbRed.Color64K()));
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 1), TUint32(KRgbRed.Color64K()));
   delete first;
   EXPECT_EQ(image->getGraphicsPeerArray()->Count(), 1);
   EXPECT_EQ((*image->getGraphicsPeerArray())[0], second);
@@ -398,10 +386,10 @@ TEST_F(ImageTest, SetRgbMakesAMaskWhereNeeded) {
   ASSERT_EQ(image->Mask(), nullptr);
   TPoint point(1, 1);
   image->setRgb(&point, int(0x80FF0000));
-  EXPECT_EQ(Raw(image->Bitmap(), 1, 1), 0xFF0000u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 1), 0xFF0000u);
   ASSERT_NE(image->Mask(), nullptr);
   for (TInt y = 0; y < 2; ++y) {
-    for (TInt x = 0; x < 3; ++x) EXPECT_EQ(Raw(image->Mask(), x, y), x == 1 && y == 1 ? 128u : 255u);
+    for (TInt x = 0; x < 3; ++x) EXPECT_EQ(RawPixel(image->Mask(), x, y), x == 1 && y == 1 ? 128u : 255u);
   }
   // Outside: dropped. An indexed image stores the colour's index.
   TPoint outside(3, 0);
@@ -410,7 +398,7 @@ TEST_F(ImageTest, SetRgbMakesAMaskWhereNeeded) {
   CImagePeer* gray = Bytes(TSize(1, 1), {0}, 1, Indexed(8, &grays.iPalette));
   TPoint origin(0, 0);
   gray->setRgb(&origin, int(0xFF808080));
-  EXPECT_EQ(Raw(gray->Bitmap(), 0, 0), 0x80u);
+  EXPECT_EQ(RawPixel(gray->Bitmap(), 0, 0), 0x80u);
 }
 
 TEST_F(ImageTest, RgbOfARegion) {
@@ -439,7 +427,7 @@ TEST_F(ImageTest, FlipsAndCopies) {
     CImagePeer* flipped = Keep(image->flip(row.iHorizontal, row.iVertical, &rect));
     ASSERT_NE(flipped, nullptr);
     EXPECT_EQ(flipped->Mask(), nullptr);
-    for (TInt i = 0; i < 4; ++i) EXPECT_EQ(Raw(flipped->Bitmap(), i % 2, i / 2), row.iPixels[i]) << i;
+    for (TInt i = 0; i < 4; ++i) EXPECT_EQ(RawPixel(flipped->Bitmap(), i % 2, i / 2), row.iPixels[i]) << i;
   }
   TRect empty(1, 1, 1, 1);
   CImagePeer* none = Keep(image->flip(1, 1, &empty));
@@ -449,15 +437,15 @@ TEST_F(ImageTest, FlipsAndCopies) {
   EXPECT_EQ(image->flip(1, 0, &negative), nullptr);
   TRect beyond(1, 1, 3, 3);  // outside the bitmap reads 0
   CImagePeer* part = Keep(image->flip(0, 0, &beyond));
-  EXPECT_EQ(Raw(part->Bitmap(), 0, 0), 4u);
-  EXPECT_EQ(Raw(part->Bitmap(), 1, 1), 0u);
+  EXPECT_EQ(RawPixel(part->Bitmap(), 0, 0), 4u);
+  EXPECT_EQ(RawPixel(part->Bitmap(), 1, 1), 0u);
   // copyArea: the rectangle to the destination's (0, 0), as colours.
   CImagePeer* target = Keep(CImagePeer::createImmutableCopy(3, 3, long(0xFFFFFFFF), &iError));
   TRect area(1, 0, KMaxTInt, KMaxTInt);
   image->copyArea(target, &area);
-  EXPECT_EQ(Raw(target->Bitmap(), 0, 0), TUint32(TRgb::Color16M(2).Color64K()));
-  EXPECT_EQ(Raw(target->Bitmap(), 1, 0), 0u);  // outside the source: black
-  EXPECT_EQ(Raw(target->Bitmap(), 0, 2), 0u);
+  EXPECT_EQ(RawPixel(target->Bitmap(), 0, 0), TUint32(TRgb::Color16M(2).Color64K()));
+  EXPECT_EQ(RawPixel(target->Bitmap(), 1, 0), 0u);  // outside the source: black
+  EXPECT_EQ(RawPixel(target->Bitmap(), 0, 2), 0u);
 }
 
 }  // namespace

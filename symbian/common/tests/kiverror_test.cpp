@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "imagehelpers.h"
+
 #include <climits>
 #include <string>
 
@@ -14,12 +16,6 @@ namespace {
 _LIT(KBitmapMessage, "Error creating bitmap, platform error code=");
 _LIT(KImageMessage, "Error creating image");
 _LIT(KCodeMessage, "code=");
-
-std::string Narrow(const TDesC16* aText) {
-  std::string text;
-  for (TInt i = 0; aText && i < aText->Length(); ++i) text += char((*aText)[i]);
-  return text;
-}
 
 struct MessageRow {
   const char* iMessage;

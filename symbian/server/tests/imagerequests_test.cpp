@@ -4,6 +4,7 @@
 #include <serverfixture.h>
 
 #include <emulatorroot.h>
+#include <iclfixtures.h>
 #include <kivaddress.h>
 #include <kiverror.h>
 #include <scripteddecoder.h>
@@ -21,11 +22,6 @@ namespace {
 
 const TInt KImageNewFromFile = 0x170001;
 const TInt KImageNewFromFileData = 0x170004;
-
-std::vector<TUint8> Fixture(const std::string& aName) {
-  std::ifstream file(std::string(ICL_FIXTURES) + "/" + aName, std::ios::binary);
-  return std::vector<TUint8>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class ImageRequestTest : public ServerThreadTest {
 protected:
@@ -59,7 +55,7 @@ TEST_F(ImageRequestTest, ClientDecodesBytesAndFiles) {
               {"gray.jpg", TPoint(4, 4), 128}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.iName);
-    const std::vector<TUint8> bytes = Fixture(row.iName);
+    const std::vector<TUint8> bytes = IclFixture(row.iName);
     root.Put(std::string("c/images/") + row.iName, std::string(bytes.begin(), bytes.end()));
     std::u16string name = u"C:\\images\\";
     for (const char* c = row.iName; *c; ++c) name += char16_t(*c);

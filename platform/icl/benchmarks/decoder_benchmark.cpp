@@ -1,0 +1,227 @@
+// The decoder against the bare library calls on the same 240 x 320 images:
+// PNG (RGBA), JPEG and GIF made here with the libraries' encoders.
+#include <benchmark/benchmark.h>
+#include <e32base.h>
+#include <imageconversion.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace {
+
+const int KWidth = 240;
+const int KHeight = 320;
+
+// A picture with gradients and some noise, so that the encoders have work.
+std::vector<unsigned char> Rgba() {
+  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 4);
+  unsigned seed = 1;
+  for (int y = 0; y < KHeight; ++y) {
+    for (int x = 0; x < KWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      unsigned char* p = &pixels[(size_t(y) * KWidth + x) * 4];
+      p[0] = (unsigned char)(x + (seed >> 28));
+      p[1] = (unsigned char)(y);
+      p[2] = (unsigned char)(x ^ y);
+      p[3] = (unsigned char)(255 - y / 2);
+    }
+  }
+  return pixels;
+}
+
+std::vector<unsigned char> EncodePng() {
+  const std::vector<unsigned char> pixels = Rgba();
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = KWidth;
+  image.height = KHeight;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::vector<unsigned char> out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+std::vector<unsigned char> EncodeJpeg() {
+  const std::vector<unsigned char> rgba = Rgba();
+  std::vector<unsigned char> rgb;
+  for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = KWidth;
+  cinfo.image_height = KHeight;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * KWidth * 3];
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<unsigned char> out(buffer, buffer + size);
+  jpeg_destroy_compress(&cinfo);
+  free(buffer);
+  return out;
+}
+
+int WriteBytes(GifFileType* aFile, const GifByteType* aBytes, int aCount) {
+  auto* out = static_cast<std::vector<unsigned char>*>(aFile->UserData);
+  out->insert(out->end(), aBytes, aBytes + aCount);
+  return aCount;
+}
+
+std::vector<unsigned char> EncodeGif() {
+  std::vector<unsigned char> out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, WriteBytes, &error);
+  GifColorType colors[256];
+  for (int i = 0; i < 256; ++i) colors[i] = GifColorType{(GifByteType)i, (GifByteType)(255 - i), (GifByteType)(i * 7)};
+  ColorMapObject* map = GifMakeMapObject(256, colors);
+  EGifPutScreenDesc(gif, KWidth, KHeight, 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, KWidth, KHeight, false, nullptr);
+  const std::vector<unsigned char> rgba = Rgba();
+  std::vector<GifPixelType> line(KWidth);
+  for (int y = 0; y < KHeight; ++y) {
+    for (int x = 0; x < KWidth; ++x) line[x] = rgba[(size_t(y) * KWidth + x) * 4 + (x / 60 % 3)];
+    EGifPutLine(gif, line.data(), KWidth);
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+// DataNewL, the bitmaps of the frame and a whole conversion on a scheduler.
+class CStop : public CActive {
+public:
+  CStop() : CActive(EPriorityStandard) { CActiveScheduler::Add(this); }
+  ~CStop() { Cancel(); }
+  TRequestStatus* Arm() {
+    iStatus = KRequestPending;
+    SetActive();
+    return &iStatus;
+  }
+
+private:
+  void RunL() override { CActiveScheduler::Stop(); }
+  void DoCancel() override {}
+};
+
+void Decoder(benchmark::State& aState, const std::vector<unsigned char>& aBytes) {
+  CTrapCleanup* cleanup = CTrapCleanup::New();
+  CActiveScheduler* scheduler = new CActiveScheduler;
+  CActiveScheduler::Install(scheduler);
+  RFs fs;
+  fs.Connect();
+  const TPtrC8 data(aBytes.data(), TInt(aBytes.size()));
+  for (auto _ : aState) {
+    CImageDecoder* decoder = CImageDecoder::DataNewL(fs, data, CImageDecoder::EAllowGeneratedMask);
+    const TFrameInfo& info = decoder->FrameInfo();
+    CFbsBitmap bitmap;
+    CFbsBitmap mask;
+    bitmap.Create(info.iOverallSizeInPixels,
+                  info.iFlags & TFrameInfo::EAlphaChannel ? EColor16M : info.iFrameDisplayMode);
+    CStop stop;
+    if (info.iFlags & (TFrameInfo::EAlphaChannel | TFrameInfo::ETransparencyPossible)) {
+      mask.Create(info.iOverallSizeInPixels, EGray256);
+      decoder->Convert(stop.Arm(), bitmap, mask);
+    } else {
+      decoder->Convert(stop.Arm(), bitmap);
+    }
+    CActiveScheduler::Start();
+    benchmark::DoNotOptimize(bitmap.DataAddress());
+    delete decoder;
+  }
+  fs.Close();
+  delete scheduler;
+  delete cleanup;
+}
+
+void BM_PngDecoder(benchmark::State& aState) { Decoder(aState, EncodePng()); }
+void BM_JpegDecoder(benchmark::State& aState) { Decoder(aState, EncodeJpeg()); }
+void BM_GifDecoder(benchmark::State& aState) { Decoder(aState, EncodeGif()); }
+
+// The bare calls: the whole image into one buffer of the library's pixels.
+void BM_PngLibrary(benchmark::State& aState) {
+  const std::vector<unsigned char> bytes = EncodePng();
+  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 4);
+  for (auto _ : aState) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
+void BM_JpegLibrary(benchmark::State& aState) {
+  const std::vector<unsigned char> bytes = EncodeJpeg();
+  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 3);
+  for (auto _ : aState) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * KWidth * 3];
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
+struct TReader {
+  const std::vector<unsigned char>* iBytes;
+  size_t iOffset;
+};
+
+int ReadBytes(GifFileType* aFile, GifByteType* aOut, int aCount) {
+  auto* reader = static_cast<TReader*>(aFile->UserData);
+  const size_t count = std::min(size_t(aCount), reader->iBytes->size() - reader->iOffset);
+  std::memcpy(aOut, reader->iBytes->data() + reader->iOffset, count);
+  reader->iOffset += count;
+  return int(count);
+}
+
+void BM_GifLibrary(benchmark::State& aState) {
+  const std::vector<unsigned char> bytes = EncodeGif();
+  for (auto _ : aState) {
+    TReader reader{&bytes, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
+    DGifSlurp(gif);
+    benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+    DGifCloseFile(gif, &error);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PngLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngDecoder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JpegLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JpegDecoder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GifLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GifDecoder)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
