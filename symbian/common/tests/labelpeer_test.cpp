@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "borrowedimage.h"
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "fontpeer.h"
-#include "imagepeer.h"
 #include "labelpeer.h"
 #include "peerfixture.h"
 
@@ -154,8 +154,7 @@ TEST_F(LabelTest, MinimumSizeOfTextAndImage) {
   EXPECT_EQ(size, TPoint(40, 24));
   auto bitmap = std::make_unique<CFbsBitmap>();
   ASSERT_EQ(bitmap->Create(TSize(7, 5), EColor64K), KErrNone);
-  auto image = std::make_unique<CImagePeer>();
-  image->SetBitmap(bitmap.release());  // the image's own
+  auto image = std::make_unique<TBorrowedImage>(bitmap.get());
   label->setImage(image.get());
   image.reset();
   bitmap.reset();
@@ -185,9 +184,7 @@ TEST_F(LabelTest, MaskedImageAtTheTopLeft) {
   gc->Clear();
   gc->SetBrushColor(KRgbBlack);
   gc->Clear(TRect(0, 0, 1, 1));
-  auto image = std::make_unique<CImagePeer>();
-  image->SetBitmap(bitmap.release());  // the image's own
-  image->SetMask(mask.release());
+  auto image = std::make_unique<TBorrowedImage>(bitmap.get(), mask.get());
   label->setImage(image.get());
   image.reset();
   bitmap.reset();
