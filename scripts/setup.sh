@@ -13,11 +13,14 @@ packages=(
   # install beside the amd64 ones; they pull in pkgconf:i386, which adds
   # only the i386 search path)
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation2
+  # images: the decoders' formats
+  libpng-dev:i386 libjpeg62-turbo-dev:i386 libgif-dev:i386
   valgrind
   # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh)
   libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
   libmeshoptimizer-dev:amd64 libassimp-dev:amd64
   libfreetype-dev:amd64 libfontconfig-dev:amd64
+  libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64
 )
 
 SUDO=""

@@ -137,6 +137,14 @@ void CContainerPeer::removeControl(CCoeControl* aControl) {
   if (index >= 0) fControls.Remove(index);
 }
 
+int CContainerPeer::replaceControl(CCoeControl* aOld, CCoeControl* aNew) {
+  if (!aNew) return -1;
+  const TInt index = aOld ? fControls.Find(aOld) : KErrNotFound;
+  if (index < 0) return fControls.Append(aNew) == KErrNone ? fControls.Count() - 1 : -1;
+  fControls[index] = aNew;
+  return index;
+}
+
 TInt CContainerPeer::CountComponentControls() const { return fInSetColor ? 0 : fControls.Count(); }
 
 CCoeControl* CContainerPeer::ComponentControl(TInt aIndex) const { return fControls[aIndex]; }

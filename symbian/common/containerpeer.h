@@ -63,6 +63,9 @@ public:
 
   int addControl(CCoeControl* aControl);
   void removeControl(CCoeControl* aControl);
+  // aNew takes aOld's place in the list, or is appended when aOld is not
+  // there; answers its index, -1 when it could not be added.
+  int replaceControl(CCoeControl* aOld, CCoeControl* aNew);
   int canScroll();
   int scrollHorizontal(int aAmount);
   int scrollVertical(int aAmount);

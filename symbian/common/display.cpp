@@ -1,12 +1,17 @@
-// CDisplay: focus, pointer state and capture.
+// CDisplay: creation and destruction, frames and their order, activation,
+// focus, pointer state and capture.
 #include "display.h"
 
 #include <coeaui.h>
 #include <coemain.h>
 #include <eikappui.h>
+#include <eikenv.h>
+#include <qikcommandmanager.h>
 
 #include "componentpeer.h"
 #include "containerpeer.h"
+#include "displayhost.h"
+#include "displaymenus.h"
 #include "displaytimer.h"
 #include "framepeer.h"
 
@@ -14,59 +19,211 @@
 
 namespace {
 
+_LIT(KToolkitResourceFile, "Z:\\Resource\\Apps\\kivpeer10.rsc");
+
 // The displays made so far: a peer without a parent belongs to the one
 // there is.
 std::vector<CDisplay*> gDisplays;
 
+void DeleteCommandList(const CCoeControl& aClient) {
+  CQikCommandManager::Static().DeleteCommandList(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
+}
+
+void CreateCommandListL(const CCoeControl& aClient) {
+  CQikCommandManager::Static().CreateCommandListL(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
+}
+
 }  // namespace
 
+MView* HostView() {
+  CCoeEnv* env = CCoeEnv::Static();
+  MViewOwner* owner = env ? dynamic_cast<MViewOwner*>(env->AppUi()) : nullptr;
+  return owner ? owner->getView() : nullptr;
+}
+
 CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* aLogger)
-    : fDisplayObserver(aObserver),
+    : fBounds(nullptr),
+      fDpi(nullptr),
+      fCallbackLookup(nullptr),
+      fDisplayObserver(aObserver),
       fAppUi(aAppUi),
       fLogger(aLogger),
       fFocusedPeer(nullptr),
       fPointerFocusedPeer(nullptr),
       fLastPointerEvent(),
+      fActiveFrame(nullptr),
+      fCommandClientFrame(nullptr),
       fCaptureControl(nullptr),
       fToneUtility(nullptr),
-      fBeepCount(0) {}
+      fBeepCount(0),
+      fGlobalMenu(nullptr),
+      fResourceFileOffset(0) {}
 
-// Deleting the timers still running cancels them.
+// Deleting the timers still running cancels them; the poster, a member,
+// goes last and takes its queued events and registry with it.
 CDisplay::~CDisplay() {
+  CEikStatusPaneBase* statusPane = CEikStatusPaneBase::Current();
+  if (statusPane && statusPane->Observer() == this) statusPane->SetObserver(nullptr);
+  if (fDisplayObserver) fDisplayObserver->DisplayChanged(nullptr);
   fTimers.ResetAndDestroy();
   delete fToneUtility;
+  delete fBounds;
+  delete fDpi;
+  delete fGlobalMenu;
+  fFrames.Close();
+  if (fResourceFileOffset && CCoeEnv::Static()) CCoeEnv::Static()->DeleteResourceFile(fResourceFileOffset);
   std::erase(gDisplays, this);
 }
 
 void CDisplay::ConstructL() {
   fEventPoster.ConstructL();
+  if (fDisplayObserver) fDisplayObserver->DisplayChanged(this);
+  if (CEikonEnv* env = CEikonEnv::Static()) {
+    TRAPD(error, fResourceFileOffset = LoadLocalizedResourceFileL(env, KToolkitResourceFile));
+    (void)error;
+  }
+  if (CEikStatusPaneBase* statusPane = CEikStatusPaneBase::Current()) statusPane->SetObserver(this);
   fLastPointerEvent.iType = TPointerEvent::EButton1Up;
   gDisplays.push_back(this);
 }
 
 CDisplay* CDisplay::Single() { return gDisplays.size() == 1 ? gDisplays.front() : nullptr; }
 
+void CDisplay::ConnectionProviderGone(const MConnectionProvider* aProvider) {
+  for (CDisplay* display : gDisplays) {
+    if (display->fEventPoster.ConnectionProvider() == aProvider) display->fEventPoster.SetConnectionProvider(nullptr);
+  }
+}
+
 CWsScreenDevice* CDisplay::getScreenDevice() const {
   return CCoeEnv::Static() ? CCoeEnv::Static()->ScreenDevice() : nullptr;
 }
 
+// ---- frames
+
+void CDisplay::AddFrame(const CFramePeer* aFrame) {
+  const TInt error = fFrames.Append(aFrame);
+  (void)error;
+}
+
+// Nothing the display keeps may name the frame afterwards: an active frame
+// hands activation on, a command-client frame's list goes.
+void CDisplay::RemoveFrame(const CFramePeer* aFrame) {
+  const TInt index = fFrames.Find(aFrame);
+  if (index >= 0) fFrames.Remove(index);
+  if (aFrame == fActiveFrame) SetActiveFrame(nullptr);
+  if (aFrame == fCommandClientFrame) {
+    DeleteCommandList(*fCommandClientFrame->getControl());
+    fCommandClientFrame = nullptr;
+  }
+}
+
+int CDisplay::ToFront(const CFramePeer* aFrame) {
+  const TInt index = fFrames.Find(aFrame);
+  if (index <= 0) return 0;
+  fFrames.Remove(index);
+  const TInt error = fFrames.Insert(aFrame, 0);
+  (void)error;  // the slot just freed holds it
+  return 1;
+}
+
+int CDisplay::ToBack(const CFramePeer* aFrame) {
+  if (fFrames.Count() == 1) return 0;
+  const TInt index = fFrames.Find(aFrame);
+  if (index < 0) return 0;
+  fFrames.Remove(index);
+  const TInt error = fFrames.Append(aFrame);
+  (void)error;
+  return 1;
+}
+
+void CDisplay::AdjustWindowPositions() {
+  int position = 0;
+  // A frame may restack the list while it takes its place: walk a copy.
+  std::vector<CFramePeer*> frames;
+  for (TInt i = 0; i < fFrames.Count(); ++i) frames.push_back(fFrames[i]);
+  for (CFramePeer* frame : frames) {
+    if (fFrames.Find(frame) >= 0) position = frame->AdjustOrdinalPosition(position);
+  }
+  if (!fDisplayObserver) return;
+  const CCoeControl* background = fDisplayObserver->BackgroundWindow();
+  if (background && background->OwnsWindow() && background->DrawableWindow()) {
+    background->DrawableWindow()->SetOrdinalPosition(-1);
+  }
+}
+
+CFramePeer* CDisplay::TopmostFrame() const {
+  for (TInt i = 0; i < fFrames.Count(); ++i) {
+    if (fFrames[i]->IsVisible()) return fFrames[i];
+  }
+  return nullptr;
+}
+
+void CDisplay::HandleStatusPaneSizeChange() {
+  for (TInt i = 0; i < fFrames.Count(); ++i) fFrames[i]->HandleStatusPaneSizeChange();
+}
+
+// ---- activation
+
+void CDisplay::SetActiveFrame(CFramePeer* aFrame) {
+  if (aFrame == fActiveFrame) return;
+  if (fActiveFrame) fActiveFrame->SignalDeactive();
+  fActiveFrame = aFrame;
+  if (!aFrame) {
+    AdjustWindowPositions();
+    return;
+  }
+  aFrame->SignalActive();
+  if (fDisplayObserver) fDisplayObserver->FrameActivated(aFrame);
+}
+
+void CDisplay::fileDialogAboutToOpen(CFramePeer*) {
+  if (!fActiveFrame) return;
+  fActiveFrame->SignalDeactive();
+  fActiveFrame = nullptr;
+}
+
+void CDisplay::fileDialogClosed(CFramePeer* aFrame) {
+  fActiveFrame = aFrame;
+  if (aFrame) aFrame->SignalActive();
+}
+
+// ---- focus and pointer
+
 void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
   if (aPeer == fFocusedPeer) return;
-  CCoeAppUi* appUi = fAppUi;
   if (CComponentPeer* old = fFocusedPeer) {
     CCoeControl* control = old->getControl();
     control->PrepareForFocusLossL();
     control->SetFocus(EFalse, EDrawNow);
-    if (appUi) appUi->RemoveFromStack(control);
+    if (fAppUi) fAppUi->RemoveFromStack(control);
+    if (fCommandClientFrame && (!aPeer || aPeer->getFrame() != fCommandClientFrame)) {
+      DeleteCommandList(*fCommandClientFrame->getControl());
+      fCommandClientFrame = nullptr;
+    }
     fFocusedPeer = nullptr;
   }
-  if (!aPeer || !aPeer->getControl()) return;
-  CCoeControl* control = aPeer->getControl();
-  control->PrepareForFocusGainL();
-  control->SetFocus(ETrue, ENoDrawNow);
-  if (appUi) appUi->AddToStackL(control, 0, 0);
-  fFocusedPeer = aPeer;
-  if (aScroll) scrollFocusedPeerIntoView();
+  if (aPeer && aPeer->getControl()) {
+    CCoeControl* control = aPeer->getControl();
+    CFramePeer* frame = aPeer->getFrame();
+    if (!fCommandClientFrame && frame) {
+      fCommandClientFrame = frame;
+      CreateCommandListL(*frame->getControl());
+      RebuildMenubar();
+    }
+    control->PrepareForFocusGainL();
+    control->SetFocus(ETrue, ENoDrawNow);
+    if (fAppUi) fAppUi->AddToStackL(control, 0, 0);
+    if (frame) frame->SetLastFocusedControl(aPeer);
+    fFocusedPeer = aPeer;
+    if (aScroll) scrollFocusedPeerIntoView();
+    return;
+  }
+  if (MView* view = HostView()) {
+    DeleteCommandList(*view);
+    CreateCommandListL(*view);
+    RebuildMenubar();
+  }
 }
 
 void CDisplay::scrollFocusedPeerIntoView() {

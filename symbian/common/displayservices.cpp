@@ -1,9 +1,15 @@
-// CDisplay: the beep sequence and the one-shot timers.
+// CDisplay: the beep sequence, the one-shot timers, the system colours,
+// the screen, the caption and synthetic input.
+#include <apgwgnam.h>
+#include <coemain.h>
+#include <eikenv.h>
 #include <mdaaudiotoneplayer.h>
 
 #include <kivaddress.h>
+#include "colorpeer.h"
 #include "display.h"
 #include "displaytimer.h"
+#include "imagepeer.h"
 
 #include <algorithm>
 
@@ -12,6 +18,51 @@ namespace {
 const TInt KBeepFrequency = 1000;
 const TInt64 KBeepDuration = 1000000;  // microseconds
 const TInt KDisplayTimerPriority = 20;
+const TInt KDpi = 72;
+
+// The logical colour of each system colour id.
+const TLogicalColor KSystemColors[] = {
+    EColorWindowBackground,            // 0
+    EColorControlHighlightBackground,  // 1
+    EColorControlHighlightText,        // 2
+    EColorControlBackground,           // 3
+    EColorControlBackground,           // 4
+    EColorControlText,                 // 5
+    EColorControlBackground,           // 6
+    EColorWindowBackground,            // 7
+    EColorWindowText,                  // 8
+    EColorWindowText,                  // 9
+    EColorMenubarBackground,           // 10
+    EColorMenubarText,                 // 11
+    EColorLabelText,                   // 12
+    EColorWindowBackground,            // 13
+    EColorLabelTextEmphasis,           // 14
+    EColorLabelTextEmphasis,           // 15
+    EColorLabelText,                   // 16
+    EColorControlBackground,           // 17
+    EColorControlText,                 // 18
+    EColorControlHighlightText,        // 19
+    EColorControlHighlightText,        // 20
+    EColorControlDimmedText,           // 21
+    EColorControlDimmedText,           // 22
+    EColorScrollBarShaft,              // 23
+    EColorWindowBackground,            // 24
+    EColorWindowText,                  // 25
+};
+
+// The raw event of a Java button going down (aType 1) or up.
+struct TButtonEvent {
+  int iJavaButton;
+  TRawEvent::TType iDown;
+  TRawEvent::TType iUp;
+};
+const TButtonEvent KButtonEvents[] = {
+    {8, TRawEvent::EButton1Down, TRawEvent::EButton1Up},
+    {16, TRawEvent::EButton2Down, TRawEvent::EButton2Up},
+    {32, TRawEvent::EButton3Down, TRawEvent::EButton3Up},
+};
+
+const int KKeyDown = 1;
 
 }  // namespace
 
@@ -88,4 +139,85 @@ void CDisplayTimer::RunL() {
   }
   fDisplay->getEventPoster()->postDisplayTimerEvent(AddressValue(fDisplay), fId);
   fDisplay->timerDone(this);
+}
+
+// ---- system colours, screen and caption
+
+CColorPeer* CDisplay::getSystemColor(long aId) {
+  const TLogicalColor logical = aId >= 0 && aId < long(sizeof KSystemColors / sizeof KSystemColors[0])
+                                    ? KSystemColors[aId]
+                                    : EColorWindowBackground;
+  const TRgb color = CEikonEnv::Static()->Color(logical);
+  return new CColorPeer(TRgb(color.Red(), color.Green(), color.Blue()));
+}
+
+int CDisplay::getDoubleClickTime() {
+  TTimeIntervalMicroSeconds32 interval;
+  TInt distance = 0;
+  CCoeEnv::Static()->WsSession().GetDoubleClickSettings(interval, distance);
+  return interval.Int() / 1000;
+}
+
+// The name object is the display's only for the call.
+void CDisplay::setCaption(const TDesC16& aCaption) {
+  CCoeEnv* env = CCoeEnv::Static();
+  CApaWindowGroupName* name = CApaWindowGroupName::NewL(env->WsSession(), env->RootWin().Identifier());
+  CleanupStack::PushL(name);
+  name->SetCaptionL(aCaption);
+  name->SetDocNameL(aCaption);
+  User::LeaveIfError(name->SetWindowGroupName(env->RootWin()));
+  CleanupStack::PopAndDestroy(name);
+}
+
+TPoint* CDisplay::getDPI() {
+  if (!fDpi) fDpi = new (ELeave) TPoint(KDpi, KDpi);
+  return fDpi;
+}
+
+TRect* CDisplay::getBounds() {
+  if (!fBounds) fBounds = new (ELeave) TRect(TPoint(0, 0), getScreenDevice()->SizeInPixels());
+  return fBounds;
+}
+
+CGraphicsDevice* CDisplay::getGraphicsDevice() { return getScreenDevice(); }
+
+void CDisplay::copyArea(CImagePeer* aImage, const TRect& aRect) {
+  getScreenDevice()->CopyScreenToBitmap(aImage->Bitmap(), aRect);
+}
+
+// ---- synthetic input
+
+int CDisplay::postKeyEvent(int aType, int aJavaKeyCode, unsigned short aCharacter) {
+  const TEventCode code = aType == KKeyDown ? EEventKeyDown : EEventKeyUp;
+  TKeyEvent key = {0, 0, 0, 0};
+  if (aJavaKeyCode != 0) {
+    key.iScanCode = CEventPoster::convertToNativeScanCode(aJavaKeyCode);
+    if (key.iScanCode == 0) return 0;
+  }
+  CCoeEnv* env = CCoeEnv::Static();
+  env->SimulateKeyEventL(key, code);
+  if (aType == KKeyDown) {
+    key.iCode = aJavaKeyCode != 0 ? TUint(CEventPoster::convertToNativeKeyCode(aJavaKeyCode)) : 0;
+    if (key.iCode == 0) key.iCode = aCharacter;
+    env->SimulateKeyEventL(key, EEventKey);
+  }
+  return 1;
+}
+
+int CDisplay::postPointerEvent(int aType, int aJavaButton) {
+  RWsSession& ws = CCoeEnv::Static()->WsSession();
+  const TPoint position = ws.PointerCursorPosition();
+  for (const TButtonEvent& button : KButtonEvents) {
+    if (button.iJavaButton != aJavaButton) continue;
+    TRawEvent event;
+    event.Set(aType == KKeyDown ? button.iDown : button.iUp, position.iX, position.iY);
+    ws.SimulateRawEvent(event);
+    return 1;
+  }
+  return 0;
+}
+
+int CDisplay::postPointerMoveEvent(const TPoint& aPoint) {
+  CCoeEnv::Static()->WsSession().SetPointerCursorPosition(aPoint);
+  return 1;
 }

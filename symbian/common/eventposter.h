@@ -34,6 +34,7 @@ public:
   ~CEventPoster();
 
   void SetConnectionProvider(const MConnectionProvider* aConnectionProvider);
+  const MConnectionProvider* ConnectionProvider() const { return fConnectionProvider; }
 
   // The queue. Posting runs in the user-interface thread and takes over
   // the event: it is handed to the Java thread whose request is being

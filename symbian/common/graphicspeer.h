@@ -1,37 +1,92 @@
-// Graphics contexts drawn on a control's window or an image. So far the
-// least the component peers need: the manager interface and a graphics
-// peer that activates its context while it lives.
+// The native side of a Java graphics context: a drawing state over the
+// window context of a control or the bitmap context of an image.
 #ifndef GRAPHICSPEER_H
 #define GRAPHICSPEER_H
 
 #include <gdi.h>
 
+class CColorPeer;
+class CFont;
+class CFontPeer;
 class CGraphicsPeer;
+class CImagePeer;
 
 // The owner of graphics contexts: activates a context on what it draws on,
 // and deactivates and deletes it.
 class CGraphicsContextManager {
 public:
-  virtual void activateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) = 0;
+  // Once, when a graphics peer is made over aGc.
+  virtual void activateGc(CGraphicsPeer*, CBitmapContext*) {}
+  // From the graphics peer's destructor: deactivates and deletes aGc and
+  // forgets the peer (unless the manager is being disposed).
   virtual void deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) = 0;
 
 protected:
   ~CGraphicsContextManager() = default;
 };
 
-class CGraphicsPeer : public CBase {
+class CGraphicsPeer {
 public:
-  // Takes over aGc: the manager activates it now and deletes it when the
-  // peer goes.
-  CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) : fManager(aManager), fGc(aGc) {
-    fManager->activateGc(this, fGc);
-  }
-  ~CGraphicsPeer() { fManager->deactivateGc(this, fGc); }
+  // With the control environment's normal font.
+  CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc);
+  CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont);
+  // Hands the context back to its manager.
+  ~CGraphicsPeer();
   CBitmapContext* getGc() const { return fGc; }
 
+  void drawImage(CImagePeer* aImage, const TPoint& aPoint);
+  // Leaves when the scaled copies of a masked image cannot be made.
+  void drawImage(CImagePeer* aImage, const TRect& aSource, const TRect& aDestination);
+  // Both end points painted.
+  void drawLine(const TPoint& aPoint1, const TPoint& aPoint2);
+  void drawRectangle(const TRect& aRect);
+  void fillBackground(CColorPeer* aColor, const TRect& aRect);
+  void fillOval(const TRect& aRect);
+  void fillRectangle(const TRect& aRect);
+  // Null cancels the clipping.
+  void setClipping(const TRect* aRect);
+  void setForeground(CColorPeer* aColor);
+  void setBackground(CColorPeer* aColor);
+  void setFont(CFontPeer* aFont);
+  // Angles in whole degrees, 0 to the right, counter-clockwise.
+  void drawArc(const TRect& aRect, TInt aStartAngle, TInt aArcAngle);
+  void fillArc(const TRect& aRect, TInt aStartAngle, TInt aArcAngle);
+  void drawPolyline(const TPoint* aPoints, TInt aCount);
+  void drawPolygon(const TPoint* aPoints, TInt aCount);
+  void fillPolygon(const TPoint* aPoints, TInt aCount);
+  // Moves the content of aRect so that its corner lands on (aX, aY).
+  void copyArea(const TRect& aRect, TInt aX, TInt aY);
+  void drawRoundRectangle(const TRect& aRect, TInt aCornerWidth, TInt aCornerHeight);
+  void fillRoundRectangle(const TRect& aRect, TInt aCornerWidth, TInt aCornerHeight);
+  void drawOval(const TRect& aRect);
+  // 2 dashed, 4 dotted, 8 dot-dash, 16 dot-dot-dash, anything else solid.
+  void setLineStyle(TInt aStyle);
+  void setLineWidth(TInt aWidth);
+  void setXorMode(TInt aXor);
+
+  // The point of the ellipse of aRect at aAngle degrees.
+  static TPoint getEllipseCoordinates(const TRect& aRect, TInt aAngle);
+  static void polarToCartesianCoord(TInt aA, TInt aB, TInt aAngle, double& aX, double& aY);
+
 private:
-  CGraphicsContextManager* fManager;
+  void Init(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont);
+  // Brush solid and pen null around one fill.
+  void BeginFill();
+  void EndFill();
+  // The two points of an arc, the sound way: a negative arc runs from the
+  // start plus the arc, 0 draws nothing, a whole turn or more is the whole
+  // ellipse.
+  static TBool ArcPoints(const TRect& aRect, TInt aStartAngle, TInt aArcAngle, TPoint& aStart, TPoint& aEnd);
+  // A new bitmap of aSize in aSource's mode showing aSourceRect of it.
+  static CFbsBitmap* getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TSize& aSize);
+
+  CGraphicsContextManager* fGcManager;
   CBitmapContext* fGc;
+  const CFont* fFont;
+  TRgb fPlainBackgroundRgb;
+  TRgb fPlainForegroundRgb;
+  TInt fXor;
+  CGraphicsContext::TPenStyle fPenStyle;
 };
 
 #endif

@@ -39,6 +39,10 @@ MScrollbarPeerControl* CScrollbarPeerControlFactory::NewL(CScrollbarPeer* aPeer,
   return control;
 }
 
+MScrollbarPeerControl* CScrollbarPeerControlFactory::NewWrapperL(CScrollbarPeer*, CEikScrollBar* aScrollbar) {
+  return new (ELeave) CEikScrollBarWrapper(aScrollbar);
+}
+
 // ---- the peer
 
 CScrollbarPeer::CScrollbarPeer(CContainerPeer* aParent)
@@ -71,6 +75,15 @@ CScrollbarPeer* CScrollbarPeer::NewVerticalBarL(CContainerPeer* aParent) {
   return newBarL(aParent, CEikScrollBar::EVertical, 1);
 }
 
+CScrollbarPeer* CScrollbarPeer::NewWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation) {
+  if (!aScrollbar) User::Leave(KErrArgument);
+  CScrollbarPeer* peer = new (ELeave) CScrollbarPeer(nullptr);
+  CleanupStack::PushL(peer);
+  peer->ConstructForWrapperL(aScrollbar, aOrientation);
+  CleanupStack::Pop(peer);
+  return peer;
+}
+
 CScrollbarPeer* CScrollbarPeer::newBarL(CContainerPeer* aParent, TOrientation aOrientation, int aRestrictEvents) {
   CScrollbarPeer* peer = new (ELeave) CScrollbarPeer(aParent);
   CleanupStack::PushL(peer);
@@ -92,25 +105,80 @@ void CScrollbarPeer::ConstructL(TOrientation aOrientation) {
   rebuildScrollbarL(aOrientation);
 }
 
-// The first build of the bar; replacing an existing bar (a new
-// orientation) keeps to what that needs of the control state.
+void CScrollbarPeer::ConstructForWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation) {
+  if (!aScrollbar) User::Leave(KErrArgument);
+  fScrollbar = CScrollbarPeerControlFactory::NewWrapperL(this, aScrollbar);
+  fControl = aScrollbar;
+  fScrollbarModel = const_cast<TEikScrollBarModel*>(aScrollbar->Model());
+  fMinimum = 0;
+  fMaximum = fScrollbarModel->iScrollSpan;
+  fUnitIncrement = 1;
+  fBlockIncrement = 1;
+  fOrientation = aOrientation;
+  fDeleteModel = 0;
+  fCanRebuild = 0;
+}
+
+// The new bar is made, given the model and put in the old one's place in
+// the parent's list before the old one goes, so that a leave on the way
+// leaves the old bar as it was. A bar without parent keeps its state too.
 void CScrollbarPeer::rebuildScrollbarL(TOrientation aOrientation) {
   if (!fCanRebuild) return;
-  fOrientation = aOrientation;
-  fScrollbar = CScrollbarPeerControlFactory::NewL(this, fParent, aOrientation);
-  fControl = fScrollbar->getScrollbar();
-  if (!fScrollbarModel) {
-    fScrollbarModel = new (ELeave) TEikScrollBarModel(0, 0, 0);
-    fScrollbar->getScrollbar()->SetModelL(fScrollbarModel);
+  MScrollbarPeerControl* old = fScrollbar;
+  const TBool replacing = old != nullptr;
+  ControlState state = {};
+  TBool wasActivated = EFalse;
+  TInt value = 0;
+  if (replacing) {
+    saveControlState(&state);
+    wasActivated = old->isActivated();
+    value = getValue();
   }
-  if (fParent) fParent->addControl(fControl);
+  MScrollbarPeerControl* bar = CScrollbarPeerControlFactory::NewL(this, fParent, aOrientation);
+  CleanupStack::PushL(bar->getScrollbar());
+  if (!fScrollbarModel) fScrollbarModel = new (ELeave) TEikScrollBarModel(0, 0, 0);
+  bar->getScrollbar()->SetModelL(fScrollbarModel);
+  if (fParent && fParent->replaceControl(old ? old->getScrollbar() : nullptr, bar->getScrollbar()) < 0) {
+    User::Leave(KErrNoMemory);
+  }
+  CleanupStack::Pop();
+  if (replacing && fParent && old->getScrollbar()->IsFocused()) fParent->forceFocus();
+  fScrollbar = bar;
+  fControl = bar->getScrollbar();
+  fOrientation = aOrientation;
+  delete old;
   fControl->SetBackground(this);
+  if (replacing) {
+    setValue(value);
+    callSetLengthL(aOrientation == CEikScrollBar::EVertical ? state.size.iHeight : state.size.iWidth);
+    restoreControlState(&state);
+    if (wasActivated) fControl->ActivateL();
+  }
+}
+
+void CScrollbarPeer::setOrientation(int aOrientation) {
+  const TOrientation orientation = aOrientation == 0x10 ? CEikScrollBar::EHorizontal : CEikScrollBar::EVertical;
+  if (orientation == fOrientation) return;
+  TRAPD(error, rebuildScrollbarL(orientation));
+  (void)error;
 }
 
 void CScrollbarPeer::callSetLengthL(int aLength) { fScrollbar->getScrollbar()->SetLengthL(aLength); }
 
 void CScrollbarPeer::refreshModel() {
   if (fScrollbarModel) fScrollbar->getScrollbar()->SetModelL(fScrollbarModel);
+}
+
+namespace {
+
+TInt Saturate(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
+
+}  // namespace
+
+void CScrollbarPeer::setThumbPosition(TInt64 aPosition) {
+  CEikScrollBar* bar = fScrollbar->getScrollbar();
+  bar->SetModelThumbPosition(Saturate(aPosition));
+  fScrollbarModel->iThumbPosition = bar->ThumbPosition();
 }
 
 void CScrollbarPeer::setSpan() {
@@ -122,15 +190,15 @@ void CScrollbarPeer::setSpan() {
 }
 
 void CScrollbarPeer::setValue(int aValue) {
-  const int value = std::clamp(aValue, fMinimum, std::max(fMinimum, fMaximum));
-  fScrollbarModel->iThumbPosition = value - fMinimum;
-  fScrollbar->getScrollbar()->SetModelThumbPosition(value - fMinimum);
+  setThumbPosition(TInt64(std::clamp(aValue, fMinimum, std::max(fMinimum, fMaximum))) - fMinimum);
 }
 
 int CScrollbarPeer::getValue() const { return fMinimum + fScrollbar->getScrollbar()->ThumbPosition(); }
 
+// A bound whose span would not fit the model is ignored like one out of
+// order.
 void CScrollbarPeer::setMaximum(int aValue) {
-  if (aValue == fMaximum || aValue < fMinimum) return;
+  if (aValue == fMaximum || aValue < fMinimum || TInt64(aValue) - fMinimum > KMaxTInt) return;
   const int old = getValue();
   fMaximum = aValue;
   setSpan();
@@ -138,41 +206,55 @@ void CScrollbarPeer::setMaximum(int aValue) {
 }
 
 void CScrollbarPeer::setMinimum(int aValue) {
-  if (aValue == fMinimum || aValue > fMaximum) return;
+  if (aValue == fMinimum || aValue > fMaximum || TInt64(fMaximum) - aValue > KMaxTInt) return;
   const int old = getValue();
   fMinimum = aValue;
   setSpan();
   adjustThumbPosition(old);
 }
 
+// A value below a raised minimum asks for a thumb before the span: the
+// bar keeps it at the start, so the value becomes the new minimum.
 void CScrollbarPeer::adjustThumbPosition(int aValue) {
   const int span = fScrollbarModel->iThumbSpan;
-  const int position = aValue + span > fMaximum ? (fMaximum - span) - fMinimum : aValue - fMinimum;
-  fScrollbarModel->iThumbPosition = position;
-  fScrollbar->getScrollbar()->SetModelThumbPosition(position);
+  setThumbPosition(TInt64(aValue) + span > fMaximum ? TInt64(fMaximum - span) - fMinimum : TInt64(aValue) - fMinimum);
 }
 
 void CScrollbarPeer::setVisibleAmount(int aValue) {
   if (aValue < 1) return;
-  if (fMinimum + aValue > fMaximum) aValue = fMaximum - fMinimum;
+  const int range = fMaximum - fMinimum;
+  if (aValue > range) aValue = range;
   int position = fScrollbar->getScrollbar()->ThumbPosition();
   fScrollbarModel->iThumbSpan = aValue;
   fScrollbarModel->iThumbPosition = position;
   refreshModel();
-  if (position + aValue > fMaximum - fMinimum) position = (fMaximum - fMinimum) - aValue;
-  fScrollbarModel->iThumbPosition = position;
-  fScrollbar->getScrollbar()->SetModelThumbPosition(position);
+  if (TInt64(position) + aValue > range) position = range - aValue;
+  setThumbPosition(position);
 }
 
 int CScrollbarPeer::getVisibleAmount() const { return fScrollbar->getScrollbar()->Model()->iThumbSpan; }
 
 int CScrollbarPeer::isVisible() const { return fScrollbar->getScrollbar()->IsVisible(); }
 
+// Increments come from Java unchecked: the amount is saturated, not
+// wrapped.
 int CScrollbarPeer::scroll(int, int aAction) {
-  static const int KSign[] = {-1, 1, -1, 1};
-  int amount = 0;
-  if (aAction >= 0 && aAction <= 3) amount = KSign[aAction] * (aAction < 2 ? fUnitIncrement : fBlockIncrement);
-  return scrollBy(amount, aAction);
+  TInt64 amount = 0;
+  switch (aAction) {
+    case 0:
+      amount = -TInt64(fUnitIncrement);
+      break;
+    case 1:
+      amount = fUnitIncrement;
+      break;
+    case 2:
+      amount = -TInt64(fBlockIncrement);
+      break;
+    case 3:
+      amount = fBlockIncrement;
+      break;
+  }
+  return scrollBy(Saturate(amount), aAction);
 }
 
 int CScrollbarPeer::scrollBy(int aAmount, int aAction) {

@@ -40,10 +40,24 @@ private:
   CScrollbarPeer* fPeer;
 };
 
+// A platform bar that someone else owns: the peer only looks at it.
+class CEikScrollBarWrapper : public MScrollbarPeerControl {
+public:
+  explicit CEikScrollBarWrapper(CEikScrollBar* aScrollbar) : fScrollbar(aScrollbar) {}
+  CEikScrollBar* getScrollbar() const override { return fScrollbar; }
+  int isActivated() const override { return 1; }
+  void handleProcessKeyEventL(const TKeyEvent&, TEventCode) override {}
+  void initPointerImpl() override {}
+
+private:
+  CEikScrollBar* fScrollbar;
+};
+
 class CScrollbarPeerControlFactory {
 public:
   static MScrollbarPeerControl* NewL(CScrollbarPeer* aPeer, CCoeControl* aParent,
                                      CEikScrollBar::TOrientation aOrientation);
+  static MScrollbarPeerControl* NewWrapperL(CScrollbarPeer* aPeer, CEikScrollBar* aScrollbar);
 };
 
 class CScrollbarPeer : public CComponentPeer, public MEikScrollBarObserver {
@@ -56,10 +70,20 @@ public:
   static CScrollbarPeer* NewHorizontalBarL(CContainerPeer* aParent);
   static CScrollbarPeer* NewVerticalBarL(CContainerPeer* aParent);
   static CScrollbarPeer* newBarL(CContainerPeer* aParent, TOrientation aOrientation, int aRestrictEvents);
+  // A view over a bar that a platform control owns; leaves with
+  // KErrArgument for a null bar.
+  static CScrollbarPeer* NewWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation);
 
   using CComponentPeer::ConstructL;
   void ConstructL(TOrientation aOrientation);
+  void ConstructForWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation);
+  // Replaces the platform bar by one of the new orientation that keeps the
+  // value, visibility, dimming, extent and window order. The old bar goes
+  // only once the new one stands: a leave keeps the old bar working.
   void rebuildScrollbarL(TOrientation aOrientation);
+  // 0x10 horizontal, anything else vertical; a failed rebuild keeps the
+  // bar as it was.
+  void setOrientation(int aOrientation);
   static int defaultBreadth() { return CEikScrollBar::DefaultScrollBarBreadth(); }
   void callSetLengthL(int aLength);
 
@@ -94,6 +118,9 @@ public:
 private:
   // A model of the span between the limits: the platform bar holds a copy.
   void setSpan();
+  // The platform bar keeps the position within its span; the model keeps
+  // what the bar kept.
+  void setThumbPosition(TInt64 aPosition);
 
   int fMinimum;
   int fMaximum;

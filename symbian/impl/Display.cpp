@@ -1,15 +1,45 @@
-// C interface: the display family.
-#include <kivinterface.h>
+// C interface: the display family. The event loop runs in the calling Java
+// thread on the display's queue, without a request.
+#include <display.h>
+#include <eventrunnable.h>
 
 #include "request.h"
 
-namespace {
-
-const TInt KDisplaySetCallbacks = 0x50005;
-
-}  // namespace
+KIV_DISPLAY_REQUESTS(KIV_DEFINE_REQUEST)
 
 extern "C" {
+
+int Display_ReadAndDispatch(int aHandle, KIV_ErrorStruct*) {
+  if (!aHandle) {
+    return 0;
+  }
+  // The event may make requests of its own.
+  GetClientSession();
+  CDisplay* display = AddressOf<CDisplay>(aHandle);
+  EventRunnable* event = display->ReadNextEvent();
+  if (!event) {
+    return 0;
+  }
+  event->Run();
+  display->RemoveEvent(event);
+  return 1;
+}
+
+void Display_Sleep(int aHandle, KIV_ErrorStruct*) {
+  RSemaphore wakeUp;
+  if (!aHandle || wakeUp.CreateLocal(0) != KErrNone) {
+    return;
+  }
+  AddressOf<CDisplay>(aHandle)->WaitForEvent(&wakeUp);
+  wakeUp.Wait();
+  wakeUp.Close();
+}
+
+void Display_Wake(int aHandle, KIV_ErrorStruct*) {
+  if (aHandle) {
+    AddressOf<CDisplay>(aHandle)->Wake();
+  }
+}
 
 void Display_GetInsets(int, int* aReturnLeft, int* aReturnTop, int* aReturnRight, int* aReturnBottom,
                        KIV_ErrorStruct*) {
@@ -17,9 +47,5 @@ void Display_GetInsets(int, int* aReturnLeft, int* aReturnTop, int* aReturnRight
   *aReturnTop = 0;
   *aReturnRight = 0;
   *aReturnBottom = 0;
-}
-
-void Display_SetCallbacks(int aDisplayHandle, CallbackLookup* aCallbacks) {
-  KivRequest(KDisplaySetCallbacks, aDisplayHandle, AddressValue(aCallbacks));
 }
 }

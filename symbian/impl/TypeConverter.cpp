@@ -52,5 +52,9 @@ TDesC16* getNativeStringArrayElement(const CDesC16Array* aNativeArray, int aInde
   return NewView(element.Ptr(), element.Length(), aShouldFreeResult);
 }
 
-void freeNativeStringArray(CDesC16Array* aArray) { KivRequest(KDeviceFreeStringArray, AddressValue(aArray)); }
+void freeNativeStringArray(CDesC16Array* aArray) {
+  if (aArray) {
+    KivRequest(KDeviceFreeStringArray, AddressValue(aArray));
+  }
+}
 }

@@ -1,20 +1,4 @@
-// C interface: the widget family.
-#include <kivinterface.h>
-
+// C interface: the widget family: the callback target, dispose and the widget's display.
 #include "request.h"
 
-namespace {
-
-const TInt KWidgetSetCallbackTarget = 0xB0001;
-const TInt KWidgetGetDisplay = 0xB0003;
-
-}  // namespace
-
-extern "C" {
-
-CallbackTarget* Widget_SetCallbackTarget(int aWidgetHandle, CallbackTarget* aTarget) {
-  return AddressOf<CallbackTarget>(KivRequest(KWidgetSetCallbackTarget, aWidgetHandle, AddressValue(aTarget)));
-}
-
-int Widget_GetDisplay(int aWidgetHandle) { return KivRequest(KWidgetGetDisplay, aWidgetHandle); }
-}
+KIV_WIDGET_REQUESTS(KIV_DEFINE_REQUEST)

@@ -1,10 +1,17 @@
 // The form of nearly every C interface function: one request through the
-// calling thread's session.
+// calling thread's session, with the rows of kivrequests.h defined by
+// KIV_DEFINE_REQUEST.
 #ifndef KIV_IMPL_REQUEST_H
 #define KIV_IMPL_REQUEST_H
 
 #include <kivaddress.h>
+#include <kivinterface.h>
 #include <tavoclientsession.h>
+
+#include <e32std.h>
+
+#include <type_traits>
+#include <utility>
 
 // Sends the request and returns its result; 0 without a request when the
 // thread has no session (none could be made or connected).
@@ -12,5 +19,131 @@ inline TInt KivRequest(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a
   TavoClientSession* session = GetClientSession();
   return session ? session->SendMessageAndWait(aCode, a0, a1, a2, a3) : 0;
 }
+
+// Out-records: the server fills the record, whose values are then copied
+// into the caller's int out-parameters.
+class TPointOut {
+public:
+  TPointOut(int* aX, int* aY) : iX(aX), iY(aY) {}
+  void CopyOut() const {
+    *iX = iRecord.iX;
+    *iY = iRecord.iY;
+  }
+  TPoint iRecord;
+
+private:
+  int* iX;
+  int* iY;
+};
+
+class TSizeOut {
+public:
+  TSizeOut(int* aWidth, int* aHeight) : iWidth(aWidth), iHeight(aHeight) {}
+  void CopyOut() const {
+    *iWidth = iRecord.iWidth;
+    *iHeight = iRecord.iHeight;
+  }
+  TSize iRecord;
+
+private:
+  int* iWidth;
+  int* iHeight;
+};
+
+// x := left, y := top, width := right - left, height := bottom - top.
+class TRectOut {
+public:
+  TRectOut(int* aX, int* aY, int* aWidth, int* aHeight) : iX(aX), iY(aY), iWidth(aWidth), iHeight(aHeight) {}
+  void CopyOut() const {
+    *iX = iRecord.iTl.iX;
+    *iY = iRecord.iTl.iY;
+    *iWidth = TInt(TUint(iRecord.iBr.iX) - TUint(iRecord.iTl.iX));
+    *iHeight = TInt(TUint(iRecord.iBr.iY) - TUint(iRecord.iTl.iY));
+  }
+  TRect iRecord;
+
+private:
+  int* iX;
+  int* iY;
+  int* iWidth;
+  int* iHeight;
+};
+
+// The four insets travel as the four fields of one rectangle.
+class TInsetsOut {
+public:
+  TInsetsOut(int* aLeft, int* aTop, int* aRight, int* aBottom)
+      : iLeft(aLeft), iTop(aTop), iRight(aRight), iBottom(aBottom) {}
+  void CopyOut() const {
+    *iLeft = iRecord.iTl.iX;
+    *iTop = iRecord.iTl.iY;
+    *iRight = iRecord.iBr.iX;
+    *iBottom = iRecord.iBr.iY;
+  }
+  TRect iRecord;
+
+private:
+  int* iLeft;
+  int* iTop;
+  int* iRight;
+  int* iBottom;
+};
+
+// (x, y, x + width, y + height), the sums wrapping as the 32-bit values
+// they travel in.
+inline TRect RectOf(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  return TRect(aX, aY, TInt(TUint(aX) + TUint(aWidth)), TInt(TUint(aY) + TUint(aHeight)));
+}
+
+namespace kivrequest {
+
+// One argument slot's 32-bit value.
+inline TInt Slot(TInt aValue) { return aValue; }
+inline TInt Slot(const TAny* aAddress) { return AddressValue(aAddress); }
+inline TInt Slot(const TPoint& aRecord) { return AddressValue(&aRecord); }
+inline TInt Slot(const TSize& aRecord) { return AddressValue(&aRecord); }
+inline TInt Slot(const TRect& aRecord) { return AddressValue(&aRecord); }
+template <typename TOut>
+requires requires(TOut& aOut) { aOut.CopyOut(); }
+inline TInt Slot(TOut& aOut) { return AddressValue(&aOut.iRecord); }
+
+template <typename T> inline void CopyOut(const T&) {}
+template <typename TOut>
+requires requires(const TOut& aOut) { aOut.CopyOut(); }
+inline void CopyOut(const TOut& aOut) { aOut.CopyOut(); }
+
+template <typename... TArgs> inline TInt SendSlots(TInt aCode, TArgs&... aArgs) {
+  static_assert(sizeof...(TArgs) <= 4, "a request has four argument slots");
+  TInt slots[4] = {Slot(aArgs)...};
+  const TInt result = KivRequest(aCode, slots[0], slots[1], slots[2], slots[3]);
+  (CopyOut(aArgs), ...);
+  return result;
+}
+
+// The senders of the rows.
+template <typename... TArgs> inline TInt Any(TInt aCode, TArgs&&... aArgs) { return SendSlots(aCode, aArgs...); }
+
+template <typename... TArgs> inline TInt To(TInt aCode, TInt aHandle, TArgs&&... aArgs) {
+  return aHandle ? SendSlots(aCode, aHandle, aArgs...) : 0;
+}
+
+inline TInt None(TInt) { return 0; }
+
+// The request's result as the function's result type.
+template <typename R> inline R As(TInt aResult) {
+  if constexpr (std::is_pointer_v<R>) {
+    return AddressOf<std::remove_pointer_t<R>>(aResult);
+  } else if constexpr (!std::is_void_v<R>) {
+    return R(aResult);
+  }
+}
+
+}  // namespace kivrequest
+
+#define KIV_REQUEST_SLOTS(...) __VA_OPT__(, ) __VA_ARGS__
+#define KIV_DEFINE_REQUEST(aResult, aName, aSender, aCode, aParams, aSlots)              \
+  extern "C" aResult aName aParams {                                                     \
+    return kivrequest::As<aResult>(kivrequest::aSender(aCode KIV_REQUEST_SLOTS aSlots)); \
+  }
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <requestchannel.h>
 
+#include "display.h"
+
 #include "serversideconnectionprovider.h"
 #include "tavoclientsessionforserver.h"
 #include "tavoserversession.h"
@@ -41,6 +43,9 @@ TavoServer::~TavoServer() {
     }
     delete fInThreadClient;
   }
+  // A display that Java never disposed outlives the server: its poster
+  // must not reach the provider any more.
+  CDisplay::ConnectionProviderGone(fConnectionProvider);
   delete fConnectionProvider;
   // The graphics peers belong to their widgets and images.
   fGraphicsPeerArray.Reset();

@@ -9,11 +9,22 @@ TFakeJni* gCurrent = nullptr;
 
 // The functions JNI allows while an exception is pending (and those of the
 // VM, which are not the thread's).
-const std::set<std::string> KSafeWhilePending = {
-    "ExceptionCheck", "ExceptionOccurred",  "ExceptionDescribe",   "ExceptionClear",
-    "DeleteLocalRef", "DeleteGlobalRef",    "ReleaseStringChars",  "ReleaseStringUTFChars",
-    "PopLocalFrame",  "PushLocalFrame",     "DetachCurrentThread", "FatalError",
-    "GetEnv",         "AttachCurrentThread"};
+const std::set<std::string> KSafeWhilePending = {"ExceptionCheck",
+                                                 "ExceptionOccurred",
+                                                 "ExceptionDescribe",
+                                                 "ExceptionClear",
+                                                 "DeleteLocalRef",
+                                                 "DeleteGlobalRef",
+                                                 "ReleaseStringChars",
+                                                 "ReleaseStringUTFChars",
+                                                 "ReleaseIntArrayElements",
+                                                 "ReleaseByteArrayElements",
+                                                 "PopLocalFrame",
+                                                 "PushLocalFrame",
+                                                 "DetachCurrentThread",
+                                                 "FatalError",
+                                                 "GetEnv",
+                                                 "AttachCurrentThread"};
 
 // Records the call; true when the test makes it fail.
 bool Enter(const char* aName) {
@@ -22,7 +33,9 @@ bool Enter(const char* aName) {
   if (jni.iPending && !KSafeWhilePending.count(aName)) {
     ++jni.iCallsWhilePending;
   }
-  if (jni.iFail.count(aName)) {
+  const int call = ++jni.iCallCounts[aName];
+  const auto nth = jni.iFailNth.find(aName);
+  if (jni.iFail.count(aName) || (nth != jni.iFailNth.end() && nth->second == call)) {
     jni.iPending = true;
     return true;
   }
@@ -162,10 +175,34 @@ TFakeJni::TFakeJni() : iTable{}, iVmTable{} {
     *aVm = Current().Vm();
     return jint(JNI_OK);
   };
-  iTable.NewIntArray = [](JNIEnv*, jsize) { return Result<jintArray>("NewIntArray", 7); };
+  iTable.NewIntArray = [](JNIEnv*, jsize aLength) {
+    return Enter("NewIntArray") ? nullptr : Current().NewArray<jintArray>(aLength, sizeof(jint));
+  };
   iTable.SetIntArrayRegion = [](JNIEnv*, jintArray, jsize aStart, jsize, const jint* aValue) {
     Enter("SetIntArrayRegion");
     Current().iStrings.push_back(std::to_string(aStart) + "=" + std::to_string(*aValue));
+  };
+  iTable.NewByteArray = [](JNIEnv*, jsize aLength) {
+    return Enter("NewByteArray") ? nullptr : Current().NewArray<jbyteArray>(aLength, 1);
+  };
+  iTable.GetArrayLength = [](JNIEnv*, jarray aArray) {
+    Enter("GetArrayLength");
+    const auto length = Current().iArrayLengths.find(aArray);
+    return length == Current().iArrayLengths.end() ? jsize(0) : length->second;
+  };
+  iTable.GetIntArrayElements = [](JNIEnv*, jintArray aArray, jboolean*) {
+    return Enter("GetIntArrayElements") ? nullptr : reinterpret_cast<jint*>(aArray);
+  };
+  iTable.ReleaseIntArrayElements = [](JNIEnv*, jintArray, jint*, jint aMode) {
+    Enter("ReleaseIntArrayElements");
+    Current().iStrings.push_back("mode " + std::to_string(aMode));
+  };
+  iTable.GetByteArrayElements = [](JNIEnv*, jbyteArray aArray, jboolean*) {
+    return Enter("GetByteArrayElements") ? nullptr : reinterpret_cast<jbyte*>(aArray);
+  };
+  iTable.ReleaseByteArrayElements = [](JNIEnv*, jbyteArray, jbyte*, jint aMode) {
+    Enter("ReleaseByteArrayElements");
+    Current().iStrings.push_back("mode " + std::to_string(aMode));
   };
   iTable.NewObjectArray = [](JNIEnv*, jsize, jclass, jobject) { return Result<jobjectArray>("NewObjectArray", 8); };
   iTable.SetObjectArrayElement = [](JNIEnv*, jobjectArray, jsize, jobject) { Enter("SetObjectArrayElement"); };
@@ -196,6 +233,10 @@ TFakeJni& TFakeJni::Current() { return *gCurrent; }
 
 void TFakeJni::Reset() {
   iFail.clear();
+  iFailNth.clear();
+  iArrayLengths.clear();
+  iCallCounts.clear();
+  iNewArrays.clear();
   iHandler = Object(1);
   iEnvStatus = JNI_OK;
   iAttachStatus = JNI_OK;

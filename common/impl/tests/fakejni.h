@@ -8,6 +8,7 @@
 
 #include <jni.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,16 @@ struct TFakeJni {
 
   JNIEnv* Env() { return &iEnv; }
   JavaVM* Vm() { return &iVm; }
+  // An array of the elements at aElements, aLength of them.
+  template <typename TArray, typename T> TArray Array(T* aElements, jsize aLength) {
+    iArrayLengths[aElements] = aLength;
+    return reinterpret_cast<TArray>(aElements);
+  }
+  // A new array with room for its elements, kept until Reset.
+  template <typename TArray> TArray NewArray(jsize aLength, size_t aElementSize) {
+    iNewArrays.emplace_back(size_t(aLength) * aElementSize + 1);
+    return Array<TArray>(iNewArrays.back().data(), aLength);
+  }
   // A distinct object for a test to pass.
   static jobject Object(int aNumber) { return reinterpret_cast<jobject>(0x1000 + 16 * aNumber); }
 
@@ -30,7 +41,11 @@ struct TFakeJni {
   bool Called(const std::string& aName) const;
 
   // Input.
-  std::set<std::string> iFail;   // functions that fail
+  std::set<std::string> iFail;          // functions that fail
+  std::map<std::string, int> iFailNth;  // a function whose n-th call (from 1) fails
+  // The arrays a test passes: their elements stand at the array's own
+  // address; the lengths GetArrayLength answers.
+  std::map<const void*, jsize> iArrayLengths;
   jobject iHandler = Object(1);  // the error handler field's value
   jint iEnvStatus = JNI_OK;      // what GetEnv answers
   jint iAttachStatus = JNI_OK;
@@ -38,6 +53,8 @@ struct TFakeJni {
   jobject iObjectResult = nullptr;
   // Output.
   std::vector<std::string> iCalls;
+  std::map<std::string, int> iCallCounts;
+  std::vector<std::vector<char>> iNewArrays;
   int iCallsWhilePending = 0;
   bool iPending = false;
   std::vector<std::string> iStrings;  // the texts of NewString and NewStringUTF

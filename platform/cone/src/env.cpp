@@ -52,7 +52,13 @@ private:
 };
 
 CCoeEnv::CCoeEnv()
-    : iAppUi(nullptr), iRootWin(iWsSession), iScreen(nullptr), iSystemGc(nullptr), iEvents(nullptr), iRedraws(nullptr) {
+    : iAppUi(nullptr),
+      iRootWin(iWsSession),
+      iScreen(nullptr),
+      iSystemGc(nullptr),
+      iEvents(nullptr),
+      iRedraws(nullptr),
+      iResourceFiles(nullptr) {
   gCoeEnv = this;
 }
 
@@ -60,16 +66,19 @@ CCoeEnv::~CCoeEnv() {
   delete iDefaultFontProvider;
   delete iEvents;
   delete iRedraws;
+  DeleteResourceFiles();
   delete iSystemGc;
   delete iScreen;
   iRootWin.Close();
   iWsSession.Close();
+  iFsSession.Close();
   if (gCoeEnv == this) gCoeEnv = nullptr;
 }
 
 CCoeEnv* CCoeEnv::Static() { return gCoeEnv; }
 
 void CCoeEnv::ConstructL() {
+  User::LeaveIfError(iFsSession.Connect());
   User::LeaveIfError(iWsSession.Connect());
   User::LeaveIfError(iRootWin.Construct(0));
   iScreen = new (ELeave) CWsScreenDevice(iWsSession);

@@ -238,6 +238,17 @@ TEST_F(ControlEnvironment, KeysGoDownTheStackUntilConsumed) {
   EXPECT_EQ(Take(), "low:key1,97 later:key1,97");  // a deleted control leaves the stack
 }
 
+// A simulated key of the environment does not wait for the scheduler.
+TEST_F(ControlEnvironment, ASimulatedKeyReachesTheStackAtOnce) {
+  CTestControl control("c");
+  iAppUi->AddToStackL(&control, 0);
+  const TKeyEvent key = {0, 0x41, 0, 0};
+  iEnv->SimulateKeyEventL(key, EEventKeyDown);
+  EXPECT_EQ(Take(), "c:key3,0");
+  RunReady();
+  EXPECT_EQ(Take(), "");
+}
+
 // Window a at (20, 20); its component shares the window at (10, 0).
 TEST_F(ControlEnvironment, PenReachesTheWindowThenTheComponentUnderIt) {
   CTestControl container("c");

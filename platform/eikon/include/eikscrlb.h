@@ -67,7 +67,8 @@ public:
                   TInt aScrollBarFlags = 0);
   // The length along the orientation; the breadth is the default one.
   void SetLengthL(TInt aLength);
-  // The model is copied.
+  // The model is copied; Model() points at the bar's copy while the bar
+  // lives. The thumb position is kept within [0, scroll span].
   void SetModelL(const TEikScrollBarModel* aModel);
   const TEikScrollBarModel* Model() const { return &iModel; }
   TInt ThumbPosition() const { return iModel.iThumbPosition; }

@@ -5,13 +5,31 @@ namespace {
 
 CEikonEnv* gEikonEnv = nullptr;
 
-const TRgb KLogicalColors[ENumberOfLogicalColors] = {
-    KRgbWhite,       KRgbBlack,                // window
-    KRgbWhite,       KRgbBlack,                // control
-    KRgbGray,        KRgbBlack,                // surround
-    TRgb(0, 0, 128), KRgbWhite,                // highlight
-    KRgbGray,        KRgbDarkGray,             // dimmed
-    KRgbGray,        KRgbDarkGray, KRgbBlack,  // scroll bar shaft, thumb, arrows
+// The colours of the logical colours that have one; the others read black.
+const struct {
+  TLogicalColor iLogicalColor;
+  TRgb iColor;
+} KLogicalColors[] = {
+    {EColorWindowBackground, KRgbWhite},
+    {EColorWindowText, KRgbBlack},
+    {EColorControlBackground, KRgbWhite},
+    {EColorControlText, KRgbBlack},
+    {EColorControlSurroundBackground, KRgbGray},
+    {EColorControlSurroundText, KRgbBlack},
+    {EColorControlHighlightBackground, TRgb(0, 0, 128)},
+    {EColorControlHighlightText, KRgbWhite},
+    {EColorControlDimmedBackground, KRgbGray},
+    {EColorControlDimmedText, KRgbDarkGray},
+    {EColorMenubarBackground, TRgb(221, 221, 238)},
+    {EColorMenubarText, TRgb(0, 0, 64)},
+    {EColorButtonFaceClear, TRgb(204, 204, 204)},
+    {EColorButtonFaceSet, TRgb(153, 153, 153)},
+    {EColorButtonText, KRgbBlack},
+    {EColorScrollBarShaft, KRgbGray},
+    {EColorScrollButtonIcon, KRgbBlack},
+    {EColorScrollThumbEdge, KRgbDarkGray},
+    {EColorLabelText, TRgb(32, 32, 32)},
+    {EColorLabelTextEmphasis, TRgb(128, 0, 0)},
 };
 
 }  // namespace
@@ -25,5 +43,8 @@ CEikonEnv::~CEikonEnv() {
 CEikonEnv* CEikonEnv::Static() { return gEikonEnv; }
 
 TRgb CEikonEnv::Color(TLogicalColor aLogicalColor) const {
-  return aLogicalColor >= 0 && aLogicalColor < ENumberOfLogicalColors ? KLogicalColors[aLogicalColor] : KRgbBlack;
+  for (const auto& entry : KLogicalColors) {
+    if (entry.iLogicalColor == aLogicalColor) return entry.iColor;
+  }
+  return KRgbBlack;
 }

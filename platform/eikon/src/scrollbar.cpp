@@ -35,14 +35,16 @@ void CEikScrollBar::SetLengthL(TInt aLength) {
   SetSize(iOrientation == EVertical ? TSize(KBreadth, aLength) : TSize(aLength, KBreadth));
 }
 
+// The thumb stays in [0, scroll span], whatever it is given.
 void CEikScrollBar::SetModelL(const TEikScrollBarModel* aModel) {
   if (!aModel) return;
   iModel = *aModel;
+  iModel.iThumbPosition = std::clamp(iModel.iThumbPosition, 0, std::max(iModel.iScrollSpan, 0));
   DrawDeferred();
 }
 
 void CEikScrollBar::SetModelThumbPosition(TInt aThumbPos) {
-  iModel.iThumbPosition = aThumbPos;
+  iModel.iThumbPosition = std::clamp(aThumbPos, 0, std::max(iModel.iScrollSpan, 0));
   DrawDeferred();
 }
 

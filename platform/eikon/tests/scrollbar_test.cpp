@@ -144,6 +144,30 @@ TEST_F(UikonTest, BarSharesItsParentsWindowAndKeepsItsOwnModel) {
   EXPECT_EQ(*bar.Model(), TEikScrollBarModel(100, 10, 5));
 }
 
+// Whatever the thumb position given, the bar keeps it within the span.
+TEST_F(UikonTest, ThumbPositionStaysWithinTheSpan) {
+  CEikScrollBar bar;
+  bar.ConstructL(this, nullptr, CEikScrollBar::EVertical, 50);
+  EXPECT_TRUE(bar.OwnsWindow());  // no parent: a window of its own
+  const struct {
+    TEikScrollBarModel iModel;
+    TInt iThumbPosition;  // set afterwards
+    TInt iFromModel;
+    TInt iKept;
+  } rows[] = {
+      {TEikScrollBarModel(100, 10, -20), 95, 0, 95},      {TEikScrollBarModel(100, 10, 150), 101, 100, 100},
+      {TEikScrollBarModel(100, 10, 40), KMinTInt, 40, 0}, {TEikScrollBarModel(0, 0, 5), 5, 0, 0},
+      {TEikScrollBarModel(-5, 0, 5), KMaxTInt, 0, 0},
+  };
+  for (const auto& row : rows) {
+    bar.SetModelL(&row.iModel);
+    EXPECT_EQ(bar.ThumbPosition(), row.iFromModel) << row.iModel.iScrollSpan;
+    bar.SetModelThumbPosition(row.iThumbPosition);
+    EXPECT_EQ(bar.ThumbPosition(), row.iKept) << row.iModel.iScrollSpan;
+    EXPECT_EQ(bar.Model()->iThumbPosition, row.iKept);
+  }
+}
+
 TEST_F(UikonTest, BarDrawsShaftArrowsAndThumb) {
   CEikScrollBar bar;
   bar.ConstructL(this, iParentControl, CEikScrollBar::EVertical, 100);
@@ -180,6 +204,8 @@ TEST_F(UikonTest, SystemColours) {
   EXPECT_EQ(iEnv->Color(EColorControlBackground), KRgbWhite);
   EXPECT_EQ(iEnv->Color(EColorControlText), KRgbBlack);
   EXPECT_EQ(iEnv->Color(TLogicalColor(-1)), KRgbBlack);
+  EXPECT_EQ(iEnv->Color(TLogicalColor(10)), KRgbBlack);  // a number between the listed ones
+  EXPECT_EQ(iEnv->Color(EColorLabelTextEmphasis), TRgb(128, 0, 0));
 }
 
 }  // namespace

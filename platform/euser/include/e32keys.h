@@ -3,6 +3,7 @@
 #define E32KEYS_H
 
 enum TKeyCode {
+  EKeyEnter = 0x0D,
   EKeyHome = 0xF802,
   EKeyEnd = 0xF803,
   EKeyPageUp = 0xF804,

@@ -39,6 +39,11 @@ TAny* RArrayBase::At(TInt aIndex) const {
   return iStore.Entry(aIndex);
 }
 
+TInt RArrayBase::Insert(const TAny* aEntry, TInt aPos) {
+  if (aPos < 0 || aPos > Count()) PanicUser(EArrayInsertOutOfRange);
+  return iStore.Insert(aPos, aEntry);
+}
+
 void RArrayBase::Remove(TInt aIndex) {
   At(aIndex);
   iStore.Delete(aIndex, 1);

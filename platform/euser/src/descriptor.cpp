@@ -197,6 +197,22 @@ template <class T> void TDesT<T>::AppendFormatList(const TDesCType& aFormat, va_
   FormatList<T>(append, aFormat, aList);
 }
 
+template <class T>
+void TDesT<T>::AppendFormatList(const TDesCType& aFormat, va_list aList,
+                                typename TDesFamily<T>::TOverflow* aOverflowHandler) {
+  TBool overflowed = EFalse;
+  auto append = [this, aOverflowHandler, &overflowed](const T* aText, TInt aLength) {
+    if (overflowed) return;
+    const TInt room = iMaxLength - this->Length();
+    Append(aText, aLength < room ? aLength : room);
+    if (aLength > room) {
+      overflowed = ETrue;
+      if (aOverflowHandler) aOverflowHandler->Overflow(static_cast<typename TDesFamily<T>::TDes&>(*this));
+    }
+  };
+  FormatList<T>(append, aFormat, aList);
+}
+
 template <class T> TPtrCT<T>::TPtrCT() : TDesCType(EPtrC, 0), iPtr(KNoText<T>) {}
 
 template <class T> TPtrCT<T>::TPtrCT(const T* aText) : TDesCType(EPtrC, TextLength(aText)), iPtr(aText) {}

@@ -9,6 +9,7 @@ enum TUserPanic {
   EDes8PosOutOfRange = 22,
   EDes8Overflow = 23,
   EArrayIndexOutOfRange = 130,
+  EArrayInsertOutOfRange = 131,
   ELeaveWithoutTrap = 175,
 };
 

@@ -204,6 +204,41 @@ TEST(Descriptor, FormatOfEightBitDescriptors) {
   EXPECT_EQ(Str(buf), "key=v (3)");
 }
 
+// Text that does not fit is cut off; the handler hears of it once.
+struct TCountingOverflow : public TDes16Overflow {
+  void Overflow(TDes16& aDes) override {
+    ++iCalls;
+    iLengthSeen = aDes.Length();
+  }
+  TInt iCalls = 0;
+  TInt iLengthSeen = -1;
+};
+
+void AppendFormat(TDes16& aDes, TDes16Overflow* aOverflow, const TDesC16& aFormat, ...) {
+  va_list list;
+  va_start(list, aFormat);
+  aDes.AppendFormatList(aFormat, list, aOverflow);
+  va_end(list);
+}
+
+TEST(Descriptor, FormatWithAnOverflowHandlerCutsOff) {
+  _LIT(KLong, "%S and %d more");
+  _LIT(KName, "abcdefgh");
+  TBuf<10> buf(u"12");
+  TCountingOverflow overflow;
+  AppendFormat(buf, &overflow, KLong, &KName, 42);
+  EXPECT_EQ(Str(buf), u"12abcdefgh");
+  EXPECT_EQ(overflow.iCalls, 1);
+  EXPECT_EQ(overflow.iLengthSeen, 10);
+  TBuf<4> small;
+  AppendFormat(small, nullptr, KLong, &KName, 1);
+  EXPECT_EQ(Str(small), u"abcd");
+  TBuf<32> fits;
+  AppendFormat(fits, &overflow, KLong, &KName, 3);
+  EXPECT_EQ(Str(fits), u"abcdefgh and 3 more");
+  EXPECT_EQ(overflow.iCalls, 1);
+}
+
 TEST(Descriptor, LiteralsAreDescriptors) {
   _LIT(KWide, "wide");
   _LIT8(KNarrow, "narrow");

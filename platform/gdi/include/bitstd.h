@@ -6,6 +6,9 @@
 #include <fbs.h>
 
 class CFbsBitmapDevice;
+namespace gdi {
+class TPainter;
+}
 
 class CFbsBitGc : public CBitmapContext {
 public:
@@ -15,6 +18,8 @@ public:
   // Draws into aBitmap (kept by the caller) with the origin and clipping
   // reset.
   void ActivateBitmap(CFbsBitmap* aBitmap);
+  // The device given to the last Activate; null before any.
+  CFbsBitmapDevice* Device() const { return iDevice; }
 
   void SetOrigin(const TPoint& aPos = TPoint(0, 0)) override;
   void SetClippingRect(const TRect& aRect) override;
@@ -23,7 +28,18 @@ public:
   void SetPenStyle(TPenStyle aStyle) override { iPenStyle = aStyle; }
   void SetBrushColor(const TRgb& aColor) override { iBrushColor = aColor; }
   void SetBrushStyle(TBrushStyle aStyle) override { iBrushStyle = aStyle; }
+  void SetPenSize(const TSize& aSize) override;
+  void SetDrawMode(TDrawMode aDrawMode) override { iDrawMode = aDrawMode; }
+  void UseFont(const CFont* aFont) override { iFont = aFont; }
+  void DiscardFont() override { iFont = nullptr; }
+  void DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) override;
+  void DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) override;
+  void DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule = EAlternate) override;
   void DrawRect(const TRect& aRect) override;
+  void DrawEllipse(const TRect& aRect) override;
+  void DrawRoundRect(const TRect& aRect, const TSize& aCornerSize) override;
+  void DrawArc(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) override;
+  void DrawPie(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) override;
   void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) override;
   void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) override;
   void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
@@ -34,15 +50,31 @@ public:
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
   void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
                     TBool aInvertMask) override;
+  void CopyRect(const TPoint& aOffset, const TRect& aRect) override;
 
   // The context's own limit besides the clipping rectangle, in target
   // pixels: the window graphics context keeps drawing inside the area
   // being redrawn.
   void SetDrawLimit(const TRect& aRect);
 
-private:
+protected:
   CFbsBitGc();
+
+private:
+  enum TShapeKind { EShapeClosed, EShapeArc, EShapePie };
   void Reset();
+  // The target pixels the context may paint at all.
+  TRect Drawable() const;
+  // A closed shape (an ellipse, or a rounded rectangle with corners of
+  // aCornerSize), an arc of its outline or a pie of it.
+  void DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, const TSize& aCornerSize, const TPoint& aStart,
+                 const TPoint& aEnd);
+  // The pen's lines through the points, closed back to the first or with
+  // the last point painted; aStep counts the pixels for the dash pattern.
+  void Lines(gdi::TPainter& aPainter, const TPoint* aPointList, TInt aNumPoints, TBool aClosed) const;
+  void Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const;
+  TBool PenVisible() const { return iPenStyle != ENullPen; }
+  TSize PenSize() const;
   // The target pixels that a rectangle in context coordinates may touch.
   TRect Visible(const TRect& aRect) const;
   void Fill(const TRect& aRect, const TRgb& aColor);
@@ -50,6 +82,7 @@ private:
              TBool aInvertMask);
 
   CFbsBitmap* iTarget;
+  CFbsBitmapDevice* iDevice = nullptr;
   TPoint iOrigin;
   TRect iClip;  // in target pixels
   TBool iClipping;
@@ -58,6 +91,9 @@ private:
   TPenStyle iPenStyle;
   TRgb iBrushColor;
   TBrushStyle iBrushStyle;
+  TSize iPenSize;
+  TDrawMode iDrawMode;
+  const CFont* iFont;
 };
 
 #endif

@@ -28,26 +28,51 @@ public:
   TBool operator==(const TRgb& aColor) const { return iValue == aColor.iValue; }
   TBool operator!=(const TRgb& aColor) const { return iValue != aColor.iValue; }
 
-  // The colour in the pixel formats of the display modes, and back.
-  TInt Gray2() const { return Gray256() >> 7; }
-  TInt Gray4() const { return Gray256() >> 6; }
-  TInt Gray16() const { return Gray256() >> 4; }
-  // Luminance weighted 2:5:1 for red, green and blue.
+  // The colour in the pixel formats of the display modes, and back. Each
+  // conversion to an index takes the nearest colour of the mode (the lower
+  // index on a tie), so that every index converts back to itself.
+  // Gray levels weigh red, green and blue 2:5:1.
+  TInt Gray2() const { return Gray256() >= 128 ? 1 : 0; }
+  TInt Gray4() const { return (Gray256() + 42) / 85; }
+  TInt Gray16() const { return (Gray256() + 8) / 17; }
   TInt Gray256() const { return (2 * Red() + 5 * Green() + Blue()) / 8; }
-  TInt Color64K() const { return (Red() >> 3) << 11 | (Green() >> 2) << 5 | Blue() >> 3; }
+  TInt Color16() const;
+  TInt Color256() const;
+  // 0x0RGB, four bits a channel.
+  TInt Color4K() const;
+  // 5:6:5.
+  TInt Color64K() const;
   TUint32 Color16M() const { return iValue & 0xFFFFFF; }
   TUint32 Color16MU() const { return iValue | 0xFF000000u; }
   TUint32 Color16MA() const { return iValue; }
-  static TRgb Gray2(TInt aGray) { return Gray256(aGray ? 255 : 0); }
+  static TRgb Gray2(TInt aGray) { return Gray256(aGray & 1 ? 255 : 0); }
   static TRgb Gray4(TInt aGray) { return Gray256((aGray & 3) * 85); }
   static TRgb Gray16(TInt aGray) { return Gray256((aGray & 15) * 17); }
   static TRgb Gray256(TInt aGray) { return TRgb(aGray, aGray, aGray); }
+  // Indices beyond the table wrap around.
+  static TRgb Color16(TInt aColor16);
+  static TRgb Color256(TInt aColor256);
+  static TRgb Color4K(TInt aColor4K);
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
+  // The 256-colour palette, so far a 6x6x6 cube of the levels 0, 51, ...,
+  // 255, red counting fastest, in entries 0 to 215; the rest are black.
+  static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }
+  // The indexed colour modes: the index of the nearest palette colour, and
+  // the colour of an index (taken modulo the palette size).
+  TInt Color16() const;
+  TInt Color256() const;
+  static TRgb Color16(TInt aIndex);
+  static TRgb Color256(TInt aIndex);
+  // 4 bits each of red, green and blue as 0xRGB.
+  TInt Color4K() const { return (Red() >> 4) << 8 | (Green() >> 4) << 4 | Blue() >> 4; }
+  static TRgb Color4K(TInt aColor4K) {
+    return TRgb(((aColor4K >> 8) & 15) * 17, ((aColor4K >> 4) & 15) * 17, (aColor4K & 15) * 17);
+  }
 
 private:
   TUint32 iValue;
@@ -286,12 +311,23 @@ private:
 };
 
 class CFbsBitmap;
+class CFont;
 
-// Drawing state and primitives common to every graphics context.
+// Drawing state and primitives common to every graphics context. Points
+// name pixels by their top-left corners; a pixel's centre is half a pixel
+// further. Coordinates and sizes may be any 32-bit values: the context cuts
+// a primitive to what it may paint before stepping through it.
 class CGraphicsContext : public CBase {
 public:
   enum TBrushStyle { ENullBrush, ESolidBrush };
-  enum TPenStyle { ENullPen, ESolidPen };
+  // The dashed styles repeat fixed patterns along a line, each element as
+  // long as the pen is wide.
+  enum TPenStyle { ENullPen, ESolidPen, EDottedPen, EDashedPen, EDotDashPen, EDotDotDashPen };
+  // XOR flips the bits of each painted pixel's value by the colour's value
+  // in the target's mode, once per primitive, however often the primitive
+  // covers the pixel.
+  enum TDrawMode { EDrawModePEN, EDrawModeXOR };
+  enum TFillRule { EAlternate, EWinding };
 
   virtual void SetOrigin(const TPoint& aPos = TPoint(0, 0)) = 0;
   virtual void SetClippingRect(const TRect& aRect) = 0;
@@ -300,9 +336,39 @@ public:
   virtual void SetPenStyle(TPenStyle aStyle) = 0;
   virtual void SetBrushColor(const TRgb& aColor) = 0;
   virtual void SetBrushStyle(TBrushStyle aStyle) = 0;
-  // The outline with the pen, the inside with the brush; with a null pen
+  // A size below 1 counts as 1.
+  virtual void SetPenSize(const TSize& aSize) = 0;
+  virtual void SetDrawMode(TDrawMode aDrawMode) = 0;
+  // The font of text drawing, kept until DiscardFont or the next UseFont.
+  virtual void UseFont(const CFont* aFont) = 0;
+  virtual void DiscardFont() = 0;
+
+  // Bresenham's pixels from aPoint1 up to, not including, aPoint2; a wider
+  // pen lays its ellipse along the segment, both ends included.
+  virtual void DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) = 0;
+  // Lines through the points; each vertex is painted once, the last too.
+  virtual void DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) = 0;
+  // The brush fills the pixels whose centres lie inside, the pen draws the
+  // closed outline.
+  virtual void DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule = EAlternate) = 0;
+  // Closed shapes: the pen paints the pixels of the shape that a pen laid on
+  // them would reach out of it (for a 1-pixel pen, those with a neighbour
+  // outside), the brush the rest.
+  // The outline on the rectangle's edge rows and columns; with a null pen
   // the brush fills exactly the rectangle.
   virtual void DrawRect(const TRect& aRect) = 0;
+  // The pixels whose centres lie inside the ellipse inscribed in aRect.
+  virtual void DrawEllipse(const TRect& aRect) = 0;
+  // A rectangle whose corners are quarters of ellipses of aCornerSize (the
+  // corner ellipses' diameters), held within the rectangle's size.
+  virtual void DrawRoundRect(const TRect& aRect, const TSize& aCornerSize) = 0;
+  // The part of the ellipse's outline that runs counter-clockwise from the
+  // ray from the centre through aStart to the ray through aEnd, both ends
+  // drawn; equal rays draw the whole outline.
+  virtual void DrawArc(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) = 0;
+  // The same sector filled with the brush, outlined by the arc and the two
+  // radii.
+  virtual void DrawPie(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) = 0;
   // The bitmap, or its source rectangle, scaled into the destination.
   virtual void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) = 0;
   virtual void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) = 0;
@@ -323,6 +389,9 @@ public:
   virtual void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) = 0;
   virtual void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect,
                             const CFbsBitmap* aMask, TBool aInvertMask) = 0;
+  // Copies aRect to aRect moved by aOffset; overlapping areas come out as
+  // if copied through a buffer. Only the destination is clipped.
+  virtual void CopyRect(const TPoint& aOffset, const TRect& aRect) = 0;
 };
 
 class CGraphicsDevice : public CBase, public MGraphicsDeviceMap {
@@ -348,5 +417,14 @@ public:
 };
 
 class CBitmapDevice : public CGraphicsDevice {};
+
+// A font, so far as far as text is measured: widths of texts and the
+// height of a line, in pixels.
+class CFont : public CBase {
+public:
+  virtual TInt TextWidthInPixels(const TDesC16& aText) const = 0;
+  virtual TInt HeightInPixels() const = 0;
+  virtual TInt AscentInPixels() const = 0;
+};
 
 #endif

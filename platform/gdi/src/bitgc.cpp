@@ -2,9 +2,13 @@
 #include <bitdev.h>
 #include <bitstd.h>
 
-#include "pixels.h"
+#include "raster.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,7 +45,7 @@ void BlendPixel(CFbsBitmap& aTarget, TInt aX, TInt aY, const TRgb& aSource, TInt
 
 }  // namespace
 
-CFbsBitGc::CFbsBitGc() : iTarget(nullptr) { Reset(); }
+CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
 
 CFbsBitGc* CFbsBitGc::NewL() { return new (ELeave) CFbsBitGc; }
 
@@ -54,9 +58,14 @@ void CFbsBitGc::Reset() {
   iPenStyle = ESolidPen;
   iBrushColor = KRgbWhite;
   iBrushStyle = ENullBrush;
+  iPenSize = TSize(1, 1);
+  iDrawMode = EDrawModePEN;
 }
 
-void CFbsBitGc::Activate(CFbsBitmapDevice* aDevice) { ActivateBitmap(aDevice->Bitmap()); }
+void CFbsBitGc::Activate(CFbsBitmapDevice* aDevice) {
+  ActivateBitmap(aDevice->Bitmap());
+  iDevice = aDevice;
+}
 
 void CFbsBitGc::ActivateBitmap(CFbsBitmap* aBitmap) {
   iTarget = aBitmap;
@@ -106,20 +115,236 @@ void CFbsBitGc::Clear() {
 
 void CFbsBitGc::Clear(const TRect& aRect) { Fill(Visible(aRect), iBrushColor); }
 
-void CFbsBitGc::DrawRect(const TRect& aRect) {
-  if (aRect.IsEmpty()) return;
-  TRect inside = aRect;
-  if (iPenStyle == ESolidPen) {
-    const TRect edges[] = {
-        TRect(aRect.iTl.iX, aRect.iTl.iY, aRect.iBr.iX, aRect.iTl.iY + 1),
-        TRect(aRect.iTl.iX, aRect.iBr.iY - 1, aRect.iBr.iX, aRect.iBr.iY),
-        TRect(aRect.iTl.iX, aRect.iTl.iY, aRect.iTl.iX + 1, aRect.iBr.iY),
-        TRect(aRect.iBr.iX - 1, aRect.iTl.iY, aRect.iBr.iX, aRect.iBr.iY),
-    };
-    for (const TRect& edge : edges) Fill(Visible(edge), iPenColor);
-    inside = TRect(aRect.iTl.iX + 1, aRect.iTl.iY + 1, aRect.iBr.iX - 1, aRect.iBr.iY - 1);
+void CFbsBitGc::SetPenSize(const TSize& aSize) {
+  iPenSize = TSize(aSize.iWidth < 1 ? 1 : aSize.iWidth, aSize.iHeight < 1 ? 1 : aSize.iHeight);
+}
+
+TSize CFbsBitGc::PenSize() const { return iPenSize; }
+
+TRect CFbsBitGc::Drawable() const {
+  if (!iTarget || !iTarget->DataAddress()) return TRect();
+  return Visible(Moved(TRect(iTarget->SizeInPixels()), TPoint(-iOrigin.iX, -iOrigin.iY)));
+}
+
+namespace {
+
+// A rectangle of the context in target pixels.
+gdi::TBox InTarget(const TRect& aRect, const TPoint& aOrigin) {
+  return {TInt64(aRect.iTl.iX) + aOrigin.iX, TInt64(aRect.iTl.iY) + aOrigin.iY, TInt64(aRect.iBr.iX) + aOrigin.iX,
+          TInt64(aRect.iBr.iY) + aOrigin.iY};
+}
+
+// The box grown on every side by a pen's reach.
+gdi::TBox Grown(const gdi::TBox& aBox, const TSize& aPen) {
+  const TInt64 reach = TInt64(aPen.iWidth > aPen.iHeight ? aPen.iWidth : aPen.iHeight) + 1;
+  return {aBox.iL - reach, aBox.iT - reach, aBox.iR + reach, aBox.iB + reach};
+}
+
+// Where a pixel of a closed outline lies along it, for the dash pattern:
+// its direction from the centre as a share of the outline's length.
+TInt64 OutlineStep(const gdi::TBox& aBox, TInt64 aX, TInt64 aY) {
+  const double a = double(aBox.iR - aBox.iL) / 2, b = double(aBox.iB - aBox.iT) / 2;
+  const double angle =
+      std::atan2(double(aBox.iT + aBox.iB) / 2 - (double(aY) + 0.5), double(aX) + 0.5 - double(aBox.iL + aBox.iR) / 2);
+  const double turn = angle < 0 ? angle / (2 * M_PI) + 1 : angle / (2 * M_PI);
+  const double perimeter = M_PI * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
+  return TInt64(turn * perimeter);
+}
+
+}  // namespace
+
+void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const {
+  const TInt64 x1 = TInt64(aFrom.iX) + iOrigin.iX, y1 = TInt64(aFrom.iY) + iOrigin.iY;
+  const TInt64 x2 = TInt64(aTo.iX) + iOrigin.iX, y2 = TInt64(aTo.iY) + iOrigin.iY;
+  const TInt64 steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  const gdi::TDash dash(iPenStyle, iPenSize.iWidth);
+  if (iPenSize.iWidth == 1 && iPenSize.iHeight == 1) {
+    const TInt64 first = aStep;
+    if (dash.Solid() && !aPainter.Xor() && iTarget->DisplayMode() == EColor64K) {
+      // The screen's format, written straight.
+      const TUint16 value = TUint16(aPainter.Value(gdi::TPainter::EPen));
+      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64) {
+        reinterpret_cast<TUint16*>(gdi::Row(*iTarget, TInt(aY)))[aX] = value;
+      });
+    } else {
+      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64 aK) {
+        if (dash.On(first + aK)) aPainter.PlotInside(gdi::TPainter::EPen, aX, aY);
+      });
+    }
+  } else if (dash.Solid()) {
+    gdi::WideSegment(aPainter, gdi::TPainter::EPen, x1, y1, x2, y2, iPenSize.iWidth, iPenSize.iHeight);
+  } else if (steps > 0) {
+    // Each painted element of the pattern as a wide segment of its own;
+    // only the elements near the painted area are visited.
+    const gdi::TBox& area = aPainter.Area();
+    const TInt64 reach = std::max(iPenSize.iWidth, iPenSize.iHeight) + 1;
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const TInt64 a1 = xMajor ? x1 : y1, a2 = xMajor ? x2 : y2;
+    const TInt64 lo = (xMajor ? area.iL : area.iT) - reach, hi = (xMajor ? area.iR : area.iB) + reach;
+    TInt64 kFirst = a2 > a1 ? lo - a1 : a1 - hi, kLast = a2 > a1 ? hi - a1 : a1 - lo;
+    kFirst = std::max<TInt64>(kFirst, 0);
+    kLast = std::min(kLast, steps);
+    const TInt64 unit = dash.Unit();
+    for (TInt64 cell = kFirst / unit; cell * unit < kLast; ++cell) {
+      if (!dash.On(aStep + cell * unit)) continue;
+      const TInt64 k0 = cell * unit, k1 = std::min(steps, k0 + unit - 1);
+      auto at = [&](TInt64 aK, TInt64 aFromValue, TInt64 aToValue) {
+        return aFromValue + TInt64(std::llround(double(aToValue - aFromValue) * double(aK) / double(steps)));
+      };
+      gdi::WideSegment(aPainter, gdi::TPainter::EPen, at(k0, x1, x2), at(k0, y1, y2), at(k1, x1, x2), at(k1, y1, y2),
+                       iPenSize.iWidth, iPenSize.iHeight);
+    }
   }
-  if (iBrushStyle == ESolidBrush && !inside.IsEmpty()) Fill(Visible(inside), iBrushColor);
+  aStep += steps;
+}
+
+void CFbsBitGc::Lines(gdi::TPainter& aPainter, const TPoint* aPointList, TInt aNumPoints, TBool aClosed) const {
+  TInt64 step = 0;
+  for (TInt i = 0; i + 1 < aNumPoints; ++i) Segment(aPainter, aPointList[i], aPointList[i + 1], step);
+  if (aClosed && aNumPoints > 1) {
+    Segment(aPainter, aPointList[aNumPoints - 1], aPointList[0], step);
+  } else if (iPenSize.iWidth == 1 && iPenSize.iHeight == 1) {
+    const gdi::TDash dash(iPenStyle, 1);
+    const TPoint& last = aPointList[aNumPoints - 1];
+    if (dash.On(step)) aPainter.Plot(gdi::TPainter::EPen, TInt64(last.iX) + iOrigin.iX, TInt64(last.iY) + iOrigin.iY);
+  } else if (aNumPoints == 1) {
+    Segment(aPainter, aPointList[0], aPointList[0], step);
+  }
+}
+
+namespace {
+
+// The points' bounding box in target pixels, one pixel beyond the last.
+gdi::TBox PointsBox(const TPoint* aPointList, TInt aNumPoints, const TPoint& aOrigin) {
+  gdi::TBox box = {KMaxTInt, KMaxTInt, KMinTInt, KMinTInt};
+  for (TInt i = 0; i < aNumPoints; ++i) {
+    box.iL = std::min<TInt64>(box.iL, aPointList[i].iX);
+    box.iT = std::min<TInt64>(box.iT, aPointList[i].iY);
+    box.iR = std::max<TInt64>(box.iR, TInt64(aPointList[i].iX) + 1);
+    box.iB = std::max<TInt64>(box.iB, TInt64(aPointList[i].iY) + 1);
+  }
+  return {box.iL + aOrigin.iX, box.iT + aOrigin.iY, box.iR + aOrigin.iX, box.iB + aOrigin.iY};
+}
+
+}  // namespace
+
+void CFbsBitGc::DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) {
+  const TPoint points[] = {aPoint1, aPoint2};
+  if (!PenVisible() || !iTarget) return;
+  const TRect drawable = Drawable();
+  gdi::TPainter painter(*iTarget, drawable, Grown(PointsBox(points, 2, iOrigin), iPenSize), iDrawMode == EDrawModeXOR,
+                        iPenColor, iBrushColor);
+  TInt64 step = 0;
+  Segment(painter, aPoint1, aPoint2, step);
+  painter.Flush();
+}
+
+void CFbsBitGc::DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) {
+  if (!aPointList || aNumPoints <= 0 || !PenVisible() || !iTarget) return;
+  gdi::TPainter painter(*iTarget, Drawable(), Grown(PointsBox(aPointList, aNumPoints, iOrigin), iPenSize),
+                        iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  Lines(painter, aPointList, aNumPoints, EFalse);
+  painter.Flush();
+}
+
+void CFbsBitGc::DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule) {
+  if (!aPointList || aNumPoints <= 0 || !iTarget) return;
+  gdi::TPainter painter(*iTarget, Drawable(), Grown(PointsBox(aPointList, aNumPoints, iOrigin), iPenSize),
+                        iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (iBrushStyle == ESolidBrush) {
+    std::vector<TInt64> points(size_t(aNumPoints) * 2);
+    for (TInt i = 0; i < aNumPoints; ++i) {
+      points[2 * i] = TInt64(aPointList[i].iX) + iOrigin.iX;
+      points[2 * i + 1] = TInt64(aPointList[i].iY) + iOrigin.iY;
+    }
+    gdi::FillPolygon(painter, gdi::TPainter::EBrush, points, aFillRule == EWinding);
+  }
+  if (PenVisible()) Lines(painter, aPointList, aNumPoints, ETrue);
+  painter.Flush();
+}
+
+void CFbsBitGc::DrawRect(const TRect& aRect) { DrawShape(aRect, EShapeClosed, EFalse, TSize(), TPoint(), TPoint()); }
+
+void CFbsBitGc::DrawEllipse(const TRect& aRect) { DrawShape(aRect, EShapeClosed, ETrue, TSize(), TPoint(), TPoint()); }
+
+void CFbsBitGc::DrawRoundRect(const TRect& aRect, const TSize& aCornerSize) {
+  DrawShape(aRect, EShapeClosed, EFalse, aCornerSize, TPoint(), TPoint());
+}
+
+void CFbsBitGc::DrawArc(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) {
+  DrawShape(aRect, EShapeArc, ETrue, TSize(), aStart, aEnd);
+}
+
+void CFbsBitGc::DrawPie(const TRect& aRect, const TPoint& aStart, const TPoint& aEnd) {
+  DrawShape(aRect, EShapePie, ETrue, TSize(), aStart, aEnd);
+}
+
+// Row by row over the painted rows only: the outline's pixels are the
+// shape's row less its inside, at most two spans.
+void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, const TSize& aCornerSize,
+                          const TPoint& aStart, const TPoint& aEnd) {
+  if (!iTarget) return;
+  const gdi::TBox box = InTarget(aRect, iOrigin);
+  if (box.IsEmpty()) return;
+  const TBool pen = PenVisible();
+  const TBool brush = iBrushStyle == ESolidBrush && aKind != EShapeArc;
+  if (!pen && !brush) return;
+  gdi::TPainter painter(*iTarget, Drawable(), box, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (painter.IsEmpty()) return;
+  const gdi::TEllipseShape ellipse(box);
+  const gdi::TRoundRectShape roundRect(box, aCornerSize.iWidth, aCornerSize.iHeight);
+  const gdi::TRowShape& shape = aEllipse ? static_cast<const gdi::TRowShape&>(ellipse) : roundRect;
+  const TBool sector = aKind != EShapeClosed;
+  const TPoint origin = iOrigin;
+  const gdi::TSector range(box, TInt64(aStart.iX) + origin.iX, TInt64(aStart.iY) + origin.iY,
+                           TInt64(aEnd.iX) + origin.iX, TInt64(aEnd.iY) + origin.iY);
+  const gdi::TDash dash(iPenStyle, iPenSize.iWidth);
+  const TBool filtered = sector && !range.Full();
+  const gdi::TBox& area = painter.Area();
+  for (TInt64 y = area.iT; y < area.iB; ++y) {
+    TInt64 x0, x1;
+    shape.Row(y, x0, x1);
+    if (x0 >= x1) continue;
+    TInt64 in0 = x0, in1 = x1;
+    if (pen) gdi::TOutline::Inside(shape, y, iPenSize.iWidth, iPenSize.iHeight, in0, in1);
+    if (in0 >= in1) in0 = in1 = x1;
+    x0 = std::max(x0, area.iL);
+    x1 = std::min(x1, area.iR);
+    if (brush) {
+      const TInt64 b0 = std::max(in0, x0), b1 = std::min(in1, x1);
+      if (!filtered) {
+        painter.Span(gdi::TPainter::EBrush, y, b0, b1);
+      } else {
+        for (TInt64 x = b0; x < b1; ++x)
+          if (range.ContainsCentre(x, y)) painter.PlotInside(gdi::TPainter::EBrush, x, y);
+      }
+    }
+    if (!pen) continue;
+    const TInt64 spans[2][2] = {{x0, std::min(in0, x1)}, {std::max(in1, x0), x1}};
+    for (const auto& span : spans) {
+      if (!filtered && dash.Solid()) {
+        painter.Span(gdi::TPainter::EPen, y, span[0], span[1]);
+        continue;
+      }
+      for (TInt64 x = span[0]; x < span[1]; ++x) {
+        if (filtered && !range.Touches(x, y)) continue;
+        if (!dash.Solid() && !dash.On(OutlineStep(box, x, y))) continue;
+        painter.PlotInside(gdi::TPainter::EPen, x, y);
+      }
+    }
+  }
+  if (aKind == EShapePie && pen) {
+    // The two radii, from the centre to where the rays leave the ellipse.
+    const TPoint centre(TInt((box.iL + box.iR) / 2 - origin.iX), TInt((box.iT + box.iB) / 2 - origin.iY));
+    for (const TPoint& ray : {aStart, aEnd}) {
+      TInt64 px, py;
+      gdi::TSector::OnEllipse(box, TInt64(ray.iX) + origin.iX, TInt64(ray.iY) + origin.iY, px, py);
+      const TPoint end(TInt(px - origin.iX), TInt(py - origin.iY));
+      const TPoint radius[] = {centre, end};
+      Lines(painter, radius, 2, EFalse);
+    }
+  }
+  painter.Flush();
 }
 
 void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) {
@@ -141,7 +366,7 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   if (dest.IsEmpty()) return;
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget->DisplayMode());
+  const TInt bits = gdi::StorageBits(iTarget->DisplayMode());
   const TBool sameRows = aBitmap->DisplayMode() == iTarget->DisplayMode() && bits >= 8;
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
     if (sameRows) {
@@ -195,5 +420,32 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
       if (!sourceArea.Contains(TPoint(sx, sy))) continue;
       BlendPixel(*iTarget, x, y, gdi::Read(*aSource, sx, sy), aMask ? Opacity(*aMask, sx, sy, aInvertMask) : 255);
     }
+  }
+}
+
+// Rows are copied in the order that reads each source row before it is
+// overwritten, each through a row buffer.
+void CFbsBitGc::CopyRect(const TPoint& aOffset, const TRect& aRect) {
+  if (!iTarget || !iTarget->DataAddress() || aRect.IsEmpty()) return;
+  // The source in target pixels, inside the bitmap; the destination moved
+  // by the offset and clipped.
+  const gdi::TBox source = InTarget(aRect, iOrigin);
+  const TRect drawable = Drawable();
+  const TInt64 l = std::max<TInt64>(std::max<TInt64>(source.iL, 0) + aOffset.iX, drawable.iTl.iX);
+  const TInt64 r =
+      std::min<TInt64>(std::min<TInt64>(source.iR, iTarget->SizeInPixels().iWidth) + aOffset.iX, drawable.iBr.iX);
+  const TInt64 t = std::max<TInt64>(std::max<TInt64>(source.iT, 0) + aOffset.iY, drawable.iTl.iY);
+  const TInt64 b =
+      std::min<TInt64>(std::min<TInt64>(source.iB, iTarget->SizeInPixels().iHeight) + aOffset.iY, drawable.iBr.iY);
+  if (l >= r || t >= b) return;
+  const TInt width = TInt(r - l);
+  std::vector<TUint32> row(static_cast<size_t>(width));
+  const TBool up = aOffset.iY > 0;
+  for (TInt64 i = 0; i < b - t; ++i) {
+    const TInt y = TInt(up ? b - 1 - i : t + i);
+    const TInt sy = TInt(y - aOffset.iY);
+    const TInt sx = TInt(l - aOffset.iX);
+    for (TInt x = 0; x < width; ++x) row[x] = gdi::ReadRaw(*iTarget, sx + x, sy);
+    for (TInt x = 0; x < width; ++x) gdi::WriteRaw(*iTarget, TInt(l) + x, y, row[x]);
   }
 }

@@ -7,6 +7,10 @@
 
 namespace gdi {
 
+// The bits a pixel takes in memory: as its mode's bits per pixel, but 16
+// for the 12-bit EColor4K, whose pixels are words 0x0RGB.
+TInt StorageBits(TDisplayMode aMode);
+
 // The pixel value of a colour in a mode, and the colour of a value.
 TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor);
 TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel);

@@ -1,11 +1,109 @@
 // Colour conversions and the pixel formats of the display modes.
 #include "pixels.h"
 
+namespace {
+
+// The 16-colour table: black, the eight dark colours, light gray, gray and
+// the six bright colours, then white.
+const TUint32 KColor16[16] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
+    0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+// The 256-colour table: a 6x6x6 cube (index red * 36 + green * 6 + blue, six
+// levels 51 apart) and 40 grays, eight between each two gray levels of the
+// cube, so that no two entries are the same colour.
+const TInt KCubeLevels = 6;
+const TInt KCubeStep = 51;
+const TInt KCubeSize = KCubeLevels * KCubeLevels * KCubeLevels;
+const TInt KGraysBetween = 8;
+
+TInt Color256Gray(TInt aIndex) {
+  const TInt gap = aIndex / KGraysBetween;
+  const TInt step = aIndex % KGraysBetween + 1;
+  return gap * KCubeStep + (step * KCubeStep + (KGraysBetween + 1) / 2) / (KGraysBetween + 1);
+}
+
+TUint32 Color256Value(TInt aIndex) {
+  if (aIndex >= KCubeSize) {
+    const TUint32 gray = Color256Gray(aIndex - KCubeSize);
+    return gray << 16 | gray << 8 | gray;
+  }
+  const TUint32 red = aIndex / 36 * KCubeStep;
+  const TUint32 green = aIndex / 6 % 6 * KCubeStep;
+  const TUint32 blue = aIndex % 6 * KCubeStep;
+  return red << 16 | green << 8 | blue;
+}
+
+TInt Distance(const TRgb& aColor, TUint32 aValue) {
+  const TInt red = aColor.Red() - TInt(aValue >> 16 & 0xFF);
+  const TInt green = aColor.Green() - TInt(aValue >> 8 & 0xFF);
+  const TInt blue = aColor.Blue() - TInt(aValue & 0xFF);
+  return red * red + green * green + blue * blue;
+}
+
+// An n-bit channel widened to 8 bits by repeating its top bits.
+TInt Widen(TInt aValue, TInt aBits) { return aValue << (8 - aBits) | aValue >> (2 * aBits - 8); }
+
+// The nearest n-bit channel value of each 8-bit one, the lower on a tie.
+struct TChannelTable {
+  explicit TChannelTable(TInt aBits) {
+    TInt value = 0;
+    for (TInt level = 0; level < 256; ++level) {
+      while (value + 1 < (1 << aBits) && Widen(value + 1, aBits) - level < level - Widen(value, aBits)) ++value;
+      iNearest[level] = TUint8(value);
+    }
+  }
+  TUint8 iNearest[256];
+};
+
+const TChannelTable KNearest5(5);
+const TChannelTable KNearest6(6);
+
+}  // namespace
+
+TInt TRgb::Color16() const {
+  TInt best = 0;
+  for (TInt i = 1; i < 16; ++i) {
+    if (Distance(*this, KColor16[i]) < Distance(*this, KColor16[best])) best = i;
+  }
+  return best;
+}
+
+TRgb TRgb::Color16(TInt aColor16) { return Color16M(KColor16[aColor16 & 15]); }
+
+// The nearest cube colour is the nearest level in each channel (a level is
+// never exactly between two, they are 51 apart); a gray may be nearer.
+TInt TRgb::Color256() const {
+  const TInt best = (Red() + KCubeStep / 2) / KCubeStep * 36 + (Green() + KCubeStep / 2) / KCubeStep * 6 +
+                    (Blue() + KCubeStep / 2) / KCubeStep;
+  TInt nearest = best;
+  TInt distance = Distance(*this, Color256Value(best));
+  for (TInt i = KCubeSize; i < 256; ++i) {
+    const TInt d = Distance(*this, Color256Value(i));
+    if (d < distance) {
+      nearest = i;
+      distance = d;
+    }
+  }
+  return nearest;
+}
+
+TRgb TRgb::Color256(TInt aColor256) { return Color16M(Color256Value(aColor256 & 255)); }
+
+// 0 to 255 on 0 to 15 steps of 17: x / 17 rounded, never a tie.
+TInt TRgb::Color4K() const { return (Red() + 8) / 17 << 8 | (Green() + 8) / 17 << 4 | (Blue() + 8) / 17; }
+
+TRgb TRgb::Color4K(TInt aColor4K) {
+  return TRgb((aColor4K >> 8 & 15) * 17, (aColor4K >> 4 & 15) * 17, (aColor4K & 15) * 17);
+}
+
+TInt TRgb::Color64K() const {
+  return KNearest5.iNearest[Red()] << 11 | KNearest6.iNearest[Green()] << 5 | KNearest5.iNearest[Blue()];
+}
+
 TRgb TRgb::Color64K(TInt aColor64K) {
-  const TInt red = (aColor64K >> 11) & 0x1F;
-  const TInt green = (aColor64K >> 5) & 0x3F;
-  const TInt blue = aColor64K & 0x1F;
-  return TRgb(red << 3 | red >> 2, green << 2 | green >> 4, blue << 3 | blue >> 2);
+  return TRgb(Widen(aColor64K >> 11 & 0x1F, 5), Widen(aColor64K >> 5 & 0x3F, 6), Widen(aColor64K & 0x1F, 5));
 }
 
 TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
@@ -15,9 +113,13 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
     case EGray4:
       return 2;
     case EGray16:
+    case EColor16:
       return 4;
     case EGray256:
+    case EColor256:
       return 8;
+    case EColor4K:
+      return 12;
     case EColor64K:
       return 16;
     case EColor16M:
@@ -32,6 +134,11 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
 
 namespace gdi {
 
+TInt StorageBits(TDisplayMode aMode) {
+  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
+  return bits == 12 ? 16 : bits;
+}
+
 TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
   switch (aMode) {
     case EGray2:
@@ -42,6 +149,12 @@ TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
       return aColor.Gray16();
     case EGray256:
       return aColor.Gray256();
+    case EColor16:
+      return aColor.Color16();
+    case EColor256:
+      return aColor.Color256();
+    case EColor4K:
+      return aColor.Color4K();
     case EColor64K:
       return aColor.Color64K();
     case EColor16M:
@@ -65,6 +178,12 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
       return TRgb::Gray16(aPixel);
     case EGray256:
       return TRgb::Gray256(aPixel);
+    case EColor16:
+      return TRgb::Color16(aPixel);
+    case EColor256:
+      return TRgb::Color256(aPixel);
+    case EColor4K:
+      return TRgb::Color4K(aPixel);
     case EColor64K:
       return TRgb::Color64K(aPixel);
     case EColor16M:
@@ -80,7 +199,7 @@ TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {
 
 TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
   const TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       return reinterpret_cast<const TUint16*>(row)[aX];
@@ -101,7 +220,7 @@ TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
 
 void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel) {
   TUint8* row = Row(aBitmap, aY);
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aBitmap.DisplayMode());
+  const TInt bits = StorageBits(aBitmap.DisplayMode());
   switch (bits) {
     case 16:
       reinterpret_cast<TUint16*>(row)[aX] = TUint16(aPixel);

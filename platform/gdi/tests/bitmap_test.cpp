@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BitmapStride,
                                            StrideRow{EGray256, 5, 8}, StrideRow{EColor64K, 3, 8},
                                            StrideRow{EColor64K, 240, 480}, StrideRow{EColor16M, 1, 4},
                                            StrideRow{EColor16M, 3, 12}, StrideRow{EColor16MU, 3, 12},
-                                           StrideRow{EGray2, 0, 0}));
+                                           StrideRow{EColor256, 5, 8}, StrideRow{EGray2, 0, 0}));
 
 struct LayoutRow {
   TDisplayMode iMode;
@@ -50,6 +50,8 @@ TEST_P(BitmapLayout, PixelLandsInItsBytes) {
   ASSERT_EQ(bitmap.Create(TSize(8, 1), row.iMode), KErrNone);
   std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
   gc->ActivateBitmap(&bitmap);
+  gc->SetBrushColor(KRgbBlack);  // new bitmaps are white
+  gc->Clear();
   gc->SetBrushColor(row.iColor);
   gc->Clear(TRect(row.iX, 0, row.iX + 1, 1));
   const TUint8* bytes = reinterpret_cast<const TUint8*>(bitmap.DataAddress());
@@ -67,6 +69,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutRow{EColor64K, 1, KRgbRed, 2, {0x00, 0xF8}, 2},     // 5:6:5, little-endian
                       LayoutRow{EColor16M, 1, TRgb(1, 2, 3), 3, {3, 2, 1}, 3},  // B, G, R
                       LayoutRow{EColor16MU, 0, TRgb(1, 2, 3), 0, {3, 2, 1}, 3}));
+
+// A duplicate shares the pixels, which stay while any sharer lives.
+TEST(Bitmap, DuplicatesShareThePixels) {
+  auto original = std::make_unique<CFbsBitmap>();
+  ASSERT_EQ(original->Create(TSize(4, 3), EColor16MU), KErrNone);
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  gc->ActivateBitmap(original.get());
+  gc->SetBrushColor(KRgbRed);
+  gc->Clear(TRect(1, 1, 2, 2));
+  const TInt handle = original->Handle();
+  EXPECT_NE(handle, 0);
+  CFbsBitmap duplicate;
+  ASSERT_EQ(duplicate.Duplicate(handle), KErrNone);
+  EXPECT_EQ(duplicate.Handle(), handle);
+  EXPECT_EQ(duplicate.DataAddress(), original->DataAddress());
+  EXPECT_EQ(duplicate.SizeInPixels(), TSize(4, 3));
+  EXPECT_EQ(duplicate.DisplayMode(), EColor16MU);
+  original.reset();
+  TRgb color;
+  duplicate.GetPixel(color, TPoint(1, 1));
+  EXPECT_EQ(color, KRgbRed);  // still there
+  CFbsBitmap second;
+  ASSERT_EQ(second.Duplicate(handle), KErrNone);
+  duplicate.Reset();
+  second.GetPixel(color, TPoint(1, 1));
+  EXPECT_EQ(color, KRgbRed);
+  second.Reset();
+  CFbsBitmap late;
+  EXPECT_EQ(late.Duplicate(handle), KErrNotFound);  // the last sharer went
+  EXPECT_EQ(late.Duplicate(0), KErrNotFound);
+  EXPECT_EQ(late.Handle(), 0);
+  EXPECT_EQ(late.DataAddress(), nullptr);
+  CFbsBitmap self;
+  ASSERT_EQ(self.Create(TSize(2, 2), EGray256), KErrNone);
+  const TUint32* pixels = self.DataAddress();
+  EXPECT_EQ(self.Duplicate(self.Handle()), KErrNone);  // its own pixels stay
+  EXPECT_EQ(self.DataAddress(), pixels);
+  EXPECT_EQ(self.SizeInPixels(), TSize(2, 2));
+}
 
 TEST(Bitmap, CreateRefusesBadSizesAndModes) {
   CFbsBitmap bitmap;

@@ -6,17 +6,18 @@
 
 class TRawEvent {
 public:
+  // Numbered as the platform numbers them.
   enum TType {
-    ENone,
-    EPointerMove,
-    EButton1Down,
-    EButton1Up,
-    EButton2Down,
-    EButton2Up,
-    EButton3Down,
-    EButton3Up,
-    EKeyDown,
-    EKeyUp,
+    ENone = 0,
+    EPointerMove = 1,
+    EKeyDown = 3,
+    EKeyUp = 4,
+    EButton1Down = 10,
+    EButton1Up = 11,
+    EButton2Down = 12,
+    EButton2Up = 13,
+    EButton3Down = 14,
+    EButton3Up = 15,
   };
 
   TRawEvent() : iType(ENone), iScanCode(0) {}

@@ -3,6 +3,7 @@
 #ifndef W32STD_H
 #define W32STD_H
 
+#include <bitstd.h>
 #include <e32base.h>
 #include <e32event.h>
 #include <e32std.h>
@@ -23,6 +24,10 @@ enum TEventCode {
   EEventDragDrop,
   EEventFocusLost,
   EEventFocusGained,
+  // Events that one client sends to another's window group; the first
+  // bytes of the event data say what they mean (the application
+  // framework's system events, for instance).
+  EEventUser = 1000,
 };
 
 // Modifier bits of key and pointer events.
@@ -72,7 +77,8 @@ enum TPointerFilter {
 // the window or window group was constructed.
 class TWsEvent {
 public:
-  TWsEvent() : iType(EEventNull), iHandle(0), iPointer(), iKey() {}
+  enum { EWsEventDataSize = 32 };
+  TWsEvent() : iType(EEventNull), iHandle(0), iPointer(), iKey(), iEventData() {}
   TInt Type() const { return iType; }
   TUint32 Handle() const { return iHandle; }
   TPointerEvent* Pointer() { return &iPointer; }
@@ -81,12 +87,16 @@ public:
   const TKeyEvent* Key() const { return &iKey; }
   void SetType(TInt aType) { iType = aType; }
   void SetHandle(TUint32 aHandle) { iHandle = aHandle; }
+  // The data of an event sent between clients.
+  TUint8* EventData() { return iEventData; }
+  const TUint8* EventData() const { return iEventData; }
 
 private:
   TInt iType;
   TUint32 iHandle;
   TPointerEvent iPointer;
   TKeyEvent iKey;
+  TUint8 iEventData[EWsEventDataSize];
 };
 
 // A window that needs redrawing, and the part of it, in window coordinates.
@@ -135,9 +145,34 @@ public:
   TPoint PointerCursorPosition() const;
 
   // Input as it would come from the pen and keys, in screen coordinates,
-  // delivered through the queues.
+  // delivered through the queues: the receivers get it on a later run of
+  // their scheduler.
   void SimulateRawEvent(TRawEvent aEvent);
   void SimulateKeyEvent(TKeyEvent aEvent);
+  // Moves the pointer there, as a pen moving without a press would.
+  void SetPointerCursorPosition(const TPoint& aPosition);
+  // The longest time and distance between the presses of a double click;
+  // 0.5 s and 4 pixels until set.
+  void GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const;
+  TInt SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance);
+
+  // Window groups by identifier, across the sessions of every thread. The
+  // name, thread and event calls (with Connect and Close) may come from any
+  // thread of the process; the list and the ordinal position change the
+  // window tree, which belongs to the user-interface thread.
+  // The identifiers of the groups on the screen, front first.
+  TInt WindowGroupList(RArray<TInt>* aList) const;
+  // KErrNotFound when no group has that identifier.
+  TInt GetWindowGroupNameFromIdentifier(TInt aIdentifier, TDes16& aName) const;
+  TInt GetWindowGroupClientThreadId(TInt aIdentifier, TThreadId& aThreadId) const;
+  TInt SetWindowGroupOrdinalPosition(TInt aIdentifier, TInt aPosition);
+  // Queues a copy of aEvent for the group's session, with the group's
+  // client handle.
+  TInt SendEventToWindowGroup(TInt aIdentifier, const TWsEvent& aEvent);
+  // The front-most group that takes focus; 0 when there is none.
+  TInt GetFocusWindowGroup() const;
+  // The modifier keys held down: none here (the emulator has no such keys).
+  TUint GetModifierState() const { return 0; }
 
 private:
   friend class RWindowGroup;
@@ -177,6 +212,12 @@ public:
   TInt Construct(TUint32 aClientHandle, TBool aIsFocusable = ETrue);
   // Key events go to the front-most group that receives focus.
   void EnableReceiptOfFocus(TBool aState);
+  // Unique in the process, never 0; 0 for a group not constructed.
+  TInt Identifier() const;
+  // The group's name, empty at first; the application framework keeps its
+  // task's names in it.
+  TInt SetName(const TDesC16& aName);
+  TInt Name(TDes16& aName) const;
 
 private:
   RWsSession* iSession;
@@ -274,7 +315,9 @@ class CFbsBitGc;
 
 // Draws into the backing store of the window it is activated on, in window
 // coordinates; during a redraw only inside the part being redrawn.
-class CWindowGc : public CBitmapContext {
+// The window's context: the bitmap context drawing into the window's
+// backing store, inside the area being redrawn during a redraw.
+class CWindowGc : public CFbsBitGc {
 public:
   explicit CWindowGc(CWsScreenDevice* aDevice);
   ~CWindowGc();
@@ -284,29 +327,9 @@ public:
   void Deactivate();
   CGraphicsDevice* Device() const { return iDevice; }
 
-  void SetOrigin(const TPoint& aPos = TPoint(0, 0)) override;
-  void SetClippingRect(const TRect& aRect) override;
-  void CancelClippingRect() override;
-  void SetPenColor(const TRgb& aColor) override;
-  void SetPenStyle(TPenStyle aStyle) override;
-  void SetBrushColor(const TRgb& aColor) override;
-  void SetBrushStyle(TBrushStyle aStyle) override;
-  void DrawRect(const TRect& aRect) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) override;
-  void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) override;
-  void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
-                        const CFbsBitmap* aMask, TBool aInvertMask) override;
-  void Clear() override;
-  void Clear(const TRect& aRect) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
-  void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) override;
-  void BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect, const CFbsBitmap* aMask,
-                    TBool aInvertMask) override;
-
 private:
   friend class CWsNode;
   CWsScreenDevice* iDevice;
-  CFbsBitGc* iGc;
   CWsNode* iWindow;
 };
 

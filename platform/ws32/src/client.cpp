@@ -26,6 +26,7 @@ void RWsSession::Close() {
     if (*status) iState->Complete(*status, KErrCancel);
   }
   // The session's nodes stay until their own Close, without a session.
+  std::lock_guard lock(CWsServer::Instance().iLock);
   for (CWsNode* node : CWsServer::Instance().iNodes) {
     if (node->iSession == iState) node->iSession = nullptr;
   }
@@ -36,16 +37,19 @@ void RWsSession::Close() {
 }
 
 void RWsSession::EventReady(TRequestStatus* aStatus) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   *aStatus = KRequestPending;
   iState->iEventStatus = aStatus;
   if (!iState->iEvents.empty()) iState->Complete(iState->iEventStatus, KErrNone);
 }
 
 void RWsSession::EventReadyCancel() {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState && iState->iEventStatus) iState->Complete(iState->iEventStatus, KErrCancel);
 }
 
 void RWsSession::GetEvent(TWsEvent& aEvent) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   if (iState->iEvents.empty()) {
     aEvent = TWsEvent();
     return;
@@ -76,22 +80,38 @@ void RWsSession::GetRedraw(TWsRedrawEvent& aEvent) {
 TPoint RWsSession::PointerCursorPosition() const { return CWsServer::Instance().iPointerPosition; }
 
 void RWsSession::SimulateRawEvent(TRawEvent aEvent) {
-  static const TPointerEvent::TType KPointerTypes[] = {
-      TPointerEvent::EMove,        TPointerEvent::EMove,      TPointerEvent::EButton1Down, TPointerEvent::EButton1Up,
-      TPointerEvent::EButton2Down, TPointerEvent::EButton2Up, TPointerEvent::EButton3Down, TPointerEvent::EButton3Up,
+  static const struct {
+    TRawEvent::TType iRaw;
+    TPointerEvent::TType iPointer;
+  } KPointerTypes[] = {
+      {TRawEvent::EPointerMove, TPointerEvent::EMove},    {TRawEvent::EButton1Down, TPointerEvent::EButton1Down},
+      {TRawEvent::EButton1Up, TPointerEvent::EButton1Up}, {TRawEvent::EButton2Down, TPointerEvent::EButton2Down},
+      {TRawEvent::EButton2Up, TPointerEvent::EButton2Up}, {TRawEvent::EButton3Down, TPointerEvent::EButton3Down},
+      {TRawEvent::EButton3Up, TPointerEvent::EButton3Up},
   };
-  switch (aEvent.Type()) {
-    case TRawEvent::ENone:
-      return;
-    case TRawEvent::EKeyDown:
-    case TRawEvent::EKeyUp: {
-      TKeyEvent key = {0, aEvent.ScanCode(), 0, 0};
-      CWsServer::Instance().Key(aEvent.Type() == TRawEvent::EKeyDown ? EEventKeyDown : EEventKeyUp, key);
-      return;
-    }
-    default:
-      CWsServer::Instance().Pointer(KPointerTypes[aEvent.Type()], aEvent.Pos());
+  if (aEvent.Type() == TRawEvent::EKeyDown || aEvent.Type() == TRawEvent::EKeyUp) {
+    TKeyEvent key = {0, aEvent.ScanCode(), 0, 0};
+    CWsServer::Instance().Key(aEvent.Type() == TRawEvent::EKeyDown ? EEventKeyDown : EEventKeyUp, key);
+    return;
   }
+  for (const auto& type : KPointerTypes) {
+    if (type.iRaw == aEvent.Type()) CWsServer::Instance().Pointer(type.iPointer, aEvent.Pos());
+  }
+}
+
+void RWsSession::SetPointerCursorPosition(const TPoint& aPosition) {
+  CWsServer::Instance().Pointer(TPointerEvent::EMove, aPosition);
+}
+
+void RWsSession::GetDoubleClickSettings(TTimeIntervalMicroSeconds32& aInterval, TInt& aDistance) const {
+  aInterval = CWsServer::Instance().iDoubleClickInterval;
+  aDistance = CWsServer::Instance().iDoubleClickDistance;
+}
+
+TInt RWsSession::SetDoubleClick(const TTimeIntervalMicroSeconds32& aInterval, TInt aDistance) {
+  CWsServer::Instance().iDoubleClickInterval = aInterval;
+  CWsServer::Instance().iDoubleClickDistance = aDistance;
+  return KErrNone;
 }
 
 void RWsSession::SimulateKeyEvent(TKeyEvent aEvent) { CWsServer::Instance().Key(EEventKey, aEvent); }
@@ -145,6 +165,8 @@ TInt RWindowGroup::Construct(TUint32 aClientHandle, TBool aIsFocusable) {
   iNode = new CWsNode(CWsNode::EGroup, iSession->iState, aClientHandle);
   if (!iNode) return KErrNoMemory;
   iNode->iFocusable = aIsFocusable;
+  std::lock_guard lock(CWsServer::Instance().iLock);
+  iNode->iIdentifier = ++CWsServer::Instance().iLastIdentifier;
   CWsServer::Instance().AddNode(iNode);
   CWsServer::Instance().iRoot.Insert(iNode);
   return KErrNone;
@@ -357,25 +379,19 @@ TInt CWsScreenDevice::CopyScreenToBitmap(const CFbsBitmap* aBitmap, const TRect&
 
 // ---- window graphics context
 
-CWindowGc::CWindowGc(CWsScreenDevice* aDevice) : iDevice(aDevice), iGc(nullptr), iWindow(nullptr) {}
+CWindowGc::CWindowGc(CWsScreenDevice* aDevice) : iDevice(aDevice), iWindow(nullptr) {}
 
-CWindowGc::~CWindowGc() {
-  Deactivate();
-  delete iGc;
-}
+CWindowGc::~CWindowGc() { Deactivate(); }
 
-TInt CWindowGc::Construct() {
-  TRAPD(error, iGc = CFbsBitGc::NewL());
-  return error;
-}
+TInt CWindowGc::Construct() { return KErrNone; }
 
 void CWindowGc::Activate(RDrawableWindow& aWindow) {
   Deactivate();
   iWindow = aWindow.iNode;
   if (!iWindow) return;
   iWindow->iActiveGc = this;
-  iGc->ActivateBitmap(iWindow->iBacking);
-  if (iWindow->iInRedraw) iGc->SetDrawLimit(iWindow->iRedrawRect);
+  ActivateBitmap(iWindow->iBacking);
+  if (iWindow->iInRedraw) SetDrawLimit(iWindow->iRedrawRect);
 }
 
 // A window closed while the context was active on it leaves the context
@@ -383,32 +399,5 @@ void CWindowGc::Activate(RDrawableWindow& aWindow) {
 void CWindowGc::Deactivate() {
   if (iWindow) iWindow->iActiveGc = nullptr;
   iWindow = nullptr;
-  if (iGc) iGc->ActivateBitmap(nullptr);
-}
-
-void CWindowGc::SetOrigin(const TPoint& aPos) { iGc->SetOrigin(aPos); }
-void CWindowGc::SetClippingRect(const TRect& aRect) { iGc->SetClippingRect(aRect); }
-void CWindowGc::CancelClippingRect() { iGc->CancelClippingRect(); }
-void CWindowGc::SetPenColor(const TRgb& aColor) { iGc->SetPenColor(aColor); }
-void CWindowGc::SetPenStyle(TPenStyle aStyle) { iGc->SetPenStyle(aStyle); }
-void CWindowGc::SetBrushColor(const TRgb& aColor) { iGc->SetBrushColor(aColor); }
-void CWindowGc::SetBrushStyle(TBrushStyle aStyle) { iGc->SetBrushStyle(aStyle); }
-void CWindowGc::DrawRect(const TRect& aRect) { iGc->DrawRect(aRect); }
-void CWindowGc::DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) { iGc->DrawBitmap(aDestRect, aSource); }
-void CWindowGc::DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) {
-  iGc->DrawBitmap(aDestRect, aSource, aSourceRect);
-}
-void CWindowGc::DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
-                                 const CFbsBitmap* aMask, TBool aInvertMask) {
-  iGc->DrawBitmapMasked(aDestRect, aSource, aSourceRect, aMask, aInvertMask);
-}
-void CWindowGc::Clear() { iGc->Clear(); }
-void CWindowGc::Clear(const TRect& aRect) { iGc->Clear(aRect); }
-void CWindowGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) { iGc->BitBlt(aPoint, aBitmap); }
-void CWindowGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect) {
-  iGc->BitBlt(aPoint, aBitmap, aSourceRect);
-}
-void CWindowGc::BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TRect& aSourceRect,
-                             const CFbsBitmap* aMask, TBool aInvertMask) {
-  iGc->BitBltMasked(aPoint, aBitmap, aSourceRect, aMask, aInvertMask);
+  ActivateBitmap(nullptr);
 }

@@ -22,6 +22,7 @@ TBool IsMoveOrDrag(TPointerEvent::TType aType) {
 // ---- nodes
 
 CWsNode::~CWsNode() {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   Detach();
   for (CWsNode* child : iChildren) child->iParent = nullptr;
   if (iActiveGc) iActiveGc->Deactivate();  // it must not draw into the backing store freed below
@@ -98,6 +99,7 @@ void CWsNode::Invalidate(const TRect& aRect) {
 // ---- sessions
 
 void CWsSessionState::Queue(CWsNode* aNode, const TWsEvent& aEvent) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   iEvents.push_back({aNode, aEvent});
   if (iEventStatus) Complete(iEventStatus, KErrNone);
 }
@@ -105,6 +107,7 @@ void CWsSessionState::Queue(CWsNode* aNode, const TWsEvent& aEvent) {
 // Events already queued for a node that goes are dropped: the client
 // handle they carry may name an object that is gone too.
 void CWsSessionState::Forget(const CWsNode* aNode) {
+  std::lock_guard lock(CWsServer::Instance().iLock);
   std::erase_if(iEvents, [aNode](const TQueued& aQueued) { return aQueued.iNode == aNode; });
 }
 
@@ -142,11 +145,15 @@ CWsServer::CWsServer() {
   (void)error;
 }
 
-void CWsServer::AddSession(CWsSessionState* aSession) { iSessions.push_back(aSession); }
+void CWsServer::AddSession(CWsSessionState* aSession) {
+  std::lock_guard lock(iLock);
+  iSessions.push_back(aSession);
+}
 
 // With the last session gone the pointer starts afresh: the next press is
 // one at a new position.
 void CWsServer::RemoveSession(CWsSessionState* aSession) {
+  std::lock_guard lock(iLock);
   std::erase(iSessions, aSession);
   if (iSessions.empty()) {
     iHavePosition = EFalse;
@@ -155,6 +162,7 @@ void CWsServer::RemoveSession(CWsSessionState* aSession) {
 }
 
 void CWsServer::Forget(const CWsNode* aNode) {
+  std::lock_guard lock(iLock);
   for (CWsNode** node : {&iGrabbing, &iUnderPointer, &iCapturing}) {
     if (*node == aNode) *node = nullptr;
   }

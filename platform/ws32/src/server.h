@@ -8,6 +8,8 @@
 #include <w32std.h>
 
 #include <deque>
+#include <mutex>
+#include <string>
 #include <vector>
 
 class CWsSessionState;
@@ -57,6 +59,8 @@ public:
   TBool iMoveBufferEnabled = EFalse;
   TBool iBufferReadyQueued = EFalse;
   std::vector<TPoint> iMoveBuffer;
+  TInt iIdentifier = 0;  // of a group
+  std::u16string iName;  // of a group
 };
 
 class CWsSessionState {
@@ -84,7 +88,10 @@ public:
   static CWsServer& Instance();
 
   void AddSession(CWsSessionState* aSession);
-  void AddNode(CWsNode* aNode) { iNodes.push_back(aNode); }
+  void AddNode(CWsNode* aNode) {
+    std::lock_guard lock(iLock);
+    iNodes.push_back(aNode);
+  }
   void RemoveSession(CWsSessionState* aSession);
   // A node that goes: nothing refers to it any more.
   void Forget(const CWsNode* aNode);
@@ -103,6 +110,13 @@ public:
   CWsNode* iGrabbing = nullptr;
   CWsNode* iUnderPointer = nullptr;
   CWsNode* iCapturing = nullptr;
+  // Guards what other threads reach through the calls by group identifier
+  // (the node list, the groups' names, every session's event queue and
+  // event request) and the session list.
+  std::recursive_mutex iLock;
+  TInt iLastIdentifier = 0;
+  TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
+  TInt iDoubleClickDistance = 4;
 
 private:
   CWsServer();

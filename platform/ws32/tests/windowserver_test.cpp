@@ -374,4 +374,42 @@ TEST_F(WindowServer, EventReadyCompletesWhenAnEventArrives) {
   EXPECT_EQ(status.Int(), KErrCancel);
 }
 
+// The raw event types carry the platform's numbers; every button type
+// reaches the window under the pointer, the key types the focused group.
+TEST_F(WindowServer, RawEventsOfEveryButtonAndKey) {
+  EXPECT_EQ(TRawEvent::EButton1Down, 10);
+  EXPECT_EQ(TRawEvent::EButton3Up, 15);
+  Window("a", "", TRect(0, 0, 100, 100));
+  const TRawEvent::TType buttons[] = {TRawEvent::EButton2Down, TRawEvent::EButton2Up, TRawEvent::EButton3Down,
+                                      TRawEvent::EButton3Up};
+  for (TRawEvent::TType type : buttons) Pen(type, 4, 5);
+  EXPECT_EQ(Events(), " P2a(4,5) P3a(4,5) P4a(4,5) P5a(4,5)");
+  TRawEvent key;
+  key.Set(TRawEvent::EKeyDown, 0x41);
+  iWs.SimulateRawEvent(key);
+  key.Set(TRawEvent::EKeyUp, 0x41);
+  iWs.SimulateRawEvent(key);
+  EXPECT_EQ(Events(), " ?3 ?2");  // key down, key up
+}
+
+TEST_F(WindowServer, SettingThePointerPositionMovesThePointerThere) {
+  Window("a", "", TRect(0, 0, 100, 100)).PointerFilter(0xF, 0);
+  iWs.SetPointerCursorPosition(TPoint(30, 40));
+  EXPECT_EQ(iWs.PointerCursorPosition(), TPoint(30, 40));
+  EXPECT_EQ(Events(), " >a P7a(30,40)");
+}
+
+TEST_F(WindowServer, DoubleClickSettingsStayAsSet) {
+  TTimeIntervalMicroSeconds32 interval;
+  TInt distance = 0;
+  iWs.GetDoubleClickSettings(interval, distance);
+  EXPECT_EQ(interval.Int(), 500000);
+  EXPECT_EQ(distance, 4);
+  EXPECT_EQ(iWs.SetDoubleClick(250999, 7), KErrNone);
+  iWs.GetDoubleClickSettings(interval, distance);
+  EXPECT_EQ(interval.Int(), 250999);
+  EXPECT_EQ(distance, 7);
+  iWs.SetDoubleClick(500000, 4);
+}
+
 }  // namespace

@@ -59,6 +59,8 @@ protected:
   TAny* At(TInt aIndex) const;
   // KErrNoMemory when the array cannot grow.
   TInt Append(const TAny* aEntry) { return iStore.Insert(Count(), aEntry); }
+  // Panics (USER 131) when aPos lies outside 0 to Count().
+  TInt Insert(const TAny* aEntry, TInt aPos);
   void Remove(TInt aIndex);
   void Close() { iStore.Reset(); }
   // The first entry whose bytes equal aEntry's, or KErrNotFound.
@@ -121,6 +123,7 @@ public:
   T* const& operator[](TInt aIndex) const { return *static_cast<T* const*>(At(aIndex)); }
   T*& operator[](TInt aIndex) { return *static_cast<T**>(At(aIndex)); }
   TInt Append(const T* aEntry) { return RArrayBase::Append(&aEntry); }
+  TInt Insert(const T* aEntry, TInt aPos) { return RArrayBase::Insert(&aEntry, aPos); }
   // The first entry with that address, or KErrNotFound.
   TInt Find(const T* aEntry) const { return RArrayBase::Find(&aEntry); }
   TInt InsertInAddressOrder(const T* aEntry) { return RArrayBase::InsertInOrder(&aEntry, &CompareAddresses, nullptr); }

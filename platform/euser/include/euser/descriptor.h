@@ -29,6 +29,8 @@ class TDes16;
 class TPtrC16;
 class TPtr16;
 class HBufC16;
+class TDes8Overflow;
+class TDes16Overflow;
 
 // The classes of one descriptor width.
 template <class T> struct TDesFamily;
@@ -39,6 +41,7 @@ template <> struct TDesFamily<TText8> {
   typedef TPtr8 TPtr;
   typedef HBufC8 HBufC;
   typedef TDesC16 TOtherDesC;
+  typedef TDes8Overflow TOverflow;
 };
 template <> struct TDesFamily<TText16> {
   typedef TDesC16 TDesC;
@@ -47,6 +50,7 @@ template <> struct TDesFamily<TText16> {
   typedef TPtr16 TPtr;
   typedef HBufC16 HBufC;
   typedef TDesC8 TOtherDesC;
+  typedef TDes16Overflow TOverflow;
 };
 
 // Where a descriptor's data lies.
@@ -185,6 +189,9 @@ public:
   // this width.
   void Format(TRefByValue<const TDesCType> aFormat, ...);
   void AppendFormatList(const TDesCType& aFormat, va_list aList);
+  // The same, but what does not fit is not written: the overflow handler,
+  // when given, is told once and the formatting ends there.
+  void AppendFormatList(const TDesCType& aFormat, va_list aList, typename TDesFamily<T>::TOverflow* aOverflowHandler);
 
 protected:
   TDesT(TInt aKind, TInt aLength, TInt aMaxLength) : TDesCType(aKind, aLength), iMaxLength(aMaxLength) {}
@@ -197,6 +204,16 @@ private:
 };
 
 EUSER_DESCRIPTOR_CLASSES(TDes, TDesT);
+
+// Told when formatted text does not fit into its descriptor.
+class TDes8Overflow {
+public:
+  virtual void Overflow(TDes8& aDes) = 0;
+};
+class TDes16Overflow {
+public:
+  virtual void Overflow(TDes16& aDes) = 0;
+};
 
 // A read-only view of data elsewhere.
 template <class T> class TPtrCT : public TDesFamily<T>::TDesC {

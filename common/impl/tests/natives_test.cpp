@@ -1,0 +1,435 @@
+// The natives' templates over a recording JNI environment that can fail
+// any of its functions, around a scripted C layer of the test's own rows:
+// the conversions of the arguments, pins released in order and on every
+// early exit, element counts checked before anything is pinned, toolkit
+// errors reported under the C function's name with the failure value, and
+// results flagged for freeing freed on every path.
+#include <e32base.h>
+#include <e32std.h>
+#include <kivaddress.h>
+#include <typeconverter.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakejni.h"
+#include "nativetemplates.h"
+
+// Frees of one watched cell are counted and not carried out.
+extern "C" void __libc_free(void*);
+namespace {
+void* gWatched = nullptr;
+int gWatchedFrees = 0;
+}  // namespace
+extern "C" void free(void* aCell) {
+  if (aCell && aCell == gWatched) {
+    ++gWatchedFrees;
+    return;
+  }
+  __libc_free(aCell);
+}
+
+namespace {
+
+// The scripted C layer: what each call got, and what it answers.
+struct TCLayer {
+  std::vector<std::string> iCalls;
+  int iResult = 0;
+  int iErrorCode = 0;
+  // Outputs the functions write.
+  int iOut[4] = {};
+  int iLength = 0;
+  int iFlag = 1;
+  void* iPointer = nullptr;
+  int iWidth = 3;
+  int iHeight = 2;
+  int iSize = 5;
+};
+TCLayer gC;
+
+void Record(const std::string& aCall, KIV_ErrorStruct* aError) {
+  gC.iCalls.push_back(aCall);
+  if (gC.iErrorCode) {
+    KIV_SetError(aError, gC.iErrorCode);
+  }
+}
+
+std::string Text(const TDesC16* aText) {
+  std::string text = "'";
+  for (TInt i = 0; i < aText->Length(); ++i) {
+    const TText16 unit = (*aText)[i];
+    text += unit < 0x80 ? std::string(1, char(unit)) : "\\u" + std::to_string(unit);
+  }
+  return text + "'";
+}
+
+}  // namespace
+
+extern "C" {
+
+int Test_Scalar(int aInt, int aBoolean, TText16 aChar, KIV_ErrorStruct* aError) {
+  Record("Scalar " + std::to_string(aInt) + " " + std::to_string(aBoolean) + " " + std::to_string(aChar), aError);
+  return gC.iResult;
+}
+
+void Test_Strings(int aHandle, TDesC16* aFirst, TDesC16* aSecond, KIV_ErrorStruct* aError) {
+  Record("Strings " + std::to_string(aHandle) + " " + Text(aFirst) + " " + Text(aSecond), aError);
+}
+
+void Test_Points(int aHandle, int* aPoints, int aLength, KIV_ErrorStruct* aError) {
+  std::string call = "Points " + std::to_string(aHandle) + (aPoints ? "" : " null");
+  for (int i = 0; aPoints && i < 2 * aLength; ++i) {
+    call += " " + std::to_string(aPoints[i]);
+    aPoints[i] = -aPoints[i];
+  }
+  Record(call + " #" + std::to_string(aLength), aError);
+}
+
+void Test_Bytes(TUint8* aData, int aLength, KIV_ErrorStruct* aError) {
+  Record("Bytes " + std::to_string(aLength) + " " + std::to_string(aData ? aData[0] : -1), aError);
+}
+
+TDesC16* Test_StringOut(int aHandle, int* aShouldFree, KIV_ErrorStruct* aError) {
+  Record("StringOut " + std::to_string(aHandle), aError);
+  *aShouldFree = gC.iFlag;
+  return static_cast<TDesC16*>(gC.iPointer);
+}
+
+void Test_RecordOut(int aHandle, int* a0, int* a1, int* a2, int* a3, KIV_ErrorStruct* aError) {
+  Record("RecordOut " + std::to_string(aHandle) + " " + std::to_string(*a0 | *a1 | *a2 | *a3), aError);
+  *a0 = gC.iOut[0];
+  *a1 = gC.iOut[1];
+  *a2 = gC.iOut[2];
+  *a3 = gC.iOut[3];
+}
+
+int* Test_IntListOut(int aHandle, int* aLength, int* aShouldFree, KIV_ErrorStruct* aError) {
+  Record("IntListOut " + std::to_string(aHandle), aError);
+  *aLength = gC.iLength;
+  *aShouldFree = gC.iFlag;
+  return static_cast<int*>(gC.iPointer);
+}
+
+void Image_GetBounds(int aImage, int* aX, int* aY, int* aWidth, int* aHeight, KIV_ErrorStruct* aError) {
+  Record("Bounds " + std::to_string(aImage), aError);
+  *aX = 1;
+  *aY = 1;
+  *aWidth = gC.iWidth;
+  *aHeight = gC.iHeight;
+}
+
+int Image_GetSize(int aImage, KIV_ErrorStruct* aError) {
+  Record("Size " + std::to_string(aImage), aError);
+  return gC.iSize;
+}
+
+void Image_GetPixelsHighColor(int aImage, int* aPixels, int aLength, KIV_ErrorStruct* aError) {
+  Record("High " + std::to_string(aImage) + " #" + std::to_string(aLength), aError);
+  for (int i = 0; i < aLength; ++i) {
+    aPixels[i] = i;
+  }
+}
+
+void Image_GetPixelsLowColor(int aImage, TUint8* aPixels, int aLength, KIV_ErrorStruct* aError) {
+  Record("Low " + std::to_string(aImage) + " #" + std::to_string(aLength), aError);
+  for (int i = 0; i < aLength; ++i) {
+    aPixels[i] = TUint8(i);
+  }
+}
+}
+
+// The test's rows, through the macro that defines the library's.
+#define KIV_TEST_NATIVES(X)                                                                \
+  X(test, Test, Scalar, jint, (jint, jboolean, jchar), Scalar)                             \
+  X(test, Test, Strings, void, (jint, jstring, jstring), Scalar)                           \
+  X(test, Test, Points, void, (jint, jintArray, jint), Checked<Scalar, Elements<1, 2, 2>>) \
+  X(test, Test, Bytes, void, (jbyteArray, jint), Checked<Scalar, Elements<0, 1>>)          \
+  X(test, Test, StringOut, jstring, (jint), StringOut)                                     \
+  X(test, Test, RecordOut, jintArray, (jint), RecordOut<Rect>)                             \
+  X(test, Test, IntListOut, jintArray, (jint), IntListOut)                                 \
+  X(test, Image, GetPixelsHighColor, jintArray, (jint), PixelsOut<HighColor>)              \
+  X(test, Image, GetPixelsLowColor, jbyteArray, (jint), PixelsOut<LowColor>)
+
+// The boolean form of the scalar row, to see its result conversion.
+extern "C" int Test_Boolean(int aValue, KIV_ErrorStruct* aError) {
+  Record("Boolean", aError);
+  return aValue;
+}
+#define KIV_TEST_BOOLEAN(X) X(test, Test, Boolean, jboolean, (jint), Scalar)
+
+KIV_TEST_NATIVES(KIV_DEFINE_NATIVE)
+KIV_TEST_BOOLEAN(KIV_DEFINE_NATIVE)
+
+namespace {
+
+// A Java string for the fake: its characters stand at its address.
+jstring JavaString(const char16_t* aText) { return reinterpret_cast<jstring>(const_cast<char16_t*>(aText)); }
+
+std::string Joined(const std::vector<std::string>& aItems) {
+  std::string joined;
+  for (const std::string& item : aItems) {
+    joined += (joined.empty() ? "" : "|") + item;
+  }
+  return joined;
+}
+
+class NativeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    iCleanup = CTrapCleanup::New();
+    gC = {};
+    gWatched = nullptr;
+    gWatchedFrees = 0;
+  }
+  void TearDown() override {
+    EXPECT_EQ(iJni.iCallsWhilePending, 0) << iJni.Calls();
+    delete iCleanup;
+  }
+  std::string CCalls() const { return Joined(gC.iCalls); }
+  std::string Strings() const { return Joined(iJni.iStrings); }
+  // The error handler got the name and code.
+  bool Reported(const char* aName, int aCode) const {
+    return iJni.Called("CallVoidMethodA") && !iJni.iStrings.empty() && iJni.iStrings[0] == aName &&
+           iJni.iArgs.size() == 3 && iJni.iArgs[1].i == aCode;
+  }
+  JNIEnv* Env() { return iJni.Env(); }
+
+  CTrapCleanup* iCleanup = nullptr;
+  TFakeJni iJni;
+};
+
+TEST_F(NativeTest, ScalarConvertsBooleansAndCharsAndPassesTheResult) {
+  gC.iResult = -42;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1Scalar(Env(), nullptr, 7, jboolean(2), jchar(0xE9)), -42);
+  EXPECT_EQ(CCalls(), "Scalar 7 1 233");
+  EXPECT_EQ(iJni.Calls(), "");
+}
+
+TEST_F(NativeTest, BooleanResultsAreNonZero) {
+  // 256 truncated to a byte would be false.
+  for (const int value : {1, 2, 256, -1}) {
+    EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1Boolean(Env(), nullptr, value), JNI_TRUE) << value;
+  }
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1Boolean(Env(), nullptr, 0), JNI_FALSE);
+}
+
+TEST_F(NativeTest, AToolkitErrorReachesTheHandlerUnderTheFunctionsNameWithTheFailureValue) {
+  gC.iErrorCode = -8;
+  gC.iResult = 5;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1Scalar(Env(), nullptr, 1, 0, 0), 0);
+  EXPECT_TRUE(Reported("Test_Scalar", -8)) << iJni.Calls() << " " << Strings();
+  iJni.Reset();
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1Boolean(Env(), nullptr, 1), JNI_FALSE);
+  EXPECT_TRUE(Reported("Test_Boolean", -8));
+}
+
+TEST_F(NativeTest, StringsPassAsViewsAndANullStringAsAnEmptyOne) {
+  const char16_t unpaired[] = u"a\xD800z";
+  Java_com_vyx_kiv_test_OS_Test_1Strings(Env(), nullptr, 3, JavaString(unpaired), nullptr);
+  // Unpaired surrogates pass unchanged as UTF-16.
+  EXPECT_EQ(CCalls(), "Strings 3 'a\\u55296z' ''");
+  EXPECT_EQ(iJni.Calls(), "GetStringChars ExceptionCheck GetStringLength ExceptionCheck ReleaseStringChars");
+}
+
+TEST_F(NativeTest, AStringThatCannotBePinnedReleasesTheEarlierOnesAndCallsNothing) {
+  iJni.iFailNth["GetStringChars"] = 2;
+  Java_com_vyx_kiv_test_OS_Test_1Strings(Env(), nullptr, 3, JavaString(u"one"), JavaString(u"two"));
+  EXPECT_EQ(CCalls(), "");
+  EXPECT_EQ(iJni.Calls(),
+            "GetStringChars ExceptionCheck GetStringLength GetStringChars ExceptionCheck ReleaseStringChars");
+}
+
+TEST_F(NativeTest, AViewThatCannotBeAllocatedThrowsOutOfMemoryAndCallsNothing) {
+  __UHEAP_FAILNEXT(2);
+  Java_com_vyx_kiv_test_OS_Test_1Strings(Env(), nullptr, 3, JavaString(u"one"), JavaString(u"two"));
+  __UHEAP_RESET;
+  EXPECT_EQ(CCalls(), "");
+  EXPECT_TRUE(iJni.Called("ThrowNew"));
+  EXPECT_EQ(Strings(), "Failed to allocate space for a string");
+  // Both strings' characters were given back.
+  int releases = 0;
+  for (const std::string& call : iJni.iCalls) {
+    releases += call == "ReleaseStringChars";
+  }
+  EXPECT_EQ(releases, 2);
+}
+
+// Element counts against array lengths: points count two ints each.
+struct TCountCase {
+  const char* name;
+  int arrayLength;  // -1: no array
+  int count;
+  const char* thrown;  // null: the C function runs
+  const char* cCall;
+};
+
+const TCountCase KCountCases[] = {
+    {"Fits", 4, 2, nullptr, "Points 9 1 2 3 4 #2"},
+    {"FewerThanTheArray", 6, 1, nullptr, "Points 9 1 2 #1"},
+    {"PastTheLength", 3, 2, "java/lang/ArrayIndexOutOfBoundsException", ""},
+    {"HugeCountOverflowsNoInt", 4, 0x40000001, "java/lang/ArrayIndexOutOfBoundsException", ""},
+    {"Negative", 4, -1, "java/lang/IllegalArgumentException", ""},
+    {"NullArray", -1, 1, "java/lang/NullPointerException", ""},
+    {"NullArrayNoElements", -1, 0, nullptr, "Points 9 null #0"},
+};
+
+class CountTest : public NativeTest, public ::testing::WithParamInterface<TCountCase> {};
+
+TEST_P(CountTest, IsCheckedBeforeAnythingIsPinned) {
+  const TCountCase& c = GetParam();
+  jint elements[6] = {1, 2, 3, 4, 5, 6};
+  jintArray array = c.arrayLength < 0 ? nullptr : iJni.Array<jintArray>(elements, c.arrayLength);
+  Java_com_vyx_kiv_test_OS_Test_1Points(Env(), nullptr, 9, array, c.count);
+  EXPECT_EQ(CCalls(), c.cCall);
+  EXPECT_EQ(iJni.Called("ThrowNew"), c.thrown != nullptr);
+  if (c.thrown) {
+    EXPECT_FALSE(iJni.Called("GetIntArrayElements"));
+  } else if (array) {
+    // Released with mode 0: what the C function wrote reaches Java.
+    EXPECT_EQ(elements[0], -1);
+    EXPECT_EQ(Strings(), "mode 0");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountTest, ::testing::ValuesIn(KCountCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(NativeTest, AnArrayThatCannotBePinnedCallsNothing) {
+  jbyte data[2] = {7, 8};
+  iJni.iFail = {"GetByteArrayElements"};
+  Java_com_vyx_kiv_test_OS_Test_1Bytes(Env(), nullptr, iJni.Array<jbyteArray>(data, 2), 2);
+  EXPECT_EQ(CCalls(), "");
+  EXPECT_FALSE(iJni.Called("ReleaseByteArrayElements"));
+  iJni.Reset();
+  Java_com_vyx_kiv_test_OS_Test_1Bytes(Env(), nullptr, iJni.Array<jbyteArray>(data, 2), 2);
+  EXPECT_EQ(CCalls(), "Bytes 2 7");
+}
+
+struct TFlaggedCase {
+  const char* name;
+  int flag;
+  int error;
+  bool converted;
+  int frees;
+};
+
+const TFlaggedCase KFlaggedCases[] = {
+    {"FlaggedIsFreed", 1, 0, true, 1},
+    {"UnflaggedIsKept", 0, 0, true, 0},
+    {"FlaggedIsFreedAfterAnError", 1, -8, false, 1},
+    {"UnflaggedIsKeptAfterAnError", 0, -8, false, 0},
+};
+
+class FlaggedTest : public NativeTest, public ::testing::WithParamInterface<TFlaggedCase> {};
+
+TEST_P(FlaggedTest, StringResult) {
+  const TFlaggedCase& c = GetParam();
+  int flag = 0;
+  TDesC16* result = convertToNativeString(u"out", 3, &flag);
+  gC.iPointer = result;
+  gC.iFlag = c.flag;
+  gC.iErrorCode = c.error;
+  gWatched = result;
+  jstring string = Java_com_vyx_kiv_test_OS_Test_1StringOut(Env(), nullptr, 4);
+  EXPECT_EQ(string != nullptr, c.converted);
+  EXPECT_EQ(iJni.Called("NewString"), c.converted);
+  EXPECT_EQ(gWatchedFrees, c.frees);
+  gWatched = nullptr;
+  freeNativeString(result);
+}
+
+TEST_P(FlaggedTest, IntListResult) {
+  const TFlaggedCase& c = GetParam();
+  int* indices = static_cast<int*>(User::Alloc(3 * sizeof(int)));
+  indices[0] = 4;
+  indices[1] = 5;
+  indices[2] = 6;
+  gC.iPointer = indices;
+  gC.iLength = 3;
+  gC.iFlag = c.flag;
+  gC.iErrorCode = c.error;
+  gWatched = indices;
+  jintArray array = Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4);
+  EXPECT_EQ(array != nullptr, c.converted);
+  EXPECT_EQ(iJni.Called("SetIntArrayRegion"), c.converted);
+  EXPECT_EQ(gWatchedFrees, c.frees);
+  gWatched = nullptr;
+  User::Free(indices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FlaggedTest, ::testing::ValuesIn(KFlaggedCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(NativeTest, AnEmptyIntListSetsNoElements) {
+  gC.iLength = 0;
+  EXPECT_NE(Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4), nullptr);
+  EXPECT_FALSE(iJni.Called("SetIntArrayRegion"));
+}
+
+TEST_F(NativeTest, RecordOutputsStartAt0AndBecomeTheElementsInOrder) {
+  gC.iOut[0] = 10;
+  gC.iOut[1] = 20;
+  gC.iOut[2] = 30;
+  gC.iOut[3] = 40;
+  EXPECT_NE(Java_com_vyx_kiv_test_OS_Test_1RecordOut(Env(), nullptr, 4), nullptr);
+  EXPECT_EQ(CCalls(), "RecordOut 4 0");
+  EXPECT_EQ(Strings(), "0=10|1=20|2=30|3=40");
+  iJni.Reset();
+  gC.iErrorCode = -4;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1RecordOut(Env(), nullptr, 4), nullptr);
+  EXPECT_FALSE(iJni.Called("NewIntArray"));
+}
+
+struct TPixelsCase {
+  const char* name;
+  int width;
+  int height;
+  int boundsError;
+  const char* cCalls;
+  bool array;
+  const char* thrown;
+};
+
+const TPixelsCase KPixelsCases[] = {
+    {"ThreeByTwo", 3, 2, 0, "Bounds 9|High 9 #6", true, nullptr},
+    {"ZeroWidthIsEmpty", 0, 2, 0, "Bounds 9", true, nullptr},
+    // Width times height in 32 bits would wrap to a small count.
+    {"PastAnIntInSixtyFourBits", 65536, 65537, 0, "Bounds 9", false, "java/lang/OutOfMemoryError"},
+    {"NegativeSize", -3, 2, 0, "Bounds 9", false, "java/lang/IllegalArgumentException"},
+    {"BoundsFail", 3, 2, -8, "Bounds 9", false, nullptr},
+};
+
+class PixelsTest : public NativeTest, public ::testing::WithParamInterface<TPixelsCase> {};
+
+TEST_P(PixelsTest, HighColorIsWidthTimesHeight) {
+  const TPixelsCase& c = GetParam();
+  gC.iWidth = c.width;
+  gC.iHeight = c.height;
+  gC.iErrorCode = c.boundsError;
+  jintArray array = Java_com_vyx_kiv_test_OS_Image_1GetPixelsHighColor(Env(), nullptr, 9);
+  EXPECT_EQ(CCalls(), c.cCalls);
+  EXPECT_EQ(array != nullptr, c.array);
+  EXPECT_EQ(iJni.Called("ThrowNew"), c.thrown != nullptr);
+  if (c.boundsError) {
+    EXPECT_TRUE(Reported("Image_GetPixelsHighColor", c.boundsError));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PixelsTest, ::testing::ValuesIn(KPixelsCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(NativeTest, LowColorIsTheDataSizeInBytes) {
+  gC.iSize = 0;
+  EXPECT_NE(Java_com_vyx_kiv_test_OS_Image_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
+  EXPECT_EQ(CCalls(), "Size 9");
+  EXPECT_TRUE(iJni.Called("NewByteArray"));
+  iJni.Reset();
+  gC = {};
+  gC.iErrorCode = -5;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Image_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
+  EXPECT_TRUE(Reported("Image_GetPixelsLowColor", -5));
+}
+
+}  // namespace

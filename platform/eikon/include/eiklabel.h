@@ -1,0 +1,45 @@
+// Labels: lines of text, split at line feeds, aligned in the control.
+#ifndef EIKLABEL_H
+#define EIKLABEL_H
+
+#include <coecntrl.h>
+#include <gulalign.h>
+
+// A control whose content is aligned within it.
+class CEikAlignedControl : public CCoeControl {
+public:
+  void SetAlignment(TInt aAlignment) { iAlignment = aAlignment; }
+  TInt Alignment() const { return iAlignment; }
+
+protected:
+  TInt iAlignment = EHLeftVCenter;
+};
+
+class CEikLabel : public CEikAlignedControl {
+public:
+  CEikLabel();
+  ~CEikLabel();
+  // Copies the text; on a leave the label keeps its text.
+  void SetTextL(const TDesC& aText);
+  const TDesC* Text() const { return iText; }
+  // The font stays the caller's; null draws no text.
+  void SetFont(const CFont* aFont) { iFont = aFont; }
+  const CFont* Font() const { return iFont; }
+  TInt NumberOfLines() const;
+  // The widest line by the number of lines times the font's height; (0, 0)
+  // without a font.
+  TSize MinimumSize() override;
+  // The colour the text is drawn in: the control's override of the label
+  // text colour, else the text drawer's that GetTextDrawer of the label or
+  // of a control it is part of hands out, else the environment's.
+  TRgb TextColor() const;
+
+protected:
+  void Draw(const TRect& aRect) const override;
+
+private:
+  HBufC* iText;
+  const CFont* iFont;
+};
+
+#endif

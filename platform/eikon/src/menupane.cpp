@@ -1,0 +1,4 @@
+// Menu pane items.
+#include <eikmenup.h>
+
+CEikMenuPaneItem* CEikMenuPaneItem::NewL() { return new (ELeave) CEikMenuPaneItem; }

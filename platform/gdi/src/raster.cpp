@@ -1,0 +1,333 @@
+// The rasteriser's spans, shapes, sectors, wide segments and polygons.
+#include "raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gdi {
+
+namespace {
+
+TInt64 Max(TInt64 aA, TInt64 aB) { return aA > aB ? aA : aB; }
+TInt64 Min(TInt64 aA, TInt64 aB) { return aA < aB ? aA : aB; }
+
+// A double held within [aLo, aHi] before it becomes an integer.
+TInt64 Floor(double aValue, TInt64 aLo, TInt64 aHi) {
+  if (!(aValue >= double(aLo))) return aLo;  // NaN too
+  if (aValue >= double(aHi)) return aHi;
+  return TInt64(std::floor(aValue));
+}
+
+}  // namespace
+
+TPainter::TPainter(CFbsBitmap& aTarget, const TRect& aVisible, const TBox& aBounds, TBool aXor, const TRgb& aPen,
+                   const TRgb& aBrush)
+    : iTarget(aTarget), iXor(aXor) {
+  iArea = {Max(aVisible.iTl.iX, aBounds.iL), Max(aVisible.iTl.iY, aBounds.iT), Min(aVisible.iBr.iX, aBounds.iR),
+           Min(aVisible.iBr.iY, aBounds.iB)};
+  if (iArea.IsEmpty()) iArea = {0, 0, 0, 0};
+  iValue[0] = 0;
+  iValue[EBrush] = ToPixel(aTarget.DisplayMode(), aBrush);
+  iValue[EPen] = ToPixel(aTarget.DisplayMode(), aPen);
+  if (iXor && !iArea.IsEmpty()) iCoverage.assign(size_t((iArea.iR - iArea.iL) * (iArea.iB - iArea.iT)), 0);
+}
+
+void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
+  if (aY < iArea.iT || aY >= iArea.iB) return;
+  const TInt x0 = TInt(Max(aX0, iArea.iL)), x1 = TInt(Min(aX1, iArea.iR));
+  if (x0 >= x1) return;
+  if (iXor) {
+    TUint8* cell = &iCoverage[(aY - iArea.iT) * (iArea.iR - iArea.iL) + (x0 - iArea.iL)];
+    for (TInt x = x0; x < x1; ++x, ++cell)
+      if (*cell < aSlot) *cell = TUint8(aSlot);
+    return;
+  }
+  const TUint32 value = iValue[aSlot];
+  TUint8* row = Row(iTarget, TInt(aY));
+  switch (gdi::StorageBits(iTarget.DisplayMode())) {
+    case 8:
+      std::memset(row + x0, TUint8(value), size_t(x1 - x0));
+      return;
+    case 16:
+      std::fill(reinterpret_cast<TUint16*>(row) + x0, reinterpret_cast<TUint16*>(row) + x1, TUint16(value));
+      return;
+    case 32:
+      std::fill(reinterpret_cast<TUint32*>(row) + x0, reinterpret_cast<TUint32*>(row) + x1, value);
+      return;
+    default:
+      for (TInt x = x0; x < x1; ++x) WriteRaw(iTarget, x, TInt(aY), value);
+  }
+}
+
+void TPainter::Flush() {
+  if (!iXor || iArea.IsEmpty()) return;
+  const TUint8* cell = iCoverage.data();
+  for (TInt64 y = iArea.iT; y < iArea.iB; ++y) {
+    for (TInt64 x = iArea.iL; x < iArea.iR; ++x, ++cell) {
+      if (!*cell) continue;
+      WriteRaw(iTarget, TInt(x), TInt(y), ReadRaw(iTarget, TInt(x), TInt(y)) ^ iValue[*cell]);
+    }
+  }
+  iCoverage.clear();
+  iXor = EFalse;
+}
+
+// ---- dash patterns
+
+TDash::TDash(TInt aPenStyle, TInt64 aUnit) : iPattern(nullptr), iLength(0), iUnit(aUnit < 1 ? 1 : aUnit) {
+  switch (aPenStyle) {
+    case CGraphicsContext::EDottedPen:
+      iPattern = "x..";
+      break;
+    case CGraphicsContext::EDashedPen:
+      iPattern = "xxxxx...";
+      break;
+    case CGraphicsContext::EDotDashPen:
+      iPattern = "xxxxx...x...";
+      break;
+    case CGraphicsContext::EDotDotDashPen:
+      iPattern = "xxxxx...x...x...";
+      break;
+    default:
+      return;
+  }
+  iLength = TInt64(std::strlen(iPattern));
+}
+
+TBool TDash::On(TInt64 aStep) const {
+  if (!iPattern) return ETrue;
+  const TInt64 cell = (aStep < 0 ? 0 : aStep) / iUnit % iLength;
+  return iPattern[cell] == 'x';
+}
+
+// ---- shapes
+
+// Row y of the ellipse inscribed in the box holds the pixels whose centres
+// satisfy X^2 / A^2 + Y^2 / B^2 <= 1, in doubled coordinates measured from
+// the centre (X = 2x + 1 - (l + r), A = r - l). X always has the parity of
+// A + 1. Exact in integers for sizes below 2^15, in doubles beyond.
+void TEllipseShape::EllipseRow(const TBox& aBox, TInt64 aY, TInt64& aX0, TInt64& aX1) {
+  aX0 = aX1 = 0;
+  const TInt64 a = aBox.iR - aBox.iL, b = aBox.iB - aBox.iT;
+  if (a <= 0 || b <= 0 || aY < aBox.iT || aY >= aBox.iB) return;
+  const TInt64 y = 2 * aY + 1 - (aBox.iT + aBox.iB);
+  TInt64 xMax;
+  if (a < (1 << 15) && b < (1 << 15)) {
+    const TInt64 limit = a * a * (b * b - y * y);  // X^2 b^2 <= limit
+    xMax = TInt64(std::sqrt(double(limit) / double(b * b)));
+    while (xMax > 0 && xMax * xMax * b * b > limit) --xMax;
+    while ((xMax + 1) * (xMax + 1) * b * b <= limit) ++xMax;
+  } else {
+    const double ratio = double(y) / double(b);
+    xMax = TInt64(std::floor(double(a) * std::sqrt(std::max(0.0, 1.0 - ratio * ratio))));
+  }
+  if ((xMax & 1) != ((a + 1) & 1)) --xMax;
+  if (xMax < 0) return;
+  aX0 = (aBox.iL + aBox.iR - 1 - xMax) / 2;  // even, by the parity of xMax
+  aX1 = aX0 + xMax + 1;
+}
+
+void TEllipseShape::Row(TInt64 aY, TInt64& aX0, TInt64& aX1) const { EllipseRow(iBox, aY, aX0, aX1); }
+
+TRoundRectShape::TRoundRectShape(const TBox& aBox, TInt64 aCornerWidth, TInt64 aCornerHeight) {
+  iBox = aBox;
+  iCornerWidth = std::clamp<TInt64>(aCornerWidth, 0, Max(aBox.iR - aBox.iL, 0));
+  iCornerHeight = std::clamp<TInt64>(aCornerHeight, 0, Max(aBox.iB - aBox.iT, 0));
+}
+
+// Rows above the centres of the top corner ellipses run between those
+// ellipses, rows below the bottom ones likewise, the rest across the box.
+void TRoundRectShape::Row(TInt64 aY, TInt64& aX0, TInt64& aX1) const {
+  aX0 = aX1 = 0;
+  if (iBox.IsEmpty() || aY < iBox.iT || aY >= iBox.iB) return;
+  aX0 = iBox.iL;
+  aX1 = iBox.iR;
+  if (iCornerWidth == 0 || iCornerHeight == 0) return;
+  TInt64 top;
+  if (2 * aY + 1 < 2 * iBox.iT + iCornerHeight) {
+    top = iBox.iT;
+  } else if (2 * aY + 1 > 2 * iBox.iB - iCornerHeight) {
+    top = iBox.iB - iCornerHeight;
+  } else {
+    return;
+  }
+  TInt64 l0, l1, r0, r1;
+  TEllipseShape::EllipseRow({iBox.iL, top, iBox.iL + iCornerWidth, top + iCornerHeight}, aY, l0, l1);
+  TEllipseShape::EllipseRow({iBox.iR - iCornerWidth, top, iBox.iR, top + iCornerHeight}, aY, r0, r1);
+  if (l0 >= l1 || r0 >= r1) {
+    aX0 = aX1 = 0;
+    return;
+  }
+  aX0 = l0;
+  aX1 = r1;
+}
+
+// A pixel is inside when the pen's arms, aPenWidth across and aPenHeight up
+// and down, stay in the shape; for a 1-pixel pen, when its four neighbours
+// are in the shape. A convex shape holds the arms when it holds their ends.
+void TOutline::Inside(const TRowShape& aShape, TInt64 aY, TInt64 aPenWidth, TInt64 aPenHeight, TInt64& aX0,
+                      TInt64& aX1) {
+  TInt64 x0, x1, u0, u1, d0, d1;
+  aShape.Row(aY, x0, x1);
+  aShape.Row(aY - aPenHeight, u0, u1);
+  aShape.Row(aY + aPenHeight, d0, d1);
+  aX0 = aX1 = 0;
+  if (x0 >= x1 || u0 >= u1 || d0 >= d1) return;
+  aX0 = Max(Max(x0 + aPenWidth, u0), d0);
+  aX1 = Min(Min(x1 - aPenWidth, u1), d1);
+}
+
+// ---- sectors
+
+TSector::TSector(const TBox& aBox, TInt64 aStartX, TInt64 aStartY, TInt64 aEndX, TInt64 aEndY) {
+  iCx2 = (long double)(aBox.iL + aBox.iR);
+  iCy2 = (long double)(aBox.iT + aBox.iB);
+  iStartX = 2 * (long double)aStartX - iCx2;
+  iStartY = iCy2 - 2 * (long double)aStartY;
+  iEndX = 2 * (long double)aEndX - iCx2;
+  iEndY = iCy2 - 2 * (long double)aEndY;
+  const long double cross = iStartX * iEndY - iStartY * iEndX;
+  const long double dot = iStartX * iEndX + iStartY * iEndY;
+  const TBool degenerate = (iStartX == 0 && iStartY == 0) || (iEndX == 0 && iEndY == 0);
+  iFull = degenerate || (cross == 0 && dot > 0);
+  iWide = cross <= 0;
+}
+
+TBool TSector::Contains(long double aX2, long double aY2, TBool aStrict) const {
+  if (iFull) return ETrue;
+  const long double x = aX2 - iCx2, y = iCy2 - aY2;
+  if (x == 0 && y == 0) return ETrue;
+  const long double fromStart = iStartX * y - iStartY * x;  // > 0: counter-clockwise of the start
+  const long double toEnd = x * iEndY - y * iEndX;          // > 0: clockwise of the end
+  if (aStrict) {
+    if (!iWide) return fromStart > 0 && toEnd > 0;
+    return !(fromStart <= 0 && toEnd <= 0);
+  }
+  if (!iWide) return fromStart >= 0 && toEnd >= 0;
+  return !(fromStart < 0 && toEnd < 0);
+}
+
+TBool TSector::ContainsCentre(TInt64 aX, TInt64 aY) const {
+  return Contains(2 * (long double)aX + 1, 2 * (long double)aY + 1, EFalse);
+}
+
+TBool TSector::Touches(TInt64 aX, TInt64 aY) const {
+  if (ContainsCentre(aX, aY)) return ETrue;
+  const long double x = 2 * (long double)aX, y = 2 * (long double)aY;
+  return Contains(x, y, ETrue) || Contains(x + 2, y, ETrue) || Contains(x, y + 2, ETrue) ||
+         Contains(x + 2, y + 2, ETrue);
+}
+
+void TSector::OnEllipse(const TBox& aBox, TInt64 aX, TInt64 aY, TInt64& aPixelX, TInt64& aPixelY) {
+  const double cx2 = double(aBox.iL + aBox.iR), cy2 = double(aBox.iT + aBox.iB);
+  const double vx = 2 * double(aX) - cx2, vy = 2 * double(aY) - cy2;
+  const double a = double(aBox.iR - aBox.iL), b = double(aBox.iB - aBox.iT);
+  const double scale = 1 / std::sqrt((vx / a) * (vx / a) + (vy / b) * (vy / b));
+  const double x2 = cx2 + vx * scale, y2 = cy2 + vy * scale;
+  aPixelX = std::clamp(Floor(x2 / 2, aBox.iL, aBox.iR), aBox.iL, aBox.iR - 1);
+  aPixelY = std::clamp(Floor(y2 / 2, aBox.iT, aBox.iB), aBox.iT, aBox.iB - 1);
+}
+
+// ---- wide segments
+
+// The pen's ellipse is centred on a pixel's centre for an odd size and on
+// its top-left corner for an even one, so that it covers exactly its size.
+// With y scaled to make the pen round, a row meets the capsule (the two end
+// discs and the band between them) in one interval.
+void WideSegment(TPainter& aPainter, TInt aSlot, TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, TInt64 aWidth,
+                 TInt64 aHeight) {
+  if (aPainter.IsEmpty()) return;
+  const TBox& area = aPainter.Area();
+  const double rx = double(aWidth) / 2, ry = double(aHeight) / 2;
+  const double ox = aWidth & 1 ? 0.5 : 0, oy = aHeight & 1 ? 0.5 : 0;
+  // Measured from the first end, in pen-round units (y scaled by rx / ry).
+  const double s = rx / ry;
+  const double bx = double(aX2 - aX1), by = double(aY2 - aY1) * s;
+  const double length = std::sqrt(bx * bx + by * by);
+  const double ux = length > 0 ? bx / length : 1, uy = length > 0 ? by / length : 0;
+  const double x0 = double(aX1) + ox;  // the first end in target pixels
+  const double top = double(Min(aY1, aY2)) + oy - ry, bottom = double(Max(aY1, aY2)) + oy + ry;
+  const TInt64 yFirst = Max(area.iT, Floor(top, area.iT, area.iB));
+  const TInt64 yLast = Min(area.iB, Floor(bottom, area.iT, area.iB) + 1);
+  for (TInt64 y = yFirst; y < yLast; ++y) {
+    const double py = (double(y) + 0.5 - double(aY1) - oy) * s;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    auto disc = [&](double aCx, double aCy) {
+      const double d = py - aCy;
+      if (d * d > rx * rx) return;
+      const double half = std::sqrt(rx * rx - d * d);
+      lo = std::min(lo, aCx - half);
+      hi = std::max(hi, aCx + half);
+    };
+    disc(0, 0);
+    disc(bx, by);
+    if (length > 0) {
+      // 0 <= (p . u) <= length and |p . n| <= rx with n = (-uy, ux), for
+      // p = (x, py): each a range of x.
+      double bandLo = -HUGE_VAL, bandHi = HUGE_VAL;
+      auto within = [&](double aCoefficient, double aConstant, double aMin, double aMax) {
+        if (aCoefficient == 0) {
+          if (aConstant < aMin || aConstant > aMax) bandLo = HUGE_VAL;
+          return;
+        }
+        double a = (aMin - aConstant) / aCoefficient, b = (aMax - aConstant) / aCoefficient;
+        if (a > b) std::swap(a, b);
+        bandLo = std::max(bandLo, a);
+        bandHi = std::min(bandHi, b);
+      };
+      within(ux, py * uy, 0, length);
+      within(-uy, py * ux, -rx, rx);
+      if (bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
+      }
+    }
+    if (lo > hi) continue;
+    // Pixels whose centres x + 0.5 lie in [x0 + lo, x0 + hi].
+    const TInt64 first = Floor(std::ceil(x0 + lo - 0.5), area.iL - 1, area.iR + 1);
+    const TInt64 last = Floor(std::floor(x0 + hi - 0.5), area.iL - 1, area.iR + 1);
+    aPainter.Span(aSlot, y, first, last + 1);
+  }
+}
+
+// ---- polygons
+
+// Pixel centres on each row, between the crossings of the edges with the
+// row's centre line; an edge counts from its upper end, not its lower one.
+void FillPolygon(TPainter& aPainter, TInt aSlot, const std::vector<TInt64>& aPoints, TBool aWinding) {
+  const size_t count = aPoints.size() / 2;
+  if (count < 3 || aPainter.IsEmpty()) return;
+  const TBox& area = aPainter.Area();
+  TInt64 top = aPoints[1], bottom = aPoints[1];
+  for (size_t i = 1; i < count; ++i) {
+    top = Min(top, aPoints[2 * i + 1]);
+    bottom = Max(bottom, aPoints[2 * i + 1]);
+  }
+  std::vector<std::pair<double, TInt>> crossings;
+  for (TInt64 y = Max(top, area.iT); y < Min(bottom, area.iB); ++y) {
+    const double cy = double(y) + 0.5;
+    crossings.clear();
+    for (size_t i = 0; i < count; ++i) {
+      const size_t j = (i + 1) % count;
+      const double x0 = double(aPoints[2 * i]), y0 = double(aPoints[2 * i + 1]);
+      const double x1 = double(aPoints[2 * j]), y1 = double(aPoints[2 * j + 1]);
+      if (y0 == y1) continue;
+      const TBool down = y0 < y1;
+      if (cy < std::min(y0, y1) || cy >= std::max(y0, y1)) continue;
+      crossings.emplace_back(x0 + (cy - y0) * (x1 - x0) / (y1 - y0), down ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    TInt winding = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += aWinding ? crossings[i].second : 1;
+      const TBool inside = aWinding ? winding != 0 : (winding & 1) != 0;
+      if (!inside) continue;
+      const TInt64 first = Floor(std::ceil(crossings[i].first - 0.5), area.iL - 1, area.iR + 1);
+      const TInt64 end = Floor(std::ceil(crossings[i + 1].first - 0.5), area.iL - 1, area.iR + 1);
+      aPainter.Span(aSlot, y, first, end);
+    }
+  }
+}
+
+}  // namespace gdi

@@ -1,0 +1,408 @@
+#include <bitstd.h>
+#include <gtest/gtest.h>
+#include <pixel_golden.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+typedef CGraphicsContext G;
+
+const golden::TLegend KLegend = {{'.', KRgbWhite}, {'#', KRgbBlack}, {'o', KRgbRed}};
+
+// A white EColor64K bitmap of 12 x 10 pixels with a context drawing into it:
+// black pen, red brush when one is asked for.
+class Raster : public ::testing::Test {
+protected:
+  void SetUp() override { Start(EColor64K, TSize(12, 10)); }
+  void Start(TDisplayMode aMode, const TSize& aSize) {
+    ASSERT_EQ(iTarget.Create(aSize, aMode), KErrNone);
+    iGc.reset(CFbsBitGc::NewL());
+    iGc->ActivateBitmap(&iTarget);
+    iGc->SetBrushColor(KRgbWhite);
+    iGc->Clear();
+    iGc->SetBrushColor(KRgbRed);
+  }
+  CFbsBitmap iTarget;
+  std::unique_ptr<CFbsBitGc> iGc;
+};
+
+struct ShapeRow {
+  const char* iName;
+  std::function<void(CFbsBitGc&)> iDraw;
+  const char* iPixels;
+};
+
+class Shapes : public Raster, public ::testing::WithParamInterface<ShapeRow> {};
+
+TEST_P(Shapes, PaintExactlyTheirPixels) {
+  GetParam().iDraw(*iGc);
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, GetParam().iPixels, GetParam().iName));
+}
+
+void Solid(CFbsBitGc& aGc) { aGc.SetBrushStyle(G::ESolidBrush); }
+void FillOnly(CFbsBitGc& aGc) {
+  aGc.SetBrushStyle(G::ESolidBrush);
+  aGc.SetPenStyle(G::ENullPen);
+}
+
+const TPoint KBowTie[] = {TPoint(0, 0), TPoint(4, 0), TPoint(4, 4), TPoint(0, 4), TPoint(0, 0),
+                          TPoint(2, 2), TPoint(6, 2), TPoint(6, 6), TPoint(2, 6), TPoint(2, 2)};
+
+const ShapeRow KShapes[] = {
+    {"line_leaves_out_its_end", [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(0, 0), TPoint(5, 2)); },
+     R"(##....
+        ..##..
+        ....#.
+        ......)"},
+    {"line_backwards", [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(5, 2), TPoint(0, 0)); },
+     R"(.#....
+        ..##..
+        ....##)"},
+    {"line_steep", [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(1, 0), TPoint(2, 4)); },
+     R"(.#..
+        .#..
+        ..#.
+        ..#.
+        ....)"},
+    {"line_to_itself", [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(1, 1), TPoint(1, 1)); },
+     R"(...
+        ...)"},
+    {"line_dotted",
+     [](CFbsBitGc& aGc) {
+       aGc.SetPenStyle(G::EDottedPen);
+       aGc.DrawLine(TPoint(0, 0), TPoint(9, 0));
+     },
+     R"(#..#..#.....)"},
+    {"line_wide_odd",
+     [](CFbsBitGc& aGc) {
+       aGc.SetPenSize(TSize(3, 3));
+       aGc.DrawLine(TPoint(1, 2), TPoint(6, 2));
+     },
+     R"(..........
+        ########..
+        ########..
+        ########..
+        ..........)"},
+    {"line_wide_even",
+     [](CFbsBitGc& aGc) {
+       aGc.SetPenSize(TSize(2, 2));
+       aGc.DrawLine(TPoint(1, 1), TPoint(5, 1));
+     },
+     R"(######..
+        ######..
+        ........)"},
+    {"rect_null_pen_fills_its_area",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawRect(TRect(1, 1, 4, 3));
+     },
+     R"(.....
+        .ooo.
+        .ooo.
+        .....)"},
+    {"rect_outline_and_inside",
+     [](CFbsBitGc& aGc) {
+       Solid(aGc);
+       aGc.DrawRect(TRect(0, 0, 5, 4));
+     },
+     R"(#####.
+        #ooo#.
+        #ooo#.
+        #####.
+        ......)"},
+    {"rect_wide_pen",
+     [](CFbsBitGc& aGc) {
+       Solid(aGc);
+       aGc.SetPenSize(TSize(2, 1));
+       aGc.DrawRect(TRect(0, 0, 6, 4));
+     },
+     R"(######
+        ##oo##
+        ##oo##
+        ######)"},
+    {"ellipse_7x5",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawEllipse(TRect(0, 0, 7, 5));
+     },
+     R"(.ooooo..
+        ooooooo.
+        ooooooo.
+        ooooooo.
+        .ooooo..
+        ........)"},
+    {"ellipse_7x5_outline",
+     [](CFbsBitGc& aGc) {
+       Solid(aGc);
+       aGc.DrawEllipse(TRect(0, 0, 7, 5));
+     },
+     R"(.#####.
+        #ooooo#
+        #ooooo#
+        #ooooo#
+        .#####.)"},
+    {"ellipse_8x8",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawEllipse(TRect(0, 0, 8, 8));
+     },
+     R"(..oooo...
+        .oooooo..
+        oooooooo.
+        oooooooo.
+        oooooooo.
+        oooooooo.
+        .oooooo..
+        ..oooo...
+        .........)"},
+    {"round_rect",
+     [](CFbsBitGc& aGc) {
+       Solid(aGc);
+       aGc.DrawRoundRect(TRect(0, 0, 8, 6), TSize(4, 4));
+     },
+     R"(.######.
+        #oooooo#
+        #oooooo#
+        #oooooo#
+        #oooooo#
+        .######.)"},
+    {"round_rect_corners_held_to_its_size",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawRoundRect(TRect(0, 0, 7, 5), TSize(100, 100));
+     },
+     R"(.ooooo.
+        ooooooo
+        ooooooo
+        ooooooo
+        .ooooo.)"},
+    {"arc_quarter", [](CFbsBitGc& aGc) { aGc.DrawArc(TRect(0, 0, 7, 7), TPoint(7, 3), TPoint(3, 0)); },
+     R"(...##..
+        .....#.
+        ......#
+        ......#
+        .......
+        .......
+        .......)"},
+    {"arc_equal_rays_whole", [](CFbsBitGc& aGc) { aGc.DrawArc(TRect(0, 0, 7, 7), TPoint(7, 3), TPoint(7, 3)); },
+     R"(..###..
+        .#...#.
+        #.....#
+        #.....#
+        #.....#
+        .#...#.
+        ..###..)"},
+    {"pie_quarter_filled",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawPie(TRect(0, 0, 7, 7), TPoint(7, 3), TPoint(3, 0));
+     },
+     R"(...oo..
+        ...ooo.
+        ...oooo
+        ...o...
+        .......)"},
+    {"polyline_paints_its_last_point",
+     [](CFbsBitGc& aGc) {
+       const TPoint points[] = {TPoint(0, 0), TPoint(3, 0), TPoint(3, 2)};
+       aGc.DrawPolyLine(points, 3);
+     },
+     R"(####.
+        ...#.
+        ...#.
+        .....)"},
+    {"polygon_triangle",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       const TPoint points[] = {TPoint(0, 0), TPoint(6, 0), TPoint(0, 6)};
+       aGc.DrawPolygon(points, 3);
+     },
+     R"(ooooo..
+        oooo...
+        ooo....
+        oo.....
+        o......
+        .......)"},
+    {"polygon_even_odd",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawPolygon(KBowTie, 10, G::EAlternate);
+     },
+     R"(oooo...
+        oooo...
+        oo..oo.
+        oo..oo.
+        ..oooo.
+        ..oooo.
+        .......)"},
+    {"polygon_winding",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.DrawPolygon(KBowTie, 10, G::EWinding);
+     },
+     R"(oooo...
+        oooo...
+        oooooo.
+        oooooo.
+        ..oooo.
+        ..oooo.
+        .......)"},
+    {"polygon_outline_closes",
+     [](CFbsBitGc& aGc) {
+       const TPoint points[] = {TPoint(0, 0), TPoint(3, 0), TPoint(3, 3), TPoint(0, 3)};
+       aGc.DrawPolygon(points, 4);
+     },
+     R"(####.
+        #..#.
+        #..#.
+        ####.
+        .....)"},
+    {"origin_and_clip",
+     [](CFbsBitGc& aGc) {
+       FillOnly(aGc);
+       aGc.SetOrigin(TPoint(2, 1));
+       aGc.SetClippingRect(TRect(0, 0, 3, 2));
+       aGc.DrawEllipse(TRect(-1, -1, 7, 7));
+     },
+     R"(.......
+        ..ooo..
+        ..ooo..
+        .......)"},
+    {"counts_of_none_draw_nothing",
+     [](CFbsBitGc& aGc) {
+       Solid(aGc);
+       const TPoint points[] = {TPoint(0, 0), TPoint(3, 0), TPoint(3, 3)};
+       aGc.DrawPolyLine(points, 0);
+       aGc.DrawPolyLine(points, -5);
+       aGc.DrawPolygon(points, -1);
+       aGc.DrawPolyLine(nullptr, 3);
+       aGc.DrawRect(TRect(3, 3, 1, 1));
+       aGc.DrawEllipse(TRect(0, 0, 0, 5));
+     },
+     R"(....
+        ....
+        ....
+        ....)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Golden, Shapes, ::testing::ValuesIn(KShapes),
+                         [](const ::testing::TestParamInfo<ShapeRow>& aInfo) { return aInfo.param.iName; });
+
+// Every primitive, drawn twice in XOR, leaves the target as it was, in
+// every mode; a pixel that a primitive covers twice is still flipped once.
+TEST_F(Raster, XorTwiceRestoresInEveryMode) {
+  const TDisplayMode modes[] = {EGray2, EGray4, EGray16, EGray256, EColor16, EColor256, EColor64K, EColor4K, EColor16M};
+  const TPoint star[] = {TPoint(1, 1), TPoint(15, 10), TPoint(2, 11), TPoint(14, 0), TPoint(8, 12)};
+  const std::function<void(CFbsBitGc&)> primitives[] = {
+      [](CFbsBitGc& aGc) { aGc.DrawLine(TPoint(-3, 2), TPoint(20, 9)); },
+      [&](CFbsBitGc& aGc) { aGc.DrawPolyLine(star, 5); },
+      [&](CFbsBitGc& aGc) { aGc.DrawPolygon(star, 5); },
+      [](CFbsBitGc& aGc) { aGc.DrawRect(TRect(2, 2, 15, 11)); },
+      [](CFbsBitGc& aGc) { aGc.DrawEllipse(TRect(-2, 1, 14, 12)); },
+      [](CFbsBitGc& aGc) { aGc.DrawRoundRect(TRect(1, 1, 16, 12), TSize(7, 5)); },
+      [](CFbsBitGc& aGc) { aGc.DrawArc(TRect(0, 0, 17, 13), TPoint(17, 3), TPoint(0, 13)); },
+      [](CFbsBitGc& aGc) { aGc.DrawPie(TRect(0, 0, 17, 13), TPoint(17, 3), TPoint(0, 13)); },
+  };
+  for (TDisplayMode mode : modes) {
+    for (size_t p = 0; p < std::size(primitives); ++p) {
+      for (TInt pen : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " primitive " << p << " pen " << pen);
+        Start(mode, TSize(17, 13));
+        for (TInt y = 0; y < 13; ++y) {  // a background of many values
+          iGc->SetBrushColor(TRgb(y * 19, 255 - y * 7, y * 31 % 256));
+          iGc->Clear(TRect(0, y, 17, y + 1));
+        }
+        std::vector<TUint8> before(reinterpret_cast<TUint8*>(iTarget.DataAddress()),
+                                   reinterpret_cast<TUint8*>(iTarget.DataAddress()) + iTarget.DataStride() * 13);
+        iGc->SetDrawMode(G::EDrawModeXOR);
+        iGc->SetBrushStyle(G::ESolidBrush);
+        iGc->SetBrushColor(TRgb(0x35, 0x9A, 0xC4));
+        iGc->SetPenColor(TRgb(0xD8, 0xF1, 0x5E));  // not 0 in any mode
+        iGc->SetPenSize(TSize(pen, pen));
+        primitives[p](*iGc);
+        const std::vector<TUint8> once(reinterpret_cast<TUint8*>(iTarget.DataAddress()),
+                                       reinterpret_cast<TUint8*>(iTarget.DataAddress()) + iTarget.DataStride() * 13);
+        EXPECT_NE(once, before);
+        primitives[p](*iGc);
+        const std::vector<TUint8> twice(reinterpret_cast<TUint8*>(iTarget.DataAddress()),
+                                        reinterpret_cast<TUint8*>(iTarget.DataAddress()) + iTarget.DataStride() * 13);
+        EXPECT_EQ(twice, before);
+      }
+    }
+  }
+}
+
+TEST_F(Raster, XorFlipsAPixelOncePerPrimitive) {
+  iGc->SetDrawMode(G::EDrawModeXOR);
+  iGc->SetPenColor(KRgbWhite);  // white on white flips to black
+  const TPoint there_and_back[] = {TPoint(0, 0), TPoint(4, 0), TPoint(0, 0)};
+  iGc->DrawPolyLine(there_and_back, 3);
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, "#####.", "xor_once"));
+}
+
+// Coordinates anywhere in 32 bits: only the pixels on the target are
+// stepped through, and they are the ones the line's own steps give.
+TEST_F(Raster, FarCoordinatesAreCutBeforeStepping) {
+  iGc->DrawLine(TPoint(KMinTInt, KMinTInt), TPoint(KMaxTInt, KMaxTInt));
+  iGc->SetOrigin(TPoint(KMaxTInt, KMinTInt));
+  iGc->DrawLine(TPoint(KMinTInt, KMaxTInt), TPoint(KMinTInt + 11, KMaxTInt));  // lands on row -1
+  iGc->SetOrigin(TPoint(0, 0));
+  const TPoint far[] = {TPoint(KMaxTInt, 0), TPoint(KMinTInt, 0), TPoint(KMaxTInt, 9)};
+  iGc->SetPenColor(KRgbRed);
+  iGc->DrawPolyLine(far, 3);
+  iGc->SetBrushStyle(G::ESolidBrush);
+  iGc->SetPenSize(TSize(KMaxTInt, KMaxTInt));
+  iGc->DrawArc(TRect(KMinTInt, KMinTInt, KMaxTInt, KMaxTInt), TPoint(0, 0), TPoint(5, 5));
+  iGc->SetPenSize(TSize(1, 1));
+  iGc->DrawEllipse(TRect(KMinTInt, KMinTInt, KMaxTInt, KMaxTInt));  // the inside covers the target
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(oooooooooooo
+                                                   oooooooooooo)",
+                              "far"));
+}
+
+TEST_F(Raster, FarLineStepsMatchANearOne) {
+  // The far line passes (0, 0) with the slope 1/3, as the near one does.
+  iGc->DrawLine(TPoint(-3 * 100000000, -100000000), TPoint(3 * 100000000, 100000000));
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(##..........
+                                                   ..###.......
+                                                   .....###....
+                                                   ........###.)",
+                              "far_slope", TPoint(0, 0)));
+}
+
+// CopyRect as if through a buffer, whichever way the areas overlap.
+TEST_F(Raster, CopyRectOverlapsFourWays) {
+  const TPoint offsets[] = {TPoint(2, 1), TPoint(-2, 1), TPoint(2, -1), TPoint(-2, -1), TPoint(0, 3), TPoint(-1, 0)};
+  for (TDisplayMode mode : {EGray256, EGray4, EColor16M}) {
+    for (const TPoint& offset : offsets) {
+      SCOPED_TRACE(testing::Message() << mode << " " << offset.iX << "," << offset.iY);
+      Start(mode, TSize(12, 10));
+      for (TInt y = 0; y < 10; ++y)
+        for (TInt x = 0; x < 12; ++x) {
+          iGc->SetBrushColor(TRgb::Gray256((x * 21 + y * 40) % 256));
+          iGc->Clear(TRect(x, y, x + 1, y + 1));
+        }
+      auto at = [this](TInt aX, TInt aY) {
+        TRgb color;
+        iTarget.GetPixel(color, TPoint(aX, aY));
+        return color;
+      };
+      std::vector<TRgb> before;
+      for (TInt y = 0; y < 10; ++y)
+        for (TInt x = 0; x < 12; ++x) before.push_back(at(x, y));
+      const TRect rect(1, 2, 9, 8);
+      iGc->CopyRect(offset, rect);
+      for (TInt y = 0; y < 10; ++y)
+        for (TInt x = 0; x < 12; ++x) {
+          const TPoint source(x - offset.iX, y - offset.iY);
+          const TRgb expected = rect.Contains(source) ? before[source.iY * 12 + source.iX] : before[y * 12 + x];
+          ASSERT_EQ(at(x, y), expected) << x << "," << y;
+        }
+    }
+  }
+}
+
+}  // namespace

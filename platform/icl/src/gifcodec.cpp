@@ -1,0 +1,170 @@
+// GIF through giflib: the first image of the file on its logical screen.
+#include "codec.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace icl {
+
+namespace {
+
+struct TSource {
+  const TUint8* iData;
+  TInt iLength;
+  TInt iOffset;
+};
+
+int ReadSource(GifFileType* aFile, GifByteType* aOut, int aCount) {
+  TSource* source = static_cast<TSource*>(aFile->UserData);
+  const int count = std::max(0, std::min(aCount, source->iLength - source->iOffset));
+  std::memcpy(aOut, source->iData + source->iOffset, size_t(count));
+  source->iOffset += count;
+  return count;
+}
+
+TInt ErrorOf(int aGifError) {
+  switch (aGifError) {
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+      return KErrNoMemory;
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON:
+      return KErrUnderflow;
+    default:
+      return KErrCorrupt;
+  }
+}
+
+class CGifCodec : public MCodec {
+public:
+  ~CGifCodec() override {
+    int error = 0;
+    if (iFile) DGifCloseFile(iFile, &error);
+  }
+
+  // Reads the screen and everything up to the first image's descriptor.
+  TInt Open(const TDesC8& aData, TFrameInfo& aInfo) {
+    iSource = TSource{aData.Ptr(), aData.Length(), 0};
+    int error = 0;
+    iFile = DGifOpen(&iSource, ReadSource, &error);
+    if (!iFile) return error == D_GIF_ERR_NOT_ENOUGH_MEM ? KErrNoMemory : KErrCorrupt;
+    const TInt result = ReadToImage();
+    if (result != KErrNone) return result == KErrNoMemory ? KErrNoMemory : KErrCorrupt;
+    const GifImageDesc& image = iFile->Image;
+    const ColorMapObject* map = image.ColorMap ? image.ColorMap : iFile->SColorMap;
+    if (!map || !map->Colors || map->ColorCount <= 0) return KErrCorrupt;
+    iColors.assign(map->Colors, map->Colors + map->ColorCount);
+    iGray = std::all_of(iColors.begin(), iColors.end(),
+                        [](const GifColorType& c) { return c.Red == c.Green && c.Green == c.Blue; });
+    iFrame = TRect(TPoint(image.Left, image.Top), TSize(image.Width, image.Height));
+    aInfo.iOverallSizeInPixels = TSize(iFile->SWidth, iFile->SHeight);
+    aInfo.iFrameCoordsInPixels = iFrame;
+    aInfo.iFrameDisplayMode = iGray ? EGray256 : EColor16M;
+    aInfo.iFlags = (iGray ? 0 : TFrameInfo::EColor) | (iTransparent >= 0 ? TFrameInfo::ETransparencyPossible : 0);
+    iScreen = TRect(aInfo.iOverallSizeInPixels);
+    return KErrNone;
+  }
+
+  TInt Decode(TRowWriter& aWriter, TInt aRows, TBool& aDone, TRequestStatus&) override {
+    const TInt width = iFrame.Width();
+    const TInt height = iFrame.Height();
+    if (iNextLine == 0) {
+      // The screen outside the image shows nothing.
+      if (!(iFrame == iScreen)) aWriter.Clear(iScreen);
+      try {
+        iLine.resize(size_t(width));
+        iPixels.resize(size_t(width) * 4);
+      } catch (const std::bad_alloc&) {
+        return KErrNoMemory;
+      }
+    }
+    const TRowFormat format = iGray ? EGrayAlpha : ERgba;
+    for (TInt i = 0; i < aRows && iNextLine < height; ++i, ++iNextLine) {
+      if (width > 0 && DGifGetLine(iFile, iLine.data(), width) != GIF_OK) return ErrorOf(iFile->Error);
+      TUint8* out = iPixels.data();
+      for (TInt x = 0; x < width; ++x) {
+        const TInt index = iLine[size_t(x)];
+        // An index past the colour map reads as opaque black.
+        const GifColorType color = index < TInt(iColors.size()) ? iColors[size_t(index)] : GifColorType{0, 0, 0};
+        const TUint8 alpha = index == iTransparent ? 0 : 255;
+        if (iGray) {
+          *out++ = color.Red;
+        } else {
+          *out++ = color.Red;
+          *out++ = color.Green;
+          *out++ = color.Blue;
+        }
+        *out++ = alpha;
+      }
+      aWriter.Write(iFrame.iTl.iX, iFrame.iTl.iY + RowOfLine(iNextLine, height), iPixels.data(), width, format);
+    }
+    aDone = iNextLine >= height;
+    return KErrNone;
+  }
+
+private:
+  TInt ReadToImage() {
+    for (;;) {
+      GifRecordType type;
+      if (DGifGetRecordType(iFile, &type) != GIF_OK) return ErrorOf(iFile->Error);
+      if (type == IMAGE_DESC_RECORD_TYPE) {
+        return DGifGetImageDesc(iFile) == GIF_OK ? KErrNone : ErrorOf(iFile->Error);
+      }
+      if (type != EXTENSION_RECORD_TYPE) return KErrCorrupt;  // the file ends before any image
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(iFile, &code, &block) != GIF_OK) return ErrorOf(iFile->Error);
+      if (code == GRAPHICS_EXT_FUNC_CODE && block) {
+        GraphicsControlBlock control;
+        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) iTransparent = control.TransparentColor;
+      }
+      while (block) {
+        if (DGifGetExtensionNext(iFile, &block) != GIF_OK) return ErrorOf(iFile->Error);
+      }
+    }
+  }
+
+  // The row of the image that its line aLine holds: interlaced images come
+  // in four passes.
+  TInt RowOfLine(TInt aLine, TInt aHeight) const {
+    if (!iFile->Image.Interlace) return aLine;
+    const TInt starts[] = {0, 4, 2, 1};
+    const TInt steps[] = {8, 8, 4, 2};
+    for (TInt pass = 0; pass < 4; ++pass) {
+      const TInt lines = aHeight > starts[pass] ? (aHeight - starts[pass] + steps[pass] - 1) / steps[pass] : 0;
+      if (aLine < lines) return starts[pass] + aLine * steps[pass];
+      aLine -= lines;
+    }
+    return aHeight;
+  }
+
+  GifFileType* iFile = nullptr;
+  TSource iSource{};
+  std::vector<GifColorType> iColors;
+  TBool iGray = EFalse;
+  TInt iTransparent = NO_TRANSPARENT_COLOR;
+  TRect iFrame;
+  TRect iScreen;
+  TInt iNextLine = 0;
+  std::vector<GifPixelType> iLine;
+  std::vector<TUint8> iPixels;
+};
+
+}  // namespace
+
+TInt NewGifCodec(const TDesC8& aData, MCodec*& aCodec, TFrameInfo& aInfo) {
+  CGifCodec* codec = new (std::nothrow) CGifCodec;
+  if (!codec) return KErrNoMemory;
+  const TInt error = codec->Open(aData, aInfo);
+  if (error != KErrNone) {
+    delete codec;
+    return error;
+  }
+  aCodec = codec;
+  return KErrNone;
+}
+
+}  // namespace icl

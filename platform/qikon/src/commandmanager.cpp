@@ -1,0 +1,77 @@
+// CQikCommandManager: the command lists of the controls.
+#include <qikcommandmanager.h>
+
+CQikCommandManager& CQikCommandManager::Static() {
+  static CQikCommandManager manager;
+  return manager;
+}
+
+CQikCommandManager::~CQikCommandManager() {
+  for (TInt i = 0; i < iLists.Count(); ++i) iLists[i]->iCommands.ResetAndDestroy();
+  iLists.ResetAndDestroy();
+}
+
+CQikCommandManager::TList* CQikCommandManager::Find(const CCoeControl& aClient, TQikUiConfig aMode) const {
+  for (TInt i = 0; i < iLists.Count(); ++i) {
+    if (iLists[i]->iClient == &aClient && iLists[i]->iMode == aMode) return iLists[i];
+  }
+  return nullptr;
+}
+
+void CQikCommandManager::CreateCommandListL(const CCoeControl& aClient, TQikUiConfig aMode) {
+  if (Find(aClient, aMode)) return;
+  TList* list = new (ELeave) TList{&aClient, aMode, RPointerArray<CQikCommand>()};
+  CleanupStack::PushL(list);
+  User::LeaveIfError(iLists.Append(list));
+  CleanupStack::Pop(list);
+}
+
+void CQikCommandManager::DeleteCommandList(const CCoeControl& aClient, TQikUiConfig aMode) {
+  TList* list = Find(aClient, aMode);
+  if (!list) return;
+  iLists.Remove(iLists.Find(list));
+  list->iCommands.ResetAndDestroy();
+  delete list;
+}
+
+void CQikCommandManager::InsertCommandL(const CCoeControl& aClient, CQikCommand* aCommand, TInt aReference,
+                                        TInt aInsertMode) {
+  TList* list = Find(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
+  if (!list) User::Leave(KErrNotFound);
+  RPointerArray<CQikCommand>& commands = list->iCommands;
+  TInt at = commands.Count();
+  for (TInt i = 0; i < commands.Count(); ++i) {
+    if (commands[i]->Id() == aReference) {
+      at = aInsertMode == EQikCommandInsertBefore ? i : i + 1;
+      break;
+    }
+  }
+  User::LeaveIfError(commands.Insert(aCommand, at));
+}
+
+CQikCommand* CQikCommandManager::FindCommand(const CCoeControl& aClient, TInt aCommandId) const {
+  TList* list = Find(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
+  if (!list) return nullptr;
+  for (TInt i = 0; i < list->iCommands.Count(); ++i) {
+    if (list->iCommands[i]->Id() == aCommandId) return list->iCommands[i];
+  }
+  return nullptr;
+}
+
+void CQikCommandManager::SetTextL(const CCoeControl& aClient, TInt aCommandId, const TDesC& aText, TInt) {
+  if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetTextL(aText);
+}
+
+void CQikCommandManager::SetDimmed(const CCoeControl& aClient, TInt aCommandId, TBool aDimmed, TInt) {
+  if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetDimmed(aDimmed);
+}
+
+void CQikCommandManager::SetChecked(const CCoeControl& aClient, TInt aCommandId, TBool aChecked, TInt) {
+  if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetChecked(aChecked);
+}
+
+const RPointerArray<CQikCommand>* TQikCommandTestHook::Commands(const CCoeControl& aClient) {
+  const CQikCommandManager::TList* list =
+      CQikCommandManager::Static().Find(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
+  return list ? &list->iCommands : nullptr;
+}

@@ -1,0 +1,6 @@
+// CDevice.
+#include "device.h"
+
+int CDevice::getDefaultColorModel() {
+  return TDisplayModeUtils::NumDisplayModeBitsPerPixel(getGraphicsDevice()->DisplayMode());
+}

@@ -1,0 +1,258 @@
+// The graphics peer: the Graphics requests carried out on a platform
+// context, with the stored colours, pen style and XOR state.
+#include "graphicspeer.h"
+
+#include "colorpeer.h"
+#include "imagepeer.h"
+
+#include <bitdev.h>
+#include <bitstd.h>
+#include <e32math.h>
+
+#include <memory>
+
+namespace {
+
+TInt Saturate(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
+
+const double KDegreesToRadians = 0.017453292519943295;
+
+// Rounded as the ellipse points are: the integer part, plus 1 from a half
+// up.
+TInt64 RoundCoordinate(double aValue) {
+  const TInt64 whole = TInt64(aValue);
+  return aValue - double(whole) >= 0.5 ? whole + 1 : whole;
+}
+
+}  // namespace
+
+CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) { Init(aManager, aGc, nullptr); }
+
+CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont) {
+  Init(aManager, aGc, aFont);
+}
+
+// The stored colours start as the platform's default, opaque white, and
+// are not pushed to the context.
+void CGraphicsPeer::Init(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont) {
+  fGcManager = aManager;
+  fGc = aGc;
+  fFont = aFont;
+  fXor = 0;
+  fPenStyle = CGraphicsContext::ESolidPen;
+  fGcManager->activateGc(this, fGc);
+  fGc->UseFont(fFont);
+}
+
+CGraphicsPeer::~CGraphicsPeer() {
+  fGcManager->deactivateGc(this, fGc);
+  fGc = nullptr;
+}
+
+// ---- images
+
+void CGraphicsPeer::drawImage(CImagePeer* aImage, const TPoint& aPoint) {
+  if (!aImage->Mask()) {
+    fGc->BitBlt(aPoint, aImage->Bitmap());
+  } else {
+    TRect bounds;
+    aImage->getBounds(&bounds);
+    fGc->BitBltMasked(aPoint, aImage->Bitmap(), bounds, aImage->Mask(), EFalse);
+  }
+}
+
+// An empty or inverted rectangle draws nothing (it would ask for a scaled
+// bitmap of a negative size).
+void CGraphicsPeer::drawImage(CImagePeer* aImage, const TRect& aSource, const TRect& aDestination) {
+  if (aSource.IsEmpty() || aDestination.IsEmpty()) return;
+  if (!aImage->Mask()) {
+    fGc->DrawBitmap(aDestination, aImage->Bitmap(), aSource);
+    return;
+  }
+  const TSize size = aDestination.Size();
+  std::unique_ptr<CFbsBitmap> bitmap(getScaledBitmap(aImage->Bitmap(), aSource, size));
+  std::unique_ptr<CFbsBitmap> mask(getScaledBitmap(aImage->Mask(), aSource, size));
+  fGc->BitBltMasked(aDestination.iTl, bitmap.get(), TRect(size), mask.get(), EFalse);
+}
+
+CFbsBitmap* CGraphicsPeer::getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TSize& aSize) {
+  std::unique_ptr<CFbsBitmap> scaled(new (ELeave) CFbsBitmap);
+  User::LeaveIfError(scaled->Create(aSize, aSource->DisplayMode()));
+  std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(scaled.get()));
+  CFbsBitGc* gc = nullptr;
+  User::LeaveIfError(device->CreateContext(gc));
+  gc->DrawBitmap(TRect(aSize), aSource, aSourceRect);
+  delete gc;
+  return scaled.release();
+}
+
+// ---- lines and outlines
+
+// The platform line leaves out its end point; a second, one-pixel line
+// paints it.
+void CGraphicsPeer::drawLine(const TPoint& aPoint1, const TPoint& aPoint2) {
+  fGc->DrawLine(aPoint1, aPoint2);
+  fGc->DrawLine(aPoint2, TPoint(Saturate(TInt64(aPoint2.iX) + 1), Saturate(TInt64(aPoint2.iY) + 1)));
+}
+
+void CGraphicsPeer::drawRectangle(const TRect& aRect) { fGc->DrawRect(aRect); }
+
+void CGraphicsPeer::drawOval(const TRect& aRect) { fGc->DrawEllipse(aRect); }
+
+void CGraphicsPeer::drawRoundRectangle(const TRect& aRect, TInt aCornerWidth, TInt aCornerHeight) {
+  fGc->DrawRoundRect(aRect, TSize(aCornerWidth, aCornerHeight));
+}
+
+void CGraphicsPeer::drawPolyline(const TPoint* aPoints, TInt aCount) { fGc->DrawPolyLine(aPoints, aCount); }
+
+void CGraphicsPeer::drawPolygon(const TPoint* aPoints, TInt aCount) {
+  fGc->DrawPolygon(aPoints, aCount, CGraphicsContext::EAlternate);
+}
+
+// ---- fills, in the background colour
+
+void CGraphicsPeer::BeginFill() {
+  fGc->SetBrushStyle(CGraphicsContext::ESolidBrush);
+  fGc->SetPenStyle(CGraphicsContext::ENullPen);
+}
+
+void CGraphicsPeer::EndFill() {
+  fGc->SetPenStyle(fPenStyle);
+  fGc->SetBrushStyle(CGraphicsContext::ENullBrush);
+}
+
+void CGraphicsPeer::fillRectangle(const TRect& aRect) {
+  BeginFill();
+  fGc->DrawRect(aRect);
+  EndFill();
+}
+
+void CGraphicsPeer::fillOval(const TRect& aRect) {
+  BeginFill();
+  fGc->DrawEllipse(aRect);
+  EndFill();
+}
+
+void CGraphicsPeer::fillRoundRectangle(const TRect& aRect, TInt aCornerWidth, TInt aCornerHeight) {
+  BeginFill();
+  fGc->DrawRoundRect(aRect, TSize(aCornerWidth, aCornerHeight));
+  EndFill();
+}
+
+void CGraphicsPeer::fillPolygon(const TPoint* aPoints, TInt aCount) {
+  BeginFill();
+  fGc->DrawPolygon(aPoints, aCount, CGraphicsContext::EAlternate);
+  EndFill();
+}
+
+// Filled plainly even in XOR mode, which stays on; pen and brush return to
+// the stored colours.
+void CGraphicsPeer::fillBackground(CColorPeer* aColor, const TRect& aRect) {
+  fGc->SetBrushColor(aColor->getRgb());
+  fGc->SetPenColor(aColor->getRgb());
+  if (fXor) fGc->SetDrawMode(CGraphicsContext::EDrawModePEN);
+  fillRectangle(aRect);
+  if (fXor) fGc->SetDrawMode(CGraphicsContext::EDrawModeXOR);
+  fGc->SetPenColor(fPlainForegroundRgb);
+  fGc->SetBrushColor(fPlainBackgroundRgb);
+}
+
+// ---- arcs
+
+void CGraphicsPeer::polarToCartesianCoord(TInt aA, TInt aB, TInt aAngle, double& aX, double& aY) {
+  const double t = aAngle * KDegreesToRadians;
+  double cosine = 0, sine = 0;
+  Math::Cos(cosine, t);
+  Math::Sin(sine, t);
+  aX = aA + aA * cosine;
+  aY = aB - aB * sine;
+}
+
+TPoint CGraphicsPeer::getEllipseCoordinates(const TRect& aRect, TInt aAngle) {
+  const TInt a = TInt((TInt64(aRect.iBr.iX) - aRect.iTl.iX) / 2);
+  const TInt b = TInt((TInt64(aRect.iBr.iY) - aRect.iTl.iY) / 2);
+  double x = 0, y = 0;
+  polarToCartesianCoord(a, b, aAngle, x, y);
+  return TPoint(Saturate(aRect.iTl.iX + RoundCoordinate(x)), Saturate(aRect.iTl.iY + RoundCoordinate(y)));
+}
+
+TBool CGraphicsPeer::ArcPoints(const TRect& aRect, TInt aStartAngle, TInt aArcAngle, TPoint& aStart, TPoint& aEnd) {
+  if (aArcAngle == 0) return EFalse;
+  // Whole degrees kept within one turn so that the sums cannot overflow.
+  TInt64 start = aStartAngle % 360;
+  TInt64 arc = aArcAngle;
+  if (arc <= -360 || arc >= 360) {
+    arc = 360;
+  } else if (arc < 0) {
+    start += arc;
+    arc = -arc;
+  }
+  aStart = getEllipseCoordinates(aRect, TInt(start));
+  aEnd = arc == 360 ? aStart : getEllipseCoordinates(aRect, TInt(start + arc));
+  return ETrue;
+}
+
+void CGraphicsPeer::drawArc(const TRect& aRect, TInt aStartAngle, TInt aArcAngle) {
+  TPoint start, end;
+  if (ArcPoints(aRect, aStartAngle, aArcAngle, start, end)) fGc->DrawArc(aRect, start, end);
+}
+
+void CGraphicsPeer::fillArc(const TRect& aRect, TInt aStartAngle, TInt aArcAngle) {
+  TPoint start, end;
+  if (!ArcPoints(aRect, aStartAngle, aArcAngle, start, end)) return;
+  BeginFill();
+  fGc->DrawPie(aRect, start, end);
+  EndFill();
+}
+
+// ---- copying and state
+
+void CGraphicsPeer::copyArea(const TRect& aRect, TInt aX, TInt aY) {
+  fGc->CopyRect(TPoint(Saturate(TInt64(aX) - aRect.iTl.iX), Saturate(TInt64(aY) - aRect.iTl.iY)), aRect);
+}
+
+void CGraphicsPeer::setClipping(const TRect* aRect) {
+  if (aRect) {
+    fGc->SetClippingRect(*aRect);
+  } else {
+    fGc->CancelClippingRect();
+  }
+}
+
+void CGraphicsPeer::setForeground(CColorPeer* aColor) {
+  fPlainForegroundRgb = aColor->getRgb();
+  fGc->SetPenColor(fPlainForegroundRgb);
+}
+
+void CGraphicsPeer::setBackground(CColorPeer* aColor) {
+  fPlainBackgroundRgb = aColor->getRgb();
+  fGc->SetBrushColor(fPlainBackgroundRgb);
+}
+
+void CGraphicsPeer::setLineStyle(TInt aStyle) {
+  switch (aStyle) {
+    case 2:
+      fPenStyle = CGraphicsContext::EDashedPen;
+      break;
+    case 4:
+      fPenStyle = CGraphicsContext::EDottedPen;
+      break;
+    case 8:
+      fPenStyle = CGraphicsContext::EDotDashPen;
+      break;
+    case 16:
+      fPenStyle = CGraphicsContext::EDotDotDashPen;
+      break;
+    default:
+      fPenStyle = CGraphicsContext::ESolidPen;
+      break;
+  }
+  fGc->SetPenStyle(fPenStyle);
+}
+
+void CGraphicsPeer::setLineWidth(TInt aWidth) { fGc->SetPenSize(TSize(aWidth, aWidth)); }
+
+void CGraphicsPeer::setXorMode(TInt aXor) {
+  fXor = aXor;
+  fGc->SetDrawMode(aXor ? CGraphicsContext::EDrawModeXOR : CGraphicsContext::EDrawModePEN);
+}

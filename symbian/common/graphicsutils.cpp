@@ -1,0 +1,75 @@
+// Text flags: lines at CR, LF or CR LF, tab positions, mnemonics.
+#include "graphicsutils.h"
+
+namespace {
+
+const TText KCr = 0x0D;
+const TText KLf = 0x0A;
+const TText KTab = 0x09;
+const TText KAmpersand = '&';
+
+}  // namespace
+
+namespace GraphicsUtils {
+
+void processLineToken(const TDesC& aLine, CDesC16ArrayFlat* aLines, CTabLists* aTabLists, TBool aMnemonic) {
+  if (!aTabLists && !aMnemonic) {
+    aLines->AppendL(aLine);
+    return;
+  }
+  HBufC* copy = aLine.AllocLC();
+  TPtr text = copy->Des();
+  RArray<TInt>* tabs = nullptr;
+  if (aTabLists) {
+    tabs = new (ELeave) RArray<TInt>;
+    CleanupStack::PushL(tabs);
+    aTabLists->AppendL(tabs);
+    CleanupStack::Pop(tabs);
+  }
+  // After a deletion the same index is looked at again, so "&&" loses
+  // both and each tab's index is where the text before it ends.
+  for (TInt i = 0; i < text.Length();) {
+    if (tabs && text[i] == KTab) {
+      User::LeaveIfError(tabs->Append(i));
+      text.Delete(i, 1);
+    } else if (aMnemonic && text[i] == KAmpersand) {
+      text.Delete(i, 1);
+    } else {
+      ++i;
+    }
+  }
+  aLines->AppendL(text);
+  CleanupStack::PopAndDestroy(copy);
+}
+
+void applyTextFlags(const TDesC& aText, TInt aFlags, CDesC16ArrayFlat* aLines, CTabLists* aTabLists, HBufC*& aBuffer) {
+  aBuffer = nullptr;
+  const TBool mnemonic = (aFlags & KTextFlagMnemonic) != 0;
+  TInt start = 0;
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    if (aText[i] != KCr && aText[i] != KLf) continue;
+    processLineToken(aText.Mid(start, i - start), aLines, aTabLists, mnemonic);
+    if (aText[i] == KCr && i + 1 < aText.Length() && aText[i + 1] == KLf) ++i;
+    start = i + 1;
+  }
+  if (start < aText.Length()) processLineToken(aText.Mid(start), aLines, aTabLists, mnemonic);
+  if (aFlags & KTextFlagDelimiter) return;
+  HBufC* joined = HBufC::NewLC(aText.Length());
+  TPtr text = joined->Des();
+  for (TInt i = 0; i < aLines->Count(); ++i) text.Append((*aLines)[i]);
+  aLines->Reset();
+  aLines->AppendL(text);
+  CleanupStack::Pop(joined);
+  aBuffer = joined;
+}
+
+void freeTabLists(CTabLists* aTabLists) {
+  if (!aTabLists) return;
+  for (TInt i = 0; i < aTabLists->Count(); ++i) {
+    (*aTabLists)[i]->Close();
+    delete (*aTabLists)[i];
+  }
+  aTabLists->Reset();
+}
+
+}  // namespace GraphicsUtils

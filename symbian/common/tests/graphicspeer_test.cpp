@@ -1,0 +1,276 @@
+#include <bitdev.h>
+#include <bitstd.h>
+#include <gtest/gtest.h>
+#include <pixel_golden.h>
+
+#include <functional>
+#include <memory>
+
+#include "colorpeer.h"
+#include "graphicspeer.h"
+#include "imagepeer.h"
+
+namespace {
+
+typedef CGraphicsContext G;
+
+const golden::TLegend KLegend = {{'.', KRgbWhite}, {'#', KRgbBlack}, {'o', KRgbRed}};
+
+// An image-like manager: a bitmap context over a bitmap, deleted when the
+// graphics peer hands it back.
+class TBitmapManager : public CGraphicsContextManager {
+public:
+  void deactivateGc(CGraphicsPeer*, CBitmapContext* aGc) override {
+    delete aGc;
+    ++iDeactivated;
+  }
+  TInt iDeactivated = 0;
+};
+
+class GraphicsPeerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(iTarget.Create(TSize(40, 40), EColor64K), KErrNone);
+    iPeer.reset(NewPeer(iTarget));
+  }
+  void TearDown() override { iPeer.reset(); }
+  // A white bitmap with a new graphics peer drawing into it.
+  CGraphicsPeer* NewPeer(CFbsBitmap& aBitmap) {
+    std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&aBitmap));
+    iDevices.emplace_back(std::move(device));
+    CFbsBitGc* gc = nullptr;
+    EXPECT_EQ(iDevices.back()->CreateContext(gc), KErrNone);
+    gc->SetBrushColor(KRgbWhite);
+    gc->Clear();
+    return new CGraphicsPeer(&iManager, gc);
+  }
+  TRgb At(TInt aX, TInt aY) const {
+    TRgb color;
+    iTarget.GetPixel(color, TPoint(aX, aY));
+    return color;
+  }
+  static std::vector<TUint8> Bytes(const CFbsBitmap& aBitmap) {
+    const TUint8* data = reinterpret_cast<const TUint8*>(aBitmap.DataAddress());
+    return std::vector<TUint8>(data, data + aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight);
+  }
+
+  TBitmapManager iManager;
+  std::vector<std::unique_ptr<CFbsBitmapDevice>> iDevices;
+  CFbsBitmap iTarget;
+  std::unique_ptr<CGraphicsPeer> iPeer;
+};
+
+TEST_F(GraphicsPeerTest, DestructionHandsTheContextBack) {
+  iPeer.reset();
+  EXPECT_EQ(iManager.iDeactivated, 1);
+}
+
+// The Java line includes both end points; a line to itself is one pixel.
+TEST_F(GraphicsPeerTest, LinesIncludeBothEnds) {
+  iPeer->drawLine(TPoint(1, 1), TPoint(1, 1));
+  iPeer->drawLine(TPoint(3, 0), TPoint(6, 0));
+  iPeer->drawLine(TPoint(6, 2), TPoint(3, 2));
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(...####.
+                                                   .#......
+                                                   ...####.
+                                                   ........)",
+                              "peer_lines"));
+}
+
+TEST(EllipseCoordinates, PointsOfTheRectanglesEllipse) {
+  const struct {
+    TRect iRect;
+    TInt iAngle;
+    TPoint iPoint;
+  } rows[] = {
+      {TRect(0, 0, 100, 100), 0, TPoint(100, 50)},   {TRect(0, 0, 100, 100), 45, TPoint(85, 15)},
+      {TRect(0, 0, 100, 100), 90, TPoint(50, 0)},    {TRect(0, 0, 100, 100), -90, TPoint(50, 100)},
+      {TRect(0, 0, 100, 100), 360, TPoint(100, 50)}, {TRect(0, 0, 7, 7), 0, TPoint(6, 3)},  // a = 3
+      {TRect(10, 20, 17, 25), 180, TPoint(10, 22)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    EXPECT_EQ(CGraphicsPeer::getEllipseCoordinates(row.iRect, row.iAngle), row.iPoint);
+  }
+}
+
+// Java arcs as the platform draws them: a whole turn is the whole outline,
+// a negative arc the same arc drawn from its other end, 0 nothing.
+TEST_F(GraphicsPeerTest, ArcAnglesOfJava) {
+  CFbsBitmap expected;
+  ASSERT_EQ(expected.Create(TSize(40, 40), EColor64K), KErrNone);
+  std::unique_ptr<CGraphicsPeer> reference(NewPeer(expected));
+  const TRect rect(2, 2, 30, 24);
+  auto platform = [&](const std::function<void(CBitmapContext&)>& aDraw) { aDraw(*reference->getGc()); };
+  const struct {
+    TInt iStart, iArc;
+    std::function<void(CBitmapContext&)> iExpected;
+  } rows[] = {
+      {0, 360, [&](CBitmapContext& aGc) { aGc.DrawEllipse(rect); }},
+      {30, -400, [&](CBitmapContext& aGc) { aGc.DrawEllipse(rect); }},
+      {0, 0, [](CBitmapContext&) {}},
+      {0, -90,
+       [&](CBitmapContext& aGc) {
+         aGc.DrawArc(rect, CGraphicsPeer::getEllipseCoordinates(rect, 270),
+                     CGraphicsPeer::getEllipseCoordinates(rect, 0));
+       }},
+      {45, 90,
+       [&](CBitmapContext& aGc) {
+         aGc.DrawArc(rect, CGraphicsPeer::getEllipseCoordinates(rect, 45),
+                     CGraphicsPeer::getEllipseCoordinates(rect, 135));
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.iStart << " " << row.iArc);
+    iPeer->getGc()->SetBrushColor(KRgbWhite);
+    iPeer->getGc()->Clear();
+    reference->getGc()->SetBrushColor(KRgbWhite);
+    reference->getGc()->Clear();
+    iPeer->drawArc(rect, row.iStart, row.iArc);
+    platform(row.iExpected);
+    EXPECT_EQ(Bytes(iTarget), Bytes(expected));
+  }
+}
+
+TEST_F(GraphicsPeerTest, FillsUseTheBackgroundAndRestoreThePen) {
+  CColorPeer red(KRgbRed);
+  iPeer->setBackground(&red);
+  iPeer->setLineStyle(2);
+  iPeer->fillRectangle(TRect(1, 1, 4, 3));      // null pen: exactly 3 x 2
+  iPeer->fillOval(TRect(5, 0, 8, 3));           // a 3 x 3 ellipse holds every centre
+  iPeer->drawLine(TPoint(0, 4), TPoint(7, 4));  // dashed again; the end point starts a pattern
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(.....ooo.
+                                                   .ooo.ooo.
+                                                   .ooo.ooo.
+                                                   .........
+                                                   #####..#.)",
+                              "peer_fills"));
+}
+
+// fillBackground paints plainly in XOR mode and leaves XOR on, with pen and
+// brush back at the stored colours: white when never set.
+TEST_F(GraphicsPeerTest, FillBackgroundInXorMode) {
+  CColorPeer red(KRgbRed);
+  iPeer->setXorMode(1);
+  iPeer->fillBackground(&red, TRect(0, 0, 4, 2));
+  EXPECT_EQ(At(3, 1), KRgbRed);
+  iPeer->drawLine(TPoint(0, 0), TPoint(0, 0));  // white XOR red
+  iPeer->fillRectangle(TRect(1, 0, 2, 1));      // brush white XOR red
+  const TRgb flipped = TRgb::Color64K(KRgbRed.Color64K() ^ 0xFFFF);
+  EXPECT_EQ(At(0, 0), flipped);
+  EXPECT_EQ(At(1, 0), flipped);
+  EXPECT_EQ(At(2, 0), KRgbRed);
+}
+
+TEST_F(GraphicsPeerTest, ANewPeerDrawsInBlack) {
+  iPeer->drawLine(TPoint(2, 2), TPoint(2, 2));
+  EXPECT_EQ(At(2, 2), KRgbBlack);
+}
+
+TEST_F(GraphicsPeerTest, LineStylesMapToPenStyles) {
+  const struct {
+    TInt iStyle;
+    G::TPenStyle iPen;
+  } rows[] = {{1, G::ESolidPen},   {2, G::EDashedPen},      {3, G::ESolidPen}, {4, G::EDottedPen},
+              {8, G::EDotDashPen}, {16, G::EDotDotDashPen}, {99, G::ESolidPen}};
+  CFbsBitmap expected;
+  ASSERT_EQ(expected.Create(TSize(40, 40), EColor64K), KErrNone);
+  std::unique_ptr<CGraphicsPeer> reference(NewPeer(expected));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.iStyle);
+    iPeer->setLineStyle(row.iStyle);
+    iPeer->getGc()->DrawLine(TPoint(0, row.iStyle % 40), TPoint(39, row.iStyle % 40));
+    reference->getGc()->SetPenStyle(row.iPen);
+    reference->getGc()->DrawLine(TPoint(0, row.iStyle % 40), TPoint(39, row.iStyle % 40));
+    EXPECT_EQ(Bytes(iTarget), Bytes(expected));
+  }
+}
+
+TEST_F(GraphicsPeerTest, CopyAreaMovesTheCornerToTheDestination) {
+  for (TInt y = 0; y < 40; ++y)
+    for (TInt x = 0; x < 40; ++x) {
+      iPeer->getGc()->SetBrushColor(TRgb((x * 6) % 256, (y * 6) % 256, 0));
+      iPeer->getGc()->Clear(TRect(x, y, x + 1, y + 1));
+    }
+  CFbsBitmap before;
+  ASSERT_EQ(before.Create(TSize(40, 40), EColor64K), KErrNone);
+  std::unique_ptr<CGraphicsPeer> copy(NewPeer(before));
+  copy->getGc()->BitBlt(TPoint(), &iTarget);
+  iPeer->copyArea(TRect(10, 10, 30, 30), 0, 0);  // offset (-10, -10)
+  for (TInt y = 0; y < 40; ++y)
+    for (TInt x = 0; x < 40; ++x) {
+      TRgb expected;
+      before.GetPixel(expected, x < 20 && y < 20 ? TPoint(x + 10, y + 10) : TPoint(x, y));
+      ASSERT_EQ(At(x, y), expected) << x << "," << y;
+    }
+}
+
+// A 3 x 1 red image whose mask is 0, 128 and 255.
+class ImageTest : public GraphicsPeerTest {
+protected:
+  void SetUp() override {
+    GraphicsPeerTest::SetUp();
+    ASSERT_EQ(iBitmap.Create(TSize(3, 1), EColor64K), KErrNone);
+    ASSERT_EQ(iMask.Create(TSize(3, 1), EGray256), KErrNone);
+    std::unique_ptr<CGraphicsPeer> bitmap(NewPeer(iBitmap));
+    bitmap->getGc()->SetBrushColor(KRgbRed);
+    bitmap->getGc()->Clear();
+    std::unique_ptr<CGraphicsPeer> mask(NewPeer(iMask));
+    const TInt alphas[] = {0, 128, 255};
+    for (TInt x = 0; x < 3; ++x) {
+      mask->getGc()->SetBrushColor(TRgb::Gray256(alphas[x]));
+      mask->getGc()->Clear(TRect(x, 0, x + 1, 1));
+    }
+  }
+  CFbsBitmap iBitmap, iMask;
+};
+
+TEST_F(ImageTest, MaskedImagesBlend) {
+  CImagePeer image(&iBitmap, &iMask);
+  iPeer->drawImage(&image, TPoint(1, 1));
+  EXPECT_EQ(At(1, 1), KRgbWhite);
+  EXPECT_EQ(At(3, 1), KRgbRed);
+  const TRgb half = At(2, 1);
+  EXPECT_EQ(half.Red(), 255);
+  EXPECT_NEAR(half.Green(), 127, 4);
+  CImagePeer opaque(&iBitmap);
+  iPeer->drawImage(&opaque, TPoint(1, 2));
+  EXPECT_EQ(At(1, 2), KRgbRed);
+}
+
+// Scaled, the mask scales with the image, each pixel doubled; with an
+// opaque mask the result is the unmasked one.
+TEST_F(ImageTest, ScaledImagesWithAndWithoutMask) {
+  CImagePeer image(&iBitmap, &iMask);
+  iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(0, 0, 6, 2));
+  for (TInt y = 0; y < 2; ++y) {
+    EXPECT_EQ(At(0, y), KRgbWhite);
+    EXPECT_EQ(At(1, y), KRgbWhite);
+    EXPECT_EQ(At(2, y), At(3, y));
+    EXPECT_NE(At(2, y), KRgbWhite);
+    EXPECT_EQ(At(4, y), KRgbRed);
+    EXPECT_EQ(At(5, y), KRgbRed);
+  }
+  std::unique_ptr<CGraphicsPeer> mask(NewPeer(iMask));
+  mask->getGc()->SetBrushColor(TRgb::Gray256(255));
+  mask->getGc()->Clear();
+  iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(0, 10, 5, 13));
+  CImagePeer opaque(&iBitmap);
+  iPeer->drawImage(&opaque, TRect(0, 0, 3, 1), TRect(10, 10, 15, 13));
+  for (TInt y = 10; y < 14; ++y)
+    for (TInt x = 0; x < 6; ++x) ASSERT_EQ(At(x, y), At(x + 10, y)) << x << "," << y;
+}
+
+TEST_F(ImageTest, EmptyOrInvertedRectanglesDrawNothing) {
+  CImagePeer image(&iBitmap, &iMask);
+  const std::vector<TUint8> before = Bytes(iTarget);
+  TRAPD(error, {
+    iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(5, 5, 5, 9));
+    iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(5, 5, 2, 2));
+    iPeer->drawImage(&image, TRect(3, 0, 0, 1), TRect(5, 5, 9, 9));
+  });
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_EQ(Bytes(iTarget), before);
+}
+
+}  // namespace

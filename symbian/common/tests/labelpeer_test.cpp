@@ -1,0 +1,215 @@
+#include <bitstd.h>
+#include <gtest/gtest.h>
+#include <screen_helpers.h>
+
+#include <memory>
+#include <string>
+
+#include "colorpeer.h"
+#include "containerpeer.h"
+#include "fontpeer.h"
+#include "imagepeer.h"
+#include "labelpeer.h"
+#include "peerfixture.h"
+
+namespace {
+
+// Ten pixels a character, lines 12 high.
+class TFixedFont : public CFont {
+public:
+  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
+  TInt HeightInPixels() const override { return 12; }
+  TInt AscentInPixels() const override { return 10; }
+};
+
+std::u16string Shown(const TDesC16* aText) {
+  return aText ? std::u16string(reinterpret_cast<const char16_t*>(aText->Ptr()), aText->Length()) : u"(none)";
+}
+
+// Labels in a visible container at the screen's top-left, at (10, 20).
+class LabelTest : public PeerTest {
+protected:
+  void SetUp() override {
+    iContainer = new CContainerPeer(nullptr, 0);
+    iContainer->ConstructL();
+    iContainer->setBounds(0, 0, 240, 200);
+    iContainer->setVisible(1);
+  }
+  void TearDown() override {
+    for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
+    Dispose(iContainer);
+  }
+  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight, bool aFont = true) {
+    CLabelPeer* peer = new CLabelPeer(iContainer, aStyle);
+    peer->ConstructL();
+    iPeers.push_back(peer);
+    if (aFont) peer->setFont(&iFont);
+    peer->setBounds(10, 20, aWidth, aHeight);
+    return peer;
+  }
+  static void Set(CLabelPeer* aPeer, const std::u16string& aText) {
+    const TPtrC16 text(reinterpret_cast<const TText16*>(aText.data()), TInt(aText.size()));
+    aPeer->setText(&text);
+  }
+
+  TFixedFont iFixed;
+  CFontPeer iFont{nullptr, &iFixed};
+  CContainerPeer* iContainer = nullptr;
+  std::vector<CComponentPeer*> iPeers;
+};
+
+struct WrapRow {
+  const char* iName;
+  TInt iStyle;
+  TInt iWidth;
+  TInt iHeight;
+  std::u16string iText;
+  std::u16string iShown;
+};
+
+void PrintTo(const WrapRow& aRow, std::ostream* aStream) { *aStream << aRow.iName; }
+
+class LabelWrap : public LabelTest, public ::testing::WithParamInterface<WrapRow> {};
+
+TEST_P(LabelWrap, BreaksAtBreakCharacters) {
+  const WrapRow& row = GetParam();
+  CLabelPeer* label = Label(row.iStyle, row.iWidth, row.iHeight);
+  Set(label, row.iText);
+  EXPECT_EQ(Shown(label->Text()), row.iShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LabelWrap,
+    ::testing::Values(
+        WrapRow{"ThreeLines", 0x100, 100, 40, u"aaaaaaa bbbbbbb ccccccc d", u"aaaaaaa\nbbbbbbb\nccccccc\nd"},
+        WrapRow{"LongWordBreaksAfterIt", 0x100, 100, 40, u"aaaaaaaaaaaaaaa bb", u"aaaaaaaaaaaaaaa\nbb"},
+        WrapRow{"NoBreakCharacterNoBreak", 0x100, 100, 40, u"aaaaaaaaaaaaaaaaaaaa", u"aaaaaaaaaaaaaaaaaaaa"},
+        WrapRow{"CrAndLfBreakToo", 0x100, 100, 40, u"aaaaaaa\rbbbbbbb\nccccccc", u"aaaaaaa\nbbbbbbb\nccccccc"},
+        WrapRow{"FitsUnbroken", 0x100, 100, 40, u"aaa bbb", u"aaa bbb"},
+        WrapRow{"WithoutTheStyle", 0, 100, 40, u"aaaaaaa bbbbbbb ccccccc d", u"aaaaaaa bbbbbbb ccccccc d"},
+        WrapRow{"ZeroWidth", 0x100, 0, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
+        WrapRow{"NegativeWidth", 0x100, -1, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
+        WrapRow{"ZeroHeight", 0x100, 100, 0, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
+        WrapRow{"MoreLinesThanCharacters", 0x100, 1, 40, u"a b", u"a b"},
+        WrapRow{"Empty", 0x100, 100, 40, u"", u""}),
+    [](const ::testing::TestParamInfo<WrapRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
+  CLabelPeer* label = Label(0x100, 100, 40);
+  Set(label, u"aaaaaaa bbbbbbb ccccccc d");
+  label->setBounds(10, 20, 200, 40);
+  EXPECT_EQ(Shown(label->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
+  CLabelPeer* unwrapped = Label(0x100, 100, 40, false);
+  Set(unwrapped, u"aaaaaaa bbbbbbb ccccccc d");
+  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // no font yet
+  unwrapped->setFont(&iFont);                                         // a new font wraps again
+  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
+  unwrapped->setFont(nullptr);  // ignored
+  EXPECT_EQ(unwrapped->Font(), &iFixed);
+  unwrapped->setText(nullptr);
+  EXPECT_EQ(Shown(unwrapped->Text()), u"");
+}
+
+TEST_F(LabelTest, AlignmentFromJava) {
+  CLabelPeer* label = Label(0, 100, 20);
+  const struct {
+    long iJava;
+    TInt iLabel;
+  } rows[] = {{1, 16}, {2, 17}, {4, 18}, {0, 16}, {3, 16}, {-1, 16}};
+  for (const auto& row : rows) {
+    label->setAlignment(row.iJava);
+    EXPECT_EQ(label->Alignment(), row.iLabel) << row.iJava;
+  }
+}
+
+// A dimmed label shows the dimmed colour; a colour set meanwhile shows
+// once it is undimmed.
+TEST_F(LabelTest, DimmedColourAndTheRememberedForeground) {
+  CLabelPeer* label = Label(0, 100, 20);
+  CColorPeer blue(KRgbBlue), red(KRgbRed);
+  label->setForeground(&blue);
+  EXPECT_EQ(label->TextColor(), KRgbBlue);
+  label->setEnabled(0);
+  EXPECT_EQ(label->TextColor(), TRgb(192, 192, 192));
+  label->setForeground(&red);
+  EXPECT_EQ(label->TextColor(), TRgb(192, 192, 192));
+  label->setEnabled(1);
+  EXPECT_EQ(label->TextColor(), KRgbRed);
+  EXPECT_EQ(label->getForegroundRGB(), 0xFF0000);
+}
+
+TEST_F(LabelTest, MinimumSizeOfTextAndImage) {
+  CLabelPeer* label = Label(0, 100, 20);
+  TPoint size(-1, -1);
+  label->getMinimumSize(&size);
+  EXPECT_EQ(size, TPoint(0, 0));
+  Set(label, u"ab\nabcd");
+  label->getMinimumSize(&size);
+  EXPECT_EQ(size, TPoint(40, 24));
+  auto bitmap = std::make_unique<CFbsBitmap>();
+  ASSERT_EQ(bitmap->Create(TSize(7, 5), EColor64K), KErrNone);
+  auto image = std::make_unique<CImagePeer>(bitmap.get());
+  label->setImage(image.get());
+  image.reset();
+  bitmap.reset();
+  label->getMinimumSize(&size);
+  EXPECT_EQ(size, TPoint(7, 5));  // kept after the image went
+  label->setImage(nullptr);
+  label->getMinimumSize(&size);
+  EXPECT_EQ(size, TPoint(40, 24));
+  label->getMinimumSize(nullptr);
+}
+
+// A 4x4 red image whose mask hides its first pixel, at the label's
+// top-left; the image and its bitmaps go before the label draws.
+TEST_F(LabelTest, MaskedImageAtTheTopLeft) {
+  CLabelPeer* label = Label(0, 30, 20);
+  Bind(label, "label");
+  auto bitmap = std::make_unique<CFbsBitmap>();
+  auto mask = std::make_unique<CFbsBitmap>();
+  ASSERT_EQ(bitmap->Create(TSize(4, 4), EColor64K), KErrNone);
+  ASSERT_EQ(mask->Create(TSize(4, 4), EGray256), KErrNone);
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  gc->ActivateBitmap(bitmap.get());
+  gc->SetBrushColor(KRgbRed);
+  gc->Clear();
+  gc->ActivateBitmap(mask.get());
+  gc->SetBrushColor(KRgbWhite);
+  gc->Clear();
+  gc->SetBrushColor(KRgbBlack);
+  gc->Clear(TRect(0, 0, 1, 1));
+  auto image = std::make_unique<CImagePeer>(bitmap.get(), mask.get());
+  label->setImage(image.get());
+  image.reset();
+  bitmap.reset();
+  mask.reset();
+  label->setVisible(1);
+  RunReady();
+  EXPECT_EQ(TakeCalls(), "PaintCallback(label,0,0,30,20)");
+  CFbsBitmap screen;
+  ASSERT_EQ(CopyScreen(screen), KErrNone);
+  for (TInt y = 0; y < 20; ++y) {
+    for (TInt x = 0; x < 30; ++x) {
+      TRgb seen;
+      screen.GetPixel(seen, TPoint(10 + x, 20 + y));
+      const bool red = x < 4 && y < 4 && (x > 0 || y > 0);
+      ASSERT_EQ(seen, red ? KRgbRed : KRgbWhite) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(LabelTest, InputGoesToJava) {
+  CLabelPeer* label = Label(0, 30, 20);
+  Bind(label, "label");
+  label->setVisible(1);
+  RunReady();
+  TakeCalls();
+  Pen(TRawEvent::EButton1Down, 15, 25);
+  Pen(TRawEvent::EButton1Up, 15, 25);
+  const std::string calls = TakeCalls();
+  EXPECT_NE(calls.find("PointerCallback(label,1,5,5"), std::string::npos) << calls;
+  const TKeyEvent key = {'a', 'A', 0, 0};
+  EXPECT_EQ(label->OfferKeyEventL(key, EEventKey), EKeyWasConsumed);
+}
+
+}  // namespace
