@@ -15,7 +15,7 @@ lanes=("$@")
 # In dependency order, as in CMakeLists.txt; java/ only compiles the classes
 # whose headers tools/jnitab's tests read.
 folders=(
-  platform/euser platform/gdi platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
+  platform/euser platform/efsrv platform/gdi platform/icl platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
   platform/win32 platform/max platform/d3dx
   java tools/jnitab symbian/tools/launchforge
   exporter/scenemodel exporter/plugin

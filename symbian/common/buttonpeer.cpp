@@ -11,6 +11,8 @@
 
 namespace {
 
+const TInt KCommandAction = 0x460;
+
 // Java's centre and right; anything else is left.
 TInt LabelAlignment(long aAlignment) {
   return aAlignment == 2 ? EHCenterVCenter : aAlignment == 4 ? EHRightVCenter : EHLeftVCenter;
@@ -125,6 +127,10 @@ TKeyResponse CPushButtonPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventC
 void CPushButtonPeer::StateChanged() {
   if (!IsPressed()) PostAction(*this);
   CEikCommandButton::StateChanged();
+}
+
+void CPushButtonPeer::HandleCommandL(CQikCommand& aCommand) {
+  if (aCommand.Id() == KCommandAction) PostAction(*this);
 }
 
 CToggleButtonPeer::CToggleButtonPeer(CContainerPeer* aParent, long aStyle) : CPushButtonPeer(aParent, aStyle) {

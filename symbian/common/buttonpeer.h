@@ -6,6 +6,7 @@
 
 #include <eikchkbx.h>
 #include <eikcmbut.h>
+#include <qikcommand.h>
 
 #include "componentpeer.h"
 
@@ -26,8 +27,9 @@ public:
   virtual void SetImage(CImagePeer* aImage) = 0;
 };
 
-// Posts one action event for each click that ends inside the button.
-class CPushButtonPeer : public CAbstractButtonPeer, public CEikCommandButton {
+// Posts one action event for each click that ends inside the button, and
+// for the command of the button's action.
+class CPushButtonPeer : public CAbstractButtonPeer, public CEikCommandButton, public MQikCommandHandler {
 public:
   CPushButtonPeer(CContainerPeer* aParent, long aStyle);
 
@@ -51,6 +53,7 @@ public:
   void GetTextDrawer(CCoeTextDrawerBase*& aTextDrawer, const CCoeControl*, TInt) const override {
     getTextDrawer(aTextDrawer);
   }
+  void HandleCommandL(CQikCommand& aCommand) override;
 
 protected:
   void Draw(const TRect& aRect) const override;

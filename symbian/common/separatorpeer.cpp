@@ -17,12 +17,6 @@ const TInt KMargin = 3;
 const TRgb KFaceColor(192, 192, 192);
 const TRgb KShadowColor(64, 64, 64);
 
-// A one-pixel line from aFrom to aTo, leaving out the end point, along a
-// row or a column.
-void Edge(CFbsBitGc& aGc, const TPoint& aFrom, const TPoint& aTo) {
-  aGc.Clear(TRect(aFrom, aTo.iY == aFrom.iY ? TPoint(aTo.iX, aFrom.iY + 1) : TPoint(aFrom.iX + 1, aTo.iY)));
-}
-
 }  // namespace
 
 CSeparatorPeer::CSeparatorPeer(CContainerPeer* aParent, int aStyle)
@@ -81,15 +75,15 @@ void CSeparatorPeer::drawLineBitmap() {
   }
   gc->SetBrushColor(KFaceColor);
   gc->Clear();
-  gc->SetBrushColor(KShadowColor);
+  gc->SetPenColor(KShadowColor);
   const TInt w = size.iWidth;
   const TInt h = size.iHeight;
   if (fStyle & KStyleShadowTopLeft) {
-    Edge(*gc, TPoint(0, 0), TPoint(w, 0));
-    Edge(*gc, TPoint(0, 0), TPoint(0, h));
+    gc->DrawLine(TPoint(0, 0), TPoint(w, 0));
+    gc->DrawLine(TPoint(0, 0), TPoint(0, h));
   } else if (fStyle & KStyleShadowBottomRight) {
-    Edge(*gc, TPoint(0, h - 1), TPoint(w, h - 1));
-    Edge(*gc, TPoint(w - 1, 0), TPoint(w - 1, h));
+    gc->DrawLine(TPoint(0, h - 1), TPoint(w, h - 1));
+    gc->DrawLine(TPoint(w - 1, 0), TPoint(w - 1, h));
   }
   delete gc;
   delete device;

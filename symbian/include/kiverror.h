@@ -20,4 +20,11 @@ void KIV_SetErrorMessage(KIV_ErrorStruct* aError, int aCode, TDesC16* aMessage, 
 void KIV_SetError(KIV_ErrorStruct* aError, int aCode);
 }
 
+// The peers' messages: the record gets a heap copy of aMessage, which the
+// receiver frees; the second form appends aNumber in signed decimal (the
+// messages that take one end in "="). Without memory the record gets the
+// code alone; without a record the copy is released.
+void KIV_SetError(KIV_ErrorStruct* aError, int aCode, const TDesC16& aMessage);
+void KIV_SetError(KIV_ErrorStruct* aError, int aCode, const TDesC16& aMessage, int aNumber);
+
 #endif

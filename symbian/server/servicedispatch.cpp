@@ -2,6 +2,9 @@
 // half of the request code.
 #include <tavoserver.h>
 
+#include <kivaddress.h>
+
+#include "imagepeer.h"
 #include "serversideconnectionprovider.h"
 
 #include <array>
@@ -12,6 +15,10 @@ typedef TInt (TavoServer::*TServiceL)(TInt, TInt, TInt, TInt, TInt);
 
 const TInt KLastKind = 0x26;
 const TInt KDialogKind = 0x22;
+
+// The image operations that decode: their decoder answers the request.
+const TInt KImageNewFromFile = 1;
+const TInt KImageNewFromFileData = 4;
 
 }  // namespace
 
@@ -37,6 +44,18 @@ TInt TavoServer::ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3
 
 TInt TavoServer::ServiceDialogL(TInt, TInt, TInt, TInt, TInt) { return 0; }
 
-void TavoServer::ServiceImageL(TInt, TInt, TInt, TInt, TInt, TSignal* aNextSignal) {
-  fConnectionProvider->Answer(0, aNextSignal);
+void TavoServer::ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt, TSignal* aNextSignal) {
+  switch (aCode & 0xFFFF) {
+    case KImageNewFromFile:
+      CImagePeer::createMutableCopy(AddressOf<const TDesC16>(a0), fConnectionProvider->GetPipe(), aNextSignal,
+                                    AddressOf<KIV_ErrorStruct>(a1));
+      return;
+    case KImageNewFromFileData:
+      CImagePeer::createMutableCopy(AddressOf<unsigned char>(a0), a1, fConnectionProvider->GetPipe(), aNextSignal,
+                                    AddressOf<KIV_ErrorStruct>(a2));
+      return;
+    default:
+      fConnectionProvider->Answer(0, aNextSignal);
+      return;
+  }
 }

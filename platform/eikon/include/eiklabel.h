@@ -22,12 +22,12 @@ public:
   // Copies the text; on a leave the label keeps its text.
   void SetTextL(const TDesC& aText);
   const TDesC* Text() const { return iText; }
-  // The font stays the caller's; null draws no text.
+  // The font stays the caller's; null is the environment's normal font.
   void SetFont(const CFont* aFont) { iFont = aFont; }
-  const CFont* Font() const { return iFont; }
+  const CFont* Font() const;
   TInt NumberOfLines() const;
   // The widest line by the number of lines times the font's height; (0, 0)
-  // without a font.
+  // without any font.
   TSize MinimumSize() override;
   // The colour the text is drawn in: the control's override of the label
   // text colour, else the text drawer's that GetTextDrawer of the label or

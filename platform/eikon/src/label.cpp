@@ -1,4 +1,5 @@
 // Labels and the image control.
+#include <coemain.h>
 #include <eikenv.h>
 #include <eikimage.h>
 #include <eiklabel.h>
@@ -23,16 +24,17 @@ TInt CEikLabel::NumberOfLines() const {
 }
 
 TSize CEikLabel::MinimumSize() {
-  if (!iFont || !iText) return TSize();
+  const CFont* font = Font();
+  if (!font || !iText) return TSize();
   TInt widest = 0;
   TPtrC rest(*iText);
   for (;;) {
     const TInt end = rest.Locate('\n');
-    widest = std::max(widest, iFont->TextWidthInPixels(end < 0 ? rest : rest.Left(end)));
+    widest = std::max(widest, font->TextWidthInPixels(end < 0 ? rest : rest.Left(end)));
     if (end < 0) break;
     rest.Set(rest.Mid(end + 1));
   }
-  return TSize(widest, NumberOfLines() * iFont->HeightInPixels());
+  return TSize(widest, NumberOfLines() * font->HeightInPixels());
 }
 
 TRgb CEikLabel::TextColor() const {
@@ -51,9 +53,55 @@ TRgb CEikLabel::TextColor() const {
   return CEikonEnv::Static() ? CEikonEnv::Static()->Color(EColorLabelText) : KRgbBlack;
 }
 
-// The text's glyphs come with the fonts; until then a label shows its
-// background only.
-void CEikLabel::Draw(const TRect&) const {}
+const CFont* CEikLabel::Font() const {
+  if (iFont) return iFont;
+  return iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
+}
+
+namespace {
+
+// Paints the ink of each glyph of aLine, pixel by pixel, in the brush
+// colour, the pen starting at aPen on the baseline.
+void DrawGlyphs(CWindowGc& aGc, const CFont& aFont, const TDesC& aLine, TPoint aPen) {
+  for (TInt i = 0; i < aLine.Length(); ++i) {
+    TOpenFontCharMetrics metrics;
+    const TUint8* ink = nullptr;
+    TSize size;
+    aFont.GetCharacterData(aLine[i], metrics, ink, size);
+    const TPoint corner(aPen.iX + metrics.HorizBearingX(), aPen.iY - metrics.HorizBearingY());
+    for (TInt y = 0; ink && y < size.iHeight; ++y) {
+      for (TInt x = 0; x < size.iWidth; ++x) {
+        if (ink[y * size.iWidth + x] >= 128) aGc.Clear(TRect(corner + TPoint(x, y), TSize(1, 1)));
+      }
+    }
+    aPen.iX += metrics.HorizAdvance();
+  }
+}
+
+}  // namespace
+
+// Each line aligned within the control, the lines together centred
+// vertically.
+void CEikLabel::Draw(const TRect&) const {
+  const CFont* font = Font();
+  if (!font || !iText) return;
+  CWindowGc& gc = SystemGc();
+  gc.SetBrushColor(TextColor());
+  const TRect rect = Rect();
+  const TInt height = font->HeightInPixels();
+  TInt baseline = rect.iTl.iY + (rect.Height() - NumberOfLines() * height) / 2 + font->AscentInPixels();
+  TPtrC rest(*iText);
+  for (;;) {
+    const TInt end = rest.Locate('\n');
+    const TPtrC line = end < 0 ? rest : rest.Left(end);
+    const TInt free = rect.Width() - font->TextWidthInPixels(line);
+    const TInt x = iAlignment == EHCenterVCenter ? free / 2 : iAlignment == EHRightVCenter ? free : 0;
+    DrawGlyphs(gc, *font, line, TPoint(rect.iTl.iX + x, baseline));
+    if (end < 0) break;
+    rest.Set(rest.Mid(end + 1));
+    baseline += height;
+  }
+}
 
 CEikImage::~CEikImage() {
   delete iBitmap;

@@ -4,20 +4,13 @@
 #include <eikcmbut.h>
 #include <eikenv.h>
 #include <eiklabel.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 namespace {
-
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
-public:
-  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
-};
 
 class CWindowedButton : public CEikCommandButton {
 public:
@@ -179,9 +172,10 @@ TEST_F(ControlsTest, LabeledCheckBoxReportsTheBoxsChanges) {
 TEST_F(ControlsTest, LabelLinesSizeAndColour) {
   CEikLabel label;
   TFixedFont font;
-  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no font
-  label.SetFont(&font);
   EXPECT_EQ(label.MinimumSize(), TSize(0, 0));  // no text
+  EXPECT_EQ(label.Font(), iEnv->NormalFont());
+  label.SetFont(&font);
+  EXPECT_EQ(label.MinimumSize(), TSize(0, 0));
   label.SetTextL(TPtrC(u"abc\nabcdefg\n"));
   EXPECT_EQ(label.NumberOfLines(), 3);
   EXPECT_EQ(label.MinimumSize(), TSize(70, 36));

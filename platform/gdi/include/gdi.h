@@ -56,23 +56,9 @@ public:
   // 5 and 6 bits widened by repeating their top bits, so that full
   // intensity stays 255.
   static TRgb Color64K(TInt aColor64K);
-  // The 256-colour palette, so far a 6x6x6 cube of the levels 0, 51, ...,
-  // 255, red counting fastest, in entries 0 to 215; the rest are black.
-  static TRgb Color256(TInt aColor256);
   static TRgb Color16M(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MU(TUint32 aColor) { return TRgb(aColor | 0xFF000000u); }
   static TRgb Color16MA(TUint32 aColor) { return TRgb(aColor); }
-  // The indexed colour modes: the index of the nearest palette colour, and
-  // the colour of an index (taken modulo the palette size).
-  TInt Color16() const;
-  TInt Color256() const;
-  static TRgb Color16(TInt aIndex);
-  static TRgb Color256(TInt aIndex);
-  // 4 bits each of red, green and blue as 0xRGB.
-  TInt Color4K() const { return (Red() >> 4) << 8 | (Green() >> 4) << 4 | Blue() >> 4; }
-  static TRgb Color4K(TInt aColor4K) {
-    return TRgb(((aColor4K >> 8) & 15) * 17, ((aColor4K >> 4) & 15) * 17, (aColor4K & 15) * 17);
-  }
 
 private:
   TUint32 iValue;
@@ -417,14 +403,5 @@ public:
 };
 
 class CBitmapDevice : public CGraphicsDevice {};
-
-// A font, so far as far as text is measured: widths of texts and the
-// height of a line, in pixels.
-class CFont : public CBase {
-public:
-  virtual TInt TextWidthInPixels(const TDesC16& aText) const = 0;
-  virtual TInt HeightInPixels() const = 0;
-  virtual TInt AscentInPixels() const = 0;
-};
 
 #endif

@@ -28,7 +28,6 @@ TInt gLastHandle = 0;
 
 CFbsBitmap::CFbsBitmap() : iMode(ENone), iStride(0), iData(nullptr), iHandle(0) {}
 
-
 CFbsBitmap::~CFbsBitmap() { Reset(); }
 
 TInt CFbsBitmap::ScanLineLength(TInt aLength, TDisplayMode aDisplayMode) {

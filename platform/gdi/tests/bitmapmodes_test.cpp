@@ -45,16 +45,16 @@ TEST_P(BitmapMode, PixelsRoundTrip) {
   util.End();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, BitmapMode,
-    ::testing::Values(ModeRow{EGray2, 1, 4, KRgbBlack, 0, 0xFE, 0}, ModeRow{EGray4, 2, 4, TRgb::Gray4(1), 1, 0x7, 3},
-                      ModeRow{EGray16, 4, 4, TRgb::Gray16(9), 9, 0x1A, 0xA},
-                      ModeRow{EGray256, 8, 4, TRgb::Gray256(77), 77, 0x1FF, 0xFF},
-                      ModeRow{EColor16, 4, 4, TRgb(0, 0, 255), 9, 0x10, 0},
-                      ModeRow{EColor256, 8, 4, TRgb(51, 102, 153), 1 * 36 + 2 * 6 + 3, 0x100, 0},
-                      ModeRow{EColor4K, 12, 8, TRgb(0x11, 0x22, 0x33), 0x123, 0xF123, 0x123},
-                      ModeRow{EColor64K, 16, 8, KRgbRed, 0xF800, 0x1F800, 0xF800},
-                      ModeRow{EColor16M, 24, 12, TRgb(1, 2, 3), 0x010203, 0xFF123456, 0x123456}));
+INSTANTIATE_TEST_SUITE_P(Modes, BitmapMode,
+                         ::testing::Values(ModeRow{EGray2, 1, 4, KRgbBlack, 0, 0xFE, 0},
+                                           ModeRow{EGray4, 2, 4, TRgb::Gray4(1), 1, 0x7, 3},
+                                           ModeRow{EGray16, 4, 4, TRgb::Gray16(9), 9, 0x1A, 0xA},
+                                           ModeRow{EGray256, 8, 4, TRgb::Gray256(77), 77, 0x1FF, 0xFF},
+                                           ModeRow{EColor16, 4, 4, TRgb(0, 0, 255), 9, 0x10, 0},
+                                           ModeRow{EColor256, 8, 4, TRgb(51, 102, 153), 1 * 36 + 2 * 6 + 3, 0x100, 0},
+                                           ModeRow{EColor4K, 12, 8, TRgb(0x11, 0x22, 0x33), 0x123, 0xF123, 0x123},
+                                           ModeRow{EColor64K, 16, 8, KRgbRed, 0xF800, 0x1F800, 0xF800},
+                                           ModeRow{EColor16M, 24, 12, TRgb(1, 2, 3), 0x010203, 0xFF123456, 0x123456}));
 
 // Each palette entry is its own nearest colour, so that an image's palette
 // can be recognised as the mode's own.

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "borrowedimage.h"
 #include "buttonpeer.h"
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "fontpeer.h"
-#include "imagepeer.h"
 #include "peerfixture.h"
 
 namespace {
@@ -75,6 +75,16 @@ TEST_F(ButtonTest, PushButtonPostsOnReleaseInsideOnly) {
   EXPECT_EQ(Actions(), "ButtonCallback(push) ");
 }
 
+TEST_F(ButtonTest, ActionCommandPostsOnce) {
+  CPushButtonPeer* push = Push();
+  for (TInt id : {0x460, 0x461, 0, -1, 0x460}) {
+    CQikCommand* command = CQikCommand::NewLC(id);
+    push->HandleCommandL(*command);
+    CleanupStack::PopAndDestroy(command);
+  }
+  EXPECT_EQ(Actions(), "ButtonCallback(push) ButtonCallback(push) ");
+}
+
 TEST_F(ButtonTest, ToggleButtonPostsOncePerClick) {
   CToggleButtonPeer* toggle = Toggle();
   Click(20, 20, 20, 20);
@@ -126,7 +136,7 @@ TEST_F(ButtonTest, LabelAndImageSwitchTheContent) {
   EXPECT_EQ(push->DisplayContent(), 256);
   CFbsBitmap bitmap;
   ASSERT_EQ(bitmap.Create(TSize(4, 4), EColor64K), KErrNone);
-  CImagePeer image(&bitmap);
+  TBorrowedImage image(&bitmap);
   push->SetImage(&image);
   EXPECT_EQ(push->DisplayContent(), 512);
   ASSERT_NE(push->Picture(), nullptr);
@@ -149,7 +159,7 @@ TEST_F(ButtonTest, PictureOutlivesTheImage) {
   auto mask = std::make_unique<CFbsBitmap>();
   ASSERT_EQ(bitmap->Create(TSize(4, 4), EColor64K), KErrNone);
   ASSERT_EQ(mask->Create(TSize(4, 4), EGray256), KErrNone);
-  auto image = std::make_unique<CImagePeer>(bitmap.get(), mask.get());
+  auto image = std::make_unique<TBorrowedImage>(bitmap.get(), mask.get());
   push->SetImage(image.get());
   ASSERT_NE(push->Picture(), nullptr);
   EXPECT_NE(push->Picture(), bitmap.get());
@@ -171,7 +181,7 @@ TEST_F(ButtonTest, FailedImageKeepsTheOldPicture) {
   ASSERT_EQ(first.Create(TSize(4, 4), EColor64K), KErrNone);
   ASSERT_EQ(second.Create(TSize(5, 5), EColor64K), KErrNone);
   ASSERT_EQ(mask.Create(TSize(5, 5), EGray256), KErrNone);
-  CImagePeer old(&first), image(&second, &mask);
+  TBorrowedImage old(&first), image(&second, &mask);
   push->SetImage(&old);
   TBool taken = EFalse;
   for (TInt failAt = 1; !taken && failAt < 20; ++failAt) {
@@ -199,7 +209,7 @@ TEST_F(ButtonTest, CheckBoxIgnoresAlignmentAndImage) {
   EXPECT_EQ(label->Alignment(), alignment);
   CFbsBitmap bitmap;
   ASSERT_EQ(bitmap.Create(TSize(4, 4), EColor64K), KErrNone);
-  CImagePeer image(&bitmap);
+  TBorrowedImage image(&bitmap);
   check->SetImage(&image);
   check->SetImage(nullptr);
   EXPECT_EQ(check->CountComponentControls(), 2);

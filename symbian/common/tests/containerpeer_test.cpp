@@ -461,9 +461,10 @@ TEST_F(ContainerTest, GraphicsAndCopiesUseClientCoordinates) {
   graphics->getGc()->Clear(TRect(0, 0, 2, 2));
   EXPECT_EQ(ScreenPixel(21, 41), KRgbBlue);  // the border's pixel is (20, 40)
   EXPECT_EQ(ScreenPixel(23, 43), KRgbWhite);
-  CFbsBitmap bitmap;
+  CImagePeer image;
+  image.SetBitmap(new CFbsBitmap);  // the image's own
+  CFbsBitmap& bitmap = *image.Bitmap();
   ASSERT_EQ(bitmap.Create(TSize(3, 3), EColor16MU), KErrNone);
-  CImagePeer image(&bitmap);
   peer->copyArea(&image, TRect(0, 0, 3, 3));
   TRgb color;
   bitmap.GetPixel(color, TPoint(1, 1));

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "borrowedimage.h"
 #include "colorpeer.h"
 #include "graphicspeer.h"
-#include "imagepeer.h"
 
 namespace {
 
@@ -226,14 +226,14 @@ protected:
 };
 
 TEST_F(ImageTest, MaskedImagesBlend) {
-  CImagePeer image(&iBitmap, &iMask);
+  TBorrowedImage image(&iBitmap, &iMask);
   iPeer->drawImage(&image, TPoint(1, 1));
   EXPECT_EQ(At(1, 1), KRgbWhite);
   EXPECT_EQ(At(3, 1), KRgbRed);
   const TRgb half = At(2, 1);
   EXPECT_EQ(half.Red(), 255);
   EXPECT_NEAR(half.Green(), 127, 4);
-  CImagePeer opaque(&iBitmap);
+  TBorrowedImage opaque(&iBitmap);
   iPeer->drawImage(&opaque, TPoint(1, 2));
   EXPECT_EQ(At(1, 2), KRgbRed);
 }
@@ -241,7 +241,7 @@ TEST_F(ImageTest, MaskedImagesBlend) {
 // Scaled, the mask scales with the image, each pixel doubled; with an
 // opaque mask the result is the unmasked one.
 TEST_F(ImageTest, ScaledImagesWithAndWithoutMask) {
-  CImagePeer image(&iBitmap, &iMask);
+  TBorrowedImage image(&iBitmap, &iMask);
   iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(0, 0, 6, 2));
   for (TInt y = 0; y < 2; ++y) {
     EXPECT_EQ(At(0, y), KRgbWhite);
@@ -255,14 +255,14 @@ TEST_F(ImageTest, ScaledImagesWithAndWithoutMask) {
   mask->getGc()->SetBrushColor(TRgb::Gray256(255));
   mask->getGc()->Clear();
   iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(0, 10, 5, 13));
-  CImagePeer opaque(&iBitmap);
+  TBorrowedImage opaque(&iBitmap);
   iPeer->drawImage(&opaque, TRect(0, 0, 3, 1), TRect(10, 10, 15, 13));
   for (TInt y = 10; y < 14; ++y)
     for (TInt x = 0; x < 6; ++x) ASSERT_EQ(At(x, y), At(x + 10, y)) << x << "," << y;
 }
 
 TEST_F(ImageTest, EmptyOrInvertedRectanglesDrawNothing) {
-  CImagePeer image(&iBitmap, &iMask);
+  TBorrowedImage image(&iBitmap, &iMask);
   const std::vector<TUint8> before = Bytes(iTarget);
   TRAPD(error, {
     iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(5, 5, 5, 9));

@@ -1,4 +1,5 @@
 #include <bitstd.h>
+#include <fixedfont.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
@@ -14,12 +15,16 @@
 
 namespace {
 
-// Ten pixels a character, lines 12 high.
-class TFixedFont : public CFont {
+// Twice as wide.
+class TDoubleFont : public TFixedFont {
 public:
-  TInt TextWidthInPixels(const TDesC16& aText) const override { return 10 * aText.Length(); }
-  TInt HeightInPixels() const override { return 12; }
-  TInt AscentInPixels() const override { return 10; }
+  TInt CharWidthInPixels(TChar) const override { return 20; }
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+                                              TSize& aBitmapSize) const override {
+    const TCharacterDataAvailability availability = TFixedFont::GetCharacterData(aCode, aMetrics, aBitmap, aBitmapSize);
+    aMetrics = TOpenFontCharMetrics(0, 0, 0, 0, 20);
+    return availability;
+  }
 };
 
 std::u16string Shown(const TDesC16* aText) {
@@ -39,11 +44,11 @@ protected:
     for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
     Dispose(iContainer);
   }
-  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight, bool aFont = true) {
+  CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight) {
     CLabelPeer* peer = new CLabelPeer(iContainer, aStyle);
     peer->ConstructL();
     iPeers.push_back(peer);
-    if (aFont) peer->setFont(&iFont);
+    peer->setFont(&iFont);
     peer->setBounds(10, 20, aWidth, aHeight);
     return peer;
   }
@@ -90,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapRow{"ZeroWidth", 0x100, 0, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
         WrapRow{"NegativeWidth", 0x100, -1, 40, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
         WrapRow{"ZeroHeight", 0x100, 100, 0, u"aaaaaaa bbbbbbb", u"aaaaaaa bbbbbbb"},
-        WrapRow{"MoreLinesThanCharacters", 0x100, 1, 40, u"a b", u"a b"},
-        WrapRow{"Empty", 0x100, 100, 40, u"", u""}),
+        WrapRow{"MoreLinesThanCharacters", 0x100, 1, 40, u"a b", u"a b"}, WrapRow{"Empty", 0x100, 100, 40, u"", u""}),
     [](const ::testing::TestParamInfo<WrapRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
@@ -99,15 +103,17 @@ TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
   Set(label, u"aaaaaaa bbbbbbb ccccccc d");
   label->setBounds(10, 20, 200, 40);
   EXPECT_EQ(Shown(label->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  CLabelPeer* unwrapped = Label(0x100, 100, 40, false);
-  Set(unwrapped, u"aaaaaaa bbbbbbb ccccccc d");
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // no font yet
-  unwrapped->setFont(&iFont);                                         // a new font wraps again
-  EXPECT_EQ(Shown(unwrapped->Text()), u"aaaaaaa\nbbbbbbb\nccccccc\nd");
-  unwrapped->setFont(nullptr);  // ignored
-  EXPECT_EQ(unwrapped->Font(), &iFixed);
-  unwrapped->setText(nullptr);
-  EXPECT_EQ(Shown(unwrapped->Text()), u"");
+  CLabelPeer* wide = Label(0x100, 300, 40);
+  Set(wide, u"aaaaaaa bbbbbbb ccccccc d");
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa bbbbbbb ccccccc d");  // fits
+  TDoubleFont doubled;
+  CFontPeer doubledFont(nullptr, &doubled);
+  wide->setFont(&doubledFont);  // a new font wraps again: 500 pixels
+  EXPECT_EQ(Shown(wide->Text()), u"aaaaaaa\nbbbbbbb\nccccccc d");
+  wide->setFont(nullptr);  // ignored
+  EXPECT_EQ(wide->Font(), &doubled);
+  wide->setText(nullptr);
+  EXPECT_EQ(Shown(wide->Text()), u"");
 }
 
 TEST_F(LabelTest, AlignmentFromJava) {

@@ -202,7 +202,7 @@ TEST_P(ChannelDispatchTest, AnswersZeroAndReportsAFailedKind) {
 const TChannelCase KChannelCases[] = {
     {"KindZero", 0x0000FFFF, ""},
     {"Dialog", 0x00220003, ""},
-    {"Image", 0x00170001, ""},
+    {"Image", 0x0017000a, ""},  // an image operation that does nothing
     {"KindWithoutHandler", 0x000C0001, "TavoServer -1\n"},
     {"KindAboveTheLast", 0x00270001, "TavoServer -1\n"},
     {"NegativeCode", -1, "TavoServer -1\n"},
