@@ -20,7 +20,8 @@ file(MAKE_DIRECTORY ${KIV_SYS_BIN} ${KIV_EMULATOR_ROOT}/c ${KIV_EMULATOR_ROOT}/d
 # process, and slowly under emulation.
 # Under a sanitizer (cmake/native.cmake) every program is one CTest test that
 # runs all its cases in one process, so that what one case leaves behind
-# meets the next.
+# meets the next; child processes it leaves running are ended with it
+# (cmake/run-in-group.sh).
 function(kiv_test name)
   cmake_parse_arguments(T "VM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -32,7 +33,7 @@ function(kiv_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(KIV_SANITIZE)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-group.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 900)
     return()
   endif()
@@ -73,3 +74,20 @@ find_path(KIV_JNI_INCLUDE_DIR jni.h
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "Folder of jni.h of the i386 Java VM")
 set(KIV_LIBJVM ${KIV_JDK_I386}/lib/server/libjvm.so)
+
+# KIV_BENCHMARKS=OFF leaves every program that links Google Benchmark out of
+# the default build (they are still targets, built when named).
+option(KIV_BENCHMARKS "Build the benchmark programs" ON)
+function(kiv_exclude_benchmarks dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if(libs AND "benchmark::benchmark" IN_LIST libs)
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    kiv_exclude_benchmarks(${subdir})
+  endforeach()
+endfunction()

@@ -13,6 +13,15 @@ else()
 endif()
 set(CMAKE_C_FLAGS_INIT "${kiv_sanitize_flags} -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_INIT "${kiv_sanitize_flags} -fno-omit-frame-pointer")
+# -O1 and line tables only: the lanes build and run once, so compile time
+# counts more than the speed of the code, and reports need file and line, not
+# variables.
+# (Set as the cache entries themselves: an _INIT value would only be put
+# before the compiler's own -O2 -g.)
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG" CACHE STRING "")
+# The lanes run tests, not benchmarks.
+set(KIV_BENCHMARKS OFF CACHE BOOL "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${kiv_sanitize_flags}")

@@ -12,22 +12,41 @@ scripts/setup.sh
 lanes=("$@")
 [ ${#lanes[@]} -gt 0 ] || lanes=(thread address)
 
-# In dependency order, as in CMakeLists.txt; java/ only compiles the classes
-# whose headers tools/jnitab's tests read.
-folders=(
-  platform/euser platform/efsrv platform/gdi platform/icl platform/ws32 platform/mmf platform/cone platform/eikon platform/ecom platform/bluetooth
-  platform/win32 platform/max platform/d3dx
-  java tools/jnitab symbian/tools/launchforge
-  exporter/scenemodel exporter/plugin
-  symbian
-  src/wlanapi src/Vibration hidserv
-)
+# Every folder of the tree (KIV_ALL_SUBDIRS in CMakeLists.txt, in dependency
+# order) but those that need the Java VM: its stand-in and the launcher that
+# runs it. java/ then only compiles the classes whose headers tools/jnitab's
+# tests read and whose natives symbian/ binds. The thread lane also leaves out
+# the exporter's plug-in with its stand-ins (platform/win32, platform/max,
+# platform/d3dx) and the two build tools: none of them starts a thread or a
+# process (the plug-in's one threaded step, the stripper, is the scene
+# model's and runs under the thread lane there).
+mapfile -t all_folders < <(sed -n '/^set(KIV_ALL_SUBDIRS/,/^)/{/^set(/d;/^)/d;s/^ *//;p}' CMakeLists.txt)
+[ ${#all_folders[@]} -gt 0 ] || { echo "sanitize: no folders found in CMakeLists.txt" >&2; exit 2; }
+needs_vm=(platform/tarn symbian/build/new-launcher/launcher)
+no_threads=(platform/win32 platform/max platform/d3dx tools/jnitab symbian/tools/launchforge exporter/plugin)
+# The folders of aList (a name) without those of the names after it.
+without() {
+  local -n list=$1
+  shift
+  local left=() folder excluded name
+  for folder in "${list[@]}"; do
+    excluded=0
+    for name in "$@"; do
+      local -n skip=$name
+      [[ " ${skip[*]} " == *" $folder "* ]] && excluded=1
+    done
+    [ $excluded -eq 1 ] || left+=("$folder")
+  done
+  echo "${left[*]}"
+}
+read -ra address_folders <<<"$(without all_folders needs_vm)"
+read -ra thread_folders <<<"$(without all_folders needs_vm no_threads)"
 
 failed=0
 for lane in "${lanes[@]}"; do
   case $lane in
-    thread) build=build-tsan ;;
-    address) build=build-asan ;;
+    thread) build=build-tsan folders=("${thread_folders[@]}") ;;
+    address) build=build-asan folders=("${address_folders[@]}") ;;
     *) echo "sanitize: no lane '$lane' (thread or address)" >&2; exit 2 ;;
   esac
   reports=$PWD/$build/sanitizer-reports

@@ -16,11 +16,15 @@ packages=(
   # images: the decoders' formats
   libpng-dev:i386 libjpeg62-turbo-dev:i386 libgif-dev:i386
   valgrind
-  # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh)
+  # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh), its
+  # sanitizer run-times
   libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
   libmeshoptimizer-dev:amd64 libassimp-dev:amd64
   libfreetype-dev:amd64 libfontconfig-dev:amd64
   libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64
+  libasan8 libubsan1 libtsan2
+  # the layout check (scripts/check-format.sh)
+  clang-format
 )
 
 SUDO=""

@@ -118,6 +118,7 @@ JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback(JNIEnv
   std::atomic<CallbackEntry*>* link = &lookup->callbacks[BucketOf(aId)];
   while (CallbackEntry* met = link->load(std::memory_order_acquire)) {
     if (met->id == aId) {
+      User::Free(entry);
       aEnv->FatalError(KDuplicate);
       return;
     }

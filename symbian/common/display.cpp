@@ -13,6 +13,7 @@
 #include "displayhost.h"
 #include "displaymenus.h"
 #include "displaytimer.h"
+#include "displaytypeface.h"
 #include "framepeer.h"
 
 #include <vector>
@@ -57,6 +58,8 @@ CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* 
       fToneUtility(nullptr),
       fBeepCount(0),
       fGlobalMenu(nullptr),
+      fFontsInitialized(0),
+      fTypefaceInfoOrder(nullptr),
       fResourceFileOffset(0) {}
 
 // Deleting the timers still running cancels them; the poster, a member,
@@ -66,6 +69,8 @@ CDisplay::~CDisplay() {
   if (statusPane && statusPane->Observer() == this) statusPane->SetObserver(nullptr);
   if (fDisplayObserver) fDisplayObserver->DisplayChanged(nullptr);
   fTimers.ResetAndDestroy();
+  fTypefaceList.ResetAndDestroy();
+  delete fTypefaceInfoOrder;
   delete fToneUtility;
   delete fBounds;
   delete fDpi;

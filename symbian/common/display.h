@@ -18,6 +18,7 @@
 #include "eventposter.h"
 
 class CallbackLookup;
+struct TypefaceInfo;
 class CCoeControl;
 class CColorPeer;
 class CComponentPeer;
@@ -147,6 +148,14 @@ public:
   CWsScreenDevice* getScreenDevice() const;
   void copyArea(CImagePeer* aImage, const TRect& aRect) override;
   RFileLogger* getLogger() override { return fLogger; }
+  int getVerticalPixelsPerInch() override;
+  CDesC16Array* getTypefaces(int aScalable) override;
+  CDesC16Array* getTypefaceVariants(TDesC16* aName, int aScalable) override;
+  TTypeface convertToNativeTypefaceL(const TDesC16* aName) override;
+  CFontPeer* getSystemFont() override;
+  // Lists the screen device's typefaces by name, once; a device without
+  // typefaces gives an empty list and no default typeface.
+  void initFonts();
 
 private:
   TRect* fBounds;
@@ -166,6 +175,10 @@ private:
   CMdaAudioToneUtility* fToneUtility;
   int fBeepCount;
   CGlobalMenuProvider* fGlobalMenu;
+  int fFontsInitialized;
+  TTypeface fDefaultTypeface;
+  RPointerArray<TypefaceInfo> fTypefaceList;
+  TLinearOrder<TypefaceInfo>* fTypefaceInfoOrder;
   RPointerArray<CDisplayTimer> fTimers;
   // The offset of the toolkit resource file this display added, 0 when it
   // added none.

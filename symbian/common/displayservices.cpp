@@ -3,12 +3,15 @@
 #include <apgwgnam.h>
 #include <coemain.h>
 #include <eikenv.h>
+#include <gulutil.h>
 #include <mdaaudiotoneplayer.h>
 
 #include <kivaddress.h>
 #include "colorpeer.h"
 #include "display.h"
 #include "displaytimer.h"
+#include "displaytypeface.h"
+#include "fontpeer.h"
 #include "imagepeer.h"
 
 #include <algorithm>
@@ -63,6 +66,31 @@ const TButtonEvent KButtonEvents[] = {
 };
 
 const int KKeyDown = 1;
+
+const TInt KDescriptorArrayGranularity = 8;
+const TInt KHeightListGranularity = 50;
+const TInt KTwipsPerPoint = 20;
+_LIT(KDefaultTypefaceName, "System");
+_LIT(KVariantFormat, "1|%S|%d|%d|");
+// Plain, bold, italic, bold and italic in the font style bits.
+const int KVariantStyles[] = {0, 2, 4, 6};
+const int KSystemFontSize = 12;
+const int KSystemFontStyle = 0;
+
+}  // namespace
+
+TInt TypefaceInfoOrderFunc(const TypefaceInfo& aFirst, const TypefaceInfo& aSecond) {
+  return aFirst.name.Compare(aSecond.name);
+}
+
+namespace {
+
+// An entry for the name, to look one up.
+TBool KeyFor(const TDesC16* aName, TypefaceInfo& aKey) {
+  if (!aName || aName->Length() > KMaxTypefaceInfoName) return EFalse;
+  aKey.name = *aName;
+  return ETrue;
+}
 
 }  // namespace
 
@@ -220,4 +248,100 @@ int CDisplay::postPointerEvent(int aType, int aJavaButton) {
 int CDisplay::postPointerMoveEvent(const TPoint& aPoint) {
   CCoeEnv::Static()->WsSession().SetPointerCursorPosition(aPoint);
   return 1;
+}
+
+// ---- typefaces and fonts
+
+void CDisplay::initFonts() {
+  if (fFontsInitialized) return;
+  if (!fTypefaceInfoOrder) fTypefaceInfoOrder = new (ELeave) TLinearOrder<TypefaceInfo>(TypefaceInfoOrderFunc);
+  CWsScreenDevice* device = getScreenDevice();
+  const TInt count = device->NumTypefaces();
+  TBool haveDefault = EFalse;
+  for (TInt i = 0; i < count; ++i) {
+    TTypefaceSupport support;
+    device->TypefaceSupport(support, i);
+    TypefaceInfo* info = new (ELeave) TypefaceInfo;
+    info->name = support.iTypeface.iName;
+    info->isScalable = support.iIsScalable ? 1 : 0;
+    info->typeface = support.iTypeface;
+    // A name listed already keeps its first entry.
+    if (fTypefaceList.InsertInOrder(info, *fTypefaceInfoOrder) != KErrNone) delete info;
+    if (!haveDefault && support.iTypeface.iName == KDefaultTypefaceName) {
+      fDefaultTypeface = support.iTypeface;
+      haveDefault = ETrue;
+    }
+  }
+  // Without "System" the first typeface is the default; without any
+  // typeface there is none, and the lists are empty.
+  if (!haveDefault && count > 0) {
+    TTypefaceSupport support;
+    device->TypefaceSupport(support, 0);
+    fDefaultTypeface = support.iTypeface;
+  }
+  fFontsInitialized = 1;
+}
+
+CDesC16Array* CDisplay::getTypefaces(int aScalable) {
+  initFonts();
+  CDesC16ArrayFlat* names = new (ELeave) CDesC16ArrayFlat(KDescriptorArrayGranularity);
+  for (TInt i = 0; i < fTypefaceList.Count(); ++i) {
+    if (fTypefaceList[i]->isScalable != aScalable) continue;
+    TRAPD(error, names->AppendL(fTypefaceList[i]->name));
+    (void)error;  // a name that cannot be added is left out
+  }
+  return names;
+}
+
+CDesC16Array* CDisplay::getTypefaceVariants(TDesC16* aName, int aScalable) {
+  if (!aName) return nullptr;
+  initFonts();
+  CDesC16ArrayFlat* variants = new (ELeave) CDesC16ArrayFlat(KDescriptorArrayGranularity);
+  CleanupStack::PushL(variants);
+  const TypefaceInfo* found = nullptr;
+  for (TInt i = 0; i < fTypefaceList.Count() && !found; ++i) {
+    if (fTypefaceList[i]->isScalable == aScalable && fTypefaceList[i]->name == *aName) found = fTypefaceList[i];
+  }
+  if (found) {
+    CArrayFixFlat<TInt>* heights = new (ELeave) CArrayFixFlat<TInt>(KHeightListGranularity);
+    CleanupStack::PushL(heights);
+    FontUtils::GetAvailableHeightsInTwipsL(*getScreenDevice(), found->name, *heights);
+    HBufC16* variant = HBufC16::NewLC(aName->Length() + 32);
+    for (TInt i = 0; i < heights->Count(); ++i) {
+      const TInt points = FontUtils::PointsFromTwips((*heights)[i]);
+      for (int style : KVariantStyles) {
+        variant->Des().Format(KVariantFormat, aName, points, style);
+        variants->AppendL(*variant);
+      }
+    }
+    CleanupStack::PopAndDestroy(2, heights);
+  }
+  CleanupStack::Pop(variants);
+  return variants;
+}
+
+TTypeface CDisplay::convertToNativeTypefaceL(const TDesC16* aName) {
+  initFonts();
+  TypefaceInfo key;
+  if (KeyFor(aName, key)) {
+    const TInt index = fTypefaceList.FindInOrder(&key, *fTypefaceInfoOrder);
+    if (index >= 0) return fTypefaceList[index]->typeface;
+  }
+  return fDefaultTypeface;
+}
+
+CFontPeer* CDisplay::getSystemFont() {
+  CFontPeer* font = new CFontPeer(this);
+  if (!font) return nullptr;
+  const TPtrC16 name(KDefaultTypefaceName);
+  TRAPD(error, font->ConstructL(&name, KSystemFontSize, KSystemFontStyle));
+  if (error != KErrNone) {
+    delete font;
+    return nullptr;
+  }
+  return font;
+}
+
+int CDisplay::getVerticalPixelsPerInch() {
+  return getGraphicsDevice()->VerticalTwipsToPixels(getDPI()->iY * KTwipsPerPoint);
 }

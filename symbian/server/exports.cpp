@@ -4,9 +4,8 @@
 
 typedef void (*TFunc)();
 
-// The native lookup table is generated into the library by the build; until
-// it is, no native is found.
-extern "C" TFunc jni_lookup(const char*) { return nullptr; }
+// The native lookup, generated into the library by the build (JNITAB).
+extern "C" TFunc jni_lookup(const char* aName);
 
 extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver, RFileLogger*) {
   TavoServer* server = new (ELeave) TavoServer(aAppUi, aDisplayObserver);

@@ -7,6 +7,7 @@
 
 #include <e32base.h>
 #include <eventposter.h>
+#include <kivinterface.h>
 #include <serverfixture.h>
 #include <serversideconnectionprovider.h>
 #include <tavoserver.h>
@@ -31,6 +32,15 @@ public:
   }
   // The server stops at a stop request, which a client thread sends.
   ~TUiThread() { iThread.join(); }
+  // Sends the stop request from a client thread of its own.
+  static void StopFromClient() {
+    std::thread([] {
+      if (TavoClientSession* session = GetClientSession()) {
+        session->SendMessageAndWait(KStopRequest, 0, 0, 0, 0);
+      }
+      ReleaseClientSession();
+    }).join();
+  }
 
   TInt Started() const { return iStarted; }
   CEventPoster& Poster() { return iPoster; }

@@ -425,12 +425,6 @@ int main(int aArgc, char** aArgv) {
   }
   // Stopped from a client thread of its own; the widgets leave the
   // registry first.
-  std::thread([&] {
-    TavoClientSession* session = GetClientSession();
-    if (session) {
-      session->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
-    }
-    ReleaseClientSession();
-  }).join();
+  TUiThread::StopFromClient();
   return result;
 }

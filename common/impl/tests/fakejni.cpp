@@ -3,6 +3,20 @@
 #include <cstdarg>
 #include <cstring>
 
+void* gWatched = nullptr;
+int gWatchedFrees = 0;
+
+#if KIV_FREES_COUNTED
+extern "C" void __libc_free(void*);
+extern "C" void free(void* aCell) {
+  if (aCell && aCell == gWatched) {
+    ++gWatchedFrees;
+    return;
+  }
+  __libc_free(aCell);
+}
+#endif
+
 namespace {
 
 TFakeJni* gCurrent = nullptr;

@@ -68,6 +68,19 @@ struct TFakeJni {
   JavaVM iVm;
 };
 
+// Frees of one watched cell (of any heap: the platform's heap is malloc's)
+// are counted and not carried out, so that a cell freed twice shows. A
+// sanitizer keeps free for itself: there the
+// frees are carried out, and the sanitizer reports a message freed twice,
+// or never freed, on its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KIV_FREES_COUNTED 0
+#else
+#define KIV_FREES_COUNTED 1
+#endif
+extern void* gWatched;
+extern int gWatchedFrees;
+
 // FatalError of the fake: the VM would stop; the test catches this.
 struct TFatalError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -14,22 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "fakejni.h"
-#include "nativetemplates.h"
+#include <com_vyx_kiv_eswt_OS.h>
+#include <com_vyx_kiv_r7kt_OS.h>
 
-// Frees of one watched cell are counted and not carried out.
-extern "C" void __libc_free(void*);
-namespace {
-void* gWatched = nullptr;
-int gWatchedFrees = 0;
-}  // namespace
-extern "C" void free(void* aCell) {
-  if (aCell && aCell == gWatched) {
-    ++gWatchedFrees;
-    return;
-  }
-  __libc_free(aCell);
-}
+#include "fakejni.h"
+#include "nativetable.h"
+#include "nativetemplates.h"
 
 namespace {
 
@@ -335,9 +325,11 @@ TEST_P(FlaggedTest, StringResult) {
   jstring string = Java_com_vyx_kiv_test_OS_Test_1StringOut(Env(), nullptr, 4);
   EXPECT_EQ(string != nullptr, c.converted);
   EXPECT_EQ(iJni.Called("NewString"), c.converted);
-  EXPECT_EQ(gWatchedFrees, c.frees);
+  if (KIV_FREES_COUNTED) {
+    EXPECT_EQ(gWatchedFrees, c.frees);
+  }
   gWatched = nullptr;
-  freeNativeString(result);
+  if (KIV_FREES_COUNTED || c.frees == 0) freeNativeString(result);
 }
 
 TEST_P(FlaggedTest, IntListResult) {
@@ -354,9 +346,11 @@ TEST_P(FlaggedTest, IntListResult) {
   jintArray array = Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4);
   EXPECT_EQ(array != nullptr, c.converted);
   EXPECT_EQ(iJni.Called("SetIntArrayRegion"), c.converted);
-  EXPECT_EQ(gWatchedFrees, c.frees);
+  if (KIV_FREES_COUNTED) {
+    EXPECT_EQ(gWatchedFrees, c.frees);
+  }
   gWatched = nullptr;
-  User::Free(indices);
+  if (KIV_FREES_COUNTED || c.frees == 0) User::Free(indices);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FlaggedTest, ::testing::ValuesIn(KFlaggedCases),
@@ -431,5 +425,53 @@ TEST_F(NativeTest, LowColorIsTheDataSizeInBytes) {
   EXPECT_EQ(Java_com_vyx_kiv_test_OS_Image_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
   EXPECT_TRUE(Reported("Image_GetPixelsLowColor", -5));
 }
+
+}  // namespace
+
+// Every native of the table, with handles of 0, null strings and arrays and
+// zeros, without a toolkit server: nothing is called through a handle of
+// 0, nothing crashes, no session is kept, and each int, boolean and string
+// native answers its failure value (the platform's name excepted, a
+// constant).
+namespace {
+
+template <typename J> J Zero() { return J(); }
+
+// Whether the native answered its failure value: 0, false or a null
+// string. The records of the record-out natives are their outputs, left 0.
+template <typename R, typename... J> bool CallWithZeros(JNIEnv* aEnv, R (*aNative)(JNIEnv*, jclass, J...)) {
+  if constexpr (std::is_void_v<R>) {
+    aNative(aEnv, nullptr, Zero<J>()...);
+    return true;
+  } else if constexpr (std::is_arithmetic_v<R> || std::is_same_v<R, jstring>) {
+    return aNative(aEnv, nullptr, Zero<J>()...) == R();
+  } else {
+    aNative(aEnv, nullptr, Zero<J>()...);
+    return true;
+  }
+}
+
+struct TSweepRow {
+  const char* name;
+  bool (*call)(JNIEnv* aEnv);
+};
+
+#define KIV_SWEEP_ROW(aClass, aFamily, aOperation, ...) \
+  {#aFamily "_" #aOperation,                            \
+   [](JNIEnv* aEnv) { return CallWithZeros(aEnv, &KIV_NATIVE_NAME(aClass, aFamily, aOperation)); }},
+
+const TSweepRow KSweepRows[] = {KIV_TEMPLATE_NATIVES(KIV_SWEEP_ROW)};
+
+class SweepTest : public NativeTest, public ::testing::WithParamInterface<TSweepRow> {};
+
+TEST_P(SweepTest, HandlesOf0AndNullArgumentsAnswerTheFailureValue) {
+  const bool failed = GetParam().call(Env());
+  EXPECT_EQ(failed, std::string(GetParam().name) != "Platform_GetName");
+  EXPECT_FALSE(iJni.Called("ThrowNew"));
+  EXPECT_EQ(Dll::Tls(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Natives, SweepTest, ::testing::ValuesIn(KSweepRows),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
 }  // namespace

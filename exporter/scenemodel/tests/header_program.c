@@ -30,6 +30,13 @@ static void Check(int bRight, const char *pszWhat)
 int main(void)
 {
     const SHulScene *ps = &c_SCENE_H;
+    /* The header's arrays are words of unsigned long, 32 bits on the
+     * targets it is written for; where it is wider the header still
+     * compiles, but its words do not overlay the library's records. */
+    if (sizeof(unsigned long) != 4) {
+        printf("skipped: unsigned long is not 32 bits\n");
+        return 0;
+    }
     Check(ps->nFlags == FLAGS, "flags");
     Check(ps->afBackground[1] == REAL(0.5), "background colour");
     Check(ps->nCameraCount == 1 && ps->psCameras[0].fFar == REAL(1000), "camera far clip");

@@ -414,14 +414,15 @@ TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
     const LargeRow &row = GetParam();
     Indices list = RandomMesh(row.nSeed, row.nWidth, row.nHeight);
     ASSERT_EQ(list.size() / 3, row.nTriangles);
+    // Every row is large enough for ZorTBuildStrips to run its attempts side
+    // by side: its result is the side-by-side one.
+    ASSERT_GE(row.nTriangles, 2048u);
     Strips s = Build(list);
     EXPECT_EQ(s.lengths.size(), row.nStrips);
     EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)), row.nHash);
-    for (bool bSideBySide : { true, false }) {
-        Strips t = BuildSideBySide(list, bSideBySide);
-        EXPECT_EQ(t.lengths, s.lengths);
-        EXPECT_EQ(t.indices, s.indices);
-    }
+    Strips t = BuildSideBySide(list, false);
+    EXPECT_EQ(t.lengths, s.lengths);
+    EXPECT_EQ(t.indices, s.indices);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,

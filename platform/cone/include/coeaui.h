@@ -26,6 +26,10 @@ public:
   // names, null for none. Pointer events go to the control, keys to the
   // stack, then to HandleKeyEventL.
   virtual void HandleWsEventL(const TWsEvent& aEvent, CCoeControl* aDestination);
+  // A user event that another client sent to the application's window
+  // group (the application framework's system events).
+  virtual void HandleSystemEventL(const TWsEvent&) {}
+  virtual void HandleForegroundEventL(TBool) {}
 
 protected:
   virtual TKeyResponse HandleKeyEventL(const TKeyEvent&, TEventCode) { return EKeyWasNotConsumed; }

@@ -147,6 +147,9 @@ void CCoeAppUi::HandleWsEventL(const TWsEvent& aEvent, CCoeControl* aDestination
     case EEventPointerBufferReady:
       if (aDestination) aDestination->HandlePointerBufferReadyL();
       return;
+    case EEventUser:
+      HandleSystemEventL(aEvent);
+      return;
     case EEventKey:
     case EEventKeyDown:
     case EEventKeyUp: {

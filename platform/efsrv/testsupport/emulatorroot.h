@@ -15,7 +15,9 @@
 
 class TEmulatorRoot {
 public:
-  TEmulatorRoot() {
+  // With aWithSysBin, sys/bin is the build's (a link to it), so that
+  // libraries and programs are found; without, sys/bin is empty.
+  explicit TEmulatorRoot(bool aWithSysBin = true) {
     const char* saved = std::getenv("EMULATOR_ROOT");
     iSaved = saved ? saved : "";
     iHadSaved = saved != nullptr;
@@ -28,10 +30,11 @@ public:
     for (const char* drive : {"c", "d", "z"}) {
       std::filesystem::create_directory(iRoot + "/" + drive);
     }
-    // sys/bin stays the build's, so that libraries and programs are found.
-    if (iHadSaved) {
-      std::filesystem::create_directory(iRoot + "/sys");
+    std::filesystem::create_directory(iRoot + "/sys");
+    if (aWithSysBin && iHadSaved) {
       std::filesystem::create_directory_symlink(iSaved + "/sys/bin", iRoot + "/sys/bin");
+    } else {
+      std::filesystem::create_directory(iRoot + "/sys/bin");
     }
     setenv("EMULATOR_ROOT", iRoot.c_str(), 1);
   }

@@ -29,8 +29,11 @@ template <class T> void Splice(TDesT<T>& aDes, TInt aPos, TInt aDeleted, const T
     copy.assign(aText, aText + aLength);
     aText = copy.data();
   }
-  std::memmove(data + aPos + aLength, data + aPos + aDeleted, (length - aPos - aDeleted) * sizeof(T));
-  std::memcpy(data + aPos, aText, aLength * sizeof(T));
+  // An empty text or tail may have no storage at all (a null pointer), which
+  // memmove and memcpy must not get even for no bytes.
+  const TInt tail = length - aPos - aDeleted;
+  if (tail > 0 && aLength != aDeleted) std::memmove(data + aPos + aLength, data + aPos + aDeleted, tail * sizeof(T));
+  if (aLength > 0) std::memcpy(data + aPos, aText, aLength * sizeof(T));
   aDes.SetLength(newLength);
 }
 

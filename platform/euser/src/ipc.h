@@ -17,7 +17,6 @@
 #include "thread_record.h"
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +38,7 @@ public:
   TRequestStatus* iClientStatus = nullptr;  // null for Send and disconnect
   TBool iInSlot = EFalse;                   // one of the session's slots, which it holds a reference for
   CMessageRecord* iNextFree = nullptr;
+  CMessageRecord* iNextQueued = nullptr;  // in the server's queue
 };
 
 // Hands the completion to the message's session, which wakes the client
@@ -90,7 +90,10 @@ private:
   CServerTransport* iTransport = nullptr;
   std::mutex iLock;  // guards the fields below
   TBool iAlive = ETrue;
-  std::deque<CMessageRecord*> iQueue;
+  // The messages waiting for a receive, in order, linked through the
+  // messages themselves: queueing allocates nothing.
+  CMessageRecord* iQueueHead = nullptr;
+  CMessageRecord* iQueueTail = nullptr;
   CMessageRecord* iDelivered = nullptr;  // completed the receive, not yet taken
   CThreadRecord* iReceiver = nullptr;    // while a receive is pending
   TRequestStatus* iReceiveStatus = nullptr;

@@ -81,7 +81,9 @@ TInt CServerLink::Deliver(CMessageRecord& aMessage) {
     receiver->RequestComplete(iReceiveStatus, KErrNone);
     receiver->Release();
   } else {
-    iQueue.push_back(&aMessage);
+    aMessage.iNextQueued = nullptr;
+    (iQueueTail ? iQueueTail->iNextQueued : iQueueHead) = &aMessage;
+    iQueueTail = &aMessage;
   }
   return KErrNone;
 }
@@ -91,12 +93,16 @@ void CServerLink::Receive(TRequestStatus& aStatus) {
   aStatus = KRequestPending;
   iReceiveStatus = &aStatus;
   CThreadRecord& self = CThreadRecord::Current();
-  if (iQueue.empty()) {
+  if (!iQueueHead) {
     self.AddRef();
     iReceiver = &self;
   } else {
-    iDelivered = iQueue.front();
-    iQueue.pop_front();
+    iDelivered = iQueueHead;
+    iQueueHead = iQueueHead->iNextQueued;
+    if (!iQueueHead) {
+      iQueueTail = nullptr;
+    }
+    iDelivered->iNextQueued = nullptr;
     self.RequestComplete(iReceiveStatus, KErrNone);
   }
 }
@@ -126,17 +132,21 @@ void CServerLink::Close() {
     names.iServers.erase(iName);
   }
   iTransport->Stop();
-  std::deque<CMessageRecord*> left;
+  CMessageRecord* left = nullptr;
   {
     std::lock_guard lock(iLock);
     iAlive = EFalse;
-    left.swap(iQueue);
+    left = iQueueHead;
+    iQueueHead = iQueueTail = nullptr;
     if (iDelivered) {
-      left.push_front(iDelivered);
+      iDelivered->iNextQueued = left;
+      left = iDelivered;
       iDelivered = nullptr;
     }
   }
-  for (CMessageRecord* message : left) {
+  while (CMessageRecord* message = left) {
+    left = message->iNextQueued;
+    message->iNextQueued = nullptr;
     CompleteMessage(*message, KErrServerTerminated);
   }
 }

@@ -156,6 +156,10 @@ TEST(Descriptor, DeleteAndInsertMoveTheRest) {
       {u"ab", [](TDes& aDes) { aDes.Insert(2, TPtrC(u"c")); }, u"abc"},
       {u"ab", [](TDes& aDes) { aDes.Insert(0, TPtrC(u"")); }, u"ab"},
       {u"abc", [](TDes& aDes) { aDes.Insert(1, aDes); }, u"aabcbc"},  // from itself
+      // An empty text without storage (a null pointer) inserts and copies
+      // nothing.
+      {u"ab", [](TDes& aDes) { aDes.Insert(1, TPtrC(nullptr, 0)); }, u"ab"},
+      {u"ab", [](TDes& aDes) { aDes.Copy(TPtrC(nullptr, 0)); }, u""},
   };
   for (const EditRow& row : rows) {
     TBuf<10> buf(row.iText);

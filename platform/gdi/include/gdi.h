@@ -307,7 +307,7 @@ class CGraphicsContext : public CBase {
 public:
   enum TBrushStyle { ENullBrush, ESolidBrush };
   // The dashed styles repeat fixed patterns along a line, each element as
-  // long as the pen is wide.
+  // long as the pen's larger side.
   enum TPenStyle { ENullPen, ESolidPen, EDottedPen, EDashedPen, EDotDashPen, EDotDotDashPen };
   // XOR flips the bits of each painted pixel's value by the colour's value
   // in the target's mode, once per primitive, however often the primitive

@@ -109,9 +109,7 @@ void CFbsBitGc::Fill(const TRect& aRect, const TRgb& aColor) {
   }
 }
 
-void CFbsBitGc::Clear() {
-  if (iTarget) Fill(Visible(Moved(TRect(iTarget->SizeInPixels()), TPoint(-iOrigin.iX, -iOrigin.iY))), iBrushColor);
-}
+void CFbsBitGc::Clear() { Fill(Drawable(), iBrushColor); }
 
 void CFbsBitGc::Clear(const TRect& aRect) { Fill(Visible(aRect), iBrushColor); }
 
@@ -123,7 +121,13 @@ TSize CFbsBitGc::PenSize() const { return iPenSize; }
 
 TRect CFbsBitGc::Drawable() const {
   if (!iTarget || !iTarget->DataAddress()) return TRect();
-  return Visible(Moved(TRect(iTarget->SizeInPixels()), TPoint(-iOrigin.iX, -iOrigin.iY)));
+  TRect rect(iTarget->SizeInPixels());
+  for (const TRect* bound : {iClipping ? &iClip : nullptr, &iLimit}) {
+    if (!bound) continue;
+    if (!rect.Intersects(*bound)) return TRect();
+    rect.Intersection(*bound);
+  }
+  return rect;
 }
 
 namespace {
@@ -157,17 +161,34 @@ void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoi
   const TInt64 x1 = TInt64(aFrom.iX) + iOrigin.iX, y1 = TInt64(aFrom.iY) + iOrigin.iY;
   const TInt64 x2 = TInt64(aTo.iX) + iOrigin.iX, y2 = TInt64(aTo.iY) + iOrigin.iY;
   const TInt64 steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-  const gdi::TDash dash(iPenStyle, iPenSize.iWidth);
+  const gdi::TDash dash(iPenStyle, std::max(iPenSize.iWidth, iPenSize.iHeight));
   if (iPenSize.iWidth == 1 && iPenSize.iHeight == 1) {
     const TInt64 first = aStep;
-    if (dash.Solid() && !aPainter.Xor() && iTarget->DisplayMode() == EColor64K) {
-      // The screen's format, written straight.
+    gdi::TLineRun run;
+    const TBool screen = dash.Solid() && !aPainter.Xor() && iTarget->DisplayMode() == EColor64K;
+    if (screen && !gdi::ClipLine(x1, y1, x2, y2, aPainter.Area(), run)) {
+      // Nothing to paint.
+    } else if (screen && run.iTwoN < (TInt64(1) << 30)) {
+      // The screen's format, stepped through its memory in 32 bits.
       const TUint16 value = TUint16(aPainter.Value(gdi::TPainter::EPen));
-      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64) {
-        reinterpret_cast<TUint16*>(gdi::Row(*iTarget, TInt(aY)))[aX] = value;
-      });
+      const TInt stride = iTarget->DataStride();
+      const TInt x = TInt(run.iXMajor ? run.iA : run.iB), y = TInt(run.iXMajor ? run.iB : run.iA);
+      TUint8* pixel = gdi::Row(*iTarget, y) + 2 * x;
+      const TInt major = run.iXMajor ? TInt(run.iStepA) * 2 : TInt(run.iStepA) * stride;
+      const TInt minor = run.iXMajor ? TInt(run.iStepB) * stride : TInt(run.iStepB) * 2;
+      TInt rem = TInt(run.iRem);
+      const TInt twoDb = TInt(run.iTwoDb), twoN = TInt(run.iTwoN), count = TInt(run.iCount);
+      for (TInt i = 0; i < count; ++i) {
+        *reinterpret_cast<TUint16*>(pixel) = value;
+        pixel += major;
+        rem += twoDb;
+        if (rem >= twoN) {
+          rem -= twoN;
+          pixel += minor;
+        }
+      }
     } else {
-      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](TInt64 aX, TInt64 aY, TInt64 aK) {
+      gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](auto aX, auto aY, TInt64 aK) {
         if (dash.On(first + aK)) aPainter.PlotInside(gdi::TPainter::EPen, aX, aY);
       });
     }
@@ -177,7 +198,7 @@ void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoi
     // Each painted element of the pattern as a wide segment of its own;
     // only the elements near the painted area are visited.
     const gdi::TBox& area = aPainter.Area();
-    const TInt64 reach = std::max(iPenSize.iWidth, iPenSize.iHeight) + 1;
+    const TInt64 reach = TInt64(std::max(iPenSize.iWidth, iPenSize.iHeight)) + 1;
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
     const TInt64 a1 = xMajor ? x1 : y1, a2 = xMajor ? x2 : y2;
     const TInt64 lo = (xMajor ? area.iL : area.iT) - reach, hi = (xMajor ? area.iR : area.iB) + reach;
@@ -291,6 +312,11 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
   if (!pen && !brush) return;
   gdi::TPainter painter(*iTarget, Drawable(), box, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
   if (painter.IsEmpty()) return;
+  if (!aEllipse && !pen && aKind == EShapeClosed && (aCornerSize.iWidth <= 0 || aCornerSize.iHeight <= 0)) {
+    painter.Fill(gdi::TPainter::EBrush, box);
+    painter.Flush();
+    return;
+  }
   const gdi::TEllipseShape ellipse(box);
   const gdi::TRoundRectShape roundRect(box, aCornerSize.iWidth, aCornerSize.iHeight);
   const gdi::TRowShape& shape = aEllipse ? static_cast<const gdi::TRowShape&>(ellipse) : roundRect;
@@ -298,7 +324,7 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
   const TPoint origin = iOrigin;
   const gdi::TSector range(box, TInt64(aStart.iX) + origin.iX, TInt64(aStart.iY) + origin.iY,
                            TInt64(aEnd.iX) + origin.iX, TInt64(aEnd.iY) + origin.iY);
-  const gdi::TDash dash(iPenStyle, iPenSize.iWidth);
+  const gdi::TDash dash(iPenStyle, std::max(iPenSize.iWidth, iPenSize.iHeight));
   const TBool filtered = sector && !range.Full();
   const gdi::TBox& area = painter.Area();
   for (TInt64 y = area.iT; y < area.iB; ++y) {
@@ -386,7 +412,15 @@ void CFbsBitGc::BitBltMasked(const TPoint& aPoint, const CFbsBitmap* aBitmap, co
     BitBlt(aPoint, aBitmap, aSourceRect);
     return;
   }
-  DrawBitmapMasked(TRect(aPoint, aSourceRect.Size()), aBitmap, aSourceRect, aMask, aInvertMask);
+  if (!aBitmap) return;
+  // One to one: only the part inside the source can show, which keeps the
+  // destination's size small.
+  const TRect source = gdi::ClipToBitmap(aSourceRect, *aBitmap);
+  if (source.IsEmpty()) return;
+  const TInt x = Clamp(TInt64(aPoint.iX) + source.iTl.iX - aSourceRect.iTl.iX);
+  const TInt y = Clamp(TInt64(aPoint.iY) + source.iTl.iY - aSourceRect.iTl.iY);
+  DrawBitmapMasked(TRect(x, y, Clamp(TInt64(x) + source.Width()), Clamp(TInt64(y) + source.Height())), aBitmap, source,
+                   aMask, aInvertMask);
 }
 
 void CFbsBitGc::DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource) {
@@ -411,14 +445,19 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   const TRect dest = Visible(aDestRect);
   const TRect destInTarget = Moved(aDestRect, iOrigin);
   const TRect sourceArea(aSource->SizeInPixels());
+  // Sizes up to 2^32 and offsets up to 2^32: the products fit in 64 bits.
+  const TInt64 sourceWidth = TInt64(aSourceRect.iBr.iX) - aSourceRect.iTl.iX;
+  const TInt64 sourceHeight = TInt64(aSourceRect.iBr.iY) - aSourceRect.iTl.iY;
+  const TInt64 destWidth = TInt64(destInTarget.iBr.iX) - destInTarget.iTl.iX;
+  const TInt64 destHeight = TInt64(destInTarget.iBr.iY) - destInTarget.iTl.iY;
+  if (destWidth <= 0 || destHeight <= 0) return;
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
-    const TInt sy =
-        TInt(aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * aSourceRect.Height() / destInTarget.Height());
+    const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
     for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
-      const TInt sx =
-          TInt(aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * aSourceRect.Width() / destInTarget.Width());
-      if (!sourceArea.Contains(TPoint(sx, sy))) continue;
-      BlendPixel(*iTarget, x, y, gdi::Read(*aSource, sx, sy), aMask ? Opacity(*aMask, sx, sy, aInvertMask) : 255);
+      const TInt64 sx = aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * sourceWidth / destWidth;
+      if (sx < 0 || sy < 0 || sx >= sourceArea.iBr.iX || sy >= sourceArea.iBr.iY) continue;
+      BlendPixel(*iTarget, x, y, gdi::Read(*aSource, TInt(sx), TInt(sy)),
+                 aMask ? Opacity(*aMask, TInt(sx), TInt(sy), aInvertMask) : 255);
     }
   }
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace gdi {
 
@@ -50,7 +53,7 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
       std::memset(row + x0, TUint8(value), size_t(x1 - x0));
       return;
     case 16:
-      std::fill(reinterpret_cast<TUint16*>(row) + x0, reinterpret_cast<TUint16*>(row) + x1, TUint16(value));
+      Fill16(reinterpret_cast<TUint16*>(row) + x0, size_t(x1 - x0), TUint16(value));
       return;
     case 32:
       std::fill(reinterpret_cast<TUint32*>(row) + x0, reinterpret_cast<TUint32*>(row) + x1, value);
@@ -58,6 +61,45 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
     default:
       for (TInt x = x0; x < x1; ++x) WriteRaw(iTarget, x, TInt(aY), value);
   }
+}
+
+// 16-bit pixels 64 at a time through SSE2 where there is SSE2: the
+// screen's format, filled as fast as memset fills bytes.
+void TPainter::Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i pattern = _mm_set1_epi16(short(aValue));
+  for (; i + 64 <= aCount; i += 64) {
+    __m128i* at = reinterpret_cast<__m128i*>(aPixels + i);
+    _mm_storeu_si128(at, pattern);
+    _mm_storeu_si128(at + 1, pattern);
+    _mm_storeu_si128(at + 2, pattern);
+    _mm_storeu_si128(at + 3, pattern);
+    _mm_storeu_si128(at + 4, pattern);
+    _mm_storeu_si128(at + 5, pattern);
+    _mm_storeu_si128(at + 6, pattern);
+    _mm_storeu_si128(at + 7, pattern);
+  }
+#endif
+  for (; i < aCount; ++i) aPixels[i] = aValue;
+}
+
+void TPainter::Fill(TInt aSlot, const TBox& aBox) {
+  const TBox box = {Max(aBox.iL, iArea.iL), Max(aBox.iT, iArea.iT), Min(aBox.iR, iArea.iR), Min(aBox.iB, iArea.iB)};
+  if (box.IsEmpty()) return;
+  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget.DisplayMode());
+  if (iXor || bits < 8) {
+    for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
+    return;
+  }
+  // Rows that follow each other in memory are filled as one run.
+  const TInt stride = iTarget.DataStride();
+  if (bits == 16 && (box.iR - box.iL) * 2 == stride) {
+    Fill16(reinterpret_cast<TUint16*>(Row(iTarget, TInt(box.iT))), size_t((box.iR - box.iL) * (box.iB - box.iT)),
+           TUint16(iValue[aSlot]));
+    return;
+  }
+  for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
 }
 
 void TPainter::Flush() {
@@ -71,6 +113,47 @@ void TPainter::Flush() {
   }
   iCoverage.clear();
   iXor = EFalse;
+}
+
+// ---- lines
+
+TBool ClipLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TLineRun& aRun) {
+  const TInt64 dx = aX2 - aX1, dy = aY2 - aY1;
+  const TInt64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const TBool xMajor = adx >= ady;
+  const TInt64 n = xMajor ? adx : ady;
+  if (n == 0 || aArea.IsEmpty()) return EFalse;
+  const TInt64 a1 = xMajor ? aX1 : aY1, b1 = xMajor ? aY1 : aX1;
+  const TInt64 sa = (xMajor ? dx : dy) < 0 ? -1 : 1, sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const TInt64 db = xMajor ? ady : adx;
+  const TInt64 aMin = xMajor ? aArea.iL : aArea.iT, aMax = xMajor ? aArea.iR : aArea.iB;
+  const TInt64 bMin = xMajor ? aArea.iT : aArea.iL, bMax = xMajor ? aArea.iB : aArea.iR;
+  // Steps whose major coordinate lies in the area.
+  TInt64 kLo = sa > 0 ? aMin - a1 : a1 - aMax + 1;
+  TInt64 kHi = sa > 0 ? aMax - a1 : a1 - aMin + 1;
+  // Minor offsets m in the area; m(k) = (2 k db + n) / (2 n) grows with k.
+  const TInt64 mLo = sb > 0 ? bMin - b1 : b1 - bMax + 1;
+  const TInt64 mHi = sb > 0 ? bMax - b1 : b1 - bMin + 1;
+  if (db == 0) {
+    if (mLo > 0 || mHi <= 0) return EFalse;
+  } else {
+    // The first step with m >= M is ceil(n (2M - 1) / (2 db)).
+    auto firstStep = [&](TInt64 aM) -> TInt64 {
+      if (aM <= 0) return 0;
+      if (aM > db) return n;
+      return TInt64(MulDiv(TUint64(n), TUint64(2 * aM - 1), TUint64(2 * db - 1), TUint64(2 * db)).iQuotient);
+    };
+    kLo = std::max(kLo, firstStep(mLo));
+    kHi = std::min(kHi, firstStep(mHi));
+  }
+  kLo = std::max<TInt64>(kLo, 0);
+  kHi = std::min(kHi, n);
+  if (kLo >= kHi) return EFalse;
+  const TQuotient start =
+      kLo == 0 ? TQuotient{0, TUint64(n)} : MulDiv(TUint64(2 * db), TUint64(kLo), TUint64(n), TUint64(2 * n));
+  const TInt64 m = TInt64(start.iQuotient), rem = TInt64(start.iRemainder);
+  aRun = {xMajor, a1 + sa * kLo, b1 + sb * m, sa, sb, rem, 2 * db, 2 * n, kLo, kHi - kLo};
+  return ETrue;
 }
 
 // ---- dash patterns

@@ -32,6 +32,8 @@ public:
   const TBox& Area() const { return iArea; }
   TBool IsEmpty() const { return iArea.IsEmpty(); }
   void Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1);
+  // A rectangle of spans.
+  void Fill(TInt aSlot, const TBox& aBox);
   // A pixel the caller has kept inside Area().
   void PlotInside(TInt aSlot, TInt64 aX, TInt64 aY) {
     if (iXor) {
@@ -52,6 +54,8 @@ private:
   TBox iArea;
   TBool iXor;
   TUint32 iValue[3];
+  static void Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue);
+
   std::vector<TUint8> iCoverage;
 };
 
@@ -157,53 +161,60 @@ inline TQuotient MulDiv(TUint64 aA, TUint64 aB, TUint64 aC, TUint64 aD) {
   return {(high / aD << 16) + low / aD, low % aD};
 }
 
-template <class TPlot> void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot) {
-  const TInt64 dx = aX2 - aX1, dy = aY2 - aY1;
-  const TInt64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  const TBool xMajor = adx >= ady;
-  const TInt64 n = xMajor ? adx : ady;
-  if (n == 0 || aArea.IsEmpty()) return;
-  const TInt64 a1 = xMajor ? aX1 : aY1, b1 = xMajor ? aY1 : aX1;
-  const TInt64 sa = (xMajor ? dx : dy) < 0 ? -1 : 1, sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const TInt64 db = xMajor ? ady : adx;
-  const TInt64 aMin = xMajor ? aArea.iL : aArea.iT, aMax = xMajor ? aArea.iR : aArea.iB;
-  const TInt64 bMin = xMajor ? aArea.iT : aArea.iL, bMax = xMajor ? aArea.iB : aArea.iR;
-  // Steps whose major coordinate lies in the area.
-  TInt64 kLo = sa > 0 ? aMin - a1 : a1 - aMax + 1;
-  TInt64 kHi = sa > 0 ? aMax - a1 : a1 - aMin + 1;
-  // Minor offsets m in the area; m(k) = (2 k db + n) / (2 n) grows with k.
-  const TInt64 mLo = sb > 0 ? bMin - b1 : b1 - bMax + 1;
-  const TInt64 mHi = sb > 0 ? bMax - b1 : b1 - bMin + 1;
-  if (db == 0) {
-    if (mLo > 0 || mHi <= 0) return;
-  } else {
-    // The first step with m >= M is ceil(n (2M - 1) / (2 db)).
-    auto firstStep = [&](TInt64 aM) -> TInt64 {
-      if (aM <= 0) return 0;
-      if (aM > db) return n;
-      return TInt64(MulDiv(TUint64(n), TUint64(2 * aM - 1), TUint64(2 * db - 1), TUint64(2 * db)).iQuotient);
-    };
-    kLo = std::max(kLo, firstStep(mLo));
-    kHi = std::min(kHi, firstStep(mHi));
-  }
-  kLo = std::max<TInt64>(kLo, 0);
-  kHi = std::min(kHi, n);
-  if (kLo >= kHi) return;
-  const TQuotient start = MulDiv(TUint64(2 * db), TUint64(kLo), TUint64(n), TUint64(2 * n));
-  TInt64 m = TInt64(start.iQuotient), rem = TInt64(start.iRemainder);
-  const TInt64 twoN = 2 * n, twoDb = 2 * db;
-  for (TInt64 k = kLo; k < kHi; ++k) {
-    const TInt64 a = a1 + sa * k, b = b1 + sb * m;
-    if (xMajor) {
-      aPlot(a, b, k);
+// aCount steps from the pixel (aA, aB) in major and minor coordinates with
+// the error term aRem of 2 n; the axes fixed at compile time keep the loop
+// free of branches but the minor step.
+template <TBool KXMajor, class TValue, class TPlot>
+void StepPixels(TValue aA, TValue aB, TValue aStepA, TValue aStepB, TValue aRem, TValue aTwoDb, TValue aTwoN,
+                TInt64 aKLo, TInt aCount, TPlot& aPlot) {
+  for (TInt i = 0; i < aCount; ++i) {
+    if constexpr (KXMajor) {
+      aPlot(aA, aB, aKLo + i);
     } else {
-      aPlot(b, a, k);
+      aPlot(aB, aA, aKLo + i);
     }
-    rem += twoDb;
-    if (rem >= twoN) {
-      rem -= twoN;
-      ++m;
+    aA += aStepA;
+    aRem += aTwoDb;
+    if (aRem >= aTwoN) {
+      aRem -= aTwoN;
+      aB += aStepB;
     }
+  }
+}
+
+template <class TValue, class TPlot>
+void StepPixels(TValue aA, TValue aB, TValue aStepA, TValue aStepB, TValue aRem, TValue aTwoDb, TValue aTwoN,
+                TInt64 aKLo, TInt64 aKHi, TBool aXMajor, TPlot& aPlot) {
+  const TInt count = TInt(aKHi - aKLo);
+  if (aXMajor) {
+    StepPixels<ETrue>(aA, aB, aStepA, aStepB, aRem, aTwoDb, aTwoN, aKLo, count, aPlot);
+  } else {
+    StepPixels<EFalse>(aA, aB, aStepA, aStepB, aRem, aTwoDb, aTwoN, aKLo, count, aPlot);
+  }
+}
+
+// The part of a line inside an area: iCount steps from step iFirstStep at
+// pixel (iA, iB) in major and minor coordinates, each moving iStepA along
+// the major axis and, when the error term iRem passes iTwoN, iStepB along
+// the minor one.
+struct TLineRun {
+  TBool iXMajor;
+  TInt64 iA, iB, iStepA, iStepB, iRem, iTwoDb, iTwoN, iFirstStep, iCount;
+};
+
+// False when nothing of the line lies in the area.
+TBool ClipLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TLineRun& aRun);
+
+template <class TPlot> void StepLine(TInt64 aX1, TInt64 aY1, TInt64 aX2, TInt64 aY2, const TBox& aArea, TPlot&& aPlot) {
+  TLineRun run;
+  if (!ClipLine(aX1, aY1, aX2, aY2, aArea, run)) return;
+  if (run.iTwoN < (TInt64(1) << 30)) {
+    // The usual case, stepped in 32 bits.
+    StepPixels<TInt>(TInt(run.iA), TInt(run.iB), TInt(run.iStepA), TInt(run.iStepB), TInt(run.iRem), TInt(run.iTwoDb),
+                     TInt(run.iTwoN), run.iFirstStep, run.iFirstStep + run.iCount, run.iXMajor, aPlot);
+  } else {
+    StepPixels<TInt64>(run.iA, run.iB, run.iStepA, run.iStepB, run.iRem, run.iTwoDb, run.iTwoN, run.iFirstStep,
+                       run.iFirstStep + run.iCount, run.iXMajor, aPlot);
   }
 }
 

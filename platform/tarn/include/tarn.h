@@ -26,6 +26,9 @@ struct TTarnConfig {
   // Classes whose natives are bound through iLookup before main runs; they
   // are loaded without being initialised. Empty: the toolkit's two classes.
   std::vector<std::string> iNativeClasses;
+  // Whether a native class that cannot be loaded (not on the class path)
+  // is passed over instead of failing the run.
+  bool iSkipMissingClasses = false;
   TTarnLookup iLookup = nullptr;
   // Told the JNI name of every native the lookup has no row for; when not
   // set, each is written to standard error.

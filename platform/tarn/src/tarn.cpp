@@ -177,6 +177,11 @@ bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig
                                                           name, JNI_FALSE, aReflection.iLoader))
                     : nullptr;
   jobjectArray methods = nullptr;
+  if (aConfig.iSkipMissingClasses && (aEnv->ExceptionCheck() || !cls)) {
+    aEnv->ExceptionClear();
+    aEnv->PopLocalFrame(nullptr);
+    return true;
+  }
   if (!Failed(aEnv) && cls) {
     methods = jobjectArray(aEnv->CallObjectMethod(cls, aReflection.iGetDeclaredMethods));
   }

@@ -46,7 +46,10 @@ struct TKeyEvent {
 };
 
 struct TPointerEvent {
-  enum TType {
+  // The platform's kinds below; the toolkit also carries kinds of its own in
+  // an event (10 and 11, the pointer entering and leaving a control), so the
+  // type holds any TInt, not only these.
+  enum TType : TInt {
     EButton1Down,
     EButton1Up,
     EButton2Down,

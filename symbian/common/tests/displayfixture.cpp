@@ -22,9 +22,9 @@ void TTestFrame::ProcessCommandL(TInt aCommandId) {
 }
 
 void TTestFrame::DynInitMenuPaneL(TInt aResourceId, CEikMenuPane*) {
-  for (CMenuItemPeer* title : iTitles) {
-    if (title->GetMenuPaneItemL()->iData.iCascadeId == aResourceId) {
-      iLog.push_back(iName + ".pane(" + std::to_string(&title - &iTitles[0]) + ")");
+  for (size_t i = 0; i < iTitles.size(); ++i) {
+    if (aResourceId != 0 && iTitles[i]->GetMenuPaneItemL()->iData.iCascadeId == aResourceId) {
+      iLog.push_back(iName + ".pane(" + std::to_string(i) + ")");
       return;
     }
   }

@@ -154,7 +154,8 @@ TEST_F(LabelTest, MinimumSizeOfTextAndImage) {
   EXPECT_EQ(size, TPoint(40, 24));
   auto bitmap = std::make_unique<CFbsBitmap>();
   ASSERT_EQ(bitmap->Create(TSize(7, 5), EColor64K), KErrNone);
-  auto image = std::make_unique<CImagePeer>(bitmap.get());
+  auto image = std::make_unique<CImagePeer>();
+  image->SetBitmap(bitmap.release());  // the image's own
   label->setImage(image.get());
   image.reset();
   bitmap.reset();
@@ -184,7 +185,9 @@ TEST_F(LabelTest, MaskedImageAtTheTopLeft) {
   gc->Clear();
   gc->SetBrushColor(KRgbBlack);
   gc->Clear(TRect(0, 0, 1, 1));
-  auto image = std::make_unique<CImagePeer>(bitmap.get(), mask.get());
+  auto image = std::make_unique<CImagePeer>();
+  image->SetBitmap(bitmap.release());  // the image's own
+  image->SetMask(mask.release());
   label->setImage(image.get());
   image.reset();
   bitmap.reset();

@@ -129,6 +129,15 @@ const std::map<TInt, const char*> KSlotKinds = {
     {0x120001, "i"},   {0x120002, "ii"},
 };
 
+// Objects whose addresses the requests carry and the server answers (only
+// a real address converts to a 32-bit handle and back); the log and the
+// expected results name them.
+TUint8 targetObject, lookupObject, listObject;
+const TUint8 answerObject = 0;
+CallbackLookup* const KLookup = reinterpret_cast<CallbackLookup*>(&lookupObject);
+CallbackTarget* const KTarget = reinterpret_cast<CallbackTarget*>(&targetObject);
+CDesC16Array* const KList = reinterpret_cast<CDesC16Array*>(&listObject);
+
 // The records the display keeps, whose addresses the device requests answer.
 const TPoint KDpi(96, 97);
 const TRect KScreen(0, 0, 240, 320);
@@ -152,7 +161,7 @@ std::string Utf8(const TDesC16& aText) {
 // clipboard text, else KAnswer.
 class TScriptedServer : public TavoServer {
 public:
-  static constexpr TInt KAnswer = 0x1234;
+  static inline const TInt KAnswer = AddressValue(&answerObject);
   TScriptedServer() : TavoServer(nullptr, nullptr) {}
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     const TInt slots[4] = {a0, a1, a2, a3};
@@ -206,7 +215,10 @@ private:
       case 'i':
         return std::to_string(aValue);
       case 'a':
-        return Hex(aValue);
+        return aValue == AddressValue(KTarget)   ? "target"
+               : aValue == AddressValue(KLookup) ? "lookup"
+               : aValue == AddressValue(KList)   ? "list"
+                                                 : Hex(aValue);
       case 't':
         return "'" + Utf8(*AddressOf<TDesC16>(aValue)) + "'";
       case 'p': {
@@ -294,8 +306,6 @@ std::string Ints(std::initializer_list<int> aValues) {
   return text;
 }
 
-CallbackLookup* const KLookup = AddressOf<CallbackLookup>(0x5000);
-CallbackTarget* const KTarget = AddressOf<CallbackTarget>(0x6000);
 TPtrC16 KText(u"abc");
 
 #define V(aCall) [](int h, KIV_ErrorStruct* e) -> std::string { return (void)h, (void)e, aCall, ""; }
@@ -314,9 +324,9 @@ TPtrC16 KText(u"abc");
   }
 
 const TFunctionCase KFunctionCases[] = {
-    {"Widget_SetCallbackTarget", I(AddressValue(Widget_SetCallbackTarget(h, KTarget))), "4660", "b0001 7 6000"},
+    {"Widget_SetCallbackTarget", I(AddressValue(Widget_SetCallbackTarget(h, KTarget))), "answer", "b0001 7 target"},
     {"Widget_Dispose", V(Widget_Dispose(h, e)), "", "b0002 7"},
-    {"Widget_GetDisplay", I(Widget_GetDisplay(h)), "4660", "b0003 7"},
+    {"Widget_GetDisplay", I(Widget_GetDisplay(h)), "answer", "b0003 7"},
     {"Control_SetBounds", V(Control_SetBounds(h, 1, 2, 3, 4, e)), "", "30001 7 (1,2) [3x4]"},
     {"Control_SetEnabled", V(Control_SetEnabled(h, 1, e)), "", "30002 7 1"},
     {"Control_SetForeground", V(Control_SetForeground(h, 5, e)), "", "30003 7 5"},
@@ -324,90 +334,90 @@ const TFunctionCase KFunctionCases[] = {
     {"Control_SetFont", V(Control_SetFont(h, 5, e)), "", "30005 7 5"},
     {"Control_SetVisible", V(Control_SetVisible(h, 0, e)), "", "30006 7"},
     {"Control_SetCursor", V(Control_SetCursor(h, 5, e)), "", "30007 7 5"},
-    {"Control_ForceFocus", I(Control_ForceFocus(h, e)), "4660", "30008 7"},
+    {"Control_ForceFocus", I(Control_ForceFocus(h, e)), "answer", "30008 7"},
     {"Control_GetMinimumSize", OUT2(Control_GetMinimumSize(h, &o[0], &o[1], e)), "11 12", "3000a 7 P"},
     {"Control_GetBounds", OUT4(Control_GetBounds(h, &o[0], &o[1], &o[2], &o[3], e)), "10 20 30 40", "3000b 7 R"},
     {"Control_MoveAbove", V(Control_MoveAbove(h, 5, e)), "", "3000c 7 5"},
-    {"Control_NewGraphics", I(Control_NewGraphics(h, e)), "4660", "3000d 7"},
-    {"Control_GetBackgroundRGB", I(Control_GetBackgroundRGB(h, e)), "4660", "3000e 7"},
+    {"Control_NewGraphics", I(Control_NewGraphics(h, e)), "answer", "3000d 7"},
+    {"Control_GetBackgroundRGB", I(Control_GetBackgroundRGB(h, e)), "answer", "3000e 7"},
     {"Control_CopyArea", V(Control_CopyArea(h, 5, 1, 2, 3, 4, e)), "", "3000f 7 5 {1,2,4,6}"},
     {"Control_CopyAreaWraps", V(Control_CopyArea(h, 5, 0x7FFFFFFF, 2, 1, 4, e)), "",
      "3000f 7 5 {2147483647,2,-2147483648,6}"},
-    {"Control_GetBorderWidth", I(Control_GetBorderWidth(h, e)), "4660", "30011 7"},
+    {"Control_GetBorderWidth", I(Control_GetBorderWidth(h, e)), "answer", "30011 7"},
     {"Control_SetRedraw", V(Control_SetRedraw(h, 1, e)), "", "30012 7 1"},
-    {"Control_GetForegroundRGB", I(Control_GetForegroundRGB(h, e)), "4660", "30013 7"},
+    {"Control_GetForegroundRGB", I(Control_GetForegroundRGB(h, e)), "answer", "30013 7"},
     {"Control_Redraw", V(Control_Redraw(h, e)), "", "30015 7"},
     {"Control_RedrawRegion", V(Control_RedrawRegion(h, 1, 2, 3, 4, e)), "", "30016 7 (1,2) [3x4]"},
     {"Control_SetPointerCapture", V(Control_SetPointerCapture(h, 1, e)), "", "30017 7 1"},
     {"Control_Update", V(Control_Update(h, 1, e)), "", "30018 7 1"},
     {"Control_MoveBelow", V(Control_MoveBelow(h, 5, e)), "", "30019 7 5"},
-    {"Control_GetDefaultFont", I(Control_GetDefaultFont(h, e)), "4660", "3001a 7"},
-    {"Control_InheritsBackground", I(Control_InheritsBackground(h, e)), "4660", "3001b 7"},
+    {"Control_GetDefaultFont", I(Control_GetDefaultFont(h, e)), "answer", "3001a 7"},
+    {"Control_InheritsBackground", I(Control_InheritsBackground(h, e)), "answer", "3001b 7"},
     {"Control_IsReparentable", I(Control_IsReparentable(h, e)), "0", "", true},
     {"Control_SetParent", I(Control_SetParent(h, 5, e)), "0", "", true},
-    {"Composite_New", I(Composite_New(h, 0x800, e)), "4660", "20001 7 2048"},
+    {"Composite_New", I(Composite_New(h, 0x800, e)), "answer", "20001 7 2048"},
     {"Scrollable_GetInsets", OUT4(Scrollable_GetInsets(h, &o[0], &o[1], &o[2], &o[3], e)), "10 20 40 60",
      "a0001 7 R"},
-    {"Scrollable_GetHorizontalBar", I(Scrollable_GetHorizontalBar(h, e)), "4660", "a0003 7"},
-    {"Scrollable_GetVerticalBar", I(Scrollable_GetVerticalBar(h, e)), "4660", "a0004 7"},
+    {"Scrollable_GetHorizontalBar", I(Scrollable_GetHorizontalBar(h, e)), "answer", "a0003 7"},
+    {"Scrollable_GetVerticalBar", I(Scrollable_GetVerticalBar(h, e)), "answer", "a0004 7"},
     {"Scrollable_SetAdjustableEnabled", V(Scrollable_SetAdjustableEnabled(3, h, 1, e)), "", "30002 7 1"},
     {"Scrollable_SetAdjustableVisibleWithoutScrollable", V(Scrollable_SetAdjustableVisible(0, h, 0, e)), "",
      "30006 7"},
     {"Scrollable_GetAdjustableBounds",
      OUT4(Scrollable_GetAdjustableBounds(3, h, &o[0], &o[1], &o[2], &o[3], e)), "10 20 30 40", "3000b 7 R"},
-    {"Shell_New", I(Shell_New(h, 0x40, e)), "4660", "40001 7 64"},
-    {"Shell_NewChild", I(Shell_NewChild(h, 0x40, e)), "4660", "40002 7 64"},
+    {"Shell_New", I(Shell_New(h, 0x40, e)), "answer", "40001 7 64"},
+    {"Shell_NewChild", I(Shell_NewChild(h, 0x40, e)), "answer", "40002 7 64"},
     {"Shell_SetMenuBar", V(Shell_SetMenuBar(h, 5, e)), "", "40003 7 5"},
-    {"Shell_GetMinimized", I(Shell_GetMinimized(h, e)), "4660", "40004 7"},
+    {"Shell_GetMinimized", I(Shell_GetMinimized(h, e)), "answer", "40004 7"},
     {"Shell_SetMinimized", V(Shell_SetMinimized(h, 1, e)), "", "40005 7 1"},
     {"Shell_SetMaximized", V(Shell_SetMaximized(h, 1, e)), "", "40006 7 1"},
     {"Shell_SetImage", V(Shell_SetImage(h, 5, e)), "", "40007 7 5"},
     {"Shell_SetText", V(Shell_SetText(h, &KText, e)), "", "40008 7 'abc'"},
-    {"Shell_GetMaximized", I(Shell_GetMaximized(h, e)), "4660", "4000a 7"},
+    {"Shell_GetMaximized", I(Shell_GetMaximized(h, e)), "answer", "4000a 7"},
     {"Shell_Close", V(Shell_Close(h, e)), "", "", true},
     {"Shell_SetResizable", V(Shell_SetResizable(h, 1, e)), "", "", true},
     {"Shell_SetDefaultButton", V(Shell_SetDefaultButton(h, 5, e)), "", "", true},
-    {"Label_New", I(Label_New(h, 0x100, e)), "4660", "10001 7 256"},
+    {"Label_New", I(Label_New(h, 0x100, e)), "answer", "10001 7 256"},
     {"Label_SetText", V(Label_SetText(h, &KText, e)), "", "10002 7 'abc'"},
     {"Label_SetAlignment", V(Label_SetAlignment(h, 2, e)), "", "10003 7 2"},
     {"Label_SetImage", V(Label_SetImage(h, 5, e)), "", "10004 7 5"},
     {"Label_GetMinimumSize", OUT2(Label_GetMinimumSize(h, 99, &o[0], &o[1], e)), "11 12", "3000a 7 P"},
-    {"Separator_New", I(Separator_New(h, 8, e)), "4660", "240001 7 8"},
+    {"Separator_New", I(Separator_New(h, 8, e)), "answer", "240001 7 8"},
     {"Button_SetLabel", V(Button_SetLabel(h, &KText, e)), "", "140001 7 'abc'"},
     {"Button_SetSelection", V(Button_SetSelection(h, 1, e)), "", "140002 7 1"},
     {"Button_SetAlignment", V(Button_SetAlignment(h, 2, e)), "", "140003 7 2"},
     {"Button_SetImage", V(Button_SetImage(h, 5, e)), "", "140006 7 5"},
-    {"PushButton_New", I(PushButton_New(h, 3, e)), "4660", "130001 7 3"},
-    {"ToggleButton_New", I(ToggleButton_New(h, 3, e)), "4660", "160001 7 3"},
-    {"Checkbox_NewSendsNoStyle", I(Checkbox_New(h, 3, e)), "4660", "1c0001 7"},
-    {"RadioButton_NewSendsNoStyle", I(RadioButton_New(h, 3, e)), "4660", "1e0001 7"},
-    {"Display_New", I(Display_New(e)), "4660", "50001", true},
-    {"Display_SetCallbacks", V(Display_SetCallbacks(h, KLookup)), "", "50005 7 5000"},
+    {"PushButton_New", I(PushButton_New(h, 3, e)), "answer", "130001 7 3"},
+    {"ToggleButton_New", I(ToggleButton_New(h, 3, e)), "answer", "160001 7 3"},
+    {"Checkbox_NewSendsNoStyle", I(Checkbox_New(h, 3, e)), "answer", "1c0001 7"},
+    {"RadioButton_NewSendsNoStyle", I(RadioButton_New(h, 3, e)), "answer", "1e0001 7"},
+    {"Display_New", I(Display_New(e)), "answer", "50001", true},
+    {"Display_SetCallbacks", V(Display_SetCallbacks(h, KLookup)), "", "50005 7 lookup"},
     {"Display_Beep", V(Display_Beep(h, e)), "", "50003 7"},
-    {"Display_GetSystemColor", I(Display_GetSystemColor(h, 25, e)), "4660", "50004 7 25"},
+    {"Display_GetSystemColor", I(Display_GetSystemColor(h, 25, e)), "answer", "50004 7 25"},
     {"Display_StartTimer", V(Display_StartTimer(h, 100, 3, e)), "", "5000b 7 100 3"},
-    {"Display_GetDoubleClickTime", I(Display_GetDoubleClickTime(h, e)), "4660", "5000c 7"},
+    {"Display_GetDoubleClickTime", I(Display_GetDoubleClickTime(h, e)), "answer", "5000c 7"},
     {"Display_SetAppName", V(Display_SetAppName(&KText, e)), "", "5000d 'abc'", true},
-    {"Display_PostKeyEvent", I(Display_PostKeyEvent(h, 1, 1005, u'\xe9', e)), "4660", "5000e 7 1 1005 233"},
-    {"Display_PostPointerEvent", I(Display_PostPointerEvent(h, 1, 8, e)), "4660", "5000f 7 1 8"},
-    {"Display_PostPointerMoveEvent", I(Display_PostPointerMoveEvent(h, 30, 40, e)), "4660", "50010 7 (30,40)"},
+    {"Display_PostKeyEvent", I(Display_PostKeyEvent(h, 1, 1005, u'\xe9', e)), "answer", "5000e 7 1 1005 233"},
+    {"Display_PostPointerEvent", I(Display_PostPointerEvent(h, 1, 8, e)), "answer", "5000f 7 1 8"},
+    {"Display_PostPointerMoveEvent", I(Display_PostPointerMoveEvent(h, 30, 40, e)), "answer", "50010 7 (30,40)"},
     {"Display_SetFullScreenShell", V(Display_SetFullScreenShell(h, 5, e)), "", "", true},
     {"Display_ClearFocus", V(Display_ClearFocus(h, e)), "", "", true},
     {"Device_GetDPI", OUT2(Device_GetDPI(h, &o[0], &o[1], e)), "96 97", "60001 7"},
-    {"Device_GetSystemFont", I(Device_GetSystemFont(h, e)), "4660", "60002 7"},
+    {"Device_GetSystemFont", I(Device_GetSystemFont(h, e)), "answer", "60002 7"},
     {"Device_GetTypefaces",
      [](int h, KIV_ErrorStruct* e) {
        int flag = -1;
        return Ints({AddressValue(Device_GetTypefaces(h, 1, &flag, e)), flag});
      },
-     "4660 1", "60003 7 1"},
+     "answer 1", "60003 7 1"},
     {"Device_GetDepth", I(Device_GetDepth(h, e)), "16", "60005 7"},
     {"Device_GetTypefaceVariants",
      [](int h, KIV_ErrorStruct* e) {
        int flag = -1;
        return Ints({AddressValue(Device_GetTypefaceVariants(h, &KText, 1, &flag, e)), flag});
      },
-     "4660 1", "60007 7 'abc' 1"},
+     "answer 1", "60007 7 'abc' 1"},
     {"Device_GetBounds", OUT4(Device_GetBounds(h, &o[0], &o[1], &o[2], &o[3], e)), "0 0 240 320", "60009 7"},
     {"Device_CopyArea", V(Device_CopyArea(h, 5, 1, 2, 3, 4, e)), "", "6000b 7 5 {1,2,4,6}"},
     {"Device_IsDirect", I(Device_IsDirect(h, e)), "1", "60005 7"},
@@ -423,16 +433,16 @@ const TFunctionCase KFunctionCases[] = {
     {"Device_NewGraphics", I(Device_NewGraphics(h, e)), "0", "", true},
     {"Device_GetAvailableAcceleratedMemory", I(Device_GetAvailableAcceleratedMemory(h, e)), "0", "", true},
     {"Clipboard_SetText", V(Clipboard_SetText(&KText, e)), "", "200002 'abc'", true},
-    {"Font_New", I(Font_New(h, &KText, 12, 1, e)), "4660", "80001 7 'abc' 12 1"},
+    {"Font_New", I(Font_New(h, &KText, 12, 1, e)), "answer", "80001 7 'abc' 12 1"},
     {"Font_Dispose", V(Font_Dispose(h, e)), "", "80002 7"},
-    {"Font_GetAscent", I(Font_GetAscent(h, e)), "4660", "80003 7"},
-    {"Font_GetDescent", I(Font_GetDescent(h, e)), "4660", "80004 7"},
-    {"Font_GetAverageCharWidth", I(Font_GetAverageCharWidth(h, e)), "4660", "80005 7"},
-    {"Font_GetLeading", I(Font_GetLeading(h, e)), "4660", "80006 7"},
-    {"Font_GetSizeInPoints", I(Font_GetSizeInPoints(h, e)), "4660", "80007 7"},
+    {"Font_GetAscent", I(Font_GetAscent(h, e)), "answer", "80003 7"},
+    {"Font_GetDescent", I(Font_GetDescent(h, e)), "answer", "80004 7"},
+    {"Font_GetAverageCharWidth", I(Font_GetAverageCharWidth(h, e)), "answer", "80005 7"},
+    {"Font_GetLeading", I(Font_GetLeading(h, e)), "answer", "80006 7"},
+    {"Font_GetSizeInPoints", I(Font_GetSizeInPoints(h, e)), "answer", "80007 7"},
     {"Font_StringExtent", OUT2(Font_StringExtent(h, &KText, 2, &o[0], &o[1], e)), "13 14", "80008 7 'abc' 2 S"},
-    {"Font_GetAdvanceWidth", I(Font_GetAdvanceWidth(h, u'W', e)), "4660", "80009 7 87"},
-    {"Font_GetStyle", I(Font_GetStyle(h, e)), "4660", "8000a 7"},
+    {"Font_GetAdvanceWidth", I(Font_GetAdvanceWidth(h, u'W', e)), "answer", "80009 7 87"},
+    {"Font_GetStyle", I(Font_GetStyle(h, e)), "answer", "8000a 7"},
     {"Font_GetName",
      [](int h, KIV_ErrorStruct* e) -> std::string {
        int flag = -1;
@@ -444,12 +454,12 @@ const TFunctionCase KFunctionCases[] = {
        return text;
      },
      "Sans 1", "8000b 7 V24"},
-    {"Font_NewLogical", I(Font_NewLogical(h, 2, 12, 1, e)), "4660", "8000c 7 2 12 1"},
-    {"Font_StringAdvance", I(Font_StringAdvance(h, &KText, e)), "4660", "8000d 7 'abc'"},
-    {"Color_New", I(Color_New(h, 10, 20, 30, e)), "4660", "70001 7 10 20 30"},
+    {"Font_NewLogical", I(Font_NewLogical(h, 2, 12, 1, e)), "answer", "8000c 7 2 12 1"},
+    {"Font_StringAdvance", I(Font_StringAdvance(h, &KText, e)), "answer", "8000d 7 'abc'"},
+    {"Color_New", I(Color_New(h, 10, 20, 30, e)), "answer", "70001 7 10 20 30"},
     {"Color_Dispose", V(Color_Dispose(h, e)), "", "70002 7"},
     {"Cursor_Dispose", V(Cursor_Dispose(h, e)), "", "120001 7"},
-    {"Cursor_New", I(Cursor_New(h, 3, e)), "4660", "120002 7 3"},
+    {"Cursor_New", I(Cursor_New(h, 3, e)), "answer", "120002 7 3"},
     {"Platform_GetCapability", I(Platform_GetCapability(4, e)), "2622", "", true},
     {"Clipboard_GetText",
      [](int, KIV_ErrorStruct* e) -> std::string {
@@ -470,6 +480,15 @@ const TFunctionCase KFunctionCases[] = {
 class FunctionTest : public CFunctionTest, public ::testing::WithParamInterface<TFunctionCase> {};
 
 // The clipboard text's address varies: it shows as *.
+// An expected result with the server's answer, named "answer", as a number.
+std::string Answered(std::string aResult) {
+  const std::string name = "answer";
+  for (size_t at; (at = aResult.find(name)) != std::string::npos;) {
+    aResult.replace(at, name.size(), std::to_string(TScriptedServer::KAnswer));
+  }
+  return aResult;
+}
+
 std::string WithoutAddresses(std::string aLog) {
   const std::string freeText = "200003 ";
   const size_t at = aLog.find(freeText);
@@ -478,7 +497,7 @@ std::string WithoutAddresses(std::string aLog) {
 
 TEST_P(FunctionTest, SendsItsRequestWithItsSlotsAndAnswers) {
   const TFunctionCase& c = GetParam();
-  EXPECT_EQ(Run([&](KIV_ErrorStruct* aError) { return c.call(7, aError); }), c.result);
+  EXPECT_EQ(Run([&](KIV_ErrorStruct* aError) { return c.call(7, aError); }), Answered(c.result));
   EXPECT_EQ(WithoutAddresses(iServer->Log()), c.requests);
 }
 
@@ -499,12 +518,12 @@ INSTANTIATE_TEST_SUITE_P(Functions, FunctionTest, ::testing::ValuesIn(KFunctionC
 
 TEST_F(CFunctionTest, FreeNativeStringArraySendsTheListAndNothingForNone) {
   EXPECT_EQ(Run([](KIV_ErrorStruct*) {
-              freeNativeStringArray(AddressOf<CDesC16Array>(0x7000));
+              freeNativeStringArray(KList);
               freeNativeStringArray(nullptr);
               return std::string();
             }),
             "");
-  EXPECT_EQ(iServer->Log(), "60008 7000");
+  EXPECT_EQ(iServer->Log(), "60008 list");
 }
 
 struct TDepthCase {

@@ -52,8 +52,10 @@ TEST_F(ImageRequestTest, ClientDecodesBytesAndFiles) {
     const char* iName;
     TPoint iAt;
     TUint32 iPixel;  // as stored
-  } rows[] = {{"gray.png", TPoint(1, 0), 85},       {"rgba.png", TPoint(2, 0), 0x0000FF},
-              {"palette_trns.png", TPoint(0, 0), 0xFF0000}, {"screen.gif", TPoint(1, 1), 0xFF0000},
+  } rows[] = {{"gray.png", TPoint(1, 0), 85},
+              {"rgba.png", TPoint(2, 0), 0x0000FF},
+              {"palette_trns.png", TPoint(0, 0), 0xFF0000},
+              {"screen.gif", TPoint(1, 1), 0xFF0000},
               {"gray.jpg", TPoint(4, 4), 128}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.iName);

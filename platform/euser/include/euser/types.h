@@ -104,7 +104,7 @@ public:
   TInt Width() const { return iBr.iX - iTl.iX; }
   TInt Height() const { return iBr.iY - iTl.iY; }
   TSize Size() const { return TSize(Width(), Height()); }
-  TBool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+  TBool IsEmpty() const { return iBr.iX <= iTl.iX || iBr.iY <= iTl.iY; }
   // Whether the two share at least one pixel; empty rectangles share none.
   TBool Intersects(const TRect& aRect) const;
   // Shrinks this rectangle to the area it shares with aRect; call only when

@@ -1,0 +1,166 @@
+// One native through the whole stack (JNI call -> native -> C function ->
+// request -> server -> handler -> back) against its parts measured in the
+// same run: a bare JNI call of a native that does nothing, and one bare
+// request round trip through the calling thread's session. The heap
+// allocations of the calling and the user-interface thread are counted
+// per iteration ("allocs").
+#include <com_vyx_kiv_eswt_OS.h>
+#include <com_vyx_kiv_r7kt_OS.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+#include <tarn.h>
+#include <uithread.h>
+
+#include <benchmark/benchmark.h>
+#include <jni.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "nativetable.h"
+#include "nativetemplates.h"
+
+// Allocations of the threads that count them.
+extern "C" void* __libc_malloc(size_t);
+namespace {
+thread_local bool tCounting = false;
+std::atomic<long> gAllocations = 0;
+}  // namespace
+extern "C" void* malloc(size_t aSize) {
+  if (tCounting) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  }
+  return __libc_malloc(aSize);
+}
+
+namespace {
+
+const TInt KBorderWidth = 0x30011;
+const TInt KHandle = 0x1000;
+JNIEnv* gEnv;
+
+TInt Handle(TInt aCode, TInt, TInt, TInt, TInt) {
+  tCounting = true;
+  return aCode == KBorderWidth ? 2 : 0;
+}
+
+// Counts the allocations of the loop and reports them per iteration.
+class TAllocations {
+public:
+  explicit TAllocations(benchmark::State& aState) : iState(aState), iStart(gAllocations.load()) { tCounting = true; }
+  ~TAllocations() {
+    tCounting = false;
+    iState.counters["allocs"] =
+        benchmark::Counter(double(gAllocations.load() - iStart), benchmark::Counter::kAvgIterations);
+  }
+
+private:
+  benchmark::State& iState;
+  long iStart;
+};
+
+void BM_BareJniCall(benchmark::State& aState) {
+  jclass bench = gEnv->FindClass("nativetest/BenchMain");
+  jmethodID bare = gEnv->GetStaticMethodID(bench, "bare", "(I)I");
+  TAllocations allocations(aState);
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(bench, bare, KHandle));
+  }
+}
+BENCHMARK(BM_BareJniCall);
+
+void BM_BareRequest(benchmark::State& aState) {
+  TavoClientSession* session = GetClientSession();
+  TAllocations allocations(aState);
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0));
+  }
+}
+BENCHMARK(BM_BareRequest);
+
+// Control_GetBorderWidth of com.vyx.kiv.eswt.OS: the scalar template, the
+// one-request C function, the request and its handler.
+void BM_WholeStack(benchmark::State& aState) {
+  jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
+  jmethodID borderWidth = gEnv->GetStaticMethodID(os, "Control_GetBorderWidth", "(I)I");
+  GetClientSession();
+  TAllocations allocations(aState);
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, borderWidth, KHandle));
+  }
+}
+BENCHMARK(BM_WholeStack);
+
+int gArgc;
+char** gArgv;
+
+extern "C" jint Bare(JNIEnv*, jclass, jint aHandle) { return aHandle; }
+
+// The allocations of aCount plain requests and native calls, outside the
+// benchmark library: what a request itself allocates.
+void CountAllocations(int aCount) {
+  jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
+  jmethodID borderWidth = gEnv->GetStaticMethodID(os, "Control_GetBorderWidth", "(I)I");
+  TavoClientSession* session = GetClientSession();
+  session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0);
+  const long start = gAllocations.load();
+  tCounting = true;
+  for (int i = 0; i < aCount; ++i) {
+    session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0);
+  }
+  const long requests = gAllocations.load() - start;
+  for (int i = 0; i < aCount; ++i) {
+    gEnv->CallStaticIntMethod(os, borderWidth, KHandle);
+  }
+  tCounting = false;
+  std::printf("heap allocations in %d plain requests: %ld; in %d natives through the whole stack: %ld\n", aCount,
+              requests, aCount, gAllocations.load() - start - requests);
+  gEnv->DeleteLocalRef(os);
+}
+
+extern "C" void Run(JNIEnv* aEnv, jclass) {
+  gEnv = aEnv;
+  CountAllocations(1000);
+  CountAllocations(10000);
+  benchmark::Initialize(&gArgc, gArgv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  GetClientSession()->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
+  ReleaseClientSession();
+}
+
+#define KIV_LOOKUP_ROW(aClass, aFamily, aOperation, ...)                                       \
+  if (std::strcmp(aName, "Java_com_vyx_kiv_" #aClass "_OS_" #aFamily "_1" #aOperation) == 0) { \
+    return reinterpret_cast<TTarnFunc>(&KIV_NATIVE_NAME(aClass, aFamily, aOperation));         \
+  }
+
+TTarnFunc Lookup(const char* aName) {
+  if (std::strcmp(aName, "Java_nativetest_BenchMain_run") == 0) {
+    return reinterpret_cast<TTarnFunc>(&Run);
+  }
+  if (std::strcmp(aName, "Java_nativetest_BenchMain_bare") == 0) {
+    return reinterpret_cast<TTarnFunc>(&Bare);
+  }
+  KIV_TEMPLATE_NATIVES(KIV_LOOKUP_ROW)
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int aArgc, char** aArgv) {
+  gArgc = aArgc;
+  gArgv = aArgv;
+  TUiThread uiThread(&Handle);
+  if (uiThread.Started() != KErrNone) {
+    return 1;
+  }
+  TTarnConfig config;
+  config.iClassPath = {KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
+  config.iNativeClasses = {"com/vyx/kiv/eswt/OS", "nativetest/BenchMain"};
+  config.iLookup = &Lookup;
+  config.iMissing = [](const std::string&) {};
+  config.iMainClass = "nativetest.BenchMain";
+  return TarnRun(config) == KTarnMainReturned ? 0 : 1;
+}

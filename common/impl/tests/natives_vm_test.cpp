@@ -1,0 +1,253 @@
+// The natives under the i386 VM with -Xcheck:jni, over the real C
+// interface and a scripted user-interface thread: the VM finds every
+// native of the table by its JNI name, and a Java program creates a
+// display, a shell and a composite, runs its event loop in a Java thread
+// that sleeps until pen input arrives, uses the clipboard and the device
+// queries and disposes everything. The display is a real one (its event
+// queue and registry); the shell and composite are peers of the test.
+#include <callbacks.h>
+#include <com_vyx_kiv_eswt_OS.h>
+#include <com_vyx_kiv_r7kt_OS.h>
+#include <display.h>
+#include <eventrunnable.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+#include <tarn.h>
+#include <txtetext.h>
+#include <uithread.h>
+#include <vmtest.h>
+#include <widgetpeer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "callbackregistry.h"
+#include "nativetable.h"
+#include "nativetemplates.h"
+
+namespace {
+
+// Every native of the table by its JNI name.
+#define KIV_LOOKUP_ROW(aClass, aFamily, aOperation, ...)         \
+  {"Java_com_vyx_kiv_" #aClass "_OS_" #aFamily "_1" #aOperation, \
+   reinterpret_cast<TTarnFunc>(&KIV_NATIVE_NAME(aClass, aFamily, aOperation))},
+
+struct TNativeRow {
+  const char* iName;
+  TTarnFunc iAddress;
+};
+
+const TNativeRow KNatives[] = {KIV_ALL_NATIVES(KIV_LOOKUP_ROW)};
+
+TTarnFunc Lookup(const char* aName) {
+  for (const TNativeRow& row : KNatives) {
+    if (std::strcmp(row.iName, aName) == 0) {
+      return row.iAddress;
+    }
+  }
+  return nullptr;
+}
+
+// The natives the VM found no row for.
+std::mutex gMissingLock;
+std::set<std::string> gMissing;
+
+// A widget peer of the test: the shell or the composite.
+class TPeer : public CWidgetPeer {
+public:
+  explicit TPeer(CDisplay* aDisplay) : CWidgetPeer(0), iDisplay(aDisplay) {}
+  CDisplay* getDisplay() const override { return iDisplay; }
+  CDisplay* iDisplay;
+};
+
+TUiThread* gUiThread;
+CDisplay* gDisplay;
+TPeer* gComposite;
+std::u16string gClipboard;
+const TPoint KDpi(120, 121);
+const TRect KScreen(0, 0, 240, 320);
+
+std::mutex gSeenLock;
+std::string gSeen;
+void Seen(const std::string& aWhat) {
+  std::lock_guard lock(gSeenLock);
+  gSeen += (gSeen.empty() ? "" : " ") + aWhat;
+}
+std::string TakeSeen() {
+  std::lock_guard lock(gSeenLock);
+  std::string seen;
+  seen.swap(gSeen);
+  return seen;
+}
+
+std::string Utf8(const TDesC16& aText) {
+  std::string text;
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    text += aText[i] < 0x80 ? std::string(1, char(aText[i])) : "\\u" + std::to_string(aText[i]);
+  }
+  return text;
+}
+
+CDesC16Array* NewList(std::initializer_list<const char16_t*> aNames) {
+  CDesC16ArrayFlat* list = new CDesC16ArrayFlat(2);
+  for (const char16_t* name : aNames) {
+    list->AppendL(TPtrC16(name));
+  }
+  return list;
+}
+
+// The user-interface thread's side of the requests the program makes.
+TInt Handle(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  switch (aCode) {
+    case 0x50001:
+      gDisplay = new CDisplay(nullptr, nullptr, nullptr);
+      gDisplay->ConstructL();
+      Seen("display");
+      return AddressValue(gDisplay);
+    case 0x50005:
+      AddressOf<CDisplay>(a0)->SetCallbacks(AddressOf<CallbackLookup>(a1));
+      return 0;
+    case 0x40001:
+      Seen("shell");
+      return AddressValue(new TPeer(AddressOf<CDisplay>(a0)));
+    case 0x40008:
+      Seen("title '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
+      return 0;
+    case 0x20001:
+      Seen("composite " + std::to_string(a1));
+      gComposite = new TPeer(AddressOf<TPeer>(a0)->iDisplay);
+      return AddressValue(gComposite);
+    case 0x30001: {
+      const TPoint& at = *AddressOf<TPoint>(a1);
+      const TSize& size = *AddressOf<TSize>(a2);
+      Seen("bounds " + std::to_string(at.iX) + "," + std::to_string(at.iY) + " " + std::to_string(size.iWidth) + "x" +
+           std::to_string(size.iHeight));
+      return 0;
+    }
+    case 0x3000B:
+      *AddressOf<TRect>(a1) = TRect(10, 20, 40, 60);
+      return 0;
+    case 0xB0001: {
+      TPeer* peer = AddressOf<TPeer>(a0);
+      return AddressValue(peer->iDisplay->getEventPoster()->widgetSetData(peer, AddressOf<CallbackTarget>(a1)));
+    }
+    case 0xB0003:
+      return AddressValue(AddressOf<TPeer>(a0)->iDisplay);
+    case 0xB0002: {
+      TPeer* peer = AddressOf<TPeer>(a0);
+      peer->iDisplay->getEventPoster()->widgetDispose(peer);
+      delete peer;
+      Seen("dispose");
+      return 0;
+    }
+    case 0x5000F: {
+      // Pen input for the composite, queued for the event loop.
+      CallbackTarget* target = gComposite->getData();
+      gDisplay->getEventPoster()->PostWidgetEvent(
+          new IntegerCallbackRunnable(target, &PointerCallback, a1, 10, 20, a2, 0), target);
+      return 1;
+    }
+    case 0x5000E:
+      Seen("key " + std::to_string(a2) + " " + std::to_string(a3));
+      return 1;
+    case 0x200002:
+      gClipboard.assign(AddressOf<TDesC16>(a0)->Ptr(), AddressOf<TDesC16>(a0)->Length());
+      return 0;
+    case 0x200001: {
+      CPlainText* text = CPlainText::NewL();
+      text->InsertL(0, TPtrC16(gClipboard.data(), TInt(gClipboard.size())));
+      return AddressValue(text);
+    }
+    case 0x200003:
+      delete AddressOf<CPlainText>(a0);
+      Seen("clipboard freed");
+      return 0;
+    case 0x60001:
+      return AddressValue(&KDpi);
+    case 0x60009:
+      return AddressValue(&KScreen);
+    case 0x60005:
+      return 16;
+    case 0x60003:
+      return AddressValue(NewList({u"Sans", u"Serif"}));
+    case 0x60007:
+      Seen("variants of " + Utf8(*AddressOf<TDesC16>(a1)) + " " + std::to_string(a2));
+      return AddressValue(NewList({u"1|Sans|8|0|"}));
+    case 0x60008:
+      delete AddressOf<CDesC16Array>(a0);
+      Seen("list freed");
+      return 0;
+    case 0x60004:
+      delete AddressOf<CDisplay>(a0);
+      gDisplay = nullptr;
+      Seen("display disposed");
+      return 0;
+  }
+  Seen("? " + std::to_string(aCode));
+  return 0;
+}
+
+class NativesVmTest : public vmtest::VmTest {};
+
+TEST_F(NativesVmTest, TheVmFindsEveryNativeOfTheTableByItsName) {
+  std::lock_guard lock(gMissingLock);
+  for (const TNativeRow& row : KNatives) {
+    EXPECT_EQ(gMissing.count(row.iName), 0u) << row.iName;
+  }
+  // What the VM asked for and found no row for is of other families only.
+  for (const char* family :
+       {"Display", "Device", "Shell", "Widget", "Control", "Composite", "Scrollable", "Platform", "Clipboard"}) {
+    for (const std::string& name : gMissing) {
+      EXPECT_EQ(name.find(std::string("_OS_") + family + "_1"), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(std::size(KNatives), 81u);
+}
+
+TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
+  JNIEnv* env = vmtest::Env();
+  jclass app = env->FindClass("nativetest/App");
+  ASSERT_NE(app, nullptr);
+  jmethodID run = env->GetStaticMethodID(app, "run", "()Ljava/lang/String;");
+  ASSERT_NE(run, nullptr);
+  TakeSeen();
+  jstring record = jstring(env->CallStaticObjectMethod(app, run));
+  ASSERT_FALSE(env->ExceptionCheck());
+  const char* chars = env->GetStringUTFChars(record, nullptr);
+  const std::string text = chars;
+  env->ReleaseStringUTFChars(record, chars);
+  const std::string pen = "composite.pointer 1 10 20 8 0 in event loop";
+  EXPECT_EQ(text, "bounds [10, 20, 30, 40] | " + pen + " | " + pen + " | " + pen +
+                      " | posted true true true | pen arrived true | clipboard clip \u00fc | device [0, 0, 240, 320] "
+                      "[120, 121] 16 true "
+                      "[63488, 2016, 31, 0] | typefaces [Sans, Serif] [1|Sans|8|0|] | platform Uikon 2622 [0, 0, 0, "
+                      "0] false true");
+  EXPECT_EQ(TakeSeen(),
+            "display shell title 'Title \\u233' title '' composite 2048 bounds 10,20 30x40 clipboard freed list freed "
+            "variants of Sans 0 list freed key 1005 233 dispose dispose display disposed");
+}
+
+}  // namespace
+
+int main(int aArgc, char** aArgv) {
+  TUiThread uiThread(&Handle);
+  if (uiThread.Started() != KErrNone) {
+    return 1;
+  }
+  gUiThread = &uiThread;
+  TTarnConfig config;
+  config.iClassPath = {TARN_VMTEST_JAR, KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
+  config.iLookup = &Lookup;
+  config.iMissing = [](const std::string& aName) {
+    std::lock_guard lock(gMissingLock);
+    gMissing.insert(aName);
+  };
+  const int result = vmtest::Main(aArgc, aArgv, config);
+  TUiThread::StopFromClient();
+  return result;
+}
