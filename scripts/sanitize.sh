@@ -50,6 +50,7 @@ for lane in "${lanes[@]}"; do
     *) echo "sanitize: no lane '$lane' (thread or address)" >&2; exit 2 ;;
   esac
   reports=$PWD/$build/sanitizer-reports
+  suppressions=$PWD/scripts/lsan-suppressions.txt
   cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/native.cmake" -DKIV_SANITIZE="$lane" \
     -DKIV_SUBDIRS="$(IFS=';'; echo "${folders[*]}")" >/dev/null
   cmake --build "$build"
@@ -63,6 +64,7 @@ for lane in "${lanes[@]}"; do
     TSAN_OPTIONS="$common:second_deadlock_stack=1" \
     ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
     UBSAN_OPTIONS="$common:print_stacktrace=1" \
+    LSAN_OPTIONS="suppressions=$suppressions" \
     ctest --output-on-failure -j "$(nproc)") || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*

@@ -75,6 +75,17 @@ TInt DivideRounded(TInt64 aValue, TInt aDivisor) {
   return Clamp(quotient, KMinTInt, KMaxTInt);
 }
 
+// The store's font for a specification in twips of a map.
+TInt NearestFont(const MGraphicsDeviceMap& aMap, CFont*& aFont, const TFontSpec& aFontSpec) {
+  TFontSpec inPixels = aFontSpec;
+  inPixels.iHeight = aMap.VerticalTwipsToPixels(aFontSpec.iHeight);
+  return FontStore::GetNearestFontInPixels(aFont, inPixels);
+}
+
+// Every device's conversion, and a zoom's without a device.
+TInt Pixels(TInt aTwips) { return DivideRounded(aTwips, KTwipsPerPixel); }
+TInt Twips(TInt aPixels) { return Clamp(TInt64(aPixels) * KTwipsPerPixel, KMinTInt, KMaxTInt); }
+
 }  // namespace
 
 // Fonts
@@ -288,22 +299,16 @@ TInt CGraphicsDevice::FontHeightInTwips(TInt aTypefaceIndex, TInt aHeightIndex) 
   return FontStore::FontHeightInTwips(aTypefaceIndex, aHeightIndex);
 }
 
-TInt CGraphicsDevice::HorizontalTwipsToPixels(TInt aTwips) const { return DivideRounded(aTwips, KTwipsPerPixel); }
+TInt CGraphicsDevice::HorizontalTwipsToPixels(TInt aTwips) const { return Pixels(aTwips); }
 
-TInt CGraphicsDevice::VerticalTwipsToPixels(TInt aTwips) const { return DivideRounded(aTwips, KTwipsPerPixel); }
+TInt CGraphicsDevice::VerticalTwipsToPixels(TInt aTwips) const { return Pixels(aTwips); }
 
-TInt CGraphicsDevice::HorizontalPixelsToTwips(TInt aPixels) const {
-  return Clamp(TInt64(aPixels) * KTwipsPerPixel, KMinTInt, KMaxTInt);
-}
+TInt CGraphicsDevice::HorizontalPixelsToTwips(TInt aPixels) const { return Twips(aPixels); }
 
-TInt CGraphicsDevice::VerticalPixelsToTwips(TInt aPixels) const {
-  return Clamp(TInt64(aPixels) * KTwipsPerPixel, KMinTInt, KMaxTInt);
-}
+TInt CGraphicsDevice::VerticalPixelsToTwips(TInt aPixels) const { return Twips(aPixels); }
 
 TInt CGraphicsDevice::GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) {
-  TFontSpec inPixels = aFontSpec;
-  inPixels.iHeight = VerticalTwipsToPixels(aFontSpec.iHeight);
-  return FontStore::GetNearestFontInPixels(aFont, inPixels);
+  return NearestFont(*this, aFont, aFontSpec);
 }
 
 void CGraphicsDevice::ReleaseFont(CFont* aFont) { FontStore::ReleaseFont(aFont); }
@@ -320,10 +325,6 @@ TInt Zoomed(TInt aTwips, TInt aZoomFactor) {
 TInt Unzoomed(TInt aTwips, TInt aZoomFactor) {
   return aZoomFactor ? DivideRounded(TInt64(aTwips) * TZoomFactor::EZoomOneToOne, aZoomFactor) : aTwips;
 }
-
-// The conversion of a zoom without a device: the devices' own.
-TInt Pixels(TInt aTwips) { return DivideRounded(aTwips, KTwipsPerPixel); }
-TInt Twips(TInt aPixels) { return Clamp(TInt64(aPixels) * KTwipsPerPixel, KMinTInt, KMaxTInt); }
 
 }  // namespace
 
@@ -346,9 +347,7 @@ TInt TZoomFactor::VerticalPixelsToTwips(TInt aPixels) const {
 }
 
 TInt TZoomFactor::GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) {
-  TFontSpec inPixels = aFontSpec;
-  inPixels.iHeight = VerticalTwipsToPixels(aFontSpec.iHeight);
-  return FontStore::GetNearestFontInPixels(aFont, inPixels);
+  return NearestFont(*this, aFont, aFontSpec);
 }
 
 void TZoomFactor::ReleaseFont(CFont* aFont) { FontStore::ReleaseFont(aFont); }

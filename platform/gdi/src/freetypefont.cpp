@@ -25,30 +25,12 @@ struct TFaceFile {
 typedef std::tuple<std::u16string, TBool, TBool> TFaceKey;
 std::map<TFaceKey, TFaceFile> gFaceFiles;
 
-std::string Utf8(const std::u16string& aText) {
-  std::string text;
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    char32_t code = aText[i];
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 && aText[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (aText[++i] - 0xDC00);
-    }
-    if (code < 0x80) {
-      text += char(code);
-    } else if (code < 0x800) {
-      text += char(0xC0 | code >> 6);
-      text += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      text += char(0xE0 | code >> 12);
-      text += char(0x80 | (code >> 6 & 0x3F));
-      text += char(0x80 | (code & 0x3F));
-    } else {
-      text += char(0xF0 | code >> 18);
-      text += char(0x80 | (code >> 12 & 0x3F));
-      text += char(0x80 | (code >> 6 & 0x3F));
-      text += char(0x80 | (code & 0x3F));
-    }
-  }
-  return text;
+// The family name for fontconfig. The machine's families have ASCII names,
+// so other characters cannot name one of them and become '?'.
+std::string FamilyName(const std::u16string& aFamily) {
+  std::string name;
+  for (char16_t code : aFamily) name += code < 0x80 ? char(code) : '?';
+  return name;
 }
 
 // fontconfig's best match for the family; false when it knows no face.
@@ -62,7 +44,7 @@ bool MatchFace(const std::u16string& aFamily, TBool aBold, TBool aItalic, TFaceF
   if (!FcInit()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Utf8(aFamily).c_str()));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FamilyName(aFamily).c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, aBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, aItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -183,6 +184,25 @@ TEST_F(Fonts, MeasureTextGivesAdvanceAndInk) {
   EXPECT_LT(output.iBounds.iTl.iY, 0);
   EXPECT_GE(output.iBounds.iTl.iX, 0);
   EXPECT_LE(output.iBounds.iBr.iX, advance + 1);
+}
+
+// The store serves threads at once: each asks for, measures and gives back
+// fonts of the same specifications (the sanitizer lane checks the locks).
+TEST_F(Fonts, ServesThreadsAtOnce) {
+  auto work = [this](TInt aSeed) {
+    for (TInt i = 0; i < 20; ++i) {
+      CFont* font = nullptr;
+      TFontSpec spec(TPtrC(u"Arial"), (10 + (aSeed + i) % 3) * 20);
+      if (iDevice->GetNearestFontInTwips(font, spec) != KErrNone) return;
+      TMeasureTextOutput output;
+      font->MeasureText(TPtrC(u"Threads share glyphs"), nullptr, &output);
+      iDevice->ReleaseFont(font);
+    }
+  };
+  std::thread first(work, 0), second(work, 1);
+  work(2);
+  first.join();
+  second.join();
 }
 
 struct TestCharRow {

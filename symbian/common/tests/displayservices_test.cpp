@@ -351,7 +351,9 @@ TEST_F(DisplayServicesTest, TheSystemFontIsSystem12Plain) {
   CFontPeer* font = iDisplay->getSystemFont();
   ASSERT_NE(font, nullptr);
   _LIT(KSystem, "System");
-  EXPECT_TRUE(font->getName() == KSystem);
+  TBuf16<KMaxTypefaceNameLength> name;
+  font->getName(&name);
+  EXPECT_TRUE(name == KSystem);
   EXPECT_EQ(font->getSizeInPoints(), 12);
   EXPECT_EQ(font->getStyle(), 0);
   delete font;
