@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "borrowedimage.h"
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "fontpeer.h"
+#include "imagehelpers.h"
 #include "labelpeer.h"
 #include "peerfixture.h"
 
