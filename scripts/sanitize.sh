@@ -17,13 +17,14 @@ lanes=("$@")
 # runs it. java/ then only compiles the classes whose headers tools/jnitab's
 # tests read and whose natives symbian/ binds. The thread lane also leaves out
 # the exporter's plug-in with its stand-ins (platform/win32, platform/max,
-# platform/d3dx) and the two build tools: none of them starts a thread or a
-# process (the plug-in's one threaded step, the stripper, is the scene
-# model's and runs under the thread lane there).
+# platform/d3dx) and the launcher generator: none of them starts a thread or
+# a process (the plug-in's one threaded step, the stripper, is the scene
+# model's and runs under the thread lane there). JNITAB stays: the toolkit
+# compiles in the table it generates.
 mapfile -t all_folders < <(sed -n '/^set(KIV_ALL_SUBDIRS/,/^)/{/^set(/d;/^)/d;s/^ *//;p}' CMakeLists.txt)
 [ ${#all_folders[@]} -gt 0 ] || { echo "sanitize: no folders found in CMakeLists.txt" >&2; exit 2; }
 needs_vm=(platform/tarn symbian/build/new-launcher/launcher)
-no_threads=(platform/win32 platform/max platform/d3dx tools/jnitab symbian/tools/launchforge exporter/plugin)
+no_threads=(platform/win32 platform/max platform/d3dx symbian/tools/launchforge exporter/plugin)
 # The folders of aList (a name) without those of the names after it.
 without() {
   local -n list=$1
