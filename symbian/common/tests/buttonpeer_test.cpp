@@ -16,18 +16,8 @@ namespace {
 
 // Buttons in a visible container at the screen's top-left; a button lies
 // at (10, 10), 60x20.
-class ButtonTest : public PeerTest {
+class ButtonTest : public ContainedPeerTest {
 protected:
-  void SetUp() override {
-    iContainer = new CContainerPeer(nullptr, 0);
-    iContainer->ConstructL();
-    iContainer->setBounds(0, 0, 240, 200);
-    iContainer->setVisible(1);
-  }
-  void TearDown() override {
-    for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
-    Dispose(iContainer);
-  }
   template <typename TPeer> TPeer* Button(TPeer* aPeer, const char* aName) {
     aPeer->ConstructL();
     aPeer->setBounds(10, 10, 60, 20);
@@ -56,9 +46,6 @@ protected:
     Pen(TRawEvent::EButton1Down, aX, aY);
     Pen(TRawEvent::EButton1Up, aX2, aY2);
   }
-
-  CContainerPeer* iContainer = nullptr;
-  std::vector<CComponentPeer*> iPeers;
 };
 
 TEST_F(ButtonTest, PushButtonPostsOnReleaseInsideOnly) {

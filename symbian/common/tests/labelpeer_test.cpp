@@ -32,18 +32,8 @@ std::u16string Shown(const TDesC16* aText) {
 }
 
 // Labels in a visible container at the screen's top-left, at (10, 20).
-class LabelTest : public PeerTest {
+class LabelTest : public ContainedPeerTest {
 protected:
-  void SetUp() override {
-    iContainer = new CContainerPeer(nullptr, 0);
-    iContainer->ConstructL();
-    iContainer->setBounds(0, 0, 240, 200);
-    iContainer->setVisible(1);
-  }
-  void TearDown() override {
-    for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
-    Dispose(iContainer);
-  }
   CLabelPeer* Label(TInt aStyle, TInt aWidth, TInt aHeight) {
     CLabelPeer* peer = new CLabelPeer(iContainer, aStyle);
     peer->ConstructL();
@@ -59,8 +49,6 @@ protected:
 
   TFixedFont iFixed;
   CFontPeer iFont{nullptr, &iFixed};
-  CContainerPeer* iContainer = nullptr;
-  std::vector<CComponentPeer*> iPeers;
 };
 
 struct WrapRow {

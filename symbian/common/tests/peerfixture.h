@@ -14,8 +14,10 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "componentpeer.h"
+#include "containerpeer.h"
 #include "display.h"
 #include "toolkitfakes.h"
 
@@ -51,5 +53,24 @@ public:
 };
 
 class PeerTest : public ::testing::Test, public TUiThread {};
+
+// Peers in a visible 240x200 container at the screen's top-left; the peers
+// a test adds to iPeers are disposed of, last first, before the container.
+class ContainedPeerTest : public PeerTest {
+protected:
+  void SetUp() override {
+    iContainer = new CContainerPeer(nullptr, 0);
+    iContainer->ConstructL();
+    iContainer->setBounds(0, 0, 240, 200);
+    iContainer->setVisible(1);
+  }
+  void TearDown() override {
+    for (auto it = iPeers.rbegin(); it != iPeers.rend(); ++it) Dispose(*it);
+    Dispose(iContainer);
+  }
+
+  CContainerPeer* iContainer = nullptr;
+  std::vector<CComponentPeer*> iPeers;
+};
 
 #endif
