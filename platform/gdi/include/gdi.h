@@ -262,7 +262,7 @@ public:
   virtual TInt VerticalTwipsToPixels(TInt aTwips) const = 0;
   virtual TInt HorizontalPixelsToTwips(TInt aPixels) const = 0;
   virtual TInt VerticalPixelsToTwips(TInt aPixels) const = 0;
-  // The font nearest to the specification (height in twips); KErrNone, or
+  // The font nearest to the font spec (height in twips); KErrNone, or
   // KErrNoMemory with aFont null. Give it back with ReleaseFont.
   virtual TInt GetNearestFontInTwips(CFont*& aFont, const TFontSpec& aFontSpec) = 0;
   virtual void ReleaseFont(CFont* aFont) = 0;

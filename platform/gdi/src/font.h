@@ -60,7 +60,7 @@ private:
 const CStoreFont& TheTestFont();
 
 // A FreeType font of the face that fontconfig finds for the family in the
-// specification's weight and posture: KErrNone, KErrNotFound when the
+// font spec's weight and posture: KErrNone, KErrNotFound when the
 // machine has no face at all, KErrNoMemory.
 TInt NewFreeTypeFont(const std::u16string& aFamily, const TFontSpec& aFontSpecInTwips, CStoreFont*& aFont);
 

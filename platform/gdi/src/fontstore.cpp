@@ -75,7 +75,7 @@ TInt DivideRounded(TInt64 aValue, TInt aDivisor) {
   return Clamp(quotient, KMinTInt, KMaxTInt);
 }
 
-// The store's font for a specification in twips of a map.
+// The store's font for a font spec in twips of a map.
 TInt NearestFont(const MGraphicsDeviceMap& aMap, CFont*& aFont, const TFontSpec& aFontSpec) {
   TFontSpec inPixels = aFontSpec;
   inPixels.iHeight = aMap.VerticalTwipsToPixels(aFontSpec.iHeight);

@@ -124,7 +124,7 @@ TEST_F(Fonts, NewCourierIsMonospaced) {
   EXPECT_EQ(font->TextWidthInPixels(TPtrC(u"iiii")), 4 * font->CharWidthInPixels('W'));
 }
 
-// Fonts of one specification are one shared font, until its last user
+// Fonts of one font spec are one shared font, until its last user
 // gives it back.
 TEST_F(Fonts, FontsAreSharedAndCounted) {
   CFont* first = nullptr;
@@ -187,7 +187,7 @@ TEST_F(Fonts, MeasureTextGivesAdvanceAndInk) {
 }
 
 // The store serves threads at once: each asks for, measures and gives back
-// fonts of the same specifications (the sanitizer lane checks the locks).
+// fonts of the same font specs (the sanitizer lane checks the locks).
 TEST_F(Fonts, ServesThreadsAtOnce) {
   auto work = [this](TInt aSeed) {
     for (TInt i = 0; i < 20; ++i) {

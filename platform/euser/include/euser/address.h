@@ -8,6 +8,8 @@
 
 #include <e32def.h>
 
+#include <cstdint>
+
 class Address32 {
 public:
   // The value that carries aAddress: 0 for null, and the same value for the
@@ -19,8 +21,8 @@ public:
 };
 
 #if UINTPTR_MAX == 0xffffffffu
-inline TUint32 Address32::ToValue(const TAny* aAddress) { return reinterpret_cast<TUint32>(aAddress); }
-inline TAny* Address32::ToAddress(TUint32 aValue) { return reinterpret_cast<TAny*>(aValue); }
+inline TUint32 Address32::ToValue(const TAny* aAddress) { return TUint32(reinterpret_cast<std::uintptr_t>(aAddress)); }
+inline TAny* Address32::ToAddress(TUint32 aValue) { return reinterpret_cast<TAny*>(std::uintptr_t(aValue)); }
 #endif
 
 #endif
