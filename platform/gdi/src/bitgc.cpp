@@ -1,6 +1,7 @@
 // CFbsBitGc: the integer rasteriser over a bitmap.
 #include <bitdev.h>
 #include <bitstd.h>
+#include <fontstore.h>
 
 #include "raster.h"
 
@@ -48,6 +49,20 @@ void BlendPixel(CFbsBitmap& aTarget, TInt aX, TInt aY, const TRgb& aSource, TInt
 CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
 
 CFbsBitGc* CFbsBitGc::NewL() { return new (ELeave) CFbsBitGc; }
+
+CFbsBitGc::~CFbsBitGc() { DiscardFont(); }
+
+// The new font is shared before the old one goes, which may be the same.
+void CFbsBitGc::UseFont(const CFont* aFont) {
+  FontStore::ShareFont(aFont);
+  DiscardFont();
+  iFont = aFont;
+}
+
+void CFbsBitGc::DiscardFont() {
+  FontStore::ReleaseFont(const_cast<CFont*>(iFont));
+  iFont = nullptr;
+}
 
 void CFbsBitGc::Reset() {
   iOrigin = TPoint();
@@ -372,6 +387,71 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
   }
   painter.Flush();
 }
+
+// ---- text
+
+// Glyph by glyph, only the rows and columns of each that fall in the area.
+void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, TInt64 aBaseline) const {
+  const gdi::TBox& area = aPainter.Area();
+  TInt64 pen = aX;
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    TOpenFontCharMetrics metrics;
+    const TUint8* ink = nullptr;
+    TSize size;
+    iFont->GetCharacterData(aText[i], metrics, ink, size);
+    const TInt64 left = pen + metrics.HorizBearingX(), top = aBaseline - metrics.HorizBearingY();
+    pen += metrics.HorizAdvance();
+    if (!ink) continue;
+    const TInt64 x0 = std::max(left, area.iL), x1 = std::min(left + size.iWidth, area.iR);
+    const TInt64 y0 = std::max(top, area.iT), y1 = std::min(top + size.iHeight, area.iB);
+    for (TInt64 y = y0; y < y1; ++y) {
+      const TUint8* row = ink + (y - top) * size.iWidth;
+      for (TInt64 x = x0; x < x1; ++x) {
+        if (row[x - left] >= 128) aPainter.PlotInside(gdi::TPainter::EPen, x, y);
+      }
+    }
+  }
+}
+
+void CFbsBitGc::DrawText(const TDesC& aText, const TPoint& aPosition) {
+  if (!iTarget || !iFont || !PenVisible()) return;
+  const TInt64 x = TInt64(aPosition.iX) + iOrigin.iX, baseline = TInt64(aPosition.iY) + iOrigin.iY;
+  // XOR collects the pixels of the text's ink box; plain drawing needs no
+  // bound besides what the context may paint.
+  gdi::TBox bounds = {KMinTInt, KMinTInt, KMaxTInt, KMaxTInt};
+  if (iDrawMode == EDrawModeXOR) {
+    TMeasureTextOutput ink;
+    iFont->MeasureText(aText, nullptr, &ink);
+    if (ink.iBounds.IsEmpty()) return;
+    bounds = {x + ink.iBounds.iTl.iX, baseline + ink.iBounds.iTl.iY, x + ink.iBounds.iBr.iX,
+              baseline + ink.iBounds.iBr.iY};
+  }
+  gdi::TPainter painter(*iTarget, Drawable(), bounds, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (painter.IsEmpty()) return;
+  Glyphs(painter, aText, x, baseline);
+  painter.Flush();
+}
+
+void CFbsBitGc::DrawText(const TDesC& aText, const TRect& aBox, TInt aBaselineOffset, TTextAlign aHoriz,
+                         TInt aLeftMargin) {
+  if (!iTarget) return;
+  const gdi::TBox box = InTarget(aBox, iOrigin);
+  if (box.IsEmpty()) return;
+  gdi::TPainter painter(*iTarget, Drawable(), box, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (painter.IsEmpty()) return;
+  if (iBrushStyle == ESolidBrush) painter.Fill(gdi::TPainter::EBrush, box);
+  if (iFont && PenVisible()) {
+    TInt64 x = box.iL + aLeftMargin;
+    if (aHoriz != ELeft) {
+      const TInt64 width = iFont->TextWidthInPixels(aText);
+      x = aHoriz == ERight ? box.iR - width - aLeftMargin : box.iL + (box.iR - box.iL - width) / 2 + aLeftMargin;
+    }
+    Glyphs(painter, aText, x, box.iT + aBaselineOffset);
+  }
+  painter.Flush();
+}
+
+// ---- bitmaps
 
 void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) {
   if (aBitmap) BitBlt(aPoint, aBitmap, TRect(aBitmap->SizeInPixels()));
