@@ -3,6 +3,7 @@
 #include "fontpeer.h"
 
 #include <coemain.h>
+#include <eiklabel.h>
 
 #include "device.h"
 #include "graphicsutils.h"
@@ -138,4 +139,12 @@ void CFontPeer::stringExtent(const TDesC16* aText, int aFlags, TSize* aSize) con
 
 int CFontPeer::stringAdvance(const TDesC16* aText) const {
   return getStringWidth(aText ? *aText : KNullDesC(), 0, ETrue, nullptr);
+}
+
+void setLabelFont(CEikLabel& aLabel, const CFontPeer* aFont) {
+  if (aFont && aFont->getCoeFont()) {
+    aLabel.SetFont(*aFont->getCoeFont());
+  } else {
+    aLabel.SetFont(aFont ? aFont->getFont() : nullptr);
+  }
 }
