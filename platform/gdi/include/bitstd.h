@@ -78,6 +78,9 @@ private:
   // the last point painted; aStep counts the pixels for the dash pattern.
   void Lines(gdi::TPainter& aPainter, const TPoint* aPointList, TInt aNumPoints, TBool aClosed) const;
   void Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const;
+  // A thin solid line drawn plainly into EColor64K with both ends inside
+  // what the context may paint, drawn at once; false for any other line.
+  TBool ScreenLine(const TPoint& aPoint1, const TPoint& aPoint2) const;
   TBool PenVisible() const { return iPenStyle != ENullPen; }
   TSize PenSize() const;
   // The target pixels that a rectangle in context coordinates may touch.

@@ -172,6 +172,52 @@ TInt64 OutlineStep(const gdi::TBox& aBox, TInt64 aX, TInt64 aY) {
 
 }  // namespace
 
+namespace {
+
+// A line in the screen's format, stepped through the bitmap's memory in 32
+// bits: aCount pixels from aPixel, each aMajor bytes on from the last and
+// aMinor more whenever the error term aRem reaches aTwoN.
+void Step64K(TUint8* aPixel, TInt aMajor, TInt aMinor, TInt aRem, TInt aTwoDb, TInt aTwoN, TInt aCount,
+             TUint16 aValue) {
+  for (TInt i = 0; i < aCount; ++i) {
+    *reinterpret_cast<TUint16*>(aPixel) = aValue;
+    aPixel += aMajor;
+    aRem += aTwoDb;
+    if (aRem >= aTwoN) {
+      aRem -= aTwoN;
+      aPixel += aMinor;
+    }
+  }
+}
+
+}  // namespace
+
+// The screen's usual line needs neither clipping nor a painter: its ends
+// lie in what the context may paint, and so does every pixel between.
+TBool CFbsBitGc::ScreenLine(const TPoint& aPoint1, const TPoint& aPoint2) const {
+  if (iPenSize.iWidth != 1 || iPenSize.iHeight != 1 || iPenStyle != ESolidPen || iDrawMode != EDrawModePEN ||
+      iTarget->DisplayMode() != EColor64K) {
+    return EFalse;
+  }
+  const TRect area = Drawable();
+  const TInt64 x1 = TInt64(aPoint1.iX) + iOrigin.iX, y1 = TInt64(aPoint1.iY) + iOrigin.iY;
+  const TInt64 x2 = TInt64(aPoint2.iX) + iOrigin.iX, y2 = TInt64(aPoint2.iY) + iOrigin.iY;
+  auto inside = [&area](TInt64 aX, TInt64 aY) {
+    return aX >= area.iTl.iX && aX < area.iBr.iX && aY >= area.iTl.iY && aY < area.iBr.iY;
+  };
+  if (!inside(x1, y1) || !inside(x2, y2)) return EFalse;
+  const TInt dx = TInt(x2 - x1), dy = TInt(y2 - y1);
+  const TInt adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const TInt stepX = dx < 0 ? -2 : 2, stepY = dy < 0 ? -iTarget->DataStride() : iTarget->DataStride();
+  // From the first pixel, the error term at n: the minor coordinate
+  // rounds half up, as ClipLine starts a line that it does not cut.
+  const TBool xMajor = adx >= ady;
+  const TInt n = xMajor ? adx : ady;
+  Step64K(gdi::Row(*iTarget, TInt(y1)) + 2 * x1, xMajor ? stepX : stepY, xMajor ? stepY : stepX, n,
+          2 * (xMajor ? ady : adx), 2 * n, n, TUint16(gdi::ToPixel(EColor64K, iPenColor)));
+  return ETrue;
+}
+
 void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const {
   const TInt64 x1 = TInt64(aFrom.iX) + iOrigin.iX, y1 = TInt64(aFrom.iY) + iOrigin.iY;
   const TInt64 x2 = TInt64(aTo.iX) + iOrigin.iX, y2 = TInt64(aTo.iY) + iOrigin.iY;
@@ -184,24 +230,12 @@ void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoi
     if (screen && !gdi::ClipLine(x1, y1, x2, y2, aPainter.Area(), run)) {
       // Nothing to paint.
     } else if (screen && run.iTwoN < (TInt64(1) << 30)) {
-      // The screen's format, stepped through its memory in 32 bits.
-      const TUint16 value = TUint16(aPainter.Value(gdi::TPainter::EPen));
       const TInt stride = iTarget->DataStride();
       const TInt x = TInt(run.iXMajor ? run.iA : run.iB), y = TInt(run.iXMajor ? run.iB : run.iA);
-      TUint8* pixel = gdi::Row(*iTarget, y) + 2 * x;
       const TInt major = run.iXMajor ? TInt(run.iStepA) * 2 : TInt(run.iStepA) * stride;
       const TInt minor = run.iXMajor ? TInt(run.iStepB) * stride : TInt(run.iStepB) * 2;
-      TInt rem = TInt(run.iRem);
-      const TInt twoDb = TInt(run.iTwoDb), twoN = TInt(run.iTwoN), count = TInt(run.iCount);
-      for (TInt i = 0; i < count; ++i) {
-        *reinterpret_cast<TUint16*>(pixel) = value;
-        pixel += major;
-        rem += twoDb;
-        if (rem >= twoN) {
-          rem -= twoN;
-          pixel += minor;
-        }
-      }
+      Step64K(gdi::Row(*iTarget, y) + 2 * x, major, minor, TInt(run.iRem), TInt(run.iTwoDb), TInt(run.iTwoN),
+              TInt(run.iCount), TUint16(aPainter.Value(gdi::TPainter::EPen)));
     } else {
       gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](auto aX, auto aY, TInt64 aK) {
         if (dash.On(first + aK)) aPainter.PlotInside(gdi::TPainter::EPen, aX, aY);
@@ -265,10 +299,9 @@ gdi::TBox PointsBox(const TPoint* aPointList, TInt aNumPoints, const TPoint& aOr
 }  // namespace
 
 void CFbsBitGc::DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) {
+  if (!PenVisible() || !iTarget || ScreenLine(aPoint1, aPoint2)) return;
   const TPoint points[] = {aPoint1, aPoint2};
-  if (!PenVisible() || !iTarget) return;
-  const TRect drawable = Drawable();
-  gdi::TPainter painter(*iTarget, drawable, Grown(PointsBox(points, 2, iOrigin), iPenSize), iDrawMode == EDrawModeXOR,
+  gdi::TPainter painter(*iTarget, Drawable(), Grown(PointsBox(points, 2, iOrigin), iPenSize), iDrawMode == EDrawModeXOR,
                         iPenColor, iBrushColor);
   TInt64 step = 0;
   Segment(painter, aPoint1, aPoint2, step);
