@@ -92,6 +92,10 @@ class TDisplayModeUtils {
 public:
   // 0 for a mode that has no pixel format here.
   static TInt NumDisplayModeBitsPerPixel(TDisplayMode aMode);
+  // A colour as a pixel of the mode: a gray level, an index into the
+  // mode's colour table, 12 or 16 bits of packed colour, or the colour's
+  // 24 or 32 bits; 0 for a mode that has no pixel format here.
+  static TUint32 PixelValue(TDisplayMode aMode, const TRgb& aColor);
 };
 
 // Typefaces and fonts. Heights are in twips (1/20 of a point) or pixels;
