@@ -376,6 +376,39 @@ TEST_F(DrawString, SetFontDrawsInThatFont) {
   EXPECT_EQ(At(1, 4), KRgbBlack);
 }
 
+// The test font but for a space without any width: tab stops 0 apart.
+class TNoSpaceFont : public CFont {
+public:
+  TInt HeightInPixels() const override { return iFont.HeightInPixels(); }
+  TInt AscentInPixels() const override { return iFont.AscentInPixels(); }
+  TInt DescentInPixels() const override { return iFont.DescentInPixels(); }
+  TInt CharWidthInPixels(TChar aChar) const override { return aChar == ' ' ? 0 : iFont.CharWidthInPixels(aChar); }
+  TInt MaxCharWidthInPixels() const override { return iFont.MaxCharWidthInPixels(); }
+  TFontSpec FontSpecInTwips() const override { return iFont.FontSpecInTwips(); }
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+                                              TSize& aBitmapSize) const override {
+    const TCharacterDataAvailability availability = iFont.GetCharacterData(aCode, aMetrics, aBitmap, aBitmapSize);
+    if (aCode == ' ') aMetrics = TOpenFontCharMetrics();
+    return availability;
+  }
+
+private:
+  const CFont& iFont = FontStore::TestFont();
+};
+
+// Without tab stops the segments follow each other, no gap between.
+TEST_F(DrawString, TabsOfAFontWithoutSpaceWidthLeaveNoGaps) {
+  TNoSpaceFont font;
+  iPeer.reset(NewPeer(iTarget, &font));
+  CColorPeer red(KRgbRed);
+  iPeer->setBackground(&red);
+  const TPtrC text(u"ab\tc\td");
+  TRAPD(error, iPeer->drawString(&text, TPoint(0, 0), 0x2));
+  ASSERT_EQ(error, KErrNone);
+  EXPECT_EQ(Row(4, 25), "####o####o####o####o" + Of(5, '.'));
+  EXPECT_EQ(Row(0, 25), Of(20, 'o') + Of(5, '.'));
+}
+
 TEST_F(DrawString, OpaqueTextGolden) {
   const TPtrC text(u"a&&b");
   iPeer->drawString(&text, TPoint(1, 1), 0x4);
