@@ -197,8 +197,8 @@ TEST_F(ListPeerTest, MinimumSize) {
     int iRows;
     TInt iWidth;
     TInt iHeight;
-  } rows[] = {{0, 4, 12, 100}, {0x20000, 4, 12 + breadth, 100}, {0x10000, 0, 12, 0}, {0, -3, 12, 0},
-              {0, INT_MAX, 12, INT_MAX}};
+  } rows[] = {
+      {0, 4, 12, 100}, {0x20000, 4, 12 + breadth, 100}, {0x10000, 0, 12, 0}, {0, -3, 12, 0}, {0, INT_MAX, 12, INT_MAX}};
   for (const auto& row : rows) {
     CQikListPeer* list = List(row.iStyle, 0);
     EXPECT_EQ(list->ScrollBarVisibility(CEikScrollBar::EVertical) == CEikScrollBarFrame::EOn,
@@ -229,8 +229,16 @@ TEST_F(ListPeerTest, FontSetsTheTextProperties) {
     int iSize;
     int iStyle;
     int iSizeClass;
-  } rows[] = {{6, 0, 0},  {8, 0, 0},  {9, 0, 1}, {12, KFontStyleItalic, 1}, {13, KFontStyleBold, 2}, {20, 0, 2},
-              {21, 0, 3}, {30, 0, 3}, {31, 0, 4}, {24, KFontStyleBold | KFontStyleItalic, 3}};
+  } rows[] = {{6, 0, 0},
+              {8, 0, 0},
+              {9, 0, 1},
+              {12, KFontStyleItalic, 1},
+              {13, KFontStyleBold, 2},
+              {20, 0, 2},
+              {21, 0, 3},
+              {30, 0, 3},
+              {31, 0, 4},
+              {24, KFontStyleBold | KFontStyleItalic, 3}};
   for (const auto& row : rows) {
     std::unique_ptr<CFontPeer> font(new CFontPeer(iDisplay));
     const TPtrC name(u"DejaVu Sans");
