@@ -56,8 +56,8 @@ TEST_F(ChoicePeerTest, RemoveMovesTheSelection) {
     int iSelected;
     int iRemoved;
     int iAfter;
-  } rows[] = {{1, 0, 0, -1}, {3, 0, 0, 0}, {3, 2, 2, 0}, {3, 2, 0, 1}, {3, 0, 2, 0}, {3, -1, 1, -1},
-              {3, 1, 3, 1},  {3, 1, -1, 1}};
+  } rows[] = {{1, 0, 0, -1}, {3, 0, 0, 0},   {3, 2, 2, 0}, {3, 2, 0, 1},
+              {3, 0, 2, 0},  {3, -1, 1, -1}, {3, 1, 3, 1}, {3, 1, -1, 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.iItems * 100 + row.iSelected * 10 + row.iRemoved);
     CChoicePeer* choice = row.iItems == 1 ? Choice({u"a"}) : Choice({u"a", u"b", u"c"});
@@ -76,9 +76,9 @@ TEST_F(ChoicePeerTest, ItemsAndIndexesOutsideThem) {
   const TPtrC a(u"a"), c(u"c"), e(u"e");
   choice->add(&a, 0);
   choice->add(&c, 2);
-  choice->add(&e, 4);     // at the count: appended
-  choice->add(&e, 6);     // past it: ignored
-  choice->add(&e, -1);    // ignored
+  choice->add(&e, 4);       // at the count: appended
+  choice->add(&e, 6);       // past it: ignored
+  choice->add(&e, -1);      // ignored
   choice->add(nullptr, 0);  // nothing to insert
   EXPECT_EQ(Items(*choice), u"a b c d e ");
   choice->select(3);
