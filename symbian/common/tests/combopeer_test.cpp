@@ -82,8 +82,8 @@ TEST_F(ComboPeerTest, RemoveKeepsTheSelectionOnItsItem) {
     int iSelected;
     int iRemoved;
     int iAfter;
-  } rows[] = {{1, 0, 0, -1}, {3, 1, 1, -1}, {3, 0, 0, -1}, {3, 2, 0, 1}, {3, 0, 2, 0},
-              {3, -1, 0, -1}, {3, 1, 3, 1},  {3, 1, -1, 1}};
+  } rows[] = {{1, 0, 0, -1}, {3, 1, 1, -1},  {3, 0, 0, -1}, {3, 2, 0, 1},
+              {3, 0, 2, 0},  {3, -1, 0, -1}, {3, 1, 3, 1},  {3, 1, -1, 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.iItems * 100 + row.iSelected * 10 + row.iRemoved);
     CComboPeer* combo = row.iItems == 1 ? Combo({u"a"}) : Combo({u"a", u"b", u"c"});
@@ -178,12 +178,10 @@ TEST_F(ComboPeerTest, ReplaceTextStoresLineBreaks) {
     int iEnd;
     const char16_t* iAfter;
   } rows[] = {
-      {u"", u"a\nb", 0, 0, u"a\u2028b"},
-      {u"", u"a\r\nb\rc\n", 0, 0, u"a\u2028b\u2028c\u2028"},
-      {u"hello", u"J", 4, 1, u"hJo"},       // reversed range
-      {u"hello", u"", 1, 3, u"hlo"},
-      {u"hello", nullptr, 0, 5, u""},
-      {u"hello", u"!", 9, 99, u"hello!"},   // clamped to the text
+      {u"", u"a\nb", 0, 0, u"a\u2028b"},  {u"", u"a\r\nb\rc\n", 0, 0, u"a\u2028b\u2028c\u2028"},
+      {u"hello", u"J", 4, 1, u"hJo"},  // reversed range
+      {u"hello", u"", 1, 3, u"hlo"},      {u"hello", nullptr, 0, 5, u""},
+      {u"hello", u"!", 9, 99, u"hello!"},  // clamped to the text
       {u"hello", u"<", -4, 0, u"<hello"},
   };
   CComboPeer* combo = Combo({});
