@@ -3,6 +3,7 @@
 #include <string>
 
 #include "choicepeer.h"
+#include "listhelpers.h"
 #include "peerfixture.h"
 
 namespace {
@@ -25,24 +26,9 @@ protected:
     TakeCalls();
     return choice;
   }
-  static std::u16string Items(const CChoicePeer& aChoice) {
-    std::u16string items;
-    for (TInt i = 0; i < aChoice.items()->Count(); ++i) {
-      const TPtrC item = (*aChoice.items())[i];
-      items += std::u16string(reinterpret_cast<const char16_t*>(item.Ptr()), item.Length()) + u" ";
-    }
-    return items;
-  }
+  static std::u16string Items(const CChoicePeer& aChoice) { return Joined(*aChoice.items()); }
   // The choice events posted since the last time.
-  std::string Events() {
-    const std::string calls = TakeCalls();
-    std::string events;
-    for (size_t at = calls.find("ChoiceCallback("); at != std::string::npos;
-         at = calls.find("ChoiceCallback(", at + 1)) {
-      events += calls.substr(at, calls.find(')', at) - at + 1) + " ";
-    }
-    return events;
-  }
+  std::string Events() { return CallsOf(TakeCalls(), {"ChoiceCallback("}); }
   void Key(CChoicePeer* aChoice, TUint aCode, TInt aScanCode) {
     const TKeyEvent key = {aCode, aScanCode, 0, 0};
     aChoice->processKeyEventL(key, EEventKey);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combopeer.h"
+#include "listhelpers.h"
 #include "peerfixture.h"
 
 namespace {
@@ -25,14 +26,7 @@ protected:
     TakeCalls();
     return combo;
   }
-  static std::u16string Items(const CComboPeer& aCombo) {
-    std::u16string items;
-    for (TInt i = 0; i < aCombo.items()->Count(); ++i) {
-      const TPtrC item = (*aCombo.items())[i];
-      items += std::u16string(reinterpret_cast<const char16_t*>(item.Ptr()), item.Length()) + u" ";
-    }
-    return items;
-  }
+  static std::u16string Items(const CComboPeer& aCombo) { return Joined(*aCombo.items()); }
   static std::u16string Text(const CComboPeer& aCombo) {
     const TPtrC text = aCombo.combo()->Edwin()->Text();
     return std::u16string(reinterpret_cast<const char16_t*>(text.Ptr()), text.Length());
@@ -40,15 +34,7 @@ protected:
   // The combo and choice events posted since the last time.
   std::string Events() {
     Dispatch();
-    const std::string calls = TakeCalls();
-    std::string events;
-    for (size_t at = calls.find("C"); at != std::string::npos; at = calls.find("C", at + 1)) {
-      if (calls.compare(at, 14, "ComboCallback(") && calls.compare(at, 15, "ChoiceCallback(")) continue;
-      const size_t end = calls.find(')', at);
-      events += calls.substr(at, end - at + 1) + " ";
-      at = end;
-    }
-    return events;
+    return CallsOf(TakeCalls(), {"ComboCallback(", "ChoiceCallback("});
   }
   // A key offered to the combo box, which Java leaves to it.
   void Key(CComboPeer* aCombo, TUint aCode, TInt aScanCode) {

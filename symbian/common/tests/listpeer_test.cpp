@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fontpeer.h"
+#include "listhelpers.h"
 #include "listpeer.h"
 #include "peerfixture.h"
 
@@ -32,14 +33,7 @@ protected:
     return list;
   }
   // The list events posted since the last time.
-  std::string Events() {
-    const std::string calls = TakeCalls();
-    std::string events;
-    for (size_t at = calls.find("ListCallback("); at != std::string::npos; at = calls.find("ListCallback(", at + 1)) {
-      events += calls.substr(at, calls.find(')', at) - at + 1) + " ";
-    }
-    return events;
-  }
+  std::string Events() { return CallsOf(TakeCalls(), {"ListCallback("}); }
   static std::string Indices(const CQikListPeer& aList, int aLength) {
     std::vector<int> out(aLength > 0 ? aLength : 0, -7);
     aList.getSelectionIndices(out.data(), aLength);

@@ -5,6 +5,7 @@
 #include "choicepeer.h"
 #include "combopeer.h"
 #include "framepeer.h"
+#include "listhelpers.h"
 #include "listpeer.h"
 #include "peerfixture.h"
 
@@ -71,17 +72,13 @@ TEST_F(PeerTest, ListChoiceAndComboInAFrame) {
   }
   Dispatch();
 
-  const std::string calls = TakeCalls();
-  std::string events;
-  for (const char* kind : {"ListCallback(", "ChoiceCallback(", "ComboCallback(", "ControlKeyCallback(combo"}) {
-    for (size_t at = calls.find(kind); at != std::string::npos; at = calls.find(kind, at + 1)) {
-      events += calls.substr(at, calls.find(')', at) - at + 1) + " ";
-    }
-  }
+  const std::string events =
+      CallsOf(TakeCalls(), {"ListCallback(", "ChoiceCallback(", "ComboCallback(", "ControlKeyCallback(combo"});
+  // Each key reaches Java first, then the combo box posts its character event.
   EXPECT_EQ(events,
-            "ListCallback(list,1,1) ListCallback(list,9999,1) ChoiceCallback(choice,1) ComboCallback(combo,1) "
-            "ComboCallback(combo,1) ControlKeyCallback(combo,1,104,72,0) ControlKeyCallback(combo,2,104,72,0) "
-            "ControlKeyCallback(combo,1,105,73,0) ControlKeyCallback(combo,2,105,73,0) ");
+            "ListCallback(list,1,1) ListCallback(list,9999,1) ChoiceCallback(choice,1) "
+            "ControlKeyCallback(combo,1,104,72,0) ControlKeyCallback(combo,2,104,72,0) ComboCallback(combo,1) "
+            "ControlKeyCallback(combo,1,105,73,0) ControlKeyCallback(combo,2,105,73,0) ComboCallback(combo,1) ");
   EXPECT_EQ(list->getSelectionCount(), 2);
   int selected[3] = {-1, -1, -1};
   list->getSelectionIndices(selected, 3);
