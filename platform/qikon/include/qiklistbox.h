@@ -15,7 +15,7 @@
 class CQikListBox;
 
 enum TQikListBoxEvent {
-  EEventItemConfirmed = 0,   // a tap or a confirm in single selection
+  EEventItemConfirmed = 0,    // a tap or a confirm in single selection
   EEventSelectionChanged = 3  // the user toggled an item in multiple selection
 };
 

@@ -201,8 +201,7 @@ TEST_F(ListBoxTest, CurrentItemStaysInView) {
 }
 
 TEST_F(ListBoxTest, RowHeightFollowsTheTextSizeClass) {
-  CQikListBoxLayoutElement* element =
-      iListBox->DefaultLayout()->NormalLayout().LayoutElement(CQikListBox::ETextSlot);
+  CQikListBoxLayoutElement* element = iListBox->DefaultLayout()->NormalLayout().LayoutElement(CQikListBox::ETextSlot);
   ASSERT_NE(element, nullptr);
   EXPECT_EQ(iListBox->Layout(1), nullptr);
   const TInt heights[] = {18, 22, 25, 30, 36};
