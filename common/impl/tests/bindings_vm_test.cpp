@@ -419,6 +419,9 @@ int main(int aArgc, char** aArgv) {
     config.iMainClass = "bindingtest.Fatal";
     config.iArgs = {aArgv[1] + std::strlen(KFatalOption), std::to_string(AddressValue(&gDisplay))};
     config.iAbort = &FatalAbort;
+    // Interpreted only: under emulation the VM has been seen to crash walking
+    // a compiled frame while it reports the fatal error.
+    config.iOptions = {"-Xint"};
     result = TarnRun(config) == KTarnMainReturned ? 0 : 1;
   } else {
     result = vmtest::Main(aArgc, aArgv, config);
