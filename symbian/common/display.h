@@ -135,7 +135,8 @@ public:
   // none when it cannot be made.
   CColorPeer* getSystemColor(long aId);
   int getDoubleClickTime();
-  // The application's caption and document name in the task list.
+  // The application's caption and document name in the task list; the
+  // application UI's document updates its task name from them.
   static void setCaption(const TDesC16& aCaption);
   // Synthetic input; 1 when it was simulated, 0 when not.
   int postKeyEvent(int aType, int aJavaKeyCode, unsigned short aCharacter);

@@ -41,8 +41,7 @@ protected:
   std::string WindowEvents() {
     std::string events;
     const std::string calls = TakeCalls();
-    for (size_t at = calls.find("ShellCallback("); at != std::string::npos;
-         at = calls.find("ShellCallback(", at + 1)) {
+    for (size_t at = calls.find("ShellCallback("); at != std::string::npos; at = calls.find("ShellCallback(", at + 1)) {
       const size_t open = at + 14;
       const std::string call = calls.substr(open, calls.find(')', open) - open);
       events += (events.empty() ? "" : " ") + call.substr(0, call.find(',')) + ":" + call.substr(call.find(',') + 1);
@@ -117,8 +116,8 @@ TEST_P(ChildShadowTest, IsOffOnlyForExactlyTrue) {
 }
 
 const TShadowCase KShadowCases[] = {
-    {"True", "true", EFalse, 0},   {"Capitalised", "True", EFalse, 5}, {"False", "false", EFalse, 5},
-    {"Absent", nullptr, EFalse, 5}, {"Null", nullptr, ETrue, 5},       {"Longer", "true ", EFalse, 5},
+    {"True", "true", EFalse, 0},    {"Capitalised", "True", EFalse, 5}, {"False", "false", EFalse, 5},
+    {"Absent", nullptr, EFalse, 5}, {"Null", nullptr, ETrue, 5},        {"Longer", "true ", EFalse, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, ChildShadowTest, ::testing::ValuesIn(KShadowCases),
@@ -240,8 +239,7 @@ TEST_F(FrameTest, TheWindowListNamesTheVisibleChildFramesUnderTheirParent) {
   CQikCommandManager::Static().DeleteCommandList(*client, CQUiConfigClient::SystemDefaultUiConfigMode());
   CQikCommandManager::Static().CreateCommandListL(*client, CQUiConfigClient::SystemDefaultUiConfigMode());
   top->DynInitWindowListL(client);
-  EXPECT_EQ(Commands(*client),
-            "child:1:Child,named=top,link=child,display | grandchild:1:,named=child,display");
+  EXPECT_EQ(Commands(*client), "child:1:Child,named=top,link=child,display | grandchild:1:,named=child,display");
 
   CEikMenuPaneItem* item = top->CreateMenuPaneItemL();
   EXPECT_EQ(item->iData.iCommandId, AddressValue(top));
