@@ -82,10 +82,11 @@ protected:
   void FocusChanged(TDrawNow) override { dispatchFocusEvent(); }
   void Draw(const TRect& aRect) const override;
 
+  int fScrollbarDimension;
+
 private:
   using CScrollablePeer::Draw;
 
-  int fScrollbarDimension;
   TPoint fWindowOrigin;
   CScrollbarPeer* fHorizontalBar;
   CScrollbarPeer* fVerticalBar;

@@ -96,7 +96,8 @@ public:
   void scrollFocusedPeerIntoView();
   CComponentPeer* getFocusedPeer() const { return fFocusedPeer; }
   // A peer that goes: the focus moves to its parent (or away), and it is
-  // no longer the pointer-focus peer; a capture of its control ends.
+  // no longer the pointer-focus peer, its frame's control to focus or the
+  // command-client frame; a capture of its control ends.
   void componentDestroyed(CComponentPeer* aPeer);
   CComponentPeer* getPointerFocus() const { return fPointerFocusedPeer; }
   void setPointerFocus(CComponentPeer* aPeer) { fPointerFocusedPeer = aPeer; }
@@ -134,8 +135,9 @@ public:
   // none when it cannot be made.
   CColorPeer* getSystemColor(long aId);
   int getDoubleClickTime();
-  // The application's caption and document name in the task list.
-  void setCaption(const TDesC16& aCaption);
+  // The application's caption and document name in the task list; the
+  // application UI's document updates its task name from them.
+  static void setCaption(const TDesC16& aCaption);
   // Synthetic input; 1 when it was simulated, 0 when not.
   int postKeyEvent(int aType, int aJavaKeyCode, unsigned short aCharacter);
   int postPointerEvent(int aType, int aJavaButton);

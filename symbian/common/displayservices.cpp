@@ -2,6 +2,8 @@
 // the screen, the caption and synthetic input.
 #include <apgwgnam.h>
 #include <coemain.h>
+#include <eikappui.h>
+#include <eikdoc.h>
 #include <eikenv.h>
 #include <gulutil.h>
 #include <mdaaudiotoneplayer.h>
@@ -194,6 +196,8 @@ void CDisplay::setCaption(const TDesC16& aCaption) {
   name->SetCaptionL(aCaption);
   name->SetDocNameL(aCaption);
   User::LeaveIfError(name->SetWindowGroupName(env->RootWin()));
+  CEikAppUi* appUi = dynamic_cast<CEikAppUi*>(env->AppUi());
+  if (appUi && appUi->Document()) appUi->Document()->UpdateTaskNameL(name);
   CleanupStack::PopAndDestroy(name);
 }
 

@@ -1,63 +1,224 @@
-// CFramePeer, as far as the display uses it.
+// CFramePeer: construction and disposal, bounds, stacking, activation,
+// title and icon, menus and commands, the window list.
 #include "framepeer.h"
 
+#include <callbacks.h>
+#include <coemain.h>
+#include <eikappui.h>
 #include <eikmenup.h>
+#include <eikscrlb.h>
 #include <kivaddress.h>
+#include <qikcommandmanager.h>
 
+#include "bitmapduplicate.h"
 #include "display.h"
+#include "displayhost.h"
 #include "displaymenus.h"
+#include "imagepeer.h"
+#include "menubarpeer.h"
+#include "scrollbarpeer.h"
 
 namespace {
 
 const TInt KStyleModal = 0x40;
+const TInt KStyleVerticalBar = 0x20000;
+const TInt KStyleBorder = 0x800;
+const TInt KChildFrameBorder = 0x80001;
+const TInt KChildFrameShadow = 5;
 const int KWindowClosing = 201;
 const int KWindowActivated = 205;
 const int KWindowDeactivated = 206;
+const TInt KInsertReference = 0xFFFF;
+const TInt KInsertMode = EQikCommandInsertAfter;
+
+_LIT(KShadowDisabledProperty, "com.vyx.qop.awt.symbian.WindowShadowDisabled");
+_LIT(KPropertyTrue, "true");
+_LIT(KNoText, "");
+
+// The answer of the shadow query: the flag is set exactly when the
+// property's value is "true".
+void booleanPropertyCallback(const TDesC16* aValue, int aIsNull, void* aUserData) {
+  *static_cast<int*>(aUserData) = !aIsNull && aValue && aValue->Compare(KPropertyTrue) == 0;
+}
+
+// The application UI's client rectangle; the whole screen without one.
+TRect ClientRect() {
+  CCoeEnv* env = CCoeEnv::Static();
+  if (CEikAppUi* appUi = env ? dynamic_cast<CEikAppUi*>(env->AppUi()) : nullptr) return appUi->ClientRect();
+  return env && env->ScreenDevice() ? TRect(env->ScreenDevice()->SizeInPixels()) : TRect();
+}
+
+const TDesC16& TextOf(const CFramePeer* aFrame) {
+  const TDesC16* text = aFrame ? aFrame->GetText() : nullptr;
+  return text ? *text : KNoText();
+}
 
 }  // namespace
 
 CFramePeer::CFramePeer(CDisplay* aDisplay, TInt aStyle)
     : CContainerPeer(nullptr, aStyle),
+      fMenuBar(nullptr),
+      fMinimized(0),
+      fMaximized(0),
       fDisplay(aDisplay),
       fText(nullptr),
+      fAppHotKeys(nullptr),
+      fFrameParent(nullptr),
       fActivated(0),
       fLastFocusedControl(nullptr) {}
 
-CFramePeer::CFramePeer(CContainerPeer* aParent, TInt aStyle)
-    : CContainerPeer(aParent, aStyle), fDisplay(nullptr), fText(nullptr), fActivated(0), fLastFocusedControl(nullptr) {}
+CFramePeer::CFramePeer(CFramePeer* aParent, TInt aStyle)
+    : CContainerPeer(aParent, aStyle),
+      fMenuBar(nullptr),
+      fMinimized(0),
+      fMaximized(0),
+      fDisplay(nullptr),
+      fText(nullptr),
+      fAppHotKeys(nullptr),
+      fFrameParent(aParent),
+      fActivated(0),
+      fLastFocusedControl(nullptr) {}
 
-CFramePeer::~CFramePeer() { delete fText; }
+// Child frames that outlive the frame no longer refer to it.
+CFramePeer::~CFramePeer() {
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) fChildFrames[i]->fFrameParent = nullptr;
+  fChildFrames.Close();
+  delete fText;
+}
 
 void CFramePeer::ConstructL() {
-  CContainerPeer::ConstructL();
-  if (fDisplay) fDisplay->AddFrame(this);
+  fMenuBar = nullptr;
+  fMinimized = 0;
+  fMaximized = 0;
+  fAppHotKeys = nullptr;
+  if (fFrameParent && (fStyle & KStyleBorder)) SetBorder(KChildFrameBorder);
+
+  MView* view = HostView();
+  if (!fFrameParent && view) {
+    CreateWindowL(view);
+  } else {
+    CreateWindowL();
+  }
+  SetBackground(this);
+  if (view) CQikCommandManager::Static().InitializeModelForL(*this, *view);
+  fScrollbarDimension = CEikScrollBar::DefaultScrollBarBreadth();
+  initPointer(this);
+  if (fFrameParent) fFrameParent->AddChildWindow(this);
+  if (fStyle & KStyleModal) {
+    SetGloballyCapturing(ETrue);
+    setPointerCapture(1);
+  }
+
+  TPoint position;
+  TSize size;
+  if (fFrameParent) {
+    const TRect client = ClientRect();
+    size = TSize(5 * client.Width() / 8, 5 * client.Height() / 8);
+    position = client.iTl + TPoint((client.Width() - size.iWidth) / 2, (client.Height() - size.iHeight) / 2);
+    int shadowDisabled = 0;
+    Info_GetProperty(AddressValue(getDisplay()), &KShadowDisabledProperty(), &booleanPropertyCallback, &shadowDisabled);
+    if (!shadowDisabled && DrawableWindow()) DrawableWindow()->SetShadowHeight(KChildFrameShadow);
+  } else {
+    // Without a host view the frame covers the client rectangle of the
+    // screen itself.
+    const TRect rect = view ? view->Rect() : ClientRect();
+    fBr = rect.iBr;
+    position = rect.iTl;
+    size = rect.Size();
+    if (fDisplay) fDisplay->AddFrame(this);
+  }
+  SetExtent(position, size);
 }
 
 void CFramePeer::Destruct() {
   CDisplay* display = getDisplay();
   if (fDisplay) fDisplay->RemoveFrame(this);
+  if (fFrameParent) fFrameParent->RemoveChildWindow(this);
+  // Child frames stay where they are, hidden and without a parent; their
+  // own disposal comes later.
+  while (fChildFrames.Count() > 0) {
+    CFramePeer* child = fChildFrames[0];
+    fChildFrames.Remove(0);
+    child->setVisible(0);
+    child->fFrameParent = nullptr;
+  }
   CContainerPeer::Destruct();
   if (display && display->GetActiveFrame() == this) setVisible(0);
+  CQikCommandManager::Static().ResetAndDestroyModelFor(*this);
+  if (fMenuBar) {
+    fMenuBar->parentDestroyed();
+    fMenuBar = nullptr;
+  }
 }
 
-CDisplay* CFramePeer::getDisplay() const { return fDisplay ? fDisplay : CContainerPeer::getDisplay(); }
+CDisplay* CFramePeer::getDisplay() const {
+  if (fDisplay) return fDisplay;
+  return fFrameParent ? fFrameParent->getDisplay() : CContainerPeer::getDisplay();
+}
 
-void CFramePeer::moveAbove(CComponentPeer* aPeer) {
-  if (!fDisplay) {
-    CContainerPeer::moveAbove(aPeer);
+TPoint CFramePeer::getPosition() { return DrawableWindow() ? DrawableWindow()->AbsPosition() : Position(); }
+
+// ---- bounds
+
+void CFramePeer::ReportBounds(TBool aResizeFirst) {
+  CDisplay* display = getDisplay();
+  if (!display) return;
+  TRect bounds;
+  getBounds(&bounds);
+  CEventPoster* poster = display->getEventPoster();
+  if (aResizeFirst) poster->postComponentResizeEvent(getData(), bounds.Width(), bounds.Height());
+  poster->postComponentMoveEvent(getData(), bounds.iTl.iX, bounds.iTl.iY);
+  if (!aResizeFirst) poster->postComponentResizeEvent(getData(), bounds.Width(), bounds.Height());
+}
+
+void CFramePeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  if (IsTopLevel()) {
+    ReportBounds(EFalse);
     return;
   }
-  fDisplay->ToFront(this);
-  fDisplay->AdjustWindowPositions();
+  CContainerPeer::setBounds(aX, aY, aWidth, aHeight);
+  if (CDisplay* display = getDisplay()) {
+    display->getEventPoster()->postComponentMoveEvent(getData(), aX, aY);
+    display->getEventPoster()->postComponentResizeEvent(getData(), aWidth, aHeight);
+  }
+}
+
+void CFramePeer::SizeChanged() {
+  CScrollbarPeer* bar = getVerticalBar();
+  if ((fStyle & KStyleVerticalBar) && bar) {
+    TRect bounds;
+    bar->getBounds(&bounds);
+    bar->setBounds(bounds.iTl.iX, bounds.iTl.iY, bounds.Width(), bounds.Height());
+  }
+  ReportBounds(ETrue);
+}
+
+void CFramePeer::HandleStatusPaneSizeChange() {
+  if (!IsTopLevel() || !IsVisible()) return;
+  SetRect(TRect(ClientRect().iTl, fBr));
+  ReportBounds(ETrue);
+}
+
+// ---- stacking
+
+void CFramePeer::moveAbove(CComponentPeer* aPeer) {
+  if (fFrameParent) {
+    fFrameParent->ToFront(this);
+    fFrameParent->moveAbove(aPeer);
+  } else if (fDisplay) {
+    fDisplay->ToFront(this);
+    fDisplay->AdjustWindowPositions();
+  }
 }
 
 void CFramePeer::moveBelow(CComponentPeer* aPeer) {
-  if (!fDisplay) {
-    CContainerPeer::moveBelow(aPeer);
-    return;
+  if (fFrameParent) {
+    fFrameParent->ToBack(this);
+    fFrameParent->moveBelow(aPeer);
+  } else if (fDisplay) {
+    fDisplay->ToBack(this);
+    fDisplay->AdjustWindowPositions();
   }
-  fDisplay->ToBack(this);
-  fDisplay->AdjustWindowPositions();
 }
 
 void CFramePeer::setVisible(int aVisible) {
@@ -69,50 +230,79 @@ void CFramePeer::setVisible(int aVisible) {
   display->AdjustWindowPositions();
 }
 
-void CFramePeer::setText(const TDesC16& aText) {
-  HBufC16* text = aText.AllocL();
-  delete fText;
-  fText = text;
+void CFramePeer::ToFront(CFramePeer* aFrame) {
+  const TInt index = fChildFrames.Find(aFrame);
+  if (index <= 0) return;
+  fChildFrames.Remove(index);
+  const TInt error = fChildFrames.Insert(aFrame, 0);
+  (void)error;  // the slot just freed holds it
 }
 
-int CFramePeer::UserRequestedClose() {
-  if (CDisplay* display = getDisplay()) display->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
-  return 1;
+void CFramePeer::ToBack(CFramePeer* aFrame) {
+  if (fChildFrames.Count() == 1) return;
+  const TInt index = fChildFrames.Find(aFrame);
+  if (index < 0) return;
+  fChildFrames.Remove(index);
+  const TInt error = fChildFrames.Append(aFrame);
+  (void)error;
 }
+
+void CFramePeer::AddChildWindow(CFramePeer* aFrame) { User::LeaveIfError(fChildFrames.Append(aFrame)); }
+
+void CFramePeer::RemoveChildWindow(CFramePeer* aFrame) {
+  const TInt index = fChildFrames.Find(aFrame);
+  if (index >= 0) fChildFrames.Remove(index);
+}
+
+int CFramePeer::AdjustOrdinalPosition(int aPosition) {
+  // A child may restack the list while it takes its place: walk a copy.
+  RPointerArray<CFramePeer> children;
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
+    if (children.Append(fChildFrames[i]) != KErrNone) break;
+  }
+  for (TInt i = 0; i < children.Count(); ++i) {
+    if (fChildFrames.Find(children[i]) >= 0) aPosition = children[i]->AdjustOrdinalPosition(aPosition);
+  }
+  children.Close();
+  if (!IsVisible()) return aPosition;
+  if (DrawableWindow() && DrawableWindow()->OrdinalPosition() != aPosition) {
+    DrawableWindow()->SetOrdinalPosition(aPosition);
+    DrawNow();
+  }
+  if (aPosition == 0) {
+    if (CDisplay* display = getDisplay()) display->SetActiveFrame(this);
+  }
+  return aPosition + 1;
+}
+
+// ---- activation
 
 void CFramePeer::SignalActive() {
-  if (fActivated) return;
   CDisplay* display = getDisplay();
-  if (!display) return;
-  display->getEventPoster()->postWindowEvent(getData(), KWindowActivated);
-  display->giveFocus(fLastFocusedControl ? fLastFocusedControl : this, 1);
-  fActivated = 1;
+  if (!fActivated && display) {
+    display->getEventPoster()->postWindowEvent(getData(), KWindowActivated);
+    display->giveFocus(fLastFocusedControl ? fLastFocusedControl : this, 1);
+    fActivated = 1;
+  }
+  if (fMenuBar) fMenuBar->HookHotkeyCollectorL(this);
+  const TDesC16* text = fText;
+  if (!text) {
+    CContainerPeer* top = getTopLevelParent();
+    text = top ? top->getFrame()->GetText() : nullptr;
+  }
+  if (MView* view = HostView()) view->SetTextL(text ? *text : KNoText());
 }
 
 void CFramePeer::SignalDeactive() {
+  if (fMenuBar) fMenuBar->UnhookHotkeyCollector(this);
+  fAppHotKeys = nullptr;
   if (!fActivated) return;
-  CDisplay* display = getDisplay();
-  if (display) {
+  if (CDisplay* display = getDisplay()) {
     display->giveFocus(nullptr, 1);
     display->getEventPoster()->postWindowEvent(getData(), KWindowDeactivated);
   }
   fActivated = 0;
 }
-
-void CFramePeer::ProcessCommandL(TInt) { User::Leave(KErrNotFound); }
-
-void CFramePeer::DynInitMenuPaneL(TInt, CEikMenuPane*) { User::Leave(KErrNotFound); }
-
-void CFramePeer::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>&) {}
-
-void CFramePeer::ProcessWindowSelectionL(TInt aCommandId) {
-  if (aCommandId != AddressValue(this)) User::Leave(KErrNotFound);
-  moveAbove(nullptr);
-}
-
-void CFramePeer::DynInitWindowListL(CCoeControl*) {}
-
-int CFramePeer::IsModal() const { return (fStyle & KStyleModal) != 0; }
 
 void CFramePeer::giveFocus(CComponentPeer* aPeer) {
   fLastFocusedControl = aPeer;
@@ -124,23 +314,135 @@ void CFramePeer::giveFocus(CComponentPeer* aPeer) {
   }
 }
 
-int CFramePeer::NeedsWindowMenuItem() const { return IsVisible(); }
+CFramePeer* CFramePeer::FirstVisibleChild() const {
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
+    if (fChildFrames[i]->IsVisible()) return fChildFrames[i];
+  }
+  return nullptr;
+}
+
+int CFramePeer::IsModal() const {
+  if (fStyle & KStyleModal) return 1;
+  const CFramePeer* child = FirstVisibleChild();
+  return child ? child->IsModal() : 0;
+}
+
+// ---- title and icon
+
+void CFramePeer::setText(const TDesC16& aText) {
+  if (MView* view = HostView()) view->SetTextL(aText);
+  HBufC16* text = aText.AllocL();
+  delete fText;
+  fText = text;
+}
+
+void CFramePeer::setImage(CImagePeer* aImage) {
+  MView* view = HostView();
+  if (!view) return;
+  if (!aImage) {
+    view->SetImageL(nullptr, nullptr);
+    return;
+  }
+  CFbsBitmap* bitmap = nullptr;
+  CFbsBitmap* mask = nullptr;
+  if (DuplicateBitmap(aImage->Bitmap(), bitmap) != KErrNone) return;
+  if (DuplicateBitmap(aImage->Mask(), mask) != KErrNone) mask = nullptr;
+  TRAPD(error, view->SetImageL(bitmap, mask));
+  if (error != KErrNone) {
+    delete bitmap;
+    delete mask;
+    User::Leave(error);
+  }
+}
+
+// ---- menus and commands
+
+void CFramePeer::setMenuBar(CMenuBarPeer* aMenuBar) {
+  if (fMenuBar && fAppHotKeys) fMenuBar->UnhookHotkeyCollector(this);
+  fMenuBar = aMenuBar;
+  if (fMenuBar && fAppHotKeys) fMenuBar->HookHotkeyCollectorL(this);
+  if (CDisplay* display = getDisplay()) display->MenuChanged(this);
+}
+
+void CFramePeer::ProcessCommandL(TInt aCommandId) {
+  if (!fMenuBar) User::Leave(KErrNotFound);
+  fMenuBar->ProcessCommandL(aCommandId);
+}
+
+void CFramePeer::DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aPane) {
+  if (!fMenuBar) User::Leave(KErrNotFound);
+  fMenuBar->DynInitMenuPaneL(aResourceId, aPane);
+}
+
+void CFramePeer::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles) {
+  if (fMenuBar) fMenuBar->AppendMenuTitlesL(aTitles);
+}
+
+// The frame obtains no hot-key table of its own (its menu accelerators go
+// nowhere), so there is nothing to enter them into.
+void CFramePeer::AddHotKeyL(TInt, TInt, TInt) {}
+
+void CFramePeer::RemoveHotKey(TInt) {}
+
+int CFramePeer::UserRequestedClose() {
+  if (CFramePeer* child = FirstVisibleChild()) {
+    child->UserRequestedClose();
+  } else if (CDisplay* display = getDisplay()) {
+    display->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
+  }
+  return 1;
+}
+
+// ---- the window list
+
+int CFramePeer::NeedsWindowMenuItem() const {
+  if (IsVisible()) return 1;
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
+    if (fChildFrames[i]->NeedsWindowMenuItem()) return 1;
+  }
+  return 0;
+}
+
+int CFramePeer::CountVisibleChildren() const {
+  int count = 0;
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) count += fChildFrames[i]->IsVisible() ? 1 : 0;
+  return count;
+}
 
 CEikMenuPaneItem* CFramePeer::CreateMenuPaneItemL() const {
   CEikMenuPaneItem* item = PortUtils_NewMenuPaneItemL();
-  if (fText) item->iData.iText.Copy(fText->Left(item->iData.iText.MaxLength()));
+  item->iData.iText.Copy(TextOf(this).Left(item->iData.iText.MaxLength()));
   item->iData.iCommandId = AddressValue(this);
+  item->iData.iCascadeId = CountVisibleChildren() > 0 ? AddressValue(this) : 0;
+  item->iData.iFlags = 0;
   return item;
 }
 
-int CFramePeer::AdjustOrdinalPosition(int aPosition) {
-  if (!IsVisible()) return aPosition;
-  if (DrawableWindow() && DrawableWindow()->OrdinalPosition() != aPosition) {
-    DrawableWindow()->SetOrdinalPosition(aPosition);
-    DrawNow();
+void CFramePeer::DynInitWindowListL(CCoeControl* aClient) {
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
+    CFramePeer* child = fChildFrames[i];
+    if (!child->NeedsWindowMenuItem()) continue;
+    CQikCommand* command = CQikCommand::NewLC(AddressValue(child));
+    command->SetTextL(TextOf(child));
+    command->SetType(EQikCommandTypeScreen);
+    command->SetNamedGroupId(AddressValue(this));
+    if (child->CountVisibleChildren() > 0) command->SetNamedGroupLinkId(AddressValue(child));
+    command->SetHandler(getDisplay());
+    CQikCommandManager::Static().InsertCommandL(*aClient, command, KInsertReference, KInsertMode);
+    CleanupStack::Pop(command);
+    TRAPD(error, child->DynInitWindowListL(aClient));
+    (void)error;  // one failing subtree keeps the rest of the list
   }
-  if (aPosition == 0) {
-    if (CDisplay* display = getDisplay()) display->SetActiveFrame(this);
+}
+
+void CFramePeer::ProcessWindowSelectionL(TInt aCommandId) {
+  if (aCommandId == AddressValue(this)) {
+    moveAbove(nullptr);
+    return;
   }
-  return aPosition + 1;
+  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
+    TRAPD(error, fChildFrames[i]->ProcessWindowSelectionL(aCommandId));
+    if (error == KErrNone) return;
+  }
+  User::Leave(KErrNotFound);
 }

@@ -6,8 +6,11 @@
 #include <e32base.h>
 #include <e32std.h>
 
+class CComponentPeer;
+class CDisplay;
 class CEikAppUi;
 class CGraphicsPeer;
+class CWidgetPeer;
 class MDisplayObserver;
 class RFileLogger;
 class TMessagePipe;
@@ -51,7 +54,28 @@ protected:
   // code and the server receives the next message.
   TInt RunError(TInt aError) override;
 
+  // The handlers of the core kinds; the dialog kind answers 0 to every
+  // operation, as do the kinds whose handlers are not built yet.
+  TInt ServiceContainerL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceComponentL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceFrameL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceDisplayL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceDeviceL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceScrollableL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceWidgetL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceOSL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   TInt ServiceDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+
+  // A new display of the server's application UI and observer, whose
+  // events reach Java through the server's current connection.
+  CDisplay* NewDisplayL();
+  // A new graphics context of the control, entered in the validity list.
+  CGraphicsPeer* NewControlGraphicsL(CComponentPeer* aPeer);
+  // Whether the context is one that a request made and that still lives.
+  TBool IsListedGraphics(const CGraphicsPeer* aGraphics) const;
+  // Takes the widget's contexts out of the validity list and the widget
+  // out of the event registry, tears it down and deletes it.
+  void DisposeWidget(CWidgetPeer* aWidget);
 
   TServerSideConnectionProvider* fConnectionProvider;
   MDisplayObserver* fDisplayObserver;

@@ -12,7 +12,7 @@ public:
   ~CQikAppUi();
   void ConstructL() override { BaseConstructL(); }
   // Registers a view and takes it (the application UI deletes its views);
-  // the first one registered is the default view.
+  // the first one registered is the default view, which is activated.
   void AddViewL(CQikViewBase& aView);
   // Gives the view back to the caller.
   void RemoveView(CQikViewBase& aView);

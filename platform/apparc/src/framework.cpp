@@ -90,10 +90,12 @@ CQikAppUi::CQikAppUi() {}
 
 CQikAppUi::~CQikAppUi() { iViews.ResetAndDestroy(); }
 
+// The first view is the application's default view, which the framework
+// activates: its window and the windows inside it are shown from then on.
 void CQikAppUi::AddViewL(CQikViewBase& aView) {
-  if (iViews.Find(&aView) < 0) {
-    User::LeaveIfError(iViews.Append(&aView));
-  }
+  if (iViews.Find(&aView) >= 0) return;
+  User::LeaveIfError(iViews.Append(&aView));
+  if (iViews.Count() == 1) aView.ActivateL();
 }
 
 void CQikAppUi::RemoveView(CQikViewBase& aView) {

@@ -102,6 +102,10 @@ public:
   virtual void HandlePointerBufferReadyL() {}
   void SetAllowStrayPointers() { iAllowStrayPointers = ETrue; }
   void SetPointerCapture(TBool aCapture = ETrue);
+  // A globally capturing control keeps the pointer events of the whole
+  // screen while it captures them; the flag is only kept here.
+  void SetGloballyCapturing(TBool aGlobal) { iGloballyCapturing = aGlobal; }
+  TBool IsGloballyCapturing() const { return iGloballyCapturing; }
 
   virtual TInt CountComponentControls() const { return 0; }
   virtual CCoeControl* ComponentControl(TInt) const { return nullptr; }
@@ -156,6 +160,7 @@ private:
   TBool iFocused;
   TBool iNonFocusing;
   TBool iAllowStrayPointers;
+  TBool iGloballyCapturing = EFalse;
   TBool iPressed;
   const MCoeControlBackground* iBackground;
   const CCoeFontProvider* iFontProvider = nullptr;

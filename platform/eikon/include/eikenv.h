@@ -3,6 +3,7 @@
 #define EIKENV_H
 
 #include <coemain.h>
+#include <eikvcurs.h>
 #include <gulcolor.h>
 
 class CFbsBitmap;
@@ -24,6 +25,11 @@ public:
   // KErrNotFound when the file or the bitmap is not there and with
   // KErrCorrupt when the file is not in the format.
   static CFbsBitmap* CreateBitmapL(const TDesC& aFileName, TInt aId);
+  // The environment's virtual cursor.
+  TEikVirtualCursor& VirtualCursor() { return iVirtualCursor; }
+
+private:
+  TEikVirtualCursor iVirtualCursor;
 };
 
 #endif

@@ -35,6 +35,12 @@ public:
   void SetDimmed(const CCoeControl& aClient, TInt aCommandId, TBool aDimmed, TInt aReference);
   void SetChecked(const CCoeControl& aClient, TInt aCommandId, TBool aChecked, TInt aReference);
 
+  // A command model for the control, whose commands the model owner (a
+  // view) presents; a model that exists keeps its owner.
+  void InitializeModelForL(const CCoeControl& aClient, const CCoeControl& aModelOwner);
+  // Drops the control's model and deletes its command lists in every mode.
+  void ResetAndDestroyModelFor(const CCoeControl& aClient);
+
   ~CQikCommandManager();
 
 private:
@@ -49,6 +55,8 @@ private:
   CQikCommand* FindCommand(const CCoeControl& aClient, TInt aCommandId) const;
 
   RPointerArray<TList> iLists;
+  // Each model: the client, then its owner.
+  RPointerArray<const CCoeControl> iModels;
 };
 
 // Test support: the commands of a control's list in the system's mode, in
@@ -56,6 +64,8 @@ private:
 class TQikCommandTestHook {
 public:
   static const RPointerArray<CQikCommand>* Commands(const CCoeControl& aClient);
+  // The owner of the control's command model; null when it has none.
+  static const CCoeControl* ModelOwner(const CCoeControl& aClient);
 };
 
 #endif

@@ -12,7 +12,8 @@ class CQikViewBase : public CCoeControl, public MQikCommandHandler {
 public:
   CQikViewBase();
   ~CQikViewBase();
-  // A window of its own in the environment's window group.
+  // A window of its own in the environment's window group, over the
+  // application UI's client rectangle.
   void ConstructL();
   void HandleCommandL(CQikCommand&) override {}
 

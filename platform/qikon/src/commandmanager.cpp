@@ -9,6 +9,35 @@ CQikCommandManager& CQikCommandManager::Static() {
 CQikCommandManager::~CQikCommandManager() {
   for (TInt i = 0; i < iLists.Count(); ++i) iLists[i]->iCommands.ResetAndDestroy();
   iLists.ResetAndDestroy();
+  iModels.Close();
+}
+
+void CQikCommandManager::InitializeModelForL(const CCoeControl& aClient, const CCoeControl& aModelOwner) {
+  for (TInt i = 0; i < iModels.Count(); i += 2) {
+    if (iModels[i] == &aClient) return;
+  }
+  User::LeaveIfError(iModels.Append(&aClient));
+  const TInt error = iModels.Append(&aModelOwner);
+  if (error != KErrNone) {
+    iModels.Remove(iModels.Count() - 1);
+    User::Leave(error);
+  }
+}
+
+void CQikCommandManager::ResetAndDestroyModelFor(const CCoeControl& aClient) {
+  for (TInt i = 0; i < iModels.Count(); i += 2) {
+    if (iModels[i] != &aClient) continue;
+    iModels.Remove(i + 1);
+    iModels.Remove(i);
+    break;
+  }
+  for (TInt i = iLists.Count() - 1; i >= 0; --i) {
+    if (iLists[i]->iClient != &aClient) continue;
+    TList* list = iLists[i];
+    iLists.Remove(i);
+    list->iCommands.ResetAndDestroy();
+    delete list;
+  }
 }
 
 CQikCommandManager::TList* CQikCommandManager::Find(const CCoeControl& aClient, TQikUiConfig aMode) const {
@@ -74,4 +103,12 @@ const RPointerArray<CQikCommand>* TQikCommandTestHook::Commands(const CCoeContro
   const CQikCommandManager::TList* list =
       CQikCommandManager::Static().Find(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
   return list ? &list->iCommands : nullptr;
+}
+
+const CCoeControl* TQikCommandTestHook::ModelOwner(const CCoeControl& aClient) {
+  const RPointerArray<const CCoeControl>& models = CQikCommandManager::Static().iModels;
+  for (TInt i = 0; i < models.Count(); i += 2) {
+    if (models[i] == &aClient) return models[i + 1];
+  }
+  return nullptr;
 }

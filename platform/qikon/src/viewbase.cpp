@@ -1,4 +1,6 @@
 // CQikViewBase.
+#include <coemain.h>
+#include <eikappui.h>
 #include <fbs.h>
 #include <qikviewbase.h>
 
@@ -10,7 +12,12 @@ CQikViewBase::~CQikViewBase() {
   delete iIconMask;
 }
 
-void CQikViewBase::ConstructL() { CreateWindowL(); }
+// The framework gives a view the application's client rectangle.
+void CQikViewBase::ConstructL() {
+  CreateWindowL();
+  CCoeEnv* env = CCoeEnv::Static();
+  if (CEikAppUi* appUi = env ? dynamic_cast<CEikAppUi*>(env->AppUi()) : nullptr) SetRect(appUi->ClientRect());
+}
 
 void CQikViewBase::SetAppTitleNameL(const TDesC& aName) {
   HBufC* title = aName.AllocL();

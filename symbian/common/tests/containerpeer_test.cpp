@@ -191,10 +191,12 @@ TEST_F(ContainerTest, UntrustedExtentsStayInRange) {
 }
 
 TEST_F(ContainerTest, FramesOwnControlIsNeverTranslated) {
-  CContainerPeer* parent = Container(nullptr, 0x30000);
+  CFramePeer* parent = new CFramePeer(iDisplay, 0);
+  parent->ConstructL();
   parent->SetBorder(0x80001);
   CFramePeer* frame = new CFramePeer(parent, 0);
   frame->ConstructL();
+  iPeers.push_back(parent);
   iPeers.push_back(frame);
   frame->setBounds(5, 6, 30, 40);
   EXPECT_EQ(frame->Position(), TPoint(5, 6));

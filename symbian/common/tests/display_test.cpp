@@ -108,7 +108,8 @@ TEST_F(DisplayTest, SettingNoActiveFrameRestacksAndReactivates) {
   EXPECT_EQ(b->DrawableWindow()->OrdinalPosition(), 0);
   const TInt background = iBackground->DrawableWindow()->OrdinalPosition();
   EXPECT_GT(background, iView->DrawableWindow()->OrdinalPosition());
-  EXPECT_GT(background, a->DrawableWindow()->OrdinalPosition());
+  // The frames stack inside the view, the front-most first.
+  EXPECT_GT(a->DrawableWindow()->OrdinalPosition(), b->DrawableWindow()->OrdinalPosition());
 }
 
 TEST_F(DisplayTest, AFileDialogDeactivatesAndGivesTheFrameBack) {

@@ -36,7 +36,8 @@ void TTestFrame::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles) {
 }
 
 void TTestObserver::FrameActivated(CFramePeer* aFrame) {
-  iLog.push_back("activated(" + static_cast<TTestFrame*>(aFrame)->iName + ")");
+  const TTestFrame* frame = dynamic_cast<TTestFrame*>(aFrame);
+  iLog.push_back("activated(" + (frame ? frame->iName : std::string("frame")) + ")");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <apgwgnam.h>
 #include <coeaui.h>
+#include <eikdoc.h>
 #include <fontstore.h>
 #include <gtest/gtest.h>
 #include <mdaaudiotoneplayer.h>
@@ -211,6 +212,30 @@ TEST_F(DisplayServicesTest, TheCaptionNamesTheApplicationsTask) {
   EXPECT_TRUE(name->Caption() == KCaption);
   EXPECT_TRUE(name->DocName() == KCaption);
   delete name;
+}
+
+// The document of the application UI hears of the new name.
+TEST_F(DisplayServicesTest, TheCaptionUpdatesTheDocumentsTaskName) {
+  class TApplication : public CEikApplication {
+  public:
+    TUid AppDllUid() const override { return TUid::Uid(0x10012003); }
+    CApaDocument* CreateDocumentL() override { return nullptr; }
+  } application;
+  class TDocument : public CEikDocument {
+  public:
+    using CEikDocument::CEikDocument;
+    CEikAppUi* CreateAppUiL() override { return nullptr; }
+    void UpdateTaskNameL(CApaWindowGroupName* aWgName) override {
+      iCaptions.push_back(aWgName->Caption().Length());
+      CEikDocument::UpdateTaskNameL(aWgName);
+    }
+    std::vector<TInt> iCaptions;
+  } document(application);
+  iAppUi->SetFramework(&application, &document);
+  _LIT(KCaption, "Notes");
+  CDisplay::setCaption(KCaption);
+  iAppUi->SetFramework(nullptr, nullptr);
+  EXPECT_EQ(document.iCaptions, std::vector<TInt>{5});
 }
 
 // ---- typefaces and the system font

@@ -12,6 +12,8 @@
 #include <widgetpeer.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ struct TToolkitFakes {
   TInt keyConsumed = 0;
   // What GetClientSession answers.
   TavoClientSession* session = nullptr;
+  // The Java properties that Info_GetProperty answers, by name; a name
+  // that is not listed is not answered (no property method).
+  std::map<std::string, std::optional<std::string>> properties;
 };
 
 // The one set of fakes; reset with Fakes() = {}.

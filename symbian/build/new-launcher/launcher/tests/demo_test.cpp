@@ -3,9 +3,6 @@
 // gets its display, shell and composite, the scripted pen and key input
 // reaches it as events, and the launcher shuts down when it returns.
 // One-shot by nature: a run starts the launcher process, and a VM in it.
-// Disabled while the toolkit server does not yet execute the display's
-// requests: the display-create request leaves with -1 in the server today,
-// and the program stops at its first callback registration.
 #include <e32std.h>
 #include <emulatorroot.h>
 #include <gtest/gtest.h>
@@ -18,7 +15,7 @@
 
 namespace {
 
-TEST(Demo, DISABLED_RunsThroughTheLauncherAndItsEventsArrive) {
+TEST(Demo, RunsThroughTheLauncherAndItsEventsArrive) {
   const std::string build = std::getenv("EMULATOR_ROOT") ? std::getenv("EMULATOR_ROOT") : "build/emulator";
   RLibrary toolkit;
   _LIT(KToolkit, "kivpeer10.dll");

@@ -1,0 +1,214 @@
+// The request dispatcher over the core kinds, as the user-interface
+// thread's own client reaches it: the kinds and their unknown operations,
+// display creation, frames and containers made by request, the device's
+// records and name lists, the client rectangle, the graphics validity list
+// and widget disposal.
+#include <gtest/gtest.h>
+
+#include <badesca.h>
+#include <kivaddress.h>
+#include <tavoserver.h>
+
+#include <string>
+
+#include "displayfixture.h"
+#include "framepeer.h"
+#include "graphicspeer.h"
+#include "serversideconnectionprovider.h"
+
+namespace {
+
+// A server of the fixture's application UI that shows its validity list.
+class TDispatchServer : public TavoServer {
+public:
+  TDispatchServer(CEikAppUi* aAppUi, MDisplayObserver* aObserver) : TavoServer(aAppUi, aObserver) {}
+  using TavoServer::IsListedGraphics;
+  TInt ListedGraphics() const { return fGraphicsPeerArray.Count(); }
+  const MConnectionProvider* Provider() const { return fConnectionProvider; }
+};
+
+class DispatchTest : public DisplayTest {
+protected:
+  DispatchTest() {
+    TFullName name;
+    TavoServer::GetServerName(name);
+    TRAPD(error, iServer.StartL(name));
+    EXPECT_EQ(error, KErrNone);
+  }
+  ~DispatchTest() override {
+    for (auto it = iMade.rbegin(); it != iMade.rend(); ++it) Request(0xB0002, *it);
+  }
+
+  // The request's result; a leave comes back as "leave <code>".
+  std::string Answer(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
+    TInt result = 0;
+    TRAPD(error, result = iServer.ServiceDispatchL(aCode, a0, a1, a2, a3));
+    return error ? "leave " + std::to_string(error) : std::to_string(result);
+  }
+  TInt Request(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
+    TInt result = 0;
+    TRAPD(error, result = iServer.ServiceDispatchL(aCode, a0, a1, a2, a3));
+    EXPECT_EQ(error, KErrNone) << std::hex << aCode;
+    return result;
+  }
+  // A peer made by request, disposed of by request at the end.
+  TInt Make(TInt aCode, TInt aParent, TInt aStyle = 0) {
+    const TInt handle = Request(aCode, aParent, aStyle);
+    EXPECT_NE(handle, 0);
+    iMade.push_back(handle);
+    return handle;
+  }
+
+  TDispatchServer iServer{iAppUi, &iObserver};
+  std::vector<TInt> iMade;
+};
+
+struct TCodeCase {
+  const char* name;
+  TInt code;
+  const char* answer;
+};
+
+class DispatchCodeTest : public DispatchTest, public ::testing::WithParamInterface<TCodeCase> {};
+
+// Operations that no table lists answer 0 whatever the handle.
+TEST_P(DispatchCodeTest, AnswersAsTheKindSays) {
+  const TInt display = AddressValue(iDisplay);
+  EXPECT_EQ(Answer(GetParam().code, display, 1, 2, 3), GetParam().answer);
+}
+
+const TCodeCase KCodeCases[] = {
+    {"KindZero", 0, "0"},
+    {"KindZeroLast", 0xFFFF, "0"},
+    {"KindWithoutHandler", 0x0C0001, "leave -1"},
+    {"ImageKindHere", 0x170001, "leave -1"},
+    {"KindAboveTheLast", 0x270001, "leave -1"},
+    {"NegativeCode", -1, "leave -1"},
+    {"ContainerUnknown", 0x20002, "0"},
+    {"ComponentUnused9", 0x30009, "0"},
+    {"ComponentUnused10", 0x30010, "0"},
+    {"FrameUnused", 0x40009, "0"},
+    {"DisplayUnused", 0x50002, "0"},
+    {"DisplayPastTheLast", 0x50011, "0"},
+    {"DeviceUnused", 0x60006, "0"},
+    {"ScrollableUnused", 0xA0002, "0"},
+    {"WidgetUnknown", 0xB0004, "0"},
+    {"OSUnused", 0xD0002, "0"},
+    {"Dialog", 0x220001, "0"},
+    {"DialogLast", 0x22FFFF, "0"},
+    {"PopupMenuKindNotBuilt", 0x260001, "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, DispatchCodeTest, ::testing::ValuesIn(KCodeCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(DispatchTest, EachDisplayRequestMakesADisplayWithTheServersProvider) {
+  TakeLog();
+  CDisplay* first = AddressOf<CDisplay>(Request(0x50001, 99));
+  CDisplay* second = AddressOf<CDisplay>(Request(0x50001));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(first->getEventPoster()->ConnectionProvider(), iServer.Provider());
+  EXPECT_EQ(second->getEventPoster()->ConnectionProvider(), iServer.Provider());
+  EXPECT_EQ(TakeLog(), "changed changed");
+  Request(0x60004, AddressValue(first));
+  Request(0x60004, AddressValue(second));
+  EXPECT_EQ(TakeLog(), "changed(none) changed(none)");
+}
+
+TEST_F(DispatchTest, FramesAndContainersAreMadeByRequest) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt child = Make(0x40002, frame, 0x800);
+  const TInt composite = Make(0x20001, frame, 0x20000);
+  EXPECT_EQ(iDisplay->GetOpenFrames().Count(), 1);
+  EXPECT_EQ(AddressOf<CFramePeer>(child)->GetFrameParent(), AddressOf<CFramePeer>(frame));
+  EXPECT_EQ(AddressOf<CContainerPeer>(composite)->getParent(), AddressOf<CContainerPeer>(frame));
+  EXPECT_EQ(Request(0xB0003, composite), AddressValue(iDisplay));
+  EXPECT_NE(Request(0xA0004, composite), 0) << "its vertical bar";
+  EXPECT_EQ(Request(0xA0003, composite), 0);
+
+  const TPtrC title(u"Title");
+  Request(0x40008, frame, AddressValue(&title));
+  EXPECT_EQ(iView->iText.Compare(title), 0);
+  for (TInt code : {0x40004, 0x4000A}) EXPECT_EQ(Request(code, frame), 0);
+  Request(0x40005, frame, 1);
+  Request(0x40006, frame, 1);
+  EXPECT_EQ(Request(0x40004, frame), 0);
+
+  const TPoint position(5, 6);
+  const TSize size(70, 80);
+  Request(0x30001, composite, AddressValue(&position), AddressValue(&size));
+  TRect bounds;
+  Request(0x3000B, composite, AddressValue(&bounds));
+  EXPECT_EQ(bounds, TRect(5, 6, 75, 86));
+  Request(0x30006, frame, 1);
+  EXPECT_EQ(iDisplay->GetActiveFrame(), AddressOf<CFramePeer>(child)) << "in front of its parent";
+}
+
+TEST_F(DispatchTest, TheDeviceAnswersWithRecordsItKeeps) {
+  const TInt display = AddressValue(iDisplay);
+  const TRect* bounds = AddressOf<TRect>(Request(0x60009, display));
+  ASSERT_NE(bounds, nullptr);
+  EXPECT_EQ(*bounds, TRect(0, 0, 240, 320));
+  EXPECT_EQ(Request(0x60009, display), AddressValue(bounds)) << "the same record each time";
+  const TPoint* dpi = AddressOf<TPoint>(Request(0x60001, display));
+  ASSERT_NE(dpi, nullptr);
+  EXPECT_GT(dpi->iX, 0);
+  EXPECT_EQ(Request(0x60005, display), 16);
+  const TInt names = Request(0x60003, display, 1);
+  EXPECT_NE(names, 0);
+  EXPECT_EQ(Request(0x60008, names), 0);
+  EXPECT_EQ(Request(0x60008, 0), 0) << "no list, nothing";
+}
+
+TEST_F(DispatchTest, TheOSKindFillsTheClientRectangleAndSwitchesTheVirtualCursor) {
+  TRect rect;
+  Request(0xD0003, AddressValue(&rect));
+  EXPECT_EQ(rect, TRect(0, 26, 240, 320));
+  Request(0xD0001, 1);
+  EXPECT_EQ(iEnv->VirtualCursor().CursorState(*iEnv), TEikVirtualCursor::EOn);
+  Request(0xD0001, 0);
+  EXPECT_EQ(iEnv->VirtualCursor().CursorState(*iEnv), TEikVirtualCursor::EOff);
+}
+
+// A control's contexts leave the validity list with it; a context that
+// was never listed is not a graphics context made by request.
+TEST_F(DispatchTest, DisposingAControlTakesItsContextsOutOfTheValidityList) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt composite = Request(0x20001, frame, 0);
+  CGraphicsPeer* first = AddressOf<CGraphicsPeer>(Request(0x3000D, composite));
+  CGraphicsPeer* second = AddressOf<CGraphicsPeer>(Request(0x3000D, composite));
+  const TInt other = Request(0x3000D, frame);
+  EXPECT_TRUE(iServer.IsListedGraphics(first));
+  EXPECT_TRUE(iServer.IsListedGraphics(second));
+  EXPECT_EQ(iServer.ListedGraphics(), 3);
+  Request(0xB0002, composite);
+  EXPECT_FALSE(iServer.IsListedGraphics(first));
+  EXPECT_FALSE(iServer.IsListedGraphics(second));
+  EXPECT_TRUE(iServer.IsListedGraphics(AddressOf<CGraphicsPeer>(other)));
+  EXPECT_EQ(iServer.ListedGraphics(), 1);
+}
+
+TEST_F(DispatchTest, AWidgetDisposedWhileItsEventIsQueuedLosesTheEvent) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt composite = Request(0x20001, frame, 0);
+  CallbackTarget target{composite, "composite"};
+  EXPECT_EQ(Request(0xB0001, composite, AddressValue(&target)), 0) << "no target before";
+  TakeCalls();
+  CEventPoster* poster = iDisplay->getEventPoster();
+  EXPECT_EQ(poster->postComponentFocusEvent(&target, 1), 1);
+  ASSERT_NE(poster->NextEvent(), nullptr);
+  Request(0xB0002, composite);
+  EXPECT_EQ(TakeCalls(), "") << "the queued event was deleted, not run";
+  EXPECT_EQ(poster->NextEvent(), nullptr);
+}
+
+TEST_F(DispatchTest, TheCallbackTargetRequestAnswersThePreviousTarget) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  CallbackTarget first{frame, "first"}, second{frame, "second"};
+  EXPECT_EQ(Request(0xB0001, frame, AddressValue(&first)), 0);
+  EXPECT_EQ(Request(0xB0001, frame, AddressValue(&second)), AddressValue(&first));
+  EXPECT_EQ(Request(0xB0001, frame, 0), AddressValue(&second));
+}
+
+}  // namespace
