@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "displaymenus.h"
+#include "menupeer.h"
 
 namespace {
 
@@ -18,13 +19,19 @@ const int KWindowDeactivated = 206;
 
 CFramePeer::CFramePeer(CDisplay* aDisplay, TInt aStyle)
     : CContainerPeer(nullptr, aStyle),
+      fMenuBar(nullptr),
       fDisplay(aDisplay),
       fText(nullptr),
       fActivated(0),
       fLastFocusedControl(nullptr) {}
 
 CFramePeer::CFramePeer(CContainerPeer* aParent, TInt aStyle)
-    : CContainerPeer(aParent, aStyle), fDisplay(nullptr), fText(nullptr), fActivated(0), fLastFocusedControl(nullptr) {}
+    : CContainerPeer(aParent, aStyle),
+      fMenuBar(nullptr),
+      fDisplay(nullptr),
+      fText(nullptr),
+      fActivated(0),
+      fLastFocusedControl(nullptr) {}
 
 CFramePeer::~CFramePeer() { delete fText; }
 
@@ -35,6 +42,8 @@ void CFramePeer::ConstructL() {
 
 void CFramePeer::Destruct() {
   CDisplay* display = getDisplay();
+  CAbstractMenuPeer::FrameDisposed(this);
+  fMenuBar = nullptr;
   if (fDisplay) fDisplay->RemoveFrame(this);
   CContainerPeer::Destruct();
   if (display && display->GetActiveFrame() == this) setVisible(0);
@@ -99,11 +108,24 @@ void CFramePeer::SignalDeactive() {
   fActivated = 0;
 }
 
-void CFramePeer::ProcessCommandL(TInt) { User::Leave(KErrNotFound); }
+void CFramePeer::setMenuBar(CMenuBarPeer* aMenuBar) {
+  fMenuBar = aMenuBar;
+  if (CDisplay* display = getDisplay()) display->MenuChanged(this);
+}
 
-void CFramePeer::DynInitMenuPaneL(TInt, CEikMenuPane*) { User::Leave(KErrNotFound); }
+void CFramePeer::ProcessCommandL(TInt aCommandId) {
+  if (!fMenuBar) User::Leave(KErrNotFound);
+  fMenuBar->ProcessCommandL(aCommandId);
+}
 
-void CFramePeer::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>&) {}
+void CFramePeer::DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aPane) {
+  if (!fMenuBar) User::Leave(KErrNotFound);
+  fMenuBar->DynInitMenuPaneL(aResourceId, aPane);
+}
+
+void CFramePeer::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles) {
+  if (fMenuBar) fMenuBar->AppendMenuTitlesL(aTitles);
+}
 
 void CFramePeer::ProcessWindowSelectionL(TInt aCommandId) {
   if (aCommandId != AddressValue(this)) User::Leave(KErrNotFound);

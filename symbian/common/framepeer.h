@@ -2,9 +2,9 @@
 // what the display needs of it: it is its own frame; a top-level frame is
 // listed by its display from construction to disposal; it stacks its
 // window at the ordinal position the display gives it, becomes active and
-// inactive, keeps the control to focus, and takes part in the command list
-// and the window list. It has no menu bar and no child frames yet: its menu
-// operations decline every command (leave with KErrNotFound).
+// inactive, keeps the control to focus, takes part in the command list
+// and the window list, and routes commands and panes to its menu bar. It
+// has no child frames yet.
 #ifndef FRAMEPEER_H
 #define FRAMEPEER_H
 
@@ -16,6 +16,7 @@ class CCoeControl;
 class CDisplay;
 class CEikMenuPane;
 class CEikMenuPaneItem;
+class CMenuBarPeer;
 class CMenuItemPeer;
 
 class CFramePeer : public CContainerPeer {
@@ -51,7 +52,12 @@ public:
   // When active: the focus goes, the deactivated event, inactive.
   virtual void SignalDeactive();
   int IsActivated() const { return fActivated; }
-  // The menu bar's commands and panes: none yet.
+  // The menu bar (none for null), which the frame does not own; the
+  // display is told that the frame's menu changed.
+  void setMenuBar(CMenuBarPeer* aMenuBar);
+  CMenuBarPeer* GetMenuBar() const { return fMenuBar; }
+  // The menu bar's commands and panes; without a bar they leave with
+  // KErrNotFound.
   virtual void ProcessCommandL(TInt aCommandId);
   virtual void DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aPane);
   virtual void AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles);
@@ -78,6 +84,7 @@ public:
   int AdjustOrdinalPosition(int aPosition);
 
 private:
+  CMenuBarPeer* fMenuBar;
   CDisplay* fDisplay;  // top-level frames only
   HBufC16* fText;
   int fActivated;

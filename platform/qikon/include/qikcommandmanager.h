@@ -56,6 +56,10 @@ private:
 class TQikCommandTestHook {
 public:
   static const RPointerArray<CQikCommand>* Commands(const CCoeControl& aClient);
+  // The user picks the first listed command with the id: its handler runs
+  // it, and a leave comes out. KErrNotFound when the list has none (or it
+  // has no handler).
+  static TInt Choose(const CCoeControl& aClient, TInt aCommandId);
 };
 
 #endif

@@ -75,3 +75,10 @@ const RPointerArray<CQikCommand>* TQikCommandTestHook::Commands(const CCoeContro
       CQikCommandManager::Static().Find(aClient, CQUiConfigClient::SystemDefaultUiConfigMode());
   return list ? &list->iCommands : nullptr;
 }
+
+TInt TQikCommandTestHook::Choose(const CCoeControl& aClient, TInt aCommandId) {
+  CQikCommand* command = CQikCommandManager::Static().FindCommand(aClient, aCommandId);
+  if (!command || !command->Handler()) return KErrNotFound;
+  TRAPD(error, command->Handler()->HandleCommandL(*command));
+  return error;
+}
