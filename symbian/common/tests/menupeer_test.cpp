@@ -202,6 +202,19 @@ TEST_F(PaneTest, APopupsHotKeyFiresWhileShown) {
   EXPECT_EQ(TakeCalls(), "MenuSelectionCallback(Save,0)");
 }
 
+// The global menu shows as a pane at the screen's corner, which the
+// provider leaves empty.
+TEST_F(PaneTest, TheGlobalMenuShowsAtTheCorner) {
+  iFrame->ShowGlobalMenu();
+  ASSERT_EQ(Shown().Count(), 1);
+  EXPECT_EQ(Shown()[0]->NumberOfItemsInPane(), 0);
+  EXPECT_EQ(Shown()[0]->PositionRelativeToScreen(), TPoint(0, 0));
+  const TKeyEvent escape = {EKeyEscape, 0, 0, 0};
+  iEnv->WsSession().SimulateKeyEvent(escape);
+  RunReady();
+  EXPECT_EQ(Shown().Count(), 0);
+}
+
 // An observer of its own fills the pane with one item and leaves when it
 // is told to.
 class TLeavingObserver : public CBase, public MEikMenuObserver {
