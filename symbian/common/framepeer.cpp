@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "displaymenus.h"
+#include "filedialogpeer.h"
 #include "menupeer.h"
 
 namespace {
@@ -43,6 +44,7 @@ void CFramePeer::ConstructL() {
 void CFramePeer::Destruct() {
   CDisplay* display = getDisplay();
   CAbstractMenuPeer::FrameDisposed(this);
+  CFileDialogPeer::FrameDisposed(this);
   fMenuBar = nullptr;
   if (fDisplay) fDisplay->RemoveFrame(this);
   CContainerPeer::Destruct();

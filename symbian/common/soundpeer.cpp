@@ -28,7 +28,7 @@ int CSoundPeer::writeChunk(const TDesC8& aData, int aLoopCount, KIV_ErrorStruct*
   TRAPD(error, fDataPointer = aData.AllocL());
   if (error == KErrNone) {
     TRAP(error, fPlayer = CMdaAudioPlayerUtility::NewDesPlayerL(*fDataPointer, *this, EMdaPriorityNormal,
-                                                                 EMdaPriorityPreferenceTimeAndQuality));
+                                                                EMdaPriorityPreferenceTimeAndQuality));
   }
   if (error != KErrNone) {
     reset();

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   TDecodedSound sound;
   if (ReadSound(bytes, sound) != KErrNone) return 0;
   // What the player derives from a sound it read.
-  if (sound.iChannels <= 0 || sound.iSampleRate <= 0 || sound.iFrames * sound.iChannels != TInt64(sound.iSamples.size())) {
+  if (sound.iChannels <= 0 || sound.iSampleRate <= 0 ||
+      sound.iFrames * sound.iChannels != TInt64(sound.iSamples.size())) {
     __builtin_trap();
   }
   return 0;

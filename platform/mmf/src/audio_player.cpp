@@ -141,7 +141,7 @@ private:
 };
 
 CMdaAudioPlayerUtility* CMdaAudioPlayerUtility::NewDesPlayerL(const TDesC8& aData, MMdaAudioPlayerCallback& aCallback,
-                                                             TInt, TInt, CMdaServer*) {
+                                                              TInt, TInt, CMdaServer*) {
   CMdaAudioPlayerUtility* self = new (ELeave) CMdaAudioPlayerUtility;
   CleanupStack::PushL(self);
   self->iActive = new (ELeave) CPlayerActive(aData, aCallback);

@@ -175,8 +175,8 @@ TEST_F(AudioPlayerTest, ScriptedFailures) {
     iUtility->Play();
     Advance(50 * KMilli);
   }
-  EXPECT_EQ(iCallback.iReports, (std::vector<std::string>{"init -4 0", "play -18", "init 0 50000", "play -14",
-                                                          "play -14", "play 0"}));
+  EXPECT_EQ(iCallback.iReports,
+            (std::vector<std::string>{"init -4 0", "play -18", "init 0 50000", "play -14", "play -14", "play 0"}));
   EXPECT_EQ(TAudioPlayerTestHook::Plays(), 1);
 }
 
