@@ -76,7 +76,8 @@ public:
   TInt NumberOfItemsInPane() const;
   // Panics (E32USER-CBase 21) for an index without an item.
   CEikMenuPaneItem::SData& ItemDataByIndexL(TInt aIndex);
-  // Deletes the item of the command from the array; nothing when none.
+  // Takes the item of the command out of the array and deletes it;
+  // nothing when none has the command.
   void DeleteMenuItem(TInt aCommandId);
 
   // Shows the pane with its top-left at aTargetPos (moved to stay on the

@@ -74,8 +74,10 @@ CEikMenuPaneItem::SData& CEikMenuPane::ItemDataByIndexL(TInt aIndex) {
 
 void CEikMenuPane::DeleteMenuItem(TInt aCommandId) {
   for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
-    if (iItemArray->At(i)->iData.iCommandId != aCommandId) continue;
+    CEikMenuPaneItem* item = iItemArray->At(i);
+    if (item->iData.iCommandId != aCommandId) continue;
     iItemArray->Delete(i);
+    delete item;
     if (iShown) DrawDeferred();
     return;
   }
