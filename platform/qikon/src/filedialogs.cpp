@@ -52,7 +52,8 @@ TBool Widen(const std::string& aName, TDes16& aText) {
 
 TBool CQikSelectFileDlg::RunDlgLD(const MDesCArray& aMimeTypes, CDesCArray& aFileNames, const TDesC* aTitle,
                                   const TDesC* aInitialPath, TInt aFlags) {
-  qikfiledialog::TRun run = {qikfiledialog::EOpen, {}, Narrow(aTitle), Narrow(aInitialPath), "", "", aFlags, EFalse, ""};
+  qikfiledialog::TRun run = {
+      qikfiledialog::EOpen, {}, Narrow(aTitle), Narrow(aInitialPath), "", "", aFlags, EFalse, ""};
   for (TInt i = 0; i < aMimeTypes.MdcaCount(); ++i) run.iMimeTypes.push_back(Narrow(aMimeTypes.MdcaPoint(i)));
   const qikfiledialog::TStep answer = Answer(run);
   if (answer.iType == qikfiledialog::TStep::ELeave) User::Leave(answer.iError);
@@ -104,7 +105,9 @@ TStep Cancel() { return TStep{TStep::ECancel, {}, KErrNone, {}}; }
 
 TStep Leave(TInt aError) { return TStep{TStep::ELeave, {}, aError, {}}; }
 
-TStep Inspect(std::function<void(const TRun&)> aCheck) { return TStep{TStep::EInspect, {}, KErrNone, std::move(aCheck)}; }
+TStep Inspect(std::function<void(const TRun&)> aCheck) {
+  return TStep{TStep::EInspect, {}, KErrNone, std::move(aCheck)};
+}
 
 void Script(std::initializer_list<TStep> aSteps) { Steps().insert(Steps().end(), aSteps); }
 

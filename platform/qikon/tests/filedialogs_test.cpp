@@ -2,8 +2,8 @@
 // none is left, inspections while open, the record of runs, and a
 // confirmed save that moves the temporary file to the chosen name.
 #include <active_helpers.h>
-#include <emulatorroot.h>
 #include <eikenv.h>
+#include <emulatorroot.h>
 #include <qikfiledialogscript.h>
 #include <qiksavefiledlg.h>
 #include <qikselectfiledlg.h>

@@ -155,9 +155,8 @@ class SaveTest : public FileDialogTest, public ::testing::WithParamInterface<TSa
 // The chosen name comes back through GetFile; no temporary file stays.
 TEST_P(SaveTest, TheChosenNameReturns) {
   CFileDialogPeer* dialog = Dialog(KSave, GetParam().iFilterPath, "a.txt");
-  qikfiledialog::Script({FrameIsInactive(iFrame), qikfiledialog::Inspect([this](const qikfiledialog::TRun&) {
-                           EXPECT_EQ(TempFilesLeft(), 1);
-                         }),
+  qikfiledialog::Script({FrameIsInactive(iFrame),
+                         qikfiledialog::Inspect([this](const qikfiledialog::TRun&) { EXPECT_EQ(TempFilesLeft(), 1); }),
                          qikfiledialog::Name(GetParam().iChosen)});
   EXPECT_EQ(Open(dialog), 1);
   EXPECT_EQ(Narrow(dialog->GetFile()), GetParam().iFile);

@@ -215,6 +215,31 @@ TEST_F(PaneTest, TheGlobalMenuShowsAtTheCorner) {
   EXPECT_EQ(Shown().Count(), 0);
 }
 
+// The whole road: a frame's bar with a cascade and a popup with an
+// accelerator; the commands are registered, a tap on the popup's pane and
+// its hot key each post the item's selection.
+TEST_F(PaneTest, BarCascadeAndPopupTogether) {
+  CMenuPeer* edit = Title("Edit");
+  CMenuItemPeer* find = Item(edit, "Find");
+  CMenuPeer* finds = Menu("finds");
+  find->SetMenu(finds);
+  Item(finds, "Next");
+  CPopupMenuPeer* popup = Popup("popup");
+  CMenuItemPeer* copy = Item(popup, "Copy");
+  copy->setAccelerator(0x63 | (4 << 16));
+  iDisplay->MenuChanged(iFrame);
+  EXPECT_EQ(MenuCommands(edit), "Find:Find,link=finds | Next:Next,named=finds");
+  popup->Show(5, 5);
+  ASSERT_EQ(Shown().Count(), 1);
+  Tap(Shown()[0], 0);
+  popup->Show(5, 5);
+  const TKeyEvent key = {'c', 0, EModifierCtrl, 0};
+  iEnv->WsSession().SimulateKeyEvent(key);
+  RunReady();
+  EXPECT_EQ(Shown().Count(), 0);
+  EXPECT_EQ(TakeCalls(), "MenuSelectionCallback(Copy,0) MenuSelectionCallback(Copy,0)");
+}
+
 // An observer of its own fills the pane with one item and leaves when it
 // is told to.
 class TLeavingObserver : public CBase, public MEikMenuObserver {
