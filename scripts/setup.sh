@@ -15,13 +15,15 @@ packages=(
   libfreetype-dev:i386 libfontconfig-dev:i386 fonts-dejavu-core fonts-liberation2
   # images: the decoders' formats
   libpng-dev:i386 libjpeg62-turbo-dev:i386 libgif-dev:i386
+  # sound: the audio player's formats
+  libsndfile1-dev:i386
   valgrind
   # the native 64-bit build of the sanitizer lanes (scripts/sanitize.sh), its
   # sanitizer run-times
   libgtest-dev:amd64 libgmock-dev:amd64 libbenchmark-dev:amd64
   libmeshoptimizer-dev:amd64 libassimp-dev:amd64
   libfreetype-dev:amd64 libfontconfig-dev:amd64
-  libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64
+  libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64 libsndfile1-dev:amd64
   libasan8 libubsan1 libtsan2
   # the layout check (scripts/check-format.sh)
   clang-format

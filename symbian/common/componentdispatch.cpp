@@ -5,6 +5,8 @@
 #include "componentpeer.h"
 #include "containerpeer.h"
 #include "display.h"
+#include "displaymenus.h"
+#include "menupeer.h"
 
 namespace {
 
@@ -143,7 +145,16 @@ int CComponentPeer::isGlobalMenuKey(int aScanCode, TUint aModifiers) {
 
 // The global menu is the display's; no menu is shown until the menus
 // exist.
-void CComponentPeer::ShowGlobalMenu() {}
+void CComponentPeer::ShowGlobalMenu() {
+  CDisplay* display = getDisplay();
+  if (!display) return;
+  // A pane that cannot be shown is not: the key stays Java's as well.
+  TRAPD(error, {
+    CGlobalMenuProvider* globalMenu = display->GetGlobalMenuL();
+    ShowDynamicMenuL(globalMenu, globalMenu->Id(), TPoint(0, 0), nullptr);
+  });
+  (void)error;
+}
 
 void CComponentPeer::dispatchDrawEvent(const TRect& aRect) const {
   if (CDisplay* display = getDisplay()) {

@@ -14,8 +14,9 @@
 #include "display.h"
 #include "displayhost.h"
 #include "displaymenus.h"
+#include "filedialogpeer.h"
 #include "imagepeer.h"
-#include "menubarpeer.h"
+#include "menupeer.h"
 #include "scrollbarpeer.h"
 
 namespace {
@@ -132,6 +133,9 @@ void CFramePeer::ConstructL() {
 
 void CFramePeer::Destruct() {
   CDisplay* display = getDisplay();
+  CAbstractMenuPeer::FrameDisposed(this);
+  CFileDialogPeer::FrameDisposed(this);
+  fMenuBar = nullptr;
   if (fDisplay) fDisplay->RemoveFrame(this);
   if (fFrameParent) fFrameParent->RemoveChildWindow(this);
   // Child frames stay where they are, hidden and without a parent; their
@@ -145,10 +149,6 @@ void CFramePeer::Destruct() {
   CContainerPeer::Destruct();
   if (display && display->GetActiveFrame() == this) setVisible(0);
   CQikCommandManager::Static().ResetAndDestroyModelFor(*this);
-  if (fMenuBar) {
-    fMenuBar->parentDestroyed();
-    fMenuBar = nullptr;
-  }
 }
 
 CDisplay* CFramePeer::getDisplay() const {

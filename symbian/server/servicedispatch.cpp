@@ -19,7 +19,7 @@
 #include "framepeer.h"
 #include "graphicspeer.h"
 #include "imagepeer.h"
-#include "menubarpeer.h"
+#include "menupeer.h"
 #include "scrollbarpeer.h"
 #include "serversideconnectionprovider.h"
 

@@ -79,6 +79,11 @@ public:
   TInt Create(RFs& aFs, const TDesC16& aName, TUint aFileMode);
   // Creates the file or empties the one that is there.
   TInt Replace(RFs& aFs, const TDesC16& aName, TUint aFileMode);
+  // Creates and opens a file of a unique name ending in ".$$$" in the
+  // folder aPath (with or without its closing "\") and answers its full
+  // name. KErrBadName for a folder name that is not valid (or too long to
+  // hold the file's), KErrPathNotFound for a folder that is not there.
+  TInt Temp(RFs& aFs, const TDesC16& aPath, TDes16& aName, TUint aFileMode);
   void Close();
   // Reads up to the descriptor's maximum length (or aLength) from the
   // current position; a read at the end gives an empty descriptor.
@@ -123,7 +128,9 @@ protected:
 
 class TParse : public TParseBase {
 public:
-  // KErrBadName when the combined name is too long.
+  // KErrBadName when the combined name is too long or holds a character
+  // that no file name may (a control character, <, >, ", /, | or a colon
+  // other than the drive's); the wildcards * and ? are parts of names.
   TInt Set(const TDesC16& aName, const TDesC16* aRelated, const TDesC16* aDefault) {
     return DoSet(aName, aRelated, aDefault);
   }

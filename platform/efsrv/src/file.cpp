@@ -110,6 +110,34 @@ TInt RFile::Replace(RFs& aFs, const TDesC16& aName, TUint aFileMode) {
   return OpenHost(aFs, aName, aFileMode | EFileWrite, O_CREAT | O_TRUNC);
 }
 
+TInt RFile::Temp(RFs& aFs, const TDesC16& aPath, TDes16& aName, TUint aFileMode) {
+  // The folder, its "\", "T", up to eight hexadecimal digits and ".$$$".
+  const TInt KTempNameLength = 1 + 1 + 8 + 4;
+  if (aPath.Length() + KTempNameLength > KMaxFileName || aName.MaxLength() < aPath.Length() + KTempNameLength) {
+    return KErrBadName;
+  }
+  TBuf16<KMaxFileName> folder(aPath);
+  if (folder.Length() == 0 || folder[folder.Length() - 1] != '\\') folder.Append('\\');
+  TEntry entry;
+  TInt error = aFs.Entry(folder, entry);
+  if (error == KErrNotFound || (error == KErrNone && !entry.IsDir())) error = KErrPathNotFound;
+  if (error != KErrNone) return error;
+  // Names are tried from a counter of the process until one is free.
+  static TUint next = TUint(getpid()) << 16;
+  for (TInt attempt = 0; attempt < 0x10000; ++attempt) {
+    TBuf16<KMaxFileName> name(folder);
+    name.Append('T');
+    name.AppendNum(next++, EHex);
+    _LIT16(KTempExtension, ".$$$");
+    name.Append(KTempExtension);
+    error = Create(aFs, name, aFileMode);
+    if (error == KErrAlreadyExists) continue;
+    if (error == KErrNone) aName.Copy(name);
+    return error;
+  }
+  return KErrAlreadyExists;
+}
+
 void RFile::Close() {
   if (!iRecord) {
     return;

@@ -49,11 +49,23 @@ const TPtrC16& Pick(const TPtrC16 TParts::*aPart, const TParts& aName, const TPa
   return aDefault ? aDefault->*aPart : aName.*aPart;
 }
 
+// Characters that no file name holds; a colon only as the drive's.
+TBool HasBadCharacter(const TDesC16& aName) {
+  for (TInt i = 0; i < aName.Length(); ++i) {
+    const TText c = aName[i];
+    if (c < 0x20 || c == '<' || c == '>' || c == '"' || c == '/' || c == '|' || (c == ':' && i != 1)) return ETrue;
+  }
+  return EFalse;
+}
+
 }  // namespace
 
 TInt TParseBase::DoSet(const TDesC16& aName, const TDesC16* aRelated, const TDesC16* aDefault) {
   iFull.Zero();
   iPathStart = iNameStart = iExtStart = 0;
+  if (HasBadCharacter(aName) || (aRelated && HasBadCharacter(*aRelated)) || (aDefault && HasBadCharacter(*aDefault))) {
+    return KErrBadName;
+  }
   const TParts name = Split(aName);
   TParts related;
   TParts fallback;

@@ -260,4 +260,62 @@ TEST_P(ParseTest, SplitsTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Parse, ParseTest, ::testing::ValuesIn(KParseCases));
 
+// Names no file may have, and names too long, are refused.
+TEST(ParseRefusalTest, BadCharactersAndLength) {
+  TParse parse;
+  for (const char* bad : {"C:\\a<b", "C:\\a>b", "C:\\a\"b", "C:\\a/b", "C:\\a|b", "C:\\a:b", "C:\\a\tb"}) {
+    EXPECT_EQ(parse.Set(Des(U16(bad)), nullptr, nullptr), KErrBadName) << bad;
+  }
+  EXPECT_EQ(parse.Set(Des(U16("C:\\*.$$$")), nullptr, nullptr), KErrNone);
+  EXPECT_EQ(parse.Set(Des(U16("C:\\" + std::string(253, 'x'))), nullptr, nullptr), KErrNone);
+  EXPECT_EQ(parse.Set(Des(U16("C:\\" + std::string(254, 'x'))), nullptr, nullptr), KErrBadName);
+}
+
+struct TTempCase {
+  const char* iName;
+  const char* iFolder;  // null: a folder name too long to hold the file's
+  TInt iError;
+};
+
+const TTempCase KTempCases[] = {
+    {"Folder", "C:\\x", KErrNone},
+    {"FolderWithItsSlash", "C:\\x\\", KErrNone},
+    {"Root", "C:\\", KErrNone},
+    {"NoSuchFolder", "C:\\none\\", KErrPathNotFound},
+    {"AFileNotAFolder", "C:\\x\\f.txt", KErrPathNotFound},
+    {"BadName", "C:\\x<y\\", KErrBadName},
+    {"LeavesTheDrive", "C:\\..\\..\\", KErrBadName},
+    {"TooLong", nullptr, KErrBadName},
+};
+
+class TempTest : public FsTest, public ::testing::WithParamInterface<TTempCase> {};
+
+// Two temporary files of a folder have different names there, each
+// ending in ".$$$".
+TEST_P(TempTest, MakesAUniqueFileInTheFolder) {
+  Put("c/x/f.txt", "");
+  const std::string folder = GetParam().iFolder ? GetParam().iFolder : "C:\\x\\" + std::string(245, 'y');
+  TFileName names[2];
+  for (TFileName& name : names) {
+    RFile file;
+    ASSERT_EQ(file.Temp(iFs, Des(U16(folder)), name, EFileWrite | EFileShareAny), GetParam().iError);
+    file.Close();
+  }
+  if (GetParam().iError != KErrNone) return;
+  EXPECT_FALSE(names[0] == names[1]);
+  std::string base = folder;
+  if (base.back() != '\\') base += '\\';
+  for (const TFileName& name : names) {
+    TParsePtrC parse(name);
+    EXPECT_TRUE(parse.Ext() == Des(U16(".$$$")));
+    EXPECT_TRUE(parse.DriveAndPath() == Des(U16(base)));
+    TEntry entry;
+    EXPECT_EQ(iFs.Entry(name, entry), KErrNone);
+    EXPECT_EQ(iFs.Delete(name), KErrNone);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, TempTest, ::testing::ValuesIn(KTempCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
 }  // namespace

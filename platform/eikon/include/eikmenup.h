@@ -2,15 +2,26 @@
 #ifndef EIKMENUP_H
 #define EIKMENUP_H
 
+#include <coecntrl.h>
 #include <e32base.h>
+#include <eikmobs.h>
+#include <gulicon.h>
 
+class CEikHotKeyTable;
 class CEikMenuPane;
+class CEikMenuPaneTitle;
 
 // One entry of a menu pane: its command, the pane it opens (cascade id, 0
 // for none), its flags and its text.
 class CEikMenuPaneItem : public CBase {
 public:
-  enum { EDimmed = 0x1, ESeparatorAfter = 0x2, ECheckBox = 0x8 };
+  enum {
+    EDimmed = 0x1,
+    ESeparatorAfter = 0x2,
+    ECheckBox = 0x8,
+    ESymbolOn = 0x80,
+    ESymbolIndeterminate = 0x100,
+  };
   struct SData {
     enum { ENominalTextLength = 80 };
     TInt iCommandId;
@@ -19,13 +30,103 @@ public:
     TBuf<ENominalTextLength> iText;
   };
 
-  // Every field 0 and an empty text.
+  // Every field 0, an empty text and no icon.
   static CEikMenuPaneItem* NewL();
+  ~CEikMenuPaneItem();
+  // Takes the icon; null for none.
+  void SetIcon(CGulIcon* aIcon);
 
   SData iData;
+  // The item's place among the pane's (kept, not used here).
+  TInt iPos;
 
 private:
-  CEikMenuPaneItem() : iData{0, 0, 0, TBuf<SData::ENominalTextLength>()} {}
+  CEikMenuPaneItem() : iData{0, 0, 0, TBuf<SData::ENominalTextLength>()}, iPos(0), iIcon(nullptr) {}
+  CGulIcon* iIcon;
+};
+
+enum TPopupTargetPosType { EPopupTargetTopLeft, EPopupTargetTopRight, EPopupTargetBottomLeft, EPopupTargetBottomRight };
+
+// A pane of menu items shown at a point of the screen, kept inside it. A
+// tap on an item chooses it: a dimmed item goes to the observer's
+// HandleAttemptDimmedSelectionL, an item with a cascade opens a pane
+// beside it that the observer fills (RestoreMenuL), any other reports its
+// command (ProcessCommandL). A tap outside every shown pane, or Escape,
+// reports 0 (cancel); a key of the hot-key table its command. Reporting a
+// command is the pane's last act: the observer may delete it. A leave
+// out of the observer is trapped and the pane stays.
+class CEikMenuPane : public CCoeControl {
+public:
+  // The items of a pane, which it deletes with it.
+  class CItemArray : public CArrayFixFlat<CEikMenuPaneItem*> {
+  public:
+    CItemArray();
+    ~CItemArray();
+    void AddItemL(CEikMenuPaneItem* aItem) { AppendL(aItem); }
+  };
+
+  explicit CEikMenuPane(MEikMenuObserver* aMenuObserver);
+  ~CEikMenuPane();
+  // aOwner is the pane that opened this one as its cascade, null for a
+  // pane of its own; the edit-menu observer is not used.
+  void ConstructL(CEikMenuPane* aOwner, MEikMenuObserver* aEditMenuObserver = nullptr);
+
+  // Takes the array and deletes the one it had.
+  void SetItemArray(CItemArray* aItemArray);
+  TInt NumberOfItemsInPane() const;
+  // Panics (E32USER-CBase 21) for an index without an item.
+  CEikMenuPaneItem::SData& ItemDataByIndexL(TInt aIndex);
+  // Takes the item of the command out of the array and deletes it;
+  // nothing when none has the command.
+  void DeleteMenuItem(TInt aCommandId);
+
+  // Shows the pane with its top-left at aTargetPos (moved to stay on the
+  // screen); the title and type are not used. The table is borrowed.
+  void StartDisplayingMenuPane(const CEikHotKeyTable* aHotKeyTable, const TPoint& aTargetPos,
+                               const CEikMenuPaneTitle* aMenuPaneTitle, TInt aMinWidth,
+                               TPopupTargetPosType aTargetType = EPopupTargetTopLeft);
+  // Hides the pane and deletes its cascade pane.
+  void Close();
+  // Pointer capture of every window group while the pane captures.
+  void SetGloballyCapturing(TBool aGlobal) { iGloballyCapturing = aGlobal; }
+  void SetPointerCapture(TBool aCapture);
+
+  TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
+  void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+
+  static constexpr TInt KItemHeight = 20;
+  static constexpr TInt KWidth = 120;
+
+protected:
+  void Draw(const TRect& aRect) const override;
+
+private:
+  friend class TEikMenuPaneTestHook;
+  // A tap at a point of the screen on this pane or its cascades; answers
+  // whether a pane took it.
+  TBool TapL(const TPoint& aScreen);
+  void ChooseL(TInt aIndex);
+  void Report(TInt aCommandId);
+  void OpenCascadeL(TInt aIndex);
+  TRect ScreenRect() const { return TRect(PositionRelativeToScreen(), Size()); }
+
+  MEikMenuObserver* iMenuObserver;
+  CEikMenuPane* iOwner;
+  CItemArray* iItemArray;
+  const CEikHotKeyTable* iHotKeyTable;
+  CEikMenuPane* iCascadeMenuPane;  // owned
+  TBool iGloballyCapturing;
+  TBool iShown;
+};
+
+// Test support: the panes on screen, root first, and where an item lies.
+class TEikMenuPaneTestHook {
+public:
+  static const RPointerArray<CEikMenuPane>& Shown();
+  // The item's rectangle on the screen.
+  static TRect ItemRect(const CEikMenuPane& aPane, TInt aIndex);
+  static const CEikHotKeyTable* HotKeys(const CEikMenuPane& aPane) { return aPane.iHotKeyTable; }
+  static CEikMenuPane* Cascade(const CEikMenuPane& aPane) { return aPane.iCascadeMenuPane; }
 };
 
 #endif

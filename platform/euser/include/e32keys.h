@@ -4,6 +4,7 @@
 
 enum TKeyCode {
   EKeyEnter = 0x0D,
+  EKeyEscape = 0x1B,
   EKeyHome = 0xF802,
   EKeyEnd = 0xF803,
   EKeyPageUp = 0xF804,

@@ -66,6 +66,10 @@ public:
   static const RPointerArray<CQikCommand>* Commands(const CCoeControl& aClient);
   // The owner of the control's command model; null when it has none.
   static const CCoeControl* ModelOwner(const CCoeControl& aClient);
+  // The user picks the first listed command with the id: its handler runs
+  // it, and a leave comes out. KErrNotFound when the list has none (or it
+  // has no handler).
+  static TInt Choose(const CCoeControl& aClient, TInt aCommandId);
 };
 
 #endif

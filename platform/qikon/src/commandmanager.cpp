@@ -112,3 +112,10 @@ const CCoeControl* TQikCommandTestHook::ModelOwner(const CCoeControl& aClient) {
   }
   return nullptr;
 }
+
+TInt TQikCommandTestHook::Choose(const CCoeControl& aClient, TInt aCommandId) {
+  CQikCommand* command = CQikCommandManager::Static().FindCommand(aClient, aCommandId);
+  if (!command || !command->Handler()) return KErrNotFound;
+  TRAPD(error, command->Handler()->HandleCommandL(*command));
+  return error;
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,53 @@ TEST_F(CommandManagerTest, ChangesTheFirstListedCommandWithTheId) {
   EXPECT_TRUE(commands[0]->IsChecked());
   EXPECT_EQ(commands[1]->Text().Length(), 0);
   EXPECT_FALSE(commands[1]->IsDimmed());
+}
+
+// Changes of an id that the list does not hold, or of a control without a
+// list, touch nothing and do not leave.
+TEST_F(CommandManagerTest, ChangesOfAnUnlistedIdDoNothing) {
+  ASSERT_EQ(Insert(3), KErrNone);
+  CCoeControl other;
+  _LIT(KText, "Open");
+  for (const CCoeControl* client :
+       {static_cast<const CCoeControl*>(&iClient), static_cast<const CCoeControl*>(&other)}) {
+    TRAPD(error, Manager().SetTextL(*client, 4, KText, 0xFFFF));
+    EXPECT_EQ(error, KErrNone);
+    Manager().SetDimmed(*client, 4, ETrue, 0xFFFF);
+    Manager().SetChecked(*client, 4, ETrue, 0xFFFF);
+  }
+  const CQikCommand& command = *(*TQikCommandTestHook::Commands(iClient))[0];
+  EXPECT_EQ(command.Text().Length(), 0);
+  EXPECT_FALSE(command.IsDimmed() || command.IsChecked());
+}
+
+class TRecordingHandler : public MQikCommandHandler {
+public:
+  void HandleCommandL(CQikCommand& aCommand) override {
+    iIds.push_back(aCommand.Id());
+    User::LeaveIfError(iError);
+  }
+  std::vector<TInt> iIds;
+  TInt iError = KErrNone;
+};
+
+// A user's pick runs the command's handler and passes its leave on.
+TEST_F(CommandManagerTest, APickRunsTheHandler) {
+  TRecordingHandler handler;
+  TRAPD(error, {
+    CQikCommand* command = CQikCommand::NewLC(5);
+    command->SetHandler(&handler);
+    Manager().InsertCommandL(iClient, command, 0xFFFF, EQikCommandInsertAfter);
+    CleanupStack::Pop(command);
+  });
+  ASSERT_EQ(error, KErrNone);
+  ASSERT_EQ(Insert(6), KErrNone);  // no handler
+  EXPECT_EQ(TQikCommandTestHook::Choose(iClient, 5), KErrNone);
+  handler.iError = KErrNotFound;
+  EXPECT_EQ(TQikCommandTestHook::Choose(iClient, 5), KErrNotFound);
+  EXPECT_EQ(TQikCommandTestHook::Choose(iClient, 6), KErrNotFound);
+  EXPECT_EQ(TQikCommandTestHook::Choose(iClient, 7), KErrNotFound);
+  EXPECT_EQ(handler.iIds, (std::vector<TInt>{5, 5}));
 }
 
 TEST_F(CommandManagerTest, ANewCommandIsAPlainScreenCommand) {

@@ -36,7 +36,7 @@ void TTestFrame::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles) {
 }
 
 void TTestObserver::FrameActivated(CFramePeer* aFrame) {
-  const TTestFrame* frame = dynamic_cast<TTestFrame*>(aFrame);
+  const TTestFrame* frame = dynamic_cast<const TTestFrame*>(aFrame);
   iLog.push_back("activated(" + (frame ? frame->iName : std::string("frame")) + ")");
 }
 
@@ -138,6 +138,8 @@ std::string DisplayTest::Commands(const CCoeControl& aClient) {
     for (TInt k = 0; k < command.Text().Length(); ++k) text += char(command.Text()[k]);
     out << (i ? " | " : "") << Name(command.Id()) << ":" << command.Type() << ":" << text;
     if (command.IsDimmed()) out << ",dimmed";
+    if (command.GroupId()) out << ",group=" << Name(command.GroupId());
+    if (command.IsCheckBox()) out << (command.IsChecked() ? ",checked" : ",checkbox");
     if (command.NamedGroupId()) out << ",named=" << Name(command.NamedGroupId());
     if (command.NamedGroupLinkId()) out << ",link=" << Name(command.NamedGroupLinkId());
     if (command.StateFlags()) out << ",flags=0x" << std::hex << command.StateFlags() << std::dec;

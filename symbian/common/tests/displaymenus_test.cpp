@@ -98,15 +98,15 @@ TEST_F(DisplayMenusTest, NoVisibleFrameDimsTheWindowList) {
 // lets the frame register its menu's commands.
 TEST_F(DisplayMenusTest, EachMenuBarTitleBecomesACommand) {
   TTestFrame* a = Frame("A", 0, EFalse);
-  CMenuItemPeer file, edit, help;
-  CAbstractMenuPeer fileMenu, emptyMenu;
-  CMenuItemPeer open;
+  CMenuItemPeer file(nullptr, 0, -1), edit(nullptr, 0, -1), help(nullptr, 0, -1);
+  CMenuPeer fileMenu(nullptr), emptyMenu(nullptr);
+  CMenuItemPeer open(&fileMenu, 0, -1);
   for (CMenuItemPeer* item : {&file, &edit, &help, &open}) item->ConstructL();
-  fileMenu.AppendItemL(&open);
   file.SetMenu(&fileMenu);
   edit.SetMenu(&emptyMenu);
-  file.SetText(KFile);
-  edit.SetText(KEdit);
+  const TPtrC16 fileText(KFile), editText(KEdit);
+  file.SetText(&fileText);
+  edit.SetText(&editText);
   a->iTitles = {&file, &edit, &help};
   iNames[AddressValue(&file)] = "file";
   iNames[AddressValue(&edit)] = "edit";

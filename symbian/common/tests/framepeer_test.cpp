@@ -11,7 +11,7 @@
 
 #include "displayfixture.h"
 #include "framepeer.h"
-#include "menubarpeer.h"
+#include "menupeer.h"
 
 namespace {
 

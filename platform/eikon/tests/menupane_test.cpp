@@ -1,0 +1,195 @@
+// Menu panes: placement on the screen, the observer's calls for taps,
+// cascades, hot keys and cancels, a leaving observer, and the hot-key
+// table.
+#include <active_helpers.h>
+#include <e32keys.h>
+#include <eikappui.h>
+#include <eikenv.h>
+#include <eikhkeyt.h>
+#include <eikmenup.h>
+#include <screen_helpers.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Notes every call; deletes the pane on a command, as the toolkit's
+// observer does, unless it is told to leave.
+class TRecordingObserver : public MEikMenuObserver {
+public:
+  void ProcessCommandL(TInt aCommandId) override {
+    iCalls.push_back("command " + std::to_string(aCommandId));
+    User::LeaveIfError(iError);
+    delete *iPane;
+    *iPane = nullptr;
+  }
+  void SetEmphasis(CCoeControl*, TBool) override {}
+  void HandleAttemptDimmedSelectionL(TInt aCommandId) override {
+    iCalls.push_back("dimmed " + std::to_string(aCommandId));
+  }
+  void RestoreMenuL(CCoeControl* aPane, TInt aResourceId, TMenuType) override {
+    iCalls.push_back("restore " + std::to_string(aResourceId));
+    static_cast<CEikMenuPane*>(aPane)->SetItemArray(Items({{31, 0, 0}}));
+  }
+
+  // A new array of items with (command, cascade, flags).
+  static CEikMenuPane::CItemArray* Items(std::initializer_list<std::vector<TInt>> aItems) {
+    CEikMenuPane::CItemArray* items = new CEikMenuPane::CItemArray;
+    for (const std::vector<TInt>& each : aItems) {
+      CEikMenuPaneItem* item = CEikMenuPaneItem::NewL();
+      item->iData.iCommandId = each[0];
+      item->iData.iCascadeId = each[1];
+      item->iData.iFlags = each[2];
+      items->AddItemL(item);
+    }
+    return items;
+  }
+
+  CEikMenuPane** iPane = nullptr;
+  TInt iError = KErrNone;
+  std::vector<std::string> iCalls;
+};
+
+class MenuPaneTest : public SchedulerTest {
+protected:
+  void SetUp() override {
+    SchedulerTest::SetUp();
+    iEnv = new CEikonEnv;
+    iEnv->ConstructL();
+    iAppUi = new CEikAppUi;
+    iAppUi->ConstructL();
+    iObserver.iPane = &iPane;
+  }
+  void TearDown() override {
+    delete iPane;
+    delete iAppUi;
+    delete iEnv;
+    SchedulerTest::TearDown();
+  }
+  // A pane of the items shown at the point, capturing and on the stack.
+  void Show(CEikMenuPane::CItemArray* aItems, const TPoint& aAt, const CEikHotKeyTable* aHotKeys = nullptr) {
+    iPane = new CEikMenuPane(&iObserver);
+    iPane->ConstructL(nullptr);
+    iPane->SetItemArray(aItems);
+    iPane->StartDisplayingMenuPane(aHotKeys, aAt, nullptr, 0);
+    iPane->SetGloballyCapturing(ETrue);
+    iPane->SetPointerCapture(ETrue);
+    iAppUi->AddToStackL(iPane, 10, 0);
+  }
+  void Tap(const TPoint& aAt) {
+    SimulatePen(iEnv->WsSession(), TRawEvent::EButton1Down, aAt.iX, aAt.iY);
+    RunReady();
+    SimulatePen(iEnv->WsSession(), TRawEvent::EButton1Up, aAt.iX, aAt.iY);
+    RunReady();
+  }
+  void TapItem(const CEikMenuPane& aPane, TInt aIndex) {
+    const TRect item = TEikMenuPaneTestHook::ItemRect(aPane, aIndex);
+    Tap(TPoint(item.iTl.iX + 5, item.iTl.iY + 5));
+  }
+  void Key(TUint aCode, TUint aModifiers = 0) {
+    const TKeyEvent key = {aCode, 0, aModifiers, 0};
+    iEnv->WsSession().SimulateKeyEvent(key);
+    RunReady();
+  }
+
+  CEikonEnv* iEnv = nullptr;
+  CEikAppUi* iAppUi = nullptr;
+  CEikMenuPane* iPane = nullptr;
+  TRecordingObserver iObserver;
+};
+
+struct TPlaceCase {
+  TPoint iAt;
+  TInt iItems;
+  TPoint iShownAt;
+};
+
+class PlaceTest : public MenuPaneTest, public ::testing::WithParamInterface<TPlaceCase> {};
+
+// The pane keeps its top-left where it can and stays on the screen.
+TEST_P(PlaceTest, StaysOnTheScreen) {
+  CEikMenuPane::CItemArray* items = new CEikMenuPane::CItemArray;
+  for (TInt i = 0; i < GetParam().iItems; ++i) items->AddItemL(CEikMenuPaneItem::NewL());
+  Show(items, GetParam().iAt);
+  EXPECT_EQ(iPane->PositionRelativeToScreen(), GetParam().iShownAt);
+  ASSERT_EQ(TEikMenuPaneTestHook::Shown().Count(), 1);
+  EXPECT_EQ(TEikMenuPaneTestHook::Shown()[0], iPane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PlaceTest,
+                         ::testing::Values(TPlaceCase{TPoint(10, 20), 2, TPoint(10, 20)},
+                                           TPlaceCase{TPoint(200, 310), 2, TPoint(120, 280)},
+                                           TPlaceCase{TPoint(-50, -50), 1, TPoint(0, 0)},
+                                           TPlaceCase{TPoint(0, 0), 20, TPoint(0, 0)},
+                                           TPlaceCase{TPoint(KMaxTInt, KMinTInt), 0, TPoint(120, 0)}));
+
+TEST_F(MenuPaneTest, ATapChoosesDimmedCascadeOrCommand) {
+  Show(TRecordingObserver::Items({{11, 0, CEikMenuPaneItem::EDimmed}, {12, 30, 0}, {13, 0, 0}}), TPoint(0, 0));
+  TapItem(*iPane, 0);
+  TapItem(*iPane, 1);
+  CEikMenuPane* cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  ASSERT_NE(cascade, nullptr);
+  EXPECT_EQ(cascade->PositionRelativeToScreen(), TPoint(CEikMenuPane::KWidth, CEikMenuPane::KItemHeight));
+  EXPECT_EQ(TEikMenuPaneTestHook::Shown().Count(), 2);
+  TapItem(*cascade, 0);
+  EXPECT_EQ(iPane, nullptr);
+  EXPECT_EQ(TEikMenuPaneTestHook::Shown().Count(), 0);
+  EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"dimmed 11", "restore 30", "command 31"}));
+}
+
+// A tap outside cancels (command 0); a leave out of the observer keeps
+// the pane; Escape cancels; a hot key reports its command.
+TEST_F(MenuPaneTest, CancelLeaveAndHotKeys) {
+  CEikHotKeyTable* keys = new CEikHotKeyTable;
+  keys->AddItemL(13, 'a', EModifierCtrl);
+  Show(TRecordingObserver::Items({{13, 0, 0}}), TPoint(0, 0), keys);
+  iObserver.iError = KErrGeneral;
+  Tap(TPoint(200, 300));
+  TapItem(*iPane, 0);
+  Key('b', EModifierCtrl);  // no such key
+  Key(0x01, EModifierCtrl);
+  ASSERT_NE(iPane, nullptr);
+  iObserver.iError = KErrNone;
+  Key(EKeyEscape);
+  EXPECT_EQ(iPane, nullptr);
+  EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"command 0", "command 13", "command 13", "command 0"}));
+  delete keys;
+}
+
+TEST_F(MenuPaneTest, ItemsCanGoWhileShown) {
+  Show(TRecordingObserver::Items({{11, 0, 0}, {12, 0, 0}}), TPoint(0, 0));
+  iPane->DeleteMenuItem(11);
+  iPane->DeleteMenuItem(99);
+  ASSERT_EQ(iPane->NumberOfItemsInPane(), 1);
+  EXPECT_EQ(iPane->ItemDataByIndexL(0).iCommandId, 12);
+  iPane->SetItemArray(nullptr);  // a pane without items shows empty
+  EXPECT_EQ(iPane->NumberOfItemsInPane(), 0);
+  TapItem(*iPane, 0);
+  EXPECT_EQ(iObserver.iCalls, std::vector<std::string>{});
+}
+
+// The table keeps duplicates; a letter matches in either case and as
+// the control character that Ctrl with it makes.
+TEST(HotKeyTableTest, KeysOfCommands) {
+  CEikHotKeyTable table;
+  table.AddItemL(1, 'a', EModifierCtrl);
+  table.AddItemL(2, 'a', EModifierCtrl);
+  table.AddItemL(1, '1', EModifierShift | 0x1);
+  EXPECT_EQ(table.CommandIdFromHotKey('A', EModifierCtrl), 1);
+  EXPECT_EQ(table.CommandIdFromHotKey(0x01, EModifierCtrl), 1);
+  EXPECT_EQ(table.CommandIdFromHotKey('a', 0), 0);
+  EXPECT_EQ(table.CommandIdFromHotKey('1', EModifierShift), 1);
+  table.RemoveItem(1);
+  EXPECT_EQ(table.CommandIdFromHotKey('a', EModifierCtrl), 2);
+  TInt keycode = 0;
+  TInt modifiers = 0;
+  EXPECT_TRUE(table.HotKeyFromCommandId(2, keycode, modifiers));
+  EXPECT_EQ(keycode, 'a');
+  EXPECT_FALSE(table.HotKeyFromCommandId(1, keycode, modifiers));
+  EXPECT_EQ(table.Count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The file dialogs: models that take their user's answers from a script.
+#include <coemain.h>
+#include <f32file.h>
+#include <qikfiledialogscript.h>
+#include <qiksavefiledlg.h>
+#include <qikselectfiledlg.h>
+
+#include <deque>
+
+namespace {
+
+std::deque<qikfiledialog::TStep>& Steps() {
+  static std::deque<qikfiledialog::TStep> steps;
+  return steps;
+}
+
+std::vector<qikfiledialog::TRun>& Records() {
+  static std::vector<qikfiledialog::TRun> runs;
+  return runs;
+}
+
+std::string Narrow(const TDesC16& aText) {
+  std::string text;
+  for (TInt i = 0; i < aText.Length(); ++i) text += aText[i] < 0x80 ? char(aText[i]) : '?';
+  return text;
+}
+
+std::string Narrow(const TDesC16* aText) { return aText ? Narrow(*aText) : std::string(); }
+
+// The user's answer to the open dialog: inspections run, then the first
+// other step is the answer; none left is a cancel.
+qikfiledialog::TStep Answer(const qikfiledialog::TRun& aRun) {
+  std::deque<qikfiledialog::TStep>& steps = Steps();
+  while (!steps.empty()) {
+    qikfiledialog::TStep step = steps.front();
+    steps.pop_front();
+    if (step.iType != qikfiledialog::TStep::EInspect) return step;
+    if (step.iInspect) step.iInspect(aRun);
+  }
+  return qikfiledialog::Cancel();
+}
+
+// A name of the script as a platform text; EFalse when it does not fit.
+TBool Widen(const std::string& aName, TDes16& aText) {
+  if (TInt(aName.size()) > aText.MaxLength()) return EFalse;
+  aText.Zero();
+  for (char c : aName) aText.Append(TChar(TUint8(c)));
+  return ETrue;
+}
+
+}  // namespace
+
+TBool CQikSelectFileDlg::RunDlgLD(const MDesCArray& aMimeTypes, CDesCArray& aFileNames, const TDesC* aTitle,
+                                  const TDesC* aInitialPath, TInt aFlags) {
+  qikfiledialog::TRun run = {
+      qikfiledialog::EOpen, {}, Narrow(aTitle), Narrow(aInitialPath), "", "", aFlags, EFalse, ""};
+  for (TInt i = 0; i < aMimeTypes.MdcaCount(); ++i) run.iMimeTypes.push_back(Narrow(aMimeTypes.MdcaPoint(i)));
+  const qikfiledialog::TStep answer = Answer(run);
+  if (answer.iType == qikfiledialog::TStep::ELeave) User::Leave(answer.iError);
+  if (answer.iType == qikfiledialog::TStep::EFiles || answer.iType == qikfiledialog::TStep::EName) {
+    run.iConfirmed = ETrue;
+    for (const std::string& file : answer.iFiles) {
+      TFileName name;
+      if (!Widen(file, name)) continue;
+      aFileNames.AppendL(name);
+    }
+    if (!answer.iFiles.empty()) run.iChosen = answer.iFiles[0];
+  }
+  Records().push_back(run);
+  return run.iConfirmed;
+}
+
+TBool CQikSaveFileDlg::RunDlgLD(const TDesC& aTempFileName, TDes& aFileName, const TDesC* aText, TInt aFlags) {
+  qikfiledialog::TRun run = {
+      qikfiledialog::ESave, {}, "", Narrow(aFileName), Narrow(aTempFileName), Narrow(aText), aFlags, EFalse, ""};
+  const qikfiledialog::TStep answer = Answer(run);
+  if (answer.iType == qikfiledialog::TStep::ELeave) User::Leave(answer.iError);
+  TFileName chosen;
+  if ((answer.iType == qikfiledialog::TStep::EFiles || answer.iType == qikfiledialog::TStep::EName) &&
+      !answer.iFiles.empty() && TInt(answer.iFiles[0].size()) <= aFileName.MaxLength() &&
+      Widen(answer.iFiles[0], chosen)) {
+    // The new file takes the chosen name: made there, the temporary one
+    // deleted.
+    RFs& fs = CCoeEnv::Static()->FsSession();
+    RFile file;
+    if (file.Replace(fs, chosen, EFileWrite | EFileShareAny) == KErrNone) {
+      file.Close();
+      fs.Delete(aTempFileName);
+    }
+    aFileName.Copy(chosen);
+    run.iConfirmed = ETrue;
+    run.iChosen = answer.iFiles[0];
+  }
+  Records().push_back(run);
+  return run.iConfirmed;
+}
+
+namespace qikfiledialog {
+
+TStep Files(std::vector<std::string> aFiles) { return TStep{TStep::EFiles, std::move(aFiles), KErrNone, {}}; }
+
+TStep Name(const std::string& aName) { return TStep{TStep::EName, {aName}, KErrNone, {}}; }
+
+TStep Cancel() { return TStep{TStep::ECancel, {}, KErrNone, {}}; }
+
+TStep Leave(TInt aError) { return TStep{TStep::ELeave, {}, aError, {}}; }
+
+TStep Inspect(std::function<void(const TRun&)> aCheck) {
+  return TStep{TStep::EInspect, {}, KErrNone, std::move(aCheck)};
+}
+
+void Script(std::initializer_list<TStep> aSteps) { Steps().insert(Steps().end(), aSteps); }
+
+const std::vector<TRun>& Runs() { return Records(); }
+
+void Reset() {
+  Steps().clear();
+  Records().clear();
+}
+
+}  // namespace qikfiledialog

@@ -1,0 +1,103 @@
+// The file dialogs' scripted model: answers taken in order, cancel when
+// none is left, inspections while open, the record of runs, and a
+// confirmed save that moves the temporary file to the chosen name.
+#include <active_helpers.h>
+#include <eikenv.h>
+#include <emulatorroot.h>
+#include <qikfiledialogscript.h>
+#include <qiksavefiledlg.h>
+#include <qikselectfiledlg.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FileDialogsTest : public SchedulerTest {
+protected:
+  void SetUp() override {
+    SchedulerTest::SetUp();
+    iEnv = new CEikonEnv;
+    iEnv->ConstructL();
+    qikfiledialog::Reset();
+  }
+  void TearDown() override {
+    qikfiledialog::Reset();
+    delete iEnv;
+    SchedulerTest::TearDown();
+  }
+  TBool Open(CDesCArray& aFiles, TInt& aError) {
+    CDesCArrayFlat* types = new CDesCArrayFlat(1);
+    _LIT(KText, "text/*");
+    _LIT(KTitle, "Pick");
+    _LIT(KInitial, "C:\\a.txt");
+    TBool confirmed = EFalse;
+    TRAP(aError, {
+      types->AppendL(KText);
+      confirmed = CQikSelectFileDlg::RunDlgLD(*types, aFiles, &KTitle(), &KInitial(), 0);
+    });
+    delete types;
+    return confirmed;
+  }
+
+  TEmulatorRoot iRoot{false};
+  CEikonEnv* iEnv = nullptr;
+};
+
+TEST_F(FileDialogsTest, OpenDialogsAnswerInOrder) {
+  int inspected = 0;
+  qikfiledialog::Script({qikfiledialog::Inspect([&inspected](const qikfiledialog::TRun& aRun) {
+                           EXPECT_EQ(aRun.iTitle, "Pick");
+                           EXPECT_EQ(aRun.iInitialPath, "C:\\a.txt");
+                           ++inspected;
+                         }),
+                         qikfiledialog::Files({"C:\\b.txt", "C:\\c.txt"}), qikfiledialog::Cancel(),
+                         qikfiledialog::Leave(KErrNoMemory)});
+  CDesCArrayFlat* files = new CDesCArrayFlat(2);
+  TInt error = KErrNone;
+  EXPECT_TRUE(Open(*files, error));
+  EXPECT_EQ(files->Count(), 2);
+  EXPECT_FALSE(Open(*files, error));
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_FALSE(Open(*files, error));
+  EXPECT_EQ(error, KErrNoMemory);
+  EXPECT_FALSE(Open(*files, error));  // nothing left: cancelled
+  EXPECT_EQ(error, KErrNone);
+  delete files;
+  EXPECT_EQ(inspected, 1);
+  const std::vector<qikfiledialog::TRun>& runs = qikfiledialog::Runs();
+  ASSERT_EQ(runs.size(), 3u);  // the one that left was never shown
+  EXPECT_EQ(runs[0].iChosen, "C:\\b.txt");
+  EXPECT_EQ(runs[0].iMimeTypes, std::vector<std::string>{"text/*"});
+  EXPECT_FALSE(runs[1].iConfirmed || runs[2].iConfirmed);
+}
+
+// A confirmed save leaves the new file under the chosen name and the
+// temporary one gone; a cancelled one leaves the temporary file alone.
+TEST_F(FileDialogsTest, AConfirmedSaveMovesTheFile) {
+  iRoot.Put("c/x/t.$$$", "");
+  _LIT(KTemp, "C:\\x\\t.$$$");
+  _LIT(KText, "C:\\x");
+  _LIT(KInitial, "a.txt");
+  _LIT(KChosen, "C:\\x\\b.txt");
+  TFileName name(KInitial);
+  qikfiledialog::Script({qikfiledialog::Cancel(), qikfiledialog::Name("C:\\x\\b.txt")});
+  TBool confirmed = ETrue;
+  TRAPD(error, confirmed = CQikSaveFileDlg::RunDlgLD(KTemp, name, &KText(), 0));
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_FALSE(confirmed);
+  EXPECT_TRUE(name == KInitial);
+  EXPECT_TRUE(iRoot.Exists("c/x/t.$$$"));
+  TRAP(error, confirmed = CQikSaveFileDlg::RunDlgLD(KTemp, name, &KText(), 0));
+  EXPECT_TRUE(confirmed);
+  EXPECT_TRUE(name == KChosen);
+  EXPECT_TRUE(iRoot.Exists("c/x/b.txt"));
+  EXPECT_FALSE(iRoot.Exists("c/x/t.$$$"));
+  ASSERT_EQ(qikfiledialog::Runs().size(), 2u);
+  EXPECT_EQ(qikfiledialog::Runs()[1].iInitialPath, "a.txt");
+  EXPECT_EQ(qikfiledialog::Runs()[1].iTempFileName, "C:\\x\\t.$$$");
+  EXPECT_EQ(qikfiledialog::Runs()[1].iText, "C:\\x");
+}
+
+}  // namespace
