@@ -35,9 +35,7 @@ void* __libc_realloc(void* aCell, std::size_t aSize);
 void __libc_free(void* aCell);
 
 void* malloc(std::size_t aSize) { return heapcells::Counted(__libc_malloc(aSize), true); }
-void* calloc(std::size_t aCount, std::size_t aSize) {
-  return heapcells::Counted(__libc_calloc(aCount, aSize), true);
-}
+void* calloc(std::size_t aCount, std::size_t aSize) { return heapcells::Counted(__libc_calloc(aCount, aSize), true); }
 // A cell that moves stays one cell; realloc to 0 frees it.
 void* realloc(void* aCell, std::size_t aSize) {
   void* cell = __libc_realloc(aCell, aSize);

@@ -45,7 +45,8 @@ TRun& Run() {
 }
 
 void ReportAllocations(benchmark::State& aState, long aBefore) {
-  aState.counters["allocs/iter"] = benchmark::Counter(double(HeapAllocations() - aBefore) / double(aState.iterations()));
+  aState.counters["allocs/iter"] =
+      benchmark::Counter(double(HeapAllocations() - aBefore) / double(aState.iterations()));
 }
 
 void BM_BareRequest(benchmark::State& aState) {
