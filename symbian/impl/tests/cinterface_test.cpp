@@ -891,21 +891,16 @@ std::string StringResult(TDesC16* aText, int aFlag) {
   return result;
 }
 
-std::string TextOf(KIV_ErrorStruct* aError) {
+// A string read of the object 7 as text.
+template <TDesC16* (*KRead)(int, int*, KIV_ErrorStruct*)> std::string StringOf(KIV_ErrorStruct* aError) {
   int flag = -1;
-  TDesC16* text = AbstractTextComponent_GetText(7, &flag, aError);
+  TDesC16* text = KRead(7, &flag, aError);
   return StringResult(text, flag);
 }
-std::string SelectionTextOf(KIV_ErrorStruct* aError) {
-  int flag = -1;
-  TDesC16* text = AbstractTextComponent_GetSelectionText(7, &flag, aError);
-  return StringResult(text, flag);
-}
-std::string ComboTextOf(KIV_ErrorStruct* aError) {
-  int flag = -1;
-  TDesC16* text = Combo_GetText(7, &flag, aError);
-  return StringResult(text, flag);
-}
+const auto TextOf = StringOf<AbstractTextComponent_GetText>;
+const auto SelectionTextOf = StringOf<AbstractTextComponent_GetSelectionText>;
+const auto ComboTextOf = StringOf<Combo_GetText>;
+
 // The length, the flag and the indices written.
 std::string SelectionOf(KIV_ErrorStruct* aError) {
   int length = -1;
@@ -1077,12 +1072,7 @@ TEST_P(FileDialogTest, SplitsTheChosenPathAtItsLastBackslash) {
             }),
             c.names);
   EXPECT_EQ(iServer->Log(), "210008 7" + std::string(c.freed));
-  EXPECT_EQ(Run([](KIV_ErrorStruct* aError) {
-              int flag = -1;
-              TDesC16* text = FileDialog_GetFilterPath(7, &flag, aError);
-              return StringResult(text, flag);
-            }),
-            c.folder);
+  EXPECT_EQ(Run(StringOf<FileDialog_GetFilterPath>), c.folder);
   EXPECT_EQ(iServer->Log(), "210008 7");
 }
 
@@ -1118,15 +1108,7 @@ const TAllocationCase KAllocationCases[] = {
      },
      "null 0",
      "-"},
-    {"Font_GetName",
-     {},
-     [](KIV_ErrorStruct* aError) {
-       int flag = -1;
-       TDesC16* text = Font_GetName(7, &flag, aError);
-       return StringResult(text, flag);
-     },
-     "null 0",
-     "8000b"},
+    {"Font_GetName", {}, StringOf<Font_GetName>, "null 0", "8000b"},
     {"FileDialog_GetFileNames",
      {{0x210008, AddressValue(&KChosen)}},
      [](KIV_ErrorStruct* aError) {
@@ -1139,11 +1121,7 @@ const TAllocationCase KAllocationCases[] = {
      "60008"},
     {"FileDialog_GetFilterPath",
      {{0x210008, AddressValue(&KChosen)}},
-     [](KIV_ErrorStruct* aError) {
-       int flag = -1;
-       TDesC16* text = FileDialog_GetFilterPath(7, &flag, aError);
-       return StringResult(text, flag);
-     },
+     StringOf<FileDialog_GetFilterPath>,
      "null 0",
      "-"},
     {"Graphics_FillPolygon",
