@@ -39,15 +39,6 @@
 
 #include "jnihelpers.h"
 
-// The image functions the pixel template sizes its array with and fills it
-// through.
-extern "C" {
-void Image_GetBounds(int aImageHandle, int* aX, int* aY, int* aWidth, int* aHeight, KIV_ErrorStruct* aError);
-int Image_GetSize(int aImageHandle, KIV_ErrorStruct* aError);
-void Image_GetPixelsHighColor(int aImageHandle, int* aPixels, int aLength, KIV_ErrorStruct* aError);
-void Image_GetPixelsLowColor(int aImageHandle, TUint8* aPixels, int aLength, KIV_ErrorStruct* aError);
-}
-
 namespace kivnative {
 
 // One Java argument in its C form: Pin converts it (false: a pending

@@ -8,6 +8,7 @@
 #include <e32base.h>
 #include <fbs.h>
 #include <kiverror.h>
+#include <requestrecords.h>
 
 #include "graphicspeer.h"
 
@@ -17,24 +18,6 @@ class RFileLogger;
 class TBitmapUtil;
 class TMessagePipe;
 class TSignal;
-
-// The colour table of indexed pixels: entry i is (red[i], green[i],
-// blue[i]).
-struct IndexedPalette {
-  int size;
-  unsigned char* red;
-  unsigned char* green;
-  unsigned char* blue;
-};
-
-// How raw pixel data is to be read.
-struct PaletteData {
-  int depth;                 // 1, 2, 4, 8 for packed bytes; 16, 24, 32 for ints
-  IndexedPalette* palette;   // null for direct colours
-  int transparentPixel;      // -1: none
-  int globalAlpha;           // -1: none
-  unsigned char* alphaData;  // one byte per pixel, row after row; null: none
-};
 
 class CImagePeer : public CBase, public CGraphicsContextManager {
 public:

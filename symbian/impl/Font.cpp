@@ -12,13 +12,8 @@ const TInt KMaxFontName = 24;
 }  // namespace
 
 extern "C" TDesC16* Font_GetName(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct*) {
-  *aShouldFreeResult = 0;
-  HBufC16* name = aHandle ? HBufC16::New(KMaxFontName) : nullptr;
-  if (!name) {
+  if (!CanSend(aHandle)) {
     return nullptr;
   }
-  TPtr16 view = name->Des();
-  KivRequest(KFontGetName, aHandle, AddressValue(&view));
-  *aShouldFreeResult = 1;
-  return name;
+  return FilledString(KMaxFontName, aShouldFreeResult, [&](TInt aView) { KivRequest(KFontGetName, aHandle, aView); });
 }

@@ -6,6 +6,7 @@
 
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <requestrecords.h>
 #include <tavoclientsession.h>
 
 #include <e32std.h>
@@ -89,10 +90,37 @@ private:
   int* iBottom;
 };
 
-// (x, y, x + width, y + height), the sums wrapping as the 32-bit values
-// they travel in.
+// (x, y, x + width, y + height). A sum beyond the range of an int is held
+// at its end; a negative width or height gives an inverted rectangle,
+// which draws nothing.
+inline TInt SaturatedSum(TInt aValue, TInt aExtent) {
+  const TInt64 sum = TInt64(aValue) + aExtent;
+  return sum > KMaxTInt ? KMaxTInt : sum < KMinTInt ? KMinTInt : TInt(sum);
+}
 inline TRect RectOf(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
-  return TRect(aX, aY, TInt(TUint(aX) + TUint(aWidth)), TInt(TUint(aY) + TUint(aHeight)));
+  return TRect(aX, aY, SaturatedSum(aX, aWidth), SaturatedSum(aY, aHeight));
+}
+
+// A count from Java: a negative one is none.
+inline TInt Count(TInt aCount) { return aCount < 0 ? 0 : aCount; }
+
+// Whether a request addressed to aHandle can be sent: a handle other than
+// 0 and a session of the calling thread. The functions of several requests
+// ask first, so that without a session they send nothing and leave their
+// out-values and flags as they were.
+inline TBool CanSend(TInt aHandle) { return aHandle && GetClientSession(); }
+
+// A string that the server writes: a new buffer of aCapacity characters
+// (none when negative), whose view's address aFill sends. *aShouldFree is 1
+// with the buffer; 0 when it cannot be allocated, and then nothing is sent.
+template <typename TFill> inline TDesC16* FilledString(TInt aCapacity, int* aShouldFree, TFill aFill) {
+  HBufC16* buffer = HBufC16::New(Count(aCapacity));
+  *aShouldFree = buffer ? 1 : 0;
+  if (buffer) {
+    TPtr16 view = buffer->Des();
+    aFill(AddressValue(&view));
+  }
+  return buffer;
 }
 
 namespace kivrequest {
@@ -100,9 +128,11 @@ namespace kivrequest {
 // One argument slot's 32-bit value.
 inline TInt Slot(TInt aValue) { return aValue; }
 inline TInt Slot(const TAny* aAddress) { return AddressValue(aAddress); }
-inline TInt Slot(const TPoint& aRecord) { return AddressValue(&aRecord); }
-inline TInt Slot(const TSize& aRecord) { return AddressValue(&aRecord); }
-inline TInt Slot(const TRect& aRecord) { return AddressValue(&aRecord); }
+// A record on the caller's stack (TPoint, TSize, TRect, the records of
+// requestrecords.h) as its address.
+template <typename TRecord>
+requires std::is_class_v<TRecord>
+inline TInt Slot(const TRecord& aRecord) { return AddressValue(&aRecord); }
 template <typename TOut>
 requires requires(TOut& aOut) { aOut.CopyOut(); }
 inline TInt Slot(TOut& aOut) { return AddressValue(&aOut.iRecord); }
@@ -115,7 +145,12 @@ inline void CopyOut(const TOut& aOut) { aOut.CopyOut(); }
 template <typename... TArgs> inline TInt SendSlots(TInt aCode, TArgs&... aArgs) {
   static_assert(sizeof...(TArgs) <= 4, "a request has four argument slots");
   TInt slots[4] = {Slot(aArgs)...};
-  const TInt result = KivRequest(aCode, slots[0], slots[1], slots[2], slots[3]);
+  // Without a session nothing is sent and the out-values stay as they were.
+  TavoClientSession* session = GetClientSession();
+  if (!session) {
+    return 0;
+  }
+  const TInt result = session->SendMessageAndWait(aCode, slots[0], slots[1], slots[2], slots[3]);
   (CopyOut(aArgs), ...);
   return result;
 }

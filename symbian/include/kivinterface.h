@@ -67,6 +67,54 @@ void Label_GetMinimumSize(int aHandle, int aWidth, int* aReturnX, int* aReturnY,
 // A buffer of 24 characters with the font's name (*aShouldFreeResult 1).
 TDesC16* Font_GetName(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError);
 
+// The selected indices, a heap array the caller frees with
+// freeNativeIntArray (*aShouldFree 1); *aLength is the number the list
+// wrote. Without memory: null, length 0, flag 0.
+int* List_GetSelectionIndices(int aHandle, int* aLength, int* aShouldFree, KIV_ErrorStruct* aError);
+
+// The texts of a combo and of a text component (in the Java form: line
+// breaks as Java's line separator), buffers the caller frees
+// (*aShouldFreeResult 1); null with the flag 0 without memory.
+TDesC16* Combo_GetText(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError);
+TDesC16* AbstractTextComponent_GetText(int aTextComponentHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError);
+TDesC16* AbstractTextComponent_GetSelectionText(int aTextComponentHandle, int* aShouldFreeResult,
+                                                KIV_ErrorStruct* aError);
+// The platform's line separator U+2028, a buffer the caller frees.
+TDesC16* AbstractTextComponent_GetDelimiter(int* aShouldFreeResult, KIV_ErrorStruct* aError);
+// 32767, without a request.
+int AbstractTextComponent_GetDefaultTextLimit(KIV_ErrorStruct* aError);
+// The width hint is not used: the control's minimum size.
+void AbstractTextComponent_GetMinimumSize(int aHandle, int aWidth, int* aReturnX, int* aReturnY,
+                                          KIV_ErrorStruct* aError);
+
+// A heap array of aLength / 2 points from x, y pairs, freed with User::Free;
+// null without memory, or with aCheckRange when an x is the largest or the
+// smallest int.
+TPoint* convertToPointArray(const int* aPointPairArray, int aLength, int aCheckRange);
+// The polygons are not drawn when a point fails the range check; a
+// polyline takes every point.
+void Graphics_DrawPolyline(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError);
+void Graphics_DrawPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError);
+void Graphics_FillPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError);
+
+// An image from indexed pixel rows (aScanlineLength bytes each) and its
+// palette of aPaletteSize entries; the device's handle is not used.
+int Image_NewFromByteData(int aDeviceHandle, int aWidth, int aHeight, TUint8* aImageData, int aScanlineLength,
+                          int aDepth, TUint8* aIndexedReds, TUint8* aIndexedGreens, TUint8* aIndexedBlues,
+                          int aPaletteSize, int aTransparentPixel, KIV_ErrorStruct* aError);
+// 1 when the image has more than 8 bits per pixel.
+int Image_IsDirect(int aImageHandle, KIV_ErrorStruct* aError);
+
+// The chosen file's name (after the path's last backslash) as a list of
+// one entry, and its folder (before it; empty without one); null with the
+// flag 0 when no file was chosen.
+CDesC16Array* FileDialog_GetFileNames(int aPeerHandle, int* aShouldFree, KIV_ErrorStruct* aError);
+TDesC16* FileDialog_GetFilterPath(int aDialogHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError);
+
+// Plays aLength bytes at aData aRepeatCount times; nothing for a negative
+// length. The sound fills the error record when it cannot copy the data.
+void Sound_Play(int aHandle, TUint8* aData, int aLength, int aRepeatCount, KIV_ErrorStruct* aError);
+
 // The colour's components, read from the colour itself without a request.
 int Color_GetRed(int aHandle, KIV_ErrorStruct* aError);
 int Color_GetGreen(int aHandle, KIV_ErrorStruct* aError);

@@ -45,7 +45,7 @@ public:
   // answers 0, a kind without a handler leaves with KErrNotFound.
   virtual TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   // Image requests, which answer the requesting thread themselves.
-  void ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
+  virtual void ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
 
 protected:
   CSession2* NewSessionL(const TVersion& aVersion, const RMessage2& aMessage) const override;

@@ -8,8 +8,6 @@
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
-#include <tarn.h>
-#include <uithread.h>
 
 #include <benchmark/benchmark.h>
 #include <jni.h>
@@ -19,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "benchmarkvm.h"
 #include "nativetable.h"
 #include "nativetemplates.h"
 
@@ -93,9 +92,6 @@ void BM_WholeStack(benchmark::State& aState) {
 }
 BENCHMARK(BM_WholeStack);
 
-int gArgc;
-char** gArgv;
-
 extern "C" jint Bare(JNIEnv*, jclass, jint aHandle) { return aHandle; }
 
 // The allocations of aCount plain requests and native calls, outside the
@@ -124,11 +120,7 @@ extern "C" void Run(JNIEnv* aEnv, jclass) {
   gEnv = aEnv;
   CountAllocations(1000);
   CountAllocations(10000);
-  benchmark::Initialize(&gArgc, gArgv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  GetClientSession()->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
-  ReleaseClientSession();
+  RunBenchmarks();
 }
 
 #define KIV_LOOKUP_ROW(aClass, aFamily, aOperation, ...)                                       \
@@ -150,17 +142,6 @@ TTarnFunc Lookup(const char* aName) {
 }  // namespace
 
 int main(int aArgc, char** aArgv) {
-  gArgc = aArgc;
-  gArgv = aArgv;
-  TUiThread uiThread(&Handle);
-  if (uiThread.Started() != KErrNone) {
-    return 1;
-  }
-  TTarnConfig config;
-  config.iClassPath = {KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
-  config.iNativeClasses = {"com/vyx/kiv/eswt/OS", "nativetest/BenchMain"};
-  config.iLookup = &Lookup;
-  config.iMissing = [](const std::string&) {};
-  config.iMainClass = "nativetest.BenchMain";
-  return TarnRun(config) == KTarnMainReturned ? 0 : 1;
+  return RunInVm(aArgc, aArgv, &Handle, {KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES},
+                 {"com/vyx/kiv/eswt/OS", "nativetest/BenchMain"}, &Lookup, "nativetest.BenchMain");
 }

@@ -9,12 +9,12 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 #include <registrysupport.h>
-#include <tarn.h>
-#include <uithread.h>
 #include <widgetpeer.h>
 
 #include <benchmark/benchmark.h>
 #include <jni.h>
+
+#include "benchmarkvm.h"
 
 #include <cstring>
 
@@ -112,9 +112,6 @@ void BM_PostedEventUpCall(benchmark::State& aState) {
 }
 BENCHMARK(BM_PostedEventUpCall);
 
-int gArgc;
-char** gArgv;
-
 extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   gEnv = aEnv;
   jmethodID setUp = aEnv->GetStaticMethodID(aMain, "setUp", "(II)V");
@@ -122,11 +119,7 @@ extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   if (aEnv->ExceptionCheck()) {
     return;
   }
-  benchmark::Initialize(&gArgc, gArgv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  GetClientSession()->SendMessageAndWait(TUiThread::KStopRequest, 0, 0, 0, 0);
-  ReleaseClientSession();
+  RunBenchmarks();
 }
 
 TTarnFunc Lookup(const char* aName) {
@@ -136,18 +129,7 @@ TTarnFunc Lookup(const char* aName) {
 }  // namespace
 
 int main(int aArgc, char** aArgv) {
-  gArgc = aArgc;
-  gArgv = aArgv;
-  TUiThread uiThread(&Handle);
-  if (uiThread.Started() != KErrNone) {
-    return 1;
-  }
-  gUiThread = &uiThread;
-  TTarnConfig config;
-  config.iClassPath = {KIV_JAVA_CLASS_DIR, BINDINGTEST_CLASSES};
-  config.iNativeClasses = {"com/vyx/kiv/r7kt/OS", "bindingtest/BenchMain"};
-  config.iLookup = &Lookup;
-  config.iMissing = [](const std::string&) {};
-  config.iMainClass = "bindingtest.BenchMain";
-  return TarnRun(config) == KTarnMainReturned ? 0 : 1;
+  return RunInVm(aArgc, aArgv, &Handle, {KIV_JAVA_CLASS_DIR, BINDINGTEST_CLASSES},
+                 {"com/vyx/kiv/r7kt/OS", "bindingtest/BenchMain"}, &Lookup, "bindingtest.BenchMain",
+                 [](TUiThread& aUiThread) { gUiThread = &aUiThread; });
 }

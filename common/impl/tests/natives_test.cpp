@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,45 +313,44 @@ const TFlaggedCase KFlaggedCases[] = {
     {"UnflaggedIsKeptAfterAnError", 0, -8, false, 0},
 };
 
-class FlaggedTest : public NativeTest, public ::testing::WithParamInterface<TFlaggedCase> {};
+class FlaggedTest : public NativeTest, public ::testing::WithParamInterface<TFlaggedCase> {
+protected:
+  // Runs aNative over aResult, the C function's result with the case's
+  // flag and error: converted (aConverter called) or not, freed as the
+  // flag says; aRelease frees what the native kept.
+  void Check(void* aResult, const char* aConverter, const std::function<bool()>& aNative, void (*aRelease)(void*)) {
+    const TFlaggedCase& c = GetParam();
+    gC.iPointer = aResult;
+    gC.iFlag = c.flag;
+    gC.iErrorCode = c.error;
+    gWatched = aResult;
+    EXPECT_EQ(aNative(), c.converted);
+    EXPECT_EQ(iJni.Called(aConverter), c.converted);
+    if (KIV_FREES_COUNTED) {
+      EXPECT_EQ(gWatchedFrees, c.frees);
+    }
+    gWatched = nullptr;
+    if (KIV_FREES_COUNTED || c.frees == 0) aRelease(aResult);
+  }
+};
 
 TEST_P(FlaggedTest, StringResult) {
-  const TFlaggedCase& c = GetParam();
   int flag = 0;
-  TDesC16* result = convertToNativeString(u"out", 3, &flag);
-  gC.iPointer = result;
-  gC.iFlag = c.flag;
-  gC.iErrorCode = c.error;
-  gWatched = result;
-  jstring string = Java_com_vyx_kiv_test_OS_Test_1StringOut(Env(), nullptr, 4);
-  EXPECT_EQ(string != nullptr, c.converted);
-  EXPECT_EQ(iJni.Called("NewString"), c.converted);
-  if (KIV_FREES_COUNTED) {
-    EXPECT_EQ(gWatchedFrees, c.frees);
-  }
-  gWatched = nullptr;
-  if (KIV_FREES_COUNTED || c.frees == 0) freeNativeString(result);
+  Check(
+      convertToNativeString(u"out", 3, &flag), "NewString",
+      [&] { return Java_com_vyx_kiv_test_OS_Test_1StringOut(Env(), nullptr, 4) != nullptr; },
+      [](void* aString) { freeNativeString(static_cast<TDesC16*>(aString)); });
 }
 
 TEST_P(FlaggedTest, IntListResult) {
-  const TFlaggedCase& c = GetParam();
   int* indices = static_cast<int*>(User::Alloc(3 * sizeof(int)));
   indices[0] = 4;
   indices[1] = 5;
   indices[2] = 6;
-  gC.iPointer = indices;
   gC.iLength = 3;
-  gC.iFlag = c.flag;
-  gC.iErrorCode = c.error;
-  gWatched = indices;
-  jintArray array = Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4);
-  EXPECT_EQ(array != nullptr, c.converted);
-  EXPECT_EQ(iJni.Called("SetIntArrayRegion"), c.converted);
-  if (KIV_FREES_COUNTED) {
-    EXPECT_EQ(gWatchedFrees, c.frees);
-  }
-  gWatched = nullptr;
-  if (KIV_FREES_COUNTED || c.frees == 0) User::Free(indices);
+  Check(
+      indices, "SetIntArrayRegion",
+      [&] { return Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4) != nullptr; }, &User::Free);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FlaggedTest, ::testing::ValuesIn(KFlaggedCases),

@@ -7,9 +7,12 @@
 #include <colorpeer.h>
 #include <display.h>
 #include <eventrunnable.h>
+#include <heapcells.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <requestrecords.h>
 #include <serverfixture.h>
+#include <serversideconnectionprovider.h>
 #include <txtetext.h>
 #include <typeconverter.h>
 
@@ -18,6 +21,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -106,28 +111,21 @@ TEST_F(CInterfaceTest, ASessionThatCannotConnectIsNotKept) {
 }
 
 // The fixture: every request code the functions send, with the kinds of
-// its argument slots: i an int, a an address, t a string, p a point, s a
-// size, r a rectangle, and the records the server fills: P a point (11,
-// 12), S a size (13 x 14), R a rectangle (10, 20)-(40, 60), V a view of a
-// string buffer (filled with "Sans"). Slots beyond the kinds must be 0.
-const std::map<TInt, const char*> KSlotKinds = {
-    {0xB0001, "ia"},   {0xB0002, "i"},   {0xB0003, "i"},    {0x30001, "ips"},  {0x30002, "ii"},   {0x30003, "ii"},
-    {0x30004, "ii"},   {0x30005, "ii"},  {0x30006, "ii"},   {0x30007, "ii"},   {0x30008, "i"},    {0x3000A, "iP"},
-    {0x3000B, "iR"},   {0x3000C, "ii"},  {0x3000D, "i"},    {0x3000E, "i"},    {0x3000F, "iir"},  {0x30011, "i"},
-    {0x30012, "ii"},   {0x30013, "i"},   {0x30015, "i"},    {0x30016, "ips"},  {0x30017, "ii"},   {0x30018, "ii"},
-    {0x30019, "ii"},   {0x3001A, "i"},   {0x3001B, "i"},    {0x20001, "ii"},   {0xA0001, "iR"},   {0xA0003, "i"},
-    {0xA0004, "i"},    {0x40001, "ii"},  {0x40002, "ii"},   {0x40003, "ii"},   {0x40004, "i"},    {0x40005, "ii"},
-    {0x40006, "ii"},   {0x40007, "ii"},  {0x40008, "it"},   {0x4000A, "i"},    {0x10001, "ii"},   {0x10002, "it"},
-    {0x10003, "ii"},   {0x10004, "ii"},  {0x240001, "ii"},  {0x140001, "it"},  {0x140002, "ii"},  {0x140003, "ii"},
-    {0x140006, "ii"},  {0x130001, "ii"}, {0x160001, "ii"},  {0x1C0001, "i"},   {0x1E0001, "i"},   {0x50001, ""},
-    {0x50003, "i"},    {0x50004, "ii"},  {0x50005, "ia"},   {0x5000B, "iii"},  {0x5000C, "i"},    {0x5000D, "t"},
-    {0x5000E, "iiii"}, {0x5000F, "iii"}, {0x50010, "ip"},   {0x60001, "i"},    {0x60002, "i"},    {0x60003, "ii"},
-    {0x60004, "i"},    {0x60005, "i"},   {0x60007, "iti"},  {0x60008, "a"},    {0x60009, "i"},    {0x6000B, "iir"},
-    {0x200001, ""},    {0x200002, "t"},  {0x200003, "a"},   {0x80001, "itii"}, {0x80002, "i"},    {0x80003, "i"},
-    {0x80004, "i"},    {0x80005, "i"},   {0x80006, "i"},    {0x80007, "i"},    {0x80008, "itiS"}, {0x80009, "ii"},
-    {0x8000A, "i"},    {0x8000B, "iV"},  {0x8000C, "iiii"}, {0x8000D, "it"},   {0x70001, "iiii"}, {0x70002, "i"},
-    {0x120001, "i"},   {0x120002, "ii"},
-};
+// its argument slots (requestcodes.csv, which names the kinds). Slots
+// beyond the kinds must be 0.
+std::map<TInt, std::string> ReadSlotKinds() {
+  std::map<TInt, std::string> kinds;
+  std::ifstream file(KIV_REQUEST_CODES);
+  for (std::string line; std::getline(file, line);) {
+    const size_t comma = line.find(',');
+    if (line.empty() || line[0] == '#' || comma == std::string::npos || line.compare(0, comma, "code") == 0) {
+      continue;
+    }
+    kinds[TInt(std::stoul(line.substr(0, comma), nullptr, 16))] = line.substr(comma + 1);
+  }
+  return kinds;
+}
+const std::map<TInt, std::string> KSlotKinds = ReadSlotKinds();
 
 // Objects whose addresses the requests carry and the server answers (only
 // a real address converts to a 32-bit handle and back); the log and the
@@ -137,6 +135,12 @@ const TUint8 answerObject = 0;
 CallbackLookup* const KLookup = reinterpret_cast<CallbackLookup*>(&lookupObject);
 CallbackTarget* const KTarget = reinterpret_cast<CallbackTarget*>(&targetObject);
 CDesC16Array* const KList = reinterpret_cast<CDesC16Array*>(&listObject);
+// Arrays passed through, named by the log.
+int indicesArray[2], pixelsArray[2], rgbsArray[2];
+TUint8 bytesArray[4] = {1, 2, 3, 4}, redArray[2], greenArray[2], blueArray[2], alphaArray[2];
+const std::map<const void*, std::string> KArrayNames = {
+    {indicesArray, "indices"}, {pixelsArray, "pixels"}, {rgbsArray, "rgbs"}, {bytesArray, "bytes"},
+    {redArray, "red"},         {greenArray, "green"},   {blueArray, "blue"}, {alphaArray, "alpha"}};
 
 // The records the display keeps, whose addresses the device requests answer.
 const TPoint KDpi(96, 97);
@@ -156,26 +160,38 @@ std::string Utf8(const TDesC16& aText) {
   return text;
 }
 
+std::string Point(TInt aX, TInt aY) { return "(" + std::to_string(aX) + "," + std::to_string(aY) + ")"; }
+
+std::string Name(const void* aAddress) {
+  const auto named = KArrayNames.find(aAddress);
+  return !aAddress ? "null" : named != KArrayNames.end() ? named->second : Hex(AddressValue(aAddress));
+}
+
 // Writes each request as its code and slots, as the fixture reads them,
-// fills the out-records and answers: the device's records, a depth, a
-// clipboard text, else KAnswer.
+// copying the records while the request lasts; fills the out-records and
+// answers as scripted (iAnswers, iPoints, iTexts, iSelection), else with
+// the device's records, a depth, a clipboard text or KAnswer. Lists the
+// C interface made are deleted when they are handed back.
 class TScriptedServer : public TavoServer {
 public:
   static inline const TInt KAnswer = AddressValue(&answerObject);
-  TScriptedServer() : TavoServer(nullptr, nullptr) {}
+  TScriptedServer() : TavoServer(nullptr, nullptr) { iLog.reserve(1 << 14); }
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
     const TInt slots[4] = {a0, a1, a2, a3};
     std::string entry = Hex(aCode);
     const auto kinds = KSlotKinds.find(aCode);
     const std::string kind = kinds == KSlotKinds.end() ? "????" : kinds->second;
+    std::lock_guard lock(iLock);
     for (size_t i = 0; i < 4; ++i) {
-      entry += " " + Slot(i < kind.size() ? kind[i] : '0', slots[i]);
+      entry += " " + Slot(aCode, i < kind.size() ? kind[i] : '0', slots[i], i < 3 ? slots[i + 1] : 0, i);
     }
     while (entry.size() > 2 && entry.compare(entry.size() - 2, 2, " 0") == 0) {
       entry.resize(entry.size() - 2);
     }
-    std::lock_guard lock(iLock);
     iLog += (iLog.empty() ? "" : "; ") + entry;
+    if (const auto answer = iAnswers.find(aCode); answer != iAnswers.end()) {
+      return answer->second;
+    }
     switch (aCode) {
       case 0x60001:
         return AddressValue(&KDpi);
@@ -197,19 +213,34 @@ public:
     }
     return KAnswer;
   }
+  // Image requests are logged and answered as the others.
+  void ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal) override {
+    fConnectionProvider->Answer(ServiceDispatchL(aCode, a0, a1, a2, a3), aNextSignal);
+  }
   std::string Log() {
     std::lock_guard lock(iLock);
     return iLog;
+  }
+  void ClearLog() {
+    std::lock_guard lock(iLock);
+    iLog.clear();
   }
 
   TInt iDepth = 16;
   const char16_t* iClipboard = u"clip";
   KIV_ErrorStruct* iError = nullptr;
+  std::map<TInt, TInt> iAnswers;
+  std::map<TInt, TPoint> iPoints;
+  std::map<TInt, std::u16string> iTexts;
+  std::vector<int> iSelection = {4, 9};
 
 private:
-  std::string Slot(char aKind, TInt aValue) {
+  std::string Slot(TInt aCode, char aKind, TInt aValue, TInt aNext, size_t aIndex) {
     if (aValue != 0 && iError && aValue == AddressValue(iError)) {
       return "err";
+    }
+    if (aValue == 0 && std::strchr("psrAIDXG8PSRVWLM", aKind)) {
+      return "0";
     }
     switch (aKind) {
       case 'i':
@@ -218,12 +249,14 @@ private:
         return aValue == AddressValue(KTarget)   ? "target"
                : aValue == AddressValue(KLookup) ? "lookup"
                : aValue == AddressValue(KList)   ? "list"
-                                                 : Hex(aValue);
+                                                 : Name(AddressOf<void>(aValue));
       case 't':
         return "'" + Utf8(*AddressOf<TDesC16>(aValue)) + "'";
+      case 'e':
+        return "!err";
       case 'p': {
         const TPoint& point = *AddressOf<TPoint>(aValue);
-        return "(" + std::to_string(point.iX) + "," + std::to_string(point.iY) + ")";
+        return Point(point.iX, point.iY);
       }
       case 's': {
         const TSize& size = *AddressOf<TSize>(aValue);
@@ -234,9 +267,53 @@ private:
         return "{" + std::to_string(rect.iTl.iX) + "," + std::to_string(rect.iTl.iY) + "," +
                std::to_string(rect.iBr.iX) + "," + std::to_string(rect.iBr.iY) + "}";
       }
-      case 'P':
-        *AddressOf<TPoint>(aValue) = TPoint(11, 12);
+      case 'A': {
+        const TPoint* points = AddressOf<TPoint>(aValue);
+        std::string text = "[";
+        for (TInt i = 0; i < aNext; ++i) {
+          text += Point(points[i].iX, points[i].iY);
+        }
+        return text + "]";
+      }
+      case 'I': {
+        const ImageSpec& spec = *AddressOf<ImageSpec>(aValue);
+        return "{" + std::to_string(spec.width) + "," + std::to_string(spec.height) + "," +
+               std::to_string(spec.scanlineLength) + "}";
+      }
+      case 'X':
+        return Palette(AddressOf<IndexedPalette>(aValue));
+      case 'D': {
+        const PaletteData& data = *AddressOf<PaletteData>(aValue);
+        return "{" + std::to_string(data.depth) + "," + Palette(data.palette) + "," +
+               std::to_string(data.transparentPixel) + "," + std::to_string(data.globalAlpha) + "," +
+               Name(data.alphaData) + "}";
+      }
+      case 'G': {
+        const RGBArrayRegion& region = *AddressOf<RGBArrayRegion>(aValue);
+        return "{" + std::to_string(region.offset) + "," + std::to_string(region.scanSize) + "}";
+      }
+      case '8': {
+        const TPtr8& data = *AddressOf<TPtr8>(aValue);
+        return "<" + std::to_string(data.Length()) + "/" + std::to_string(data.MaxLength()) + " " + Name(data.Ptr()) +
+               ">";
+      }
+      case 'F': {
+        if (aValue == AddressValue(KList)) {
+          return "list";
+        }
+        CDesC16Array* list = AddressOf<CDesC16Array>(aValue);
+        std::string text = "[";
+        for (TInt i = 0; i < list->Count(); ++i) {
+          text += (i ? " " : "") + Utf8((*list)[i]);
+        }
+        delete list;
+        return text + "]";
+      }
+      case 'P': {
+        const auto scripted = iPoints.find(aCode);
+        *AddressOf<TPoint>(aValue) = scripted == iPoints.end() ? TPoint(11, 12) : scripted->second;
         return "P";
+      }
       case 'S':
         *AddressOf<TSize>(aValue) = TSize(13, 14);
         return "S";
@@ -245,13 +322,38 @@ private:
         return "R";
       case 'V': {
         TPtr16& view = *AddressOf<TPtr16>(aValue);
-        view.Copy(TPtrC16(u"Sans"));
+        const auto scripted = iTexts.find(aCode);
+        const std::u16string text = scripted == iTexts.end() ? u"Sans" : scripted->second;
+        view.Copy(TPtrC16(text.data(), std::min<TInt>(TInt(text.size()), view.MaxLength())));
         return "V" + std::to_string(view.MaxLength());
+      }
+      case 'W':
+        *AddressOf<int>(aValue) = int(20 + aIndex);
+        return "W";
+      case 'L': {
+        int* indices = AddressOf<int>(aValue);
+        for (TInt i = 0; i < aNext && i < TInt(iSelection.size()); ++i) {
+          indices[i] = iSelection[i];
+        }
+        return "L";
+      }
+      case 'M': {
+        const DirectPaletteMasks& masks = *AddressOf<DirectPaletteMasks>(aValue);
+        *masks.redMask = 0xF800;
+        *masks.greenMask = 0x7E0;
+        *masks.blueMask = 0x1F;
+        *masks.alphaMask = 0;
+        return "M";
       }
       case '0':
         return aValue ? "!" + std::to_string(aValue) : "0";
     }
     return "?";
+  }
+  static std::string Palette(const IndexedPalette* aPalette) {
+    return aPalette ? "{" + std::to_string(aPalette->size) + "," + Name(aPalette->red) + "," + Name(aPalette->green) +
+                          "," + Name(aPalette->blue) + "}"
+                    : "null";
   }
 
   std::mutex iLock;
@@ -264,26 +366,35 @@ protected:
     delete iServer;
     ServerThreadTest::TearDown();
   }
-  // Runs aCall in a client thread against a new scripted server; answers
-  // what it returned.
+  // Runs aCall in a client thread against a new scripted server (the one
+  // before goes); answers what it returned.
   std::string Run(const std::function<std::string(KIV_ErrorStruct*)>& aCall) {
+    delete iServer;
     iServer = new TScriptedServer;
     iServer->iDepth = iDepth;
     iServer->iError = &iError;
+    iServer->iAnswers = iAnswers;
+    iServer->iPoints = iPoints;
+    iServer->iTexts = iTexts;
+    iServer->iSelection = iSelection;
     EXPECT_EQ(StartUnderServerName(*iServer), KErrNone);
     std::string result;
     RunClient([&] {
       result = aCall(&iError);
       ReleaseClientSession();
     });
-    // No function of these families hands its error record on, and the
-    // record stays clear.
+    // The server fills no error record: the record stays clear.
     EXPECT_EQ(iError.error_code, 0);
     return result;
   }
 
   TScriptedServer* iServer = nullptr;
   TInt iDepth = 16;
+  // What the server is to answer and fill (TScriptedServer).
+  std::map<TInt, TInt> iAnswers;
+  std::map<TInt, TPoint> iPoints;
+  std::map<TInt, std::u16string> iTexts;
+  std::vector<int> iSelection = {4, 9};
   KIV_ErrorStruct iError = {0, nullptr, 0};
 };
 
@@ -307,6 +418,8 @@ std::string Ints(std::initializer_list<int> aValues) {
 }
 
 TPtrC16 KText(u"abc");
+TPtrC16 KOther(u"de");
+int KPairs[] = {1, 2, 3, 4, 5, 6, 7};
 
 #define V(aCall) [](int h, KIV_ErrorStruct* e) -> std::string { return (void)h, (void)e, aCall, ""; }
 #define I(aCall) [](int h, KIV_ErrorStruct* e) -> std::string { return (void)h, (void)e, Int(aCall); }
@@ -341,8 +454,8 @@ const TFunctionCase KFunctionCases[] = {
     {"Control_NewGraphics", I(Control_NewGraphics(h, e)), "answer", "3000d 7"},
     {"Control_GetBackgroundRGB", I(Control_GetBackgroundRGB(h, e)), "answer", "3000e 7"},
     {"Control_CopyArea", V(Control_CopyArea(h, 5, 1, 2, 3, 4, e)), "", "3000f 7 5 {1,2,4,6}"},
-    {"Control_CopyAreaWraps", V(Control_CopyArea(h, 5, 0x7FFFFFFF, 2, 1, 4, e)), "",
-     "3000f 7 5 {2147483647,2,-2147483648,6}"},
+    {"Control_CopyAreaSaturates", V(Control_CopyArea(h, 5, 0x7FFFFFFF, 2, 1, 4, e)), "",
+     "3000f 7 5 {2147483647,2,2147483647,6}"},
     {"Control_GetBorderWidth", I(Control_GetBorderWidth(h, e)), "answer", "30011 7"},
     {"Control_SetRedraw", V(Control_SetRedraw(h, 1, e)), "", "30012 7 1"},
     {"Control_GetForegroundRGB", I(Control_GetForegroundRGB(h, e)), "answer", "30013 7"},
@@ -469,7 +582,195 @@ const TFunctionCase KFunctionCases[] = {
        freeNativeString(text);
        return result;
      },
-     "clip 1", "200001; 200003 *", true},
+     "clip 1", "200001; 200003 *", true},    {"List_New", I(List_New(h, 0x800, e)), "answer", "1b0001 7 2048"},
+    {"List_Deselect", V(List_Deselect(h, 3, e)), "", "1b0002 7 3"},
+    {"List_DeselectAll", V(List_DeselectAll(h, e)), "", "1b0003 7"},
+    {"List_GetSelectionCount", I(List_GetSelectionCount(h, e)), "answer", "1b0004 7"},
+    {"List_RemoveAll", V(List_RemoveAll(h, e)), "", "1b0005 7"},
+    {"List_SetItem", V(List_SetItem(h, 3, &KText, e)), "", "1b0006 7 3 'abc'"},
+    {"List_IsSelected", I(List_IsSelected(h, 3, e)), "answer", "1b0008 7 3"},
+    {"List_Select", V(List_Select(h, 3, e)), "", "1b0009 7 3"},
+    {"List_GetSelectionIndex", I(List_GetSelectionIndex(h, e)), "answer", "1b000b 7"},
+    {"List_Add", V(List_Add(h, &KText, 3, e)), "", "1b000c 7 'abc' 3"},
+    {"List_SetMultipleMode", V(List_SetMultipleMode(h, 1, e)), "", "1b000e 7 1"},
+    {"List_SelectIndices", V(List_SelectIndices(h, indicesArray, 2, e)), "", "1b000f 7 indices 2"},
+    {"List_SelectIndicesNegativeCount", V(List_SelectIndices(h, indicesArray, -3, e)), "", "1b000f 7 indices"},
+    {"List_SetTopItemIndex", V(List_SetTopItemIndex(h, 3, e)), "", "1b0010 7 3"},
+    {"List_Remove", V(List_Remove(h, 3, e)), "", "1b0011 7 3"},
+    {"List_GetMinimumSize", OUT2(List_GetMinimumSize(h, 4, &o[0], &o[1], e)), "11 12", "1b0012 7 P 4"},
+    {"List_GetCurrentItemIndex", I(List_GetCurrentItemIndex(h, e)), "answer", "1b0013 7"},
+    {"List_GetItemHeight", I(List_GetItemHeight(h, e)), "answer", "1b0014 7"},
+    {"List_GetTopItemIndex", I(List_GetTopItemIndex(h, e)), "answer", "1b0015 7"},
+    {"List_MakeSelectionVisible", V(List_MakeSelectionVisible(h, e)), "", "1b0016 7"},
+    {"Choice_New", I(Choice_New(h, e)), "answer", "1a0001 7"},
+    {"Choice_GetSelectedItemIndex", I(Choice_GetSelectedItemIndex(h, e)), "answer", "1a0002 7"},
+    {"Choice_AddItem", V(Choice_AddItem(h, &KText, 3, e)), "", "1a0003 7 'abc' 3"},
+    {"Choice_RemoveItem", V(Choice_RemoveItem(h, 3, e)), "", "1a0005 7 3"},
+    {"Choice_SelectItem", V(Choice_SelectItem(h, 3, e)), "", "1a0006 7 3"},
+    {"Choice_RemoveAllItems", V(Choice_RemoveAllItems(h, e)), "", "1a0007 7"},
+    {"Combo_New", I(Combo_New(h, 0x1000000, e)), "answer", "250001 7 16777216"},
+    {"Combo_GetTextSelection", OUT2(Combo_GetTextSelection(h, &o[0], &o[1], e)), "21 22", "250005 7 W W"},
+    {"Combo_GetTextHeight", I(Combo_GetTextHeight(h, e)), "answer", "250008 7"},
+    {"Combo_SetTextSelection", V(Combo_SetTextSelection(h, 1, 2, e)), "", "250009 7 1 2"},
+    {"Combo_SetText", V(Combo_SetText(h, &KText, e)), "", "25000a 7 'abc'"},
+    {"Combo_SetTextLimit", V(Combo_SetTextLimit(h, 30, e)), "", "25000b 7 30"},
+    {"Combo_GetDefaultTextLimit", I(Combo_GetDefaultTextLimit(e)), "answer", "25000c", true},
+    {"Combo_SetOrientation", V(Combo_SetOrientation(h, 2, e)), "", "25000d 7 2"},
+    {"Combo_DeselectItem", V(Combo_DeselectItem(h, 3, e)), "", "25000e 7 3"},
+    {"Combo_DeselectAllItems", V(Combo_DeselectAllItems(h, e)), "", "25000f 7"},
+    {"Combo_GetItemHeight", I(Combo_GetItemHeight(h, e)), "answer", "250010 7"},
+    {"Combo_SetItem", V(Combo_SetItem(h, &KText, 3, e)), "", "250011 7 'abc' 3"},
+    {"Combo_SetVisibleItemCount", V(Combo_SetVisibleItemCount(h, 5, e)), "", "250012 7 5"},
+    {"Combo_GetVisibleItemCount", I(Combo_GetVisibleItemCount(h, e)), "answer", "250013 7"},
+    {"Combo_ReplaceText", V(Combo_ReplaceText(h, &KText, 1, 2, e)), "", "250014 7 'abc' 1 2"},
+    {"Scrollbar_New", I(Scrollbar_New(h, e)), "answer", "150001 7"},
+    {"Scrollbar_SetOrientation", V(Scrollbar_SetOrientation(h, 256, e)), "", "150006 7 256"},
+    {"Adjustable_SetUnitIncrement", V(Adjustable_SetUnitIncrement(h, 2, e)), "", "150002 7 2"},
+    {"Adjustable_SetMaximum", V(Adjustable_SetMaximum(h, 3, e)), "", "150003 7 3"},
+    {"Adjustable_SetMinimum", V(Adjustable_SetMinimum(h, 4, e)), "", "150004 7 4"},
+    {"Adjustable_SetVisibleAmount", V(Adjustable_SetVisibleAmount(h, 5, e)), "", "150005 7 5"},
+    {"Adjustable_GetMaximum", I(Adjustable_GetMaximum(h, e)), "answer", "150007 7"},
+    {"Adjustable_GetMinimum", I(Adjustable_GetMinimum(h, e)), "answer", "150008 7"},
+    {"Adjustable_GetVisibleAmount", I(Adjustable_GetVisibleAmount(h, e)), "answer", "150009 7"},
+    {"Adjustable_GetValue", I(Adjustable_GetValue(h, e)), "answer", "15000a 7"},
+    {"Adjustable_SetValue", V(Adjustable_SetValue(h, 6, e)), "", "15000c 7 6"},
+    {"Adjustable_SetBlockIncrement", V(Adjustable_SetBlockIncrement(h, 8, e)), "", "15000d 7 8"},
+    {"Adjustable_GetUnitIncrement", I(Adjustable_GetUnitIncrement(h, e)), "answer", "15000e 7"},
+    {"Adjustable_GetBlockIncrement", I(Adjustable_GetBlockIncrement(h, e)), "answer", "15000f 7"},
+    {"ProgressBar_New", I(ProgressBar_New(h, 1, e)), "0", "", true},
+    {"ProgressBar_SetMaximum", V(ProgressBar_SetMaximum(h, 1, e)), "", "", true},
+    {"ProgressBar_SetMinimum", V(ProgressBar_SetMinimum(h, 1, e)), "", "", true},
+    {"ProgressBar_SetSelection", V(ProgressBar_SetSelection(h, 1, e)), "", "", true},
+    {"Graphics_Dispose", V(Graphics_Dispose(h, e)), "", "110001 7"},
+    {"Graphics_DrawImage", V(Graphics_DrawImage(h, 5, 1, 2, e)), "", "110002 7 5 (1,2)"},
+    {"Graphics_DrawImageRegion", V(Graphics_DrawImageRegion(h, 5, 1, 2, 3, 4, 5, 6, 7, 8, e)), "",
+     "110003 7 5 {1,2,4,6} {5,6,12,14}"},
+    {"Graphics_DrawLine", V(Graphics_DrawLine(h, 1, 2, 3, 4, e)), "", "110004 7 (1,2) (3,4)"},
+    {"Graphics_DrawRectangle", V(Graphics_DrawRectangle(h, 1, 2, 3, 4, e)), "", "110005 7 {1,2,4,6}"},
+    {"Graphics_DrawRectangleInverted", V(Graphics_DrawRectangle(h, 10, 10, -4, -5, e)), "", "110005 7 {10,10,6,5}"},
+    {"Graphics_DrawFocus", V(Graphics_DrawFocus(h, 1, 2, 3, 4, e)), "", "110005 7 {1,2,4,6}"},
+    {"Graphics_FillBackground", V(Graphics_FillBackground(h, 5, 1, 2, 3, 4, e)), "", "110006 7 5 {1,2,4,6}"},
+    {"Graphics_FillOval", V(Graphics_FillOval(h, 1, 2, 3, 4, e)), "", "110007 7 {1,2,4,6}"},
+    {"Graphics_FillRectangle", V(Graphics_FillRectangle(h, 1, 2, 3, 4, e)), "", "110008 7 {1,2,4,6}"},
+    {"Graphics_FillRectangleSaturates", V(Graphics_FillRectangle(h, 0x7FFFFFFF, KMinTInt, 1, -1, e)), "",
+     "110008 7 {2147483647,-2147483648,2147483647,-2147483648}"},
+    {"Graphics_SetClipping", V(Graphics_SetClipping(h, 1, 2, 3, 4, e)), "", "11000a 7 {1,2,4,6}"},
+    {"Graphics_ClearClipping", V(Graphics_ClearClipping(h, e)), "", "11000a 7"},
+    {"Graphics_SetForeground", V(Graphics_SetForeground(h, 5, e)), "", "11000b 7 5"},
+    {"Graphics_SetFont", V(Graphics_SetFont(h, 5, e)), "", "11000c 7 5"},
+    {"Graphics_DrawArc", V(Graphics_DrawArc(h, 1, 2, 3, 4, 90, 180, e)), "", "11000d 7 {1,2,4,6} 90 180"},
+    {"Graphics_FillArc", V(Graphics_FillArc(h, 1, 2, 3, 4, 90, 180, e)), "", "11000e 7 {1,2,4,6} 90 180"},
+    {"Graphics_DrawPolyline", V(Graphics_DrawPolyline(h, KPairs, 4, e)), "", "11000f 7 [(1,2)(3,4)] 2"},
+    {"Graphics_CopyArea", V(Graphics_CopyArea(h, 1, 2, 3, 4, 5, 6, e)), "", "110010 7 {1,2,4,6} 5 6"},
+    {"Graphics_DrawRoundRectangle", V(Graphics_DrawRoundRectangle(h, 1, 2, 3, 4, 5, 6, e)), "",
+     "110011 7 {1,2,4,6} 5 6"},
+    {"Graphics_FillRoundRectangle", V(Graphics_FillRoundRectangle(h, 1, 2, 3, 4, 5, 6, e)), "",
+     "110012 7 {1,2,4,6} 5 6"},
+    {"Graphics_DrawOval", V(Graphics_DrawOval(h, 1, 2, 3, 4, e)), "", "110013 7 {1,2,4,6}"},
+    {"Graphics_DrawString", V(Graphics_DrawString(h, &KText, 1, 2, 3, e)), "", "110014 7 'abc' (1,2) 3"},
+    {"Graphics_DrawPolygon", V(Graphics_DrawPolygon(h, KPairs, 7, e)), "", "110017 7 [(1,2)(3,4)(5,6)] 3"},
+    {"Graphics_FillPolygon", V(Graphics_FillPolygon(h, KPairs, 6, e)), "", "110018 7 [(1,2)(3,4)(5,6)] 3"},
+    {"Graphics_SetLineStyle", V(Graphics_SetLineStyle(h, 2, e)), "", "110019 7 2"},
+    {"Graphics_SetLineWidth", V(Graphics_SetLineWidth(h, 3, e)), "", "11001a 7 3"},
+    {"Graphics_SetXORMode", V(Graphics_SetXORMode(h, 1, e)), "", "11001b 7 1"},
+    {"Graphics_SetBackground", V(Graphics_SetBackground(h, 5, e)), "", "11001c 7 5"},
+    {"Graphics_SetLineNodeStyle", V(Graphics_SetLineNodeStyle(h, 1, 2, 3, e)), "", "", true},
+    {"Image_NewFromFile", I(Image_NewFromFile(h, &KText, e)), "answer", "170001 'abc' err", true},
+    {"Image_NewFromSize", I(Image_NewFromSize(h, 10, 20, 0xFF00FF00, e)), "answer", "170002 10 20 -16711936 err",
+     true},
+    {"Image_NewFromHandle", I(Image_NewFromHandle(3, h, e)), "answer", "170003 7 err"},
+    {"Image_NewFromFileData", I(Image_NewFromFileData(h, bytesArray, 4, e)), "answer", "170004 bytes 4 err", true},
+    {"Image_GetRGB", V(Image_GetRGB(h, 1, 2, 3, 4, 5, 6, rgbsArray, e)), "", "170005 7 {1,2,4,6} {5,6} rgbs"},
+    {"Image_GetBounds", OUT4(Image_GetBounds(h, &o[0], &o[1], &o[2], &o[3], e)), "10 20 30 40", "170006 7 R"},
+    {"Image_GetSize", I(Image_GetSize(h, e)), "answer", "170007 7"},
+    {"Image_GetDepth", I(Image_GetDepth(h, e)), "answer", "170008 7"},
+    {"Image_Dispose", V(Image_Dispose(h, e)), "", "170009 7"},
+    {"Image_Flip", I(Image_Flip(h, 0, 1, 1, 2, 3, 4, e)), "answer", "17000b 7 0 1 {1,2,4,6}"},
+    {"Image_SetRGB", V(Image_SetRGB(h, 1, 2, 0x80FF0000, e)), "", "17000c 7 (1,2) -2130771968"},
+    {"Image_NewGraphics", I(Image_NewGraphics(h, e)), "answer", "17000e 7 err"},
+    {"Image_GetPixelsHighColor", V(Image_GetPixelsHighColor(h, pixelsArray, 2, e)), "", "17000f 7 pixels 2 err"},
+    {"Image_GetPixelsLowColor", V(Image_GetPixelsLowColor(h, bytesArray, 4, e)), "", "170010 7 bytes 4 err"},
+    {"Image_GetIndexedPalette", V(Image_GetIndexedPalette(h, redArray, greenArray, blueArray, 2, e)), "",
+     "170011 7 {2,red,green,blue} err"},
+    {"Image_CopyArea", V(Image_CopyArea(h, 5, 1, 2, 3, 4, e)), "", "170012 7 5 {1,2,4,6}"},
+    {"Image_NewFromByteData",
+     I(Image_NewFromByteData(h, 10, 20, bytesArray, 12, 8, redArray, greenArray, blueArray, 2, 3, e)), "answer",
+     "170013 {10,20,12} bytes {8,{2,red,green,blue},3,-1,null} err", true},
+    {"Image_NewFromIntData", I(Image_NewFromIntData(h, 10, 20, pixelsArray, 32, 3, 128, alphaArray, e)), "answer",
+     "170014 [10x20] pixels {32,null,3,128,alpha} err", true},
+    {"Image_GetTransparentColor", I(Image_GetTransparentColor(h, e)), "answer", "170015 7"},
+    {"Image_GetDirectPaletteMasks", OUT4(Image_GetDirectPaletteMasks(h, &o[0], &o[1], &o[2], &o[3], e)),
+     "63488 2016 31 0", "170016 7 M err"},
+    {"DropDownMenu_New", I(DropDownMenu_New(h, e)), "answer", "e0001 7"},
+    {"MenuBar_New", I(MenuBar_New(h, e)), "answer", "100001 7"},
+    {"PopupMenu_New", I(PopupMenu_New(h, e)), "answer", "260001 7"},
+    {"PopupMenu_Show", V(PopupMenu_Show(h, 30, 40, e)), "", "260002 7 30 40"},
+    {"Menu_SetFont", V(Menu_SetFont(h, 5, e)), "", "1f0001 7 5"},
+    {"PushMenuItem_New", I(PushMenuItem_New(h, 3, e)), "answer", "f0001 7 0 3"},
+    {"CascadeMenuItem_New", I(CascadeMenuItem_New(h, 3, e)), "answer", "f0001 7 0 3"},
+    {"StateMenuItem_NewSendsNoStyle", I(StateMenuItem_New(h, 3, 0x20, e)), "answer", "f0001 7 1 3"},
+    {"SeparatorItem_New", I(SeparatorItem_New(h, 3, e)), "answer", "f0001 7 2 3"},
+    {"LabeledMenuItem_SetTextSendsNoAccelerator", V(LabeledMenuItem_SetText(h, &KText, &KOther, e)), "",
+     "f0002 7 'abc'"},
+    {"AbstractMenuItem_SetEnabled", V(AbstractMenuItem_SetEnabled(h, 1, e)), "", "f0003 7 1"},
+    {"StateMenuItem_SetSelection", V(StateMenuItem_SetSelection(h, 1, e)), "", "f0004 7 1"},
+    {"LabeledMenuItem_SetAccelerator", V(LabeledMenuItem_SetAccelerator(h, 0x10041, e)), "", "f0005 7 65601"},
+    {"CascadeMenuItem_SetMenu", V(CascadeMenuItem_SetMenu(h, 5, e)), "", "f0006 7 5"},
+    {"LabeledMenuItem_SetFont", V(LabeledMenuItem_SetFont(h, 5, e)), "", "", true},
+    {"LabeledMenuItem_SetImage", V(LabeledMenuItem_SetImage(h, 5, e)), "", "", true},
+    {"FileDialog_New", I(FileDialog_New(h, 0x1000, e)), "answer", "210001 7 4096"},
+    {"FileDialog_Open", I(FileDialog_Open(h, e)), "answer", "210002 7"},
+    {"FileDialog_SetFilterPath", V(FileDialog_SetFilterPath(h, &KText, e)), "", "210004 7 'abc'"},
+    {"FileDialog_SetFileName", V(FileDialog_SetFileName(h, &KText, e)), "", "210005 7 'abc'"},
+    {"FileDialog_SetTitle", V(FileDialog_SetTitle(h, &KText, e)), "", "210006 7 'abc'"},
+    {"MessageBox_Open", I(MessageBox_Open(5, 0x22, &KText, &KOther, e)), "answer", "90001 5 34 'abc' 'de'", true},
+    {"Sound_New", I(Sound_New(e)), "answer", "230001", true},
+    {"Sound_GetPreferredChunkSize", I(Sound_GetPreferredChunkSize(h, e)), "answer", "230002 7"},
+    {"Sound_Play", V(Sound_Play(h, bytesArray, 4, 2, e)), "", "230003 7 <4/4 bytes> 2 err"},
+    {"Sound_PlayNegativeLength", V(Sound_Play(h, bytesArray, -1, 2, e)), "", "", true},
+    {"Sound_Stop", V(Sound_Stop(h, e)), "", "230004 7"},
+    {"Sound_Dispose", V(Sound_Dispose(h, e)), "", "230005 7"},
+    {"AbstractTextComponent_SetText", V(AbstractTextComponent_SetText(h, &KText, e)), "", "190001 7 'abc'"},
+    {"AbstractTextComponent_GetCharCount", I(AbstractTextComponent_GetCharCount(h, e)), "answer", "190003 7"},
+    {"AbstractTextComponent_SetCaretPosition", V(AbstractTextComponent_SetCaretPosition(h, 3, e)), "",
+     "190004 7 3"},
+    {"AbstractTextComponent_SetSelection", V(AbstractTextComponent_SetSelection(h, 1, 2, e)), "", "190005 7 1 2"},
+    {"AbstractTextComponent_SetEditable", V(AbstractTextComponent_SetEditable(h, 1, e)), "", "190006 7 1"},
+    {"AbstractTextComponent_SelectAll", V(AbstractTextComponent_SelectAll(h, e)), "", "190007 7"},
+    {"AbstractTextComponent_GetSelection", OUT2(AbstractTextComponent_GetSelection(h, &o[0], &o[1], e)), "11 12",
+     "190008 7 P"},
+    {"AbstractTextComponent_SetEchoChar", V(AbstractTextComponent_SetEchoChar(h, u'*', e)), "", "190009 7 42"},
+    {"AbstractTextComponent_Replace", V(AbstractTextComponent_Replace(h, &KText, 1, 2, e)), "",
+     "19000a 7 'abc' 1 2"},
+    {"AbstractTextComponent_GetLineHeight", I(AbstractTextComponent_GetLineHeight(h, e)), "answer", "19000b 7"},
+    {"AbstractTextComponent_SetTextLimit", V(AbstractTextComponent_SetTextLimit(h, 30, e)), "", "19000c 7 30"},
+    {"AbstractTextComponent_GetCaretPosition",
+     OUT2(AbstractTextComponent_GetCaretPosition(h, &o[0], &o[1], e)), "21 22", "19000d 7 W W"},
+    {"AbstractTextComponent_SetDoubleClickEnabled", V(AbstractTextComponent_SetDoubleClickEnabled(h, 1, e)), "",
+     "", true},
+    {"AbstractTextComponent_GetDefaultTextLimit", I(AbstractTextComponent_GetDefaultTextLimit(e)), "32767", "",
+     true},
+    {"AbstractTextComponent_GetMinimumSize",
+     OUT2(AbstractTextComponent_GetMinimumSize(h, 99, &o[0], &o[1], e)), "11 12", "3000a 7 P"},
+    {"AbstractTextComponent_GetDelimiter",
+     [](int, KIV_ErrorStruct* e) -> std::string {
+       int flag = -1;
+       TDesC16* delimiter = AbstractTextComponent_GetDelimiter(&flag, e);
+       const std::string result = Ints({delimiter->Length(), (*delimiter)[0], flag});
+       freeNativeString(delimiter);
+       return result;
+     },
+     "1 8232 1", "", true},
+    {"TextArea_New", I(TextArea_New(h, 0x100, e)), "answer", "1d0001 7 256"},
+    {"TextArea_GetMinimumSize", OUT2(TextArea_GetMinimumSize(h, 4, 20, &o[0], &o[1], e)), "11 12",
+     "1d0002 7 4 20 P"},
+    {"TextArea_GetLineCount", I(TextArea_GetLineCount(h, e)), "answer", "1d0003 7"},
+    {"TextArea_GetCaretLineNumber", I(TextArea_GetCaretLineNumber(h, e)), "answer", "1d0004 7"},
+    {"TextArea_GetTopLine", I(TextArea_GetTopLine(h, e)), "answer", "1d0005 7"},
+    {"TextArea_SetTopLine", V(TextArea_SetTopLine(h, 3, e)), "", "1d0006 7 3"},
+    {"TextField_New", I(TextField_New(h, 4, e)), "answer", "180001 7 4"},
+    {"TextField_GetMinimumSize", OUT2(TextField_GetMinimumSize(h, 20, &o[0], &o[1], e)), "11 12",
+     "180002 7 20 P"},
 };
 
 #undef V
@@ -533,9 +834,15 @@ struct TDepthCase {
 
 class DirectTest : public CFunctionTest, public ::testing::WithParamInterface<TDepthCase> {};
 
+// The screen's depth and an image's alike.
 TEST_P(DirectTest, IsDirectAboveEightBitsPerPixel) {
   iDepth = GetParam().depth;
-  EXPECT_EQ(Run([](KIV_ErrorStruct* aError) { return Int(Device_IsDirect(7, aError)); }), Int(GetParam().direct));
+  iAnswers[0x170008] = GetParam().depth;
+  EXPECT_EQ(Run([](KIV_ErrorStruct* aError) {
+              return Ints({Device_IsDirect(7, aError), Image_IsDirect(7, aError)});
+            }),
+            Ints({GetParam().direct, GetParam().direct}));
+  EXPECT_EQ(iServer->Log(), "60005 7; 170008 7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DirectTest,
@@ -575,16 +882,308 @@ TEST_F(CFunctionTest, NoClipboardObjectNoSecondRequest) {
   EXPECT_EQ(iServer->Log(), "200001");
 }
 
-TEST_F(CFunctionTest, FontNameWithoutMemorySendsNothing) {
+// A string result as text, freed when flagged.
+std::string StringResult(TDesC16* aText, int aFlag) {
+  const std::string result = aText ? "'" + Utf8(*aText) + "' " + Int(aFlag) : "null " + Int(aFlag);
+  if (aText && aFlag) {
+    freeNativeString(aText);
+  }
+  return result;
+}
+
+// A string read of the object 7 as text.
+template <TDesC16* (*KRead)(int, int*, KIV_ErrorStruct*)> std::string StringOf(KIV_ErrorStruct* aError) {
+  int flag = -1;
+  TDesC16* text = KRead(7, &flag, aError);
+  return StringResult(text, flag);
+}
+const auto TextOf = StringOf<AbstractTextComponent_GetText>;
+const auto SelectionTextOf = StringOf<AbstractTextComponent_GetSelectionText>;
+const auto ComboTextOf = StringOf<Combo_GetText>;
+
+// The length, the flag and the indices written.
+std::string SelectionOf(KIV_ErrorStruct* aError) {
+  int length = -1;
+  int flag = -1;
+  int* indices = List_GetSelectionIndices(7, &length, &flag, aError);
+  std::string result = indices ? Ints({length, flag}) : "null " + Ints({length, flag});
+  for (int i = 0; indices && i < length; ++i) {
+    result += " " + Int(indices[i]);
+  }
+  if (indices && flag) {
+    freeNativeIntArray(indices);
+  }
+  return result;
+}
+
+// The reads of several requests, on what the server answers and fills.
+struct TReadCase {
+  const char* name;
+  std::map<TInt, TInt> answers;
+  std::map<TInt, TPoint> points;
+  std::map<TInt, std::u16string> texts;
+  std::vector<int> selection;
+  std::string (*read)(KIV_ErrorStruct*);
+  const char* result;
+  const char* requests;
+};
+
+const TReadCase KReadCases[] = {
+    {"TwoLinesInTheJavaForm",
+     {{0x190003, 7}, {0x19000E, 6}},
+     {},
+     {{0x190002, u"abc\r\nde"}},
+     {},
+     TextOf,
+     "'abc\r\nde' 1",
+     "190003 7; 19000e 7; 190002 7 V7 0 6"},
+    {"EmptyText",
+     {{0x190003, 0}, {0x19000E, 0}},
+     {},
+     {{0x190002, u""}},
+     {},
+     TextOf,
+     "'' 1",
+     "190003 7; 19000e 7; 190002 7 V0"},
+    // The text grew between the requests: the buffer holds what was asked.
+    {"TextThatGrew",
+     {{0x190003, 2}, {0x19000E, 2}},
+     {},
+     {{0x190002, u"abcdef"}},
+     {},
+     TextOf,
+     "'ab' 1",
+     "190003 7; 19000e 7; 190002 7 V2 0 2"},
+    {"SelectionLeftToRight",
+     {},
+     {{0x190008, {1, 5}}, {0x19000F, {1, 4}}},
+     {{0x190002, u"bc\r\n"}},
+     {},
+     SelectionTextOf,
+     "'bc\r\n' 1",
+     "190008 7 P; 19000f 7 P; 190002 7 V4 1 3"},
+    {"SelectionRightToLeft",
+     {},
+     {{0x190008, {5, 1}}, {0x19000F, {4, 1}}},
+     {{0x190002, u"bc\r\n"}},
+     {},
+     SelectionTextOf,
+     "'bc\r\n' 1",
+     "190008 7 P; 19000f 7 P; 190002 7 V4 1 3"},
+    {"EmptySelection",
+     {},
+     {{0x190008, {3, 3}}, {0x19000F, {3, 3}}},
+     {{0x190002, u""}},
+     {},
+     SelectionTextOf,
+     "'' 1",
+     "190008 7 P; 19000f 7 P; 190002 7 V0 3"},
+    {"ComboText", {{0x250007, 3}}, {}, {{0x250006, u"abc"}}, {}, ComboTextOf, "'abc' 1", "250007 7; 250006 7 V3"},
+    {"EmptyCombo", {{0x250007, 0}}, {}, {{0x250006, u""}}, {}, ComboTextOf, "'' 1", "250007 7; 250006 7 V0"},
+    {"ListSelection", {{0x1B0004, 2}}, {}, {}, {4, 9}, SelectionOf, "2 1 4 9", "1b0004 7; 1b000a 7 L 2"},
+    {"EmptyListSelectionOneRequest", {{0x1B0004, 0}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
+    {"NegativeListCount", {{0x1B0004, -2}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
+    // Deselected between the two requests: only what the list wrote.
+    {"ListSelectionThatShrank", {{0x1B0004, 3}}, {}, {}, {4}, SelectionOf, "1 1 4", "1b0004 7; 1b000a 7 L 3"},
+};
+
+class ReadTest : public CFunctionTest, public ::testing::WithParamInterface<TReadCase> {};
+
+TEST_P(ReadTest, ReadsWhatTheServerWrote) {
+  const TReadCase& c = GetParam();
+  iAnswers = c.answers;
+  iPoints = c.points;
+  iTexts = c.texts;
+  iSelection = c.selection;
+  EXPECT_EQ(Run(c.read), c.result);
+  EXPECT_EQ(iServer->Log(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReadTest, ::testing::ValuesIn(KReadCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// Polygons and polylines from Java's ints.
+struct TPointsCase {
+  const char* name;
+  std::vector<int> ints;
+  int length;
+  void (*draw)(int, int*, int, KIV_ErrorStruct*);
+  const char* requests;
+};
+
+const TPointsCase KPointsCases[] = {
+    {"SevenIntsThreePoints", {1, 2, 3, 4, 5, 6, 7}, 7, Graphics_FillPolygon, "110018 7 [(1,2)(3,4)(5,6)] 3"},
+    {"NoInts", {}, 0, Graphics_FillPolygon, "110018 7 []"},
+    {"OneInt", {1}, 1, Graphics_FillPolygon, "110018 7 []"},
+    {"NegativeLength", {1, 2, 3, 4}, -4, Graphics_DrawPolygon, "110017 7 []"},
+    {"LargestXPolygonNotDrawn", {0x7FFFFFFF, 2, 3, 4}, 4, Graphics_DrawPolygon, ""},
+    {"SmallestXPolygonNotDrawn", {3, 4, KMinTInt, 2}, 4, Graphics_FillPolygon, ""},
+    {"LargestXPolylineDrawn", {0x7FFFFFFF, 2, 3, 4}, 4, Graphics_DrawPolyline, "11000f 7 [(2147483647,2)(3,4)] 2"},
+    {"LargestYAccepted", {1, 0x7FFFFFFF}, 2, Graphics_DrawPolygon, "110017 7 [(1,2147483647)] 1"},
+};
+
+class PointsTest : public CFunctionTest, public ::testing::WithParamInterface<TPointsCase> {};
+
+TEST_P(PointsTest, SendsThePointPairs) {
+  const TPointsCase& c = GetParam();
+  std::vector<int> ints = c.ints;
+  Run([&](KIV_ErrorStruct* aError) {
+    c.draw(7, ints.empty() ? nullptr : ints.data(), c.length, aError);
+    return std::string();
+  });
+  EXPECT_EQ(iServer->Log(), c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PointsTest, ::testing::ValuesIn(KPointsCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The chosen path split into the file's name, a list of one entry that goes
+// back to the server, and its folder.
+struct TFileCase {
+  const char* name;
+  const char16_t* path;  // null: none chosen
+  const char* names;
+  const char* folder;
+  const char* freed;
+};
+
+const TFileCase KFileCases[] = {
+    {"FolderAndName", u"C:\\Data\\Sounds\\ring.wav", "1:ring.wav 1", "'C:\\Data\\Sounds' 1", "; 60008 [ring.wav]"},
+    {"NameAlone", u"ring.wav", "1:ring.wav 1", "'' 1", "; 60008 [ring.wav]"},
+    {"FolderAlone", u"C:\\Data\\", "1: 1", "'C:\\Data' 1", "; 60008 []"},
+    {"NoneChosen", nullptr, "null 0", "null 0", ""},
+};
+
+class FileDialogTest : public CFunctionTest, public ::testing::WithParamInterface<TFileCase> {};
+
+TEST_P(FileDialogTest, SplitsTheChosenPathAtItsLastBackslash) {
+  const TFileCase& c = GetParam();
+  const TPtrC16 path(c.path ? c.path : u"");
+  iAnswers[0x210008] = c.path ? AddressValue(&path) : 0;
   EXPECT_EQ(Run([](KIV_ErrorStruct* aError) {
               int flag = -1;
-              __UHEAP_FAILNEXT(1);
-              const int name = AddressValue(Font_GetName(7, &flag, aError));
-              __UHEAP_RESET;
-              return Int(name) + " " + Int(flag);
+              CDesC16Array* names = FileDialog_GetFileNames(7, &flag, aError);
+              std::string result = "null " + Int(flag);
+              if (names) {
+                result = Int(getNativeStringArrayLength(names)) + ":" + Utf8((*names)[0]) + " " + Int(flag);
+                freeNativeStringArray(names);
+              }
+              return result;
             }),
-            "0 0");
-  EXPECT_EQ(iServer->Log(), "");
+            c.names);
+  EXPECT_EQ(iServer->Log(), "210008 7" + std::string(c.freed));
+  EXPECT_EQ(Run(StringOf<FileDialog_GetFilterPath>), c.folder);
+  EXPECT_EQ(iServer->Log(), "210008 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileDialogTest, ::testing::ValuesIn(KFileCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// Allocation failing at the n-th allocation, each n until the call
+// succeeds: a failed call answers null (with its flags and length 0),
+// sends no request that would use what is missing, and leaves the heap as
+// it found it.
+struct TAllocationCase {
+  const char* name;
+  std::map<TInt, TInt> answers;
+  std::string (*call)(KIV_ErrorStruct*);  // "null ..." when the call failed
+  const char* failed;
+  const char* user;  // the request that uses the allocated object
+};
+
+const TPtrC16 KChosen(u"C:\\Data\\ring.wav");
+int KTenInts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+const TAllocationCase KAllocationCases[] = {
+    {"List_GetSelectionIndices", {{0x1B0004, 2}}, SelectionOf, "null 0 0", "1b000a"},
+    {"Combo_GetText", {{0x250007, 3}}, ComboTextOf, "null 0", "250006"},
+    {"AbstractTextComponent_GetText", {{0x190003, 7}, {0x19000E, 6}}, TextOf, "null 0", "190002"},
+    {"AbstractTextComponent_GetSelectionText", {}, SelectionTextOf, "null 0", "190002"},
+    {"AbstractTextComponent_GetDelimiter",
+     {},
+     [](KIV_ErrorStruct* aError) {
+       int flag = -1;
+       TDesC16* text = AbstractTextComponent_GetDelimiter(&flag, aError);
+       return StringResult(text, flag);
+     },
+     "null 0",
+     "-"},
+    {"Font_GetName", {}, StringOf<Font_GetName>, "null 0", "8000b"},
+    {"FileDialog_GetFileNames",
+     {{0x210008, AddressValue(&KChosen)}},
+     [](KIV_ErrorStruct* aError) {
+       int flag = -1;
+       CDesC16Array* names = FileDialog_GetFileNames(7, &flag, aError);
+       freeNativeStringArray(names);
+       return names ? std::string("list") : "null " + Int(flag);
+     },
+     "null 0",
+     "60008"},
+    {"FileDialog_GetFilterPath",
+     {{0x210008, AddressValue(&KChosen)}},
+     StringOf<FileDialog_GetFilterPath>,
+     "null 0",
+     "-"},
+    {"Graphics_FillPolygon",
+     {},
+     [](KIV_ErrorStruct* aError) {
+       Graphics_FillPolygon(7, KTenInts, 10, aError);
+       return std::string("drawn");
+     },
+     "drawn",
+     "110018"},
+};
+
+class AllocationTest : public CFunctionTest, public ::testing::WithParamInterface<TAllocationCase> {};
+
+TEST_P(AllocationTest, FailsCleanlyAtEveryAllocation) {
+  const TAllocationCase& c = GetParam();
+  iAnswers = c.answers;
+  iPoints = {{0x190008, {1, 5}}, {0x19000F, {1, 4}}};
+  Run([&](KIV_ErrorStruct* aError) {
+    // The session is made before allocations fail.
+    EXPECT_NE(GetClientSession(), nullptr);
+    for (TInt n = 1; n < 20; ++n) {
+      iServer->ClearLog();
+      const long cells = HeapCellsAlive();
+      __UHEAP_FAILNEXT(n);
+      const std::string result = c.call(aError);
+      __UHEAP_RESET;
+      EXPECT_EQ(HeapCellsAlive(), cells) << "allocation " << n;
+      const bool used = iServer->Log().find(c.user) != std::string::npos;
+      if (result.compare(0, 4, "null") != 0 && (used || c.user[0] == '-')) {
+        return std::string();
+      }
+      EXPECT_EQ(result, c.failed) << "allocation " << n;
+      EXPECT_FALSE(used) << "allocation " << n << ": " << iServer->Log();
+    }
+    ADD_FAILURE() << "never succeeded";
+    return std::string();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, AllocationTest, ::testing::ValuesIn(KAllocationCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// Without a session (no server): nothing sent, null and 0, out-values and
+// flags as they were.
+TEST(CInterface, WithoutASessionNothingIsWritten) {
+  std::thread([] {
+    KIV_ErrorStruct error = {0, nullptr, 0};
+    int out[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(AbstractTextComponent_GetText(7, &out[0], &error), nullptr);
+    EXPECT_EQ(AbstractTextComponent_GetSelectionText(7, &out[0], &error), nullptr);
+    EXPECT_EQ(Combo_GetText(7, &out[0], &error), nullptr);
+    EXPECT_EQ(Font_GetName(7, &out[0], &error), nullptr);
+    EXPECT_EQ(FileDialog_GetFileNames(7, &out[0], &error), nullptr);
+    EXPECT_EQ(FileDialog_GetFilterPath(7, &out[0], &error), nullptr);
+    EXPECT_EQ(List_GetSelectionIndices(7, &out[0], &out[1], &error), nullptr);
+    Control_GetBounds(7, &out[0], &out[1], &out[2], &out[3], &error);
+    AbstractTextComponent_GetSelection(7, &out[0], &out[1], &error);
+    EXPECT_EQ(Image_NewFromSize(0, 10, 10, 0, &error), 0);
+    EXPECT_EQ(Ints({out[0], out[1], out[2], out[3]}), "-1 -1 -1 -1");
+    EXPECT_EQ(Dll::Tls(), nullptr);
+  }).join();
 }
 
 TEST(CInterface, PlatformAnswersWithoutARequest) {
