@@ -65,7 +65,7 @@ for lane in "${lanes[@]}"; do
     TSAN_OPTIONS="$common:second_deadlock_stack=1" \
     ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
     UBSAN_OPTIONS="$common:print_stacktrace=1" \
-    LSAN_OPTIONS="suppressions=$suppressions" \
+    LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
     ctest --output-on-failure -j "$(nproc)") || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*
