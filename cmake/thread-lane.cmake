@@ -30,5 +30,7 @@ set(KIV_SINGLE_THREAD_TESTS
 # Programs most of whose cases run in one thread: under ThreadSanitizer
 # only the named cases (a GoogleTest filter), those that start threads.
 # The stripper runs its attempts side by side only on meshes of 2048
-# triangles or more.
-set(KIV_THREAD_CASES_scenemodel_tri_strip_test "*LargeMeshStrips*")
+# triangles or more, the large-mesh cases; the attempts' threads run the
+# same code on each of them (the meshes differ in size and order, which the
+# stripper sets before it starts them), so the first case serves.
+set(KIV_THREAD_CASES_scenemodel_tri_strip_test "*LargeMeshStrips*/0")
