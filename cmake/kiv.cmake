@@ -6,6 +6,7 @@ add_compile_definitions(_FILE_OFFSET_BITS=64)
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/thread-lane.cmake)
 
 # The emulated drives (c/, d/, z/) and sys/bin, where RLibrary and RProcess
 # find the platform's libraries and programs.
@@ -33,8 +34,18 @@ function(kiv_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(KIV_SANITIZE)
+    # The thread lane neither builds nor runs the programs in which no
+    # thread starts, and runs only the threaded cases of those that name them
+    # (cmake/thread-lane.cmake).
+    if(KIV_SANITIZE STREQUAL "thread" AND name IN_LIST KIV_SINGLE_THREAD_TESTS)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-group.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 900)
+    if(KIV_SANITIZE STREQUAL "thread" AND DEFINED KIV_THREAD_CASES_${name})
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${KIV_THREAD_CASES_${name}}")
+    endif()
     return()
   endif()
   gtest_discover_tests(${name}

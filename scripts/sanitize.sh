@@ -21,6 +21,8 @@ lanes=("$@")
 # a process (the plug-in's one threaded step, the stripper, is the scene
 # model's and runs under the thread lane there). JNITAB stays: the toolkit
 # compiles in the table it generates.
+# Of the test programs, the thread lane builds and runs only those in which
+# threads start, and of some only the threaded cases (cmake/thread-lane.cmake).
 mapfile -t all_folders < <(sed -n '/^set(KIV_ALL_SUBDIRS/,/^)/{/^set(/d;/^)/d;s/^ *//;p}' CMakeLists.txt)
 [ ${#all_folders[@]} -gt 0 ] || { echo "sanitize: no folders found in CMakeLists.txt" >&2; exit 2; }
 needs_vm=(platform/tarn symbian/build/new-launcher/launcher)
@@ -65,7 +67,7 @@ for lane in "${lanes[@]}"; do
     TSAN_OPTIONS="$common:second_deadlock_stack=1" \
     ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
     UBSAN_OPTIONS="$common:print_stacktrace=1" \
-    LSAN_OPTIONS="suppressions=$suppressions" \
+    LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
     ctest --output-on-failure -j "$(nproc)") || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*

@@ -74,7 +74,24 @@ protected:
     for (auto& [handle, target] : gC.iTargets) {
       User::Free(target);
     }
+    FreeRegistry();
     delete iCleanup;
+  }
+  // The toolkit keeps a display's registry for the life of the process;
+  // a test frees the one it made, entries and buckets too.
+  void FreeRegistry() {
+    if (!iRegistry) return;
+    for (int bucket = 0; bucket < CallbackLookup::KBuckets; ++bucket) {
+      CallbackEntry* entry = iRegistry->callbacks[bucket].load();
+      while (entry) {
+        CallbackEntry* next = entry->next.load();
+        User::Free(entry);
+        entry = next;
+      }
+    }
+    User::Free(iRegistry->callbacks);
+    User::Free(iRegistry);
+    iRegistry = nullptr;
   }
   // A display with a registry, filled with ids 0 to 14 and the property.
   int NewDisplay(bool aRegister = true) {
@@ -293,7 +310,7 @@ TEST_F(BindingTest, SharedBucketsFindEachIdAndNothingElse) {
 
 TEST_F(BindingTest, ADuplicateIdStopsTheVmWhereverItStandsInItsBucket) {
   for (const int id : {1, 21}) {
-    iRegistry = nullptr;
+    FreeRegistry();
     NewDisplay(false);
     Register(1);
     Register(21);

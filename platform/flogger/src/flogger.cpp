@@ -6,13 +6,16 @@
 
 namespace {
 
-// Formatting keeps what fits into one line.
-struct TCutOff16 : public TDes16Overflow {
-  void Overflow(TDes16&) override {}
-};
-struct TCutOff8 : public TDes8Overflow {
-  void Overflow(TDes8&) override {}
-};
+// The text of a format in a line's buffer of characters T; what does not
+// fit is cut off.
+template <class T> TBufT<T, KLogBufferSize> Formatted(const typename TDesFamily<T>::TDesC& aFormat, va_list aList) {
+  struct TCutOff : public TDesFamily<T>::TOverflow {
+    void Overflow(typename TDesFamily<T>::TDes&) override {}
+  } cutOff;
+  TBufT<T, KLogBufferSize> text;
+  text.AppendFormatList(aFormat, aList, &cutOff);
+  return text;
+}
 
 void Narrow(const TDesC16& aText, TDes8& aOut) {
   aOut.Zero();
@@ -120,29 +123,21 @@ void RFileLogger::Write(const TDesC16& aText) {
 }
 
 void RFileLogger::WriteFormat(TRefByValue<const TDesC16> aFormat, ...) {
-  if (!iLogValid) {
-    return;
+  if (iLogValid) {
+    va_list list;
+    va_start(list, aFormat);
+    Write(Formatted<TText16>(aFormat, list));
+    va_end(list);
   }
-  TBuf16<KLogBufferSize> text;
-  TCutOff16 cutOff;
-  va_list list;
-  va_start(list, aFormat);
-  text.AppendFormatList(aFormat, list, &cutOff);
-  va_end(list);
-  Write(text);
 }
 
 void RFileLogger::WriteFormat(TRefByValue<const TDesC8> aFormat, ...) {
-  if (!iLogValid) {
-    return;
+  if (iLogValid) {
+    va_list list;
+    va_start(list, aFormat);
+    WriteLine(Formatted<TText8>(aFormat, list));
+    va_end(list);
   }
-  TBuf8<KLogBufferSize> text;
-  TCutOff8 cutOff;
-  va_list list;
-  va_start(list, aFormat);
-  text.AppendFormatList(aFormat, list, &cutOff);
-  va_end(list);
-  WriteLine(text);
 }
 
 void RFileLogger::Write(const TDesC16& aDir, const TDesC16& aName, TFileLoggingMode aMode, const TDesC16& aText) {
@@ -157,11 +152,9 @@ void RFileLogger::Write(const TDesC16& aDir, const TDesC16& aName, TFileLoggingM
 
 void RFileLogger::WriteFormat(const TDesC16& aDir, const TDesC16& aName, TFileLoggingMode aMode,
                               TRefByValue<const TDesC16> aFormat, ...) {
-  TBuf16<KLogBufferSize> text;
-  TCutOff16 cutOff;
   va_list list;
   va_start(list, aFormat);
-  text.AppendFormatList(aFormat, list, &cutOff);
+  const TBufT<TText16, KLogBufferSize> text = Formatted<TText16>(aFormat, list);
   va_end(list);
   Write(aDir, aName, aMode, text);
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <e32base.h>
 #include <imageconversion.h>
+#include <stoponcompletion.h>
 
 #include <cstdio>
 #include <cstring>
@@ -105,21 +106,6 @@ std::vector<unsigned char> EncodeGif() {
 }
 
 // DataNewL, the bitmaps of the frame and a whole conversion on a scheduler.
-class CStop : public CActive {
-public:
-  CStop() : CActive(EPriorityStandard) { CActiveScheduler::Add(this); }
-  ~CStop() { Cancel(); }
-  TRequestStatus* Arm() {
-    iStatus = KRequestPending;
-    SetActive();
-    return &iStatus;
-  }
-
-private:
-  void RunL() override { CActiveScheduler::Stop(); }
-  void DoCancel() override {}
-};
-
 void Decoder(benchmark::State& aState, const std::vector<unsigned char>& aBytes) {
   CTrapCleanup* cleanup = CTrapCleanup::New();
   CActiveScheduler* scheduler = new CActiveScheduler;
@@ -134,7 +120,7 @@ void Decoder(benchmark::State& aState, const std::vector<unsigned char>& aBytes)
     CFbsBitmap mask;
     bitmap.Create(info.iOverallSizeInPixels,
                   info.iFlags & TFrameInfo::EAlphaChannel ? EColor16M : info.iFrameDisplayMode);
-    CStop stop;
+    CStopOnCompletion stop;
     if (info.iFlags & (TFrameInfo::EAlphaChannel | TFrameInfo::ETransparencyPossible)) {
       mask.Create(info.iOverallSizeInPixels, EGray256);
       decoder->Convert(stop.Arm(), bitmap, mask);

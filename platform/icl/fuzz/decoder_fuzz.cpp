@@ -2,27 +2,12 @@
 // header is sound and the bitmaps can be made, a whole conversion.
 #include <e32base.h>
 #include <imageconversion.h>
+#include <stoponcompletion.h>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-// Stops the scheduler when the conversion completes.
-class CDone : public CActive {
-public:
-  CDone() : CActive(EPriorityStandard) { CActiveScheduler::Add(this); }
-  ~CDone() { Cancel(); }
-  TRequestStatus* Arm() {
-    iStatus = KRequestPending;
-    SetActive();
-    return &iStatus;
-  }
-
-private:
-  void RunL() override { CActiveScheduler::Stop(); }
-  void DoCancel() override {}
-};
 
 struct TThreadState {
   TThreadState() : iCleanup(CTrapCleanup::New()), iScheduler(new CActiveScheduler) {
@@ -51,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const TInt64 pixels = TInt64(info.iOverallSizeInPixels.iWidth) * info.iOverallSizeInPixels.iHeight;
   if (pixels <= 1 << 20 && bitmap.Create(info.iOverallSizeInPixels, info.iFrameDisplayMode) == KErrNone &&
       mask.Create(info.iOverallSizeInPixels, EGray256) == KErrNone) {
-    CDone done;
+    CStopOnCompletion done;
     decoder->Convert(done.Arm(), bitmap, mask);
     CActiveScheduler::Start();
   }
