@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -375,6 +376,13 @@ uint32_t Fnv1a(const void *p, size_t n, uint32_t h = 2166136261u)
     return h;
 }
 
+// The strip count and a hash of the lengths and indices.
+void ExpectPinned(const Strips &s, unsigned nStrips, uint32_t nHash)
+{
+    EXPECT_EQ(s.lengths.size(), nStrips);
+    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)), nHash);
+}
+
 Strips BuildSideBySide(const Indices &list, bool bSideBySide)
 {
     uint16_t *pIndices = nullptr;
@@ -418,8 +426,7 @@ TEST_P(LargeMeshStrips, AreReproducedSideBySideAndOneAfterAnother)
     // by side: its result is the side-by-side one.
     ASSERT_GE(row.nTriangles, 2048u);
     Strips s = Build(list);
-    EXPECT_EQ(s.lengths.size(), row.nStrips);
-    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)), row.nHash);
+    ExpectPinned(s, row.nStrips, row.nHash);
     Strips t = BuildSideBySide(list, false);
     EXPECT_EQ(t.lengths, s.lengths);
     EXPECT_EQ(t.indices, s.indices);
@@ -430,5 +437,107 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,
                                          LargeRow{ 2, 64, 48, 5401, 825, 0x6856d1db },
                                          LargeRow{ 3, 64, 48, 5380, 860, 0x39ad8b46 },
                                          LargeRow{ 1, 128, 96, 21503, 3416, 0x3273a953 }));
+
+// Closed and irregular meshes, on which walks run round the surface and
+// strips meet at all angles: the results are pinned (strip count and a hash
+// of lengths and indices) so that a change to how the stripper finds them
+// shows at once.
+// An icosahedron whose faces are split into four at their edge midpoints
+// nLevel times.
+Indices Icosahedron(unsigned nLevel)
+{
+    Indices list = {
+        0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+        3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1
+    };
+    uint16_t nVertices = 12;
+    for (unsigned nStep = 0; nStep < nLevel; ++nStep) {
+        std::map<uint32_t, uint16_t> midpoints;
+        auto midpoint = [&](uint16_t a, uint16_t b) {
+            const uint32_t nEdge = uint32_t(std::min(a, b)) << 16 | std::max(a, b);
+            const auto it = midpoints.find(nEdge);
+            return it != midpoints.end() ? it->second : (midpoints[nEdge] = nVertices++);
+        };
+        Indices split;
+        for (size_t i = 0; i < list.size(); i += 3) {
+            const uint16_t a = list[i], b = list[i + 1], c = list[i + 2];
+            const uint16_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+            split.insert(split.end(), { a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca });
+        }
+        list = std::move(split);
+    }
+    return list;
+}
+
+// A sphere of nRings rings and nSegments segments with a single vertex at
+// each pole; each quad split along its first diagonal, or along one drawn
+// at random when nSeed is not 0.
+Indices PoleSphere(unsigned nRings, unsigned nSegments, unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    auto at = [&](unsigned r, unsigned s) { return uint16_t(1 + (r - 1) * nSegments + s % nSegments); };
+    const uint16_t nSouth = uint16_t(1 + (nRings - 1) * nSegments);
+    Indices list;
+    for (unsigned s = 0; s < nSegments; ++s)
+        list.insert(list.end(), { 0, at(1, s), at(1, s + 1), nSouth, at(nRings - 1, s + 1), at(nRings - 1, s) });
+    for (unsigned r = 1; r + 1 < nRings; ++r)
+        for (unsigned s = 0; s < nSegments; ++s) {
+            const uint16_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+            if (nSeed == 0 || random() & 1)
+                list.insert(list.end(), { a, c, b, b, c, d });
+            else
+                list.insert(list.end(), { a, c, d, a, d, b });
+        }
+    return list;
+}
+
+// A torus of w x h quads, each split along a diagonal drawn at random.
+Indices Torus(unsigned w, unsigned h, unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    auto at = [&](unsigned x, unsigned y) { return uint16_t(y % h * w + x % w); };
+    Indices list;
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const uint16_t a = at(x, y), b = at(x + 1, y), c = at(x, y + 1), d = at(x + 1, y + 1);
+            if (random() & 1)
+                list.insert(list.end(), { a, c, d, a, d, b });
+            else
+                list.insert(list.end(), { a, b, c, c, b, d });
+        }
+    return list;
+}
+
+struct ClosedRow {
+    const char *pName;
+    Indices (*pMake)();
+    unsigned nTriangles, nStrips;
+    uint32_t nHash;
+};
+
+void PrintTo(const ClosedRow &row, std::ostream *os)
+{
+    *os << row.pName;
+}
+
+class ClosedMeshStrips : public testing::TestWithParam<ClosedRow> {};
+
+TEST_P(ClosedMeshStrips, AreReproducedWithEveryTriangle)
+{
+    const ClosedRow &row = GetParam();
+    const Indices list = row.pMake();
+    Strips s = Build(list);
+    ASSERT_EQ(list.size() / 3, row.nTriangles);
+    EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
+    ExpectPinned(s, row.nStrips, row.nHash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ClosedMeshStrips,
+    testing::Values(
+        ClosedRow{ "icosahedron level 2", [] { return Icosahedron(2); }, 320, 16, 2562426736u },
+        ClosedRow{ "sphere with poles", [] { return PoleSphere(10, 20, 0); }, 360, 26, 3920588330u },
+        ClosedRow{ "sphere with random diagonals", [] { return PoleSphere(12, 12, 1); }, 264, 33, 1033004080u },
+        ClosedRow{ "torus with random diagonals", [] { return Torus(40, 30, 2); }, 2400, 611, 229582741u }));
 
 } // namespace
