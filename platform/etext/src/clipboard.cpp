@@ -33,7 +33,8 @@ TClipboardContent& Content() {
 CStreamStore* CStreamStore::NewL() { return new (ELeave) CStreamStore; }
 
 TStreamId CStreamStore::WriteL(const TDesC16& aData) {
-  LeaveOnNoMemory([&] { iStreams.emplace_back(reinterpret_cast<const char16_t*>(aData.Ptr()), size_t(aData.Length())); });
+  LeaveOnNoMemory(
+      [&] { iStreams.emplace_back(reinterpret_cast<const char16_t*>(aData.Ptr()), size_t(aData.Length())); });
   return TStreamId(TUint32(iStreams.size()));
 }
 

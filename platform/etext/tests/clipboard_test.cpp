@@ -11,7 +11,9 @@
 
 namespace {
 
-std::u16string Str(const TDesC16& aText) { return std::u16string(reinterpret_cast<const char16_t*>(aText.Ptr()), aText.Length()); }
+std::u16string Str(const TDesC16& aText) {
+  return std::u16string(reinterpret_cast<const char16_t*>(aText.Ptr()), aText.Length());
+}
 
 std::u16string ReadClipboard(RFs& aFs) {
   std::u16string read = u"(left)";
