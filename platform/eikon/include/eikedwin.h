@@ -27,8 +27,8 @@ public:
 class CEikEdwin : public CEikBorderedControl, public MEikScrollBarObserver {
 public:
   enum TFlags {
-    ENoWrap = 0x20,                  // lines end only at line breaks
-    ENoLineOrParaBreaks = 0x10000,   // Enter is not taken
+    ENoWrap = 0x20,                 // lines end only at line breaks
+    ENoLineOrParaBreaks = 0x10000,  // Enter is not taken
   };
   enum TSetContent { EUseText, ECopyText };
   enum TClipboardFunc { ENoClipboard, ECut, ECopy, EPaste };

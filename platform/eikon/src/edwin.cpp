@@ -398,8 +398,7 @@ void CEikEdwin::Draw(const TRect& aRect) const {
   CEikBorderedControl::Draw(aRect);
 }
 
-void CEikGlobalTextEditor::ConstructL(const CCoeControl* aParent, TInt aNumberOfLines, TInt aEdwinFlags, TInt,
-                                      TInt) {
+void CEikGlobalTextEditor::ConstructL(const CCoeControl* aParent, TInt aNumberOfLines, TInt aEdwinFlags, TInt, TInt) {
   BaseConstructL(aParent, aNumberOfLines, aEdwinFlags);
 }
 

@@ -96,11 +96,11 @@ TPtrC16 CPlainText::Read(TInt aStartPos) const {
 }
 
 TPtrC16 CPlainText::Read(TInt aStartPos, TInt aLength) const {
-  const TPtrC16 segment = Read(aStartPos);
+  const TPtrC16 segment = CPlainText::Read(aStartPos);
   return aLength >= 0 && aLength < segment.Length() ? segment.Left(aLength) : segment;
 }
 
-void CPlainText::Extract(TDes16& aBuf, TInt aPos) const { Extract(aBuf, aPos, KMaxTInt); }
+void CPlainText::Extract(TDes16& aBuf, TInt aPos) const { CPlainText::Extract(aBuf, aPos, KMaxTInt); }
 
 void CPlainText::Extract(TDes16& aBuf, TInt aPos, TInt aLength) const {
   aBuf.Zero();

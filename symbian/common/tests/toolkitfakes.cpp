@@ -99,4 +99,8 @@ void DisplayTimerCallback(int aDisplayHandle, int aTimerId) {
 void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback", aTarget, aType); }
 
 TavoClientSession* GetClientSession() { return Fakes().session; }
+
+void Info_GetProperty(int, const TDesC16* aProperty, TStringCallback aCallback, void* aUserData) {
+  if (Fakes().property && aProperty) Fakes().property(*aProperty, aCallback, aUserData);
+}
 }

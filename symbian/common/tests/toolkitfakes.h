@@ -32,6 +32,9 @@ struct TToolkitFakes {
   TInt keyConsumed = 0;
   // What GetClientSession answers.
   TavoClientSession* session = nullptr;
+  // Answers Info_GetProperty as the Java display object would; unset, no
+  // query can run and the callback is not called.
+  std::function<void(const TDesC16& aName, TStringCallback aCallback, void* aUserData)> property;
 };
 
 // The one set of fakes; reset with Fakes() = {}.
