@@ -112,16 +112,15 @@ int CAbstractTextComponentPeer::getTextLength() {
                                    getJavaSeparator().Length());
 }
 
+// A Java end inside a separator stands before its break; a negative end
+// is the text's start.
 void CAbstractTextComponentPeer::ReplaceText(const TDesC16* aText, long aStart, long aEnd) {
   const TDesC16& text = aText ? *aText : KNullDesC();
-  const TInt separator = getJavaSeparator().Length();
-  const TInt javaLength = getTextLength();
-  const TInt lo = Clamp(std::min<TInt>(aStart, aEnd), javaLength);
-  const TInt hi = Clamp(std::max<TInt>(aStart, aEnd), javaLength);
+  TInt start = 0;
+  TInt count = 0;
+  TextPositions::NativeRange(*fText, aStart, aEnd, getJavaSeparator().Length(), start, count);
   fText->HoldEvents();
   TRAPD(error, {
-    const TInt start = TextPositions::NativeLength(*fText, 0, lo, separator);
-    const TInt count = TextPositions::NativeLength(*fText, start, hi - lo, separator);
     if (count > 0) {
       SetCursorPosL(start, EFalse);
       fText->DeleteL(start, count);

@@ -47,6 +47,12 @@ TInt NativeLength(const CPlainText& aText, TInt aNativeStart, TInt aJavaLength, 
   return pos - start;
 }
 
+void NativeRange(const CPlainText& aText, TInt aJavaStart, TInt aJavaEnd, TInt aSeparatorLength, TInt& aStart,
+                 TInt& aCount) {
+  aStart = NativeLength(aText, 0, std::min(aJavaStart, aJavaEnd), aSeparatorLength);
+  aCount = NativeLength(aText, 0, std::max(aJavaStart, aJavaEnd), aSeparatorLength) - aStart;
+}
+
 TInt InsertConverted(CPlainText& aText, const TDesC16& aString, TInt aPos) {
   TInt pos = aPos;
   for (TInt i = 0; i < aString.Length(); ++i) {

@@ -26,6 +26,12 @@ TInt JavaLength(TInt aNativeLength, TInt aBreaks, TInt aSeparatorLength);
 // its break. Negative lengths are 0; the walk ends with the text.
 TInt NativeLength(const CPlainText& aText, TInt aNativeStart, TInt aJavaLength, TInt aSeparatorLength);
 
+// The native range of the Java range [aJavaStart, aJavaEnd) (the ends in
+// either order, held to the text): each end walked from the start, so an
+// end inside a separator stands before its break.
+void NativeRange(const CPlainText& aText, TInt aJavaStart, TInt aJavaEnd, TInt aSeparatorLength, TInt& aStart,
+                 TInt& aCount);
+
 // Inserts aString at aPos one character at a time, a CR, an LF or a CR LF
 // becoming one U+2028; answers how many characters went in.
 TInt InsertConverted(CPlainText& aText, const TDesC16& aString, TInt aPos);

@@ -79,6 +79,7 @@ TBool CPlainText::DeleteL(TInt aPos, TInt aLength) {
   CheckPosition(aPos);
   if (aLength < 0) Panic(ELengthNegative);
   const TInt count = std::min(aLength, iLength - aPos);
+  if (count == 0) return EFalse;
   const TBool lineBreak =
       std::find(iBuffer + aPos, iBuffer + aPos + count, TText16(ELineBreak)) != iBuffer + aPos + count;
   std::memmove(iBuffer + aPos, iBuffer + aPos + count, size_t(iLength - aPos - count) * sizeof(TText16));

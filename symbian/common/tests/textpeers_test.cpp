@@ -186,8 +186,7 @@ TEST_P(TextPositionsTest, ReplaceConvertsJavaPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, TextPositionsTest,
-                         ::testing::Values(PositionRow{"LfSegments256", u"\n", 0},
-                                           PositionRow{"LfSegments1", u"\n", 1},
+                         ::testing::Values(PositionRow{"LfSegments256", u"\n", 0}, PositionRow{"LfSegments1", u"\n", 1},
                                            PositionRow{"CrLfSegments1", u"\r\n", 1},
                                            PositionRow{"CrLfSegments3", u"\r\n", 3},
                                            PositionRow{"CrLfSegments256", u"\r\n", 0},
@@ -202,8 +201,9 @@ TEST_F(TextTest, NativeLengthOverAdjacentBreaks) {
     std::u16string iNative;
     TInt iStart, iJava, iExpected;
   } rows[] = {
-      {{KBreak, KBreak, KBreak}, 0, 2, 1}, {{KBreak, KBreak, KBreak}, 0, 3, 1}, {{KBreak, KBreak, KBreak}, 0, 4, 2},
-      {{KBreak, KBreak, KBreak}, 1, 1, 0}, {{u'a', KBreak, KBreak, u'b'}, 0, 3, 2}, {{u'a', KBreak, KBreak, u'b'}, 0, 6, 4},
+      {{KBreak, KBreak, KBreak}, 0, 2, 1},      {{KBreak, KBreak, KBreak}, 0, 3, 1},
+      {{KBreak, KBreak, KBreak}, 0, 4, 2},      {{KBreak, KBreak, KBreak}, 1, 1, 0},
+      {{u'a', KBreak, KBreak, u'b'}, 0, 3, 2},  {{u'a', KBreak, KBreak, u'b'}, 0, 6, 4},
       {{u'a', KBreak, KBreak, u'b'}, 0, 99, 4}, {{u'a'}, 0, -1, 0},
   };
   for (const TInt segment : {1, 3, 0}) {
@@ -288,7 +288,7 @@ TEST_F(TextTest, EchoShowsAndCopiesTheEchoCharacter) {
   clip->PasteFromStoreL(clipboard->Store(), clipboard->StreamDictionary(), 0);
   delete clipboard;
   EXPECT_EQ(Str(clip->Read(0)), u"***");
-  field->SetEchoCharL('*');  // the same: nothing changes
+  field->SetEchoCharL('*');      // the same: nothing changes
   field->SetEchoCharL(0x10000);  // above 0xFFFF: ignored
   EXPECT_EQ(Shown(field), u"***");
   field->SetEchoCharL(0);
@@ -315,7 +315,8 @@ TEST_F(TextTest, EchoLengthFollowsTheTextWhateverFails) {
       {"insert character", [&] { model->InsertL(2, TChar('z')); }},
       {"insert string", [&] { model->InsertL(1, Des(big)); }},
       {"delete", [&] { model->DeleteL(1, 2); }},
-      {"paste", [&] {
+      {"paste",
+       [&] {
          CClipboard* clipboard = CClipboard::NewForReadingLC(iEnv->FsSession());
          model->PasteFromStoreL(clipboard->Store(), clipboard->StreamDictionary(), 0);
          CleanupStack::PopAndDestroy(clipboard);
@@ -399,23 +400,23 @@ TEST_P(TabTest, TabsForJavaAndTheEditor) {
   EXPECT_EQ(Native(area), typed ? u"\t" : u"");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TabTest,
-    ::testing::Values(TabRow{"Character", 9, 0, 0, EEventKey, false, true},
-                      TabRow{"ScanCode", 0, 2, 0, EEventKey, false, true},
-                      TabRow{"Both", 9, 2, 0, EEventKey, false, true},
-                      TabRow{"CtrlCharacter", 9, 0, EModifierCtrl, EEventKey, false, false},
-                      TabRow{"CtrlScanCode", 0, 2, EModifierCtrl, EEventKey, false, false},
-                      TabRow{"CtrlDown", 0, 2, EModifierCtrl, EEventKeyDown, false, true},
-                      TabRow{"Down", 0, 2, 0, EEventKeyDown, false, true},
-                      TabRow{"Up", 0, 2, 0, EEventKeyUp, false, true},
-                      TabRow{"NotATab", 'a', 30, EModifierCtrl, EEventKey, true, true}),
-    [](const ::testing::TestParamInfo<TabRow>& aInfo) { return aInfo.param.iName; });
+INSTANTIATE_TEST_SUITE_P(Rows, TabTest,
+                         ::testing::Values(TabRow{"Character", 9, 0, 0, EEventKey, false, true},
+                                           TabRow{"ScanCode", 0, 2, 0, EEventKey, false, true},
+                                           TabRow{"Both", 9, 2, 0, EEventKey, false, true},
+                                           TabRow{"CtrlCharacter", 9, 0, EModifierCtrl, EEventKey, false, false},
+                                           TabRow{"CtrlScanCode", 0, 2, EModifierCtrl, EEventKey, false, false},
+                                           TabRow{"CtrlDown", 0, 2, EModifierCtrl, EEventKeyDown, false, true},
+                                           TabRow{"Down", 0, 2, 0, EEventKeyDown, false, true},
+                                           TabRow{"Up", 0, 2, 0, EEventKeyUp, false, true},
+                                           TabRow{"NotATab", 'a', 30, EModifierCtrl, EEventKey, true, true}),
+                         [](const ::testing::TestParamInfo<TabRow>& aInfo) { return aInfo.param.iName; });
 
 TEST_F(TextTest, EnterBreaksAreaLinesOnly) {
   CTextFieldPeer* field = Field();
   CTextAreaPeer* area = Area();
-  for (CAbstractTextComponentPeer* peer : {static_cast<CAbstractTextComponentPeer*>(field), static_cast<CAbstractTextComponentPeer*>(area)}) {
+  for (CAbstractTextComponentPeer* peer :
+       {static_cast<CAbstractTextComponentPeer*>(field), static_cast<CAbstractTextComponentPeer*>(area)}) {
     Type(peer, u"ab");
     Key(peer, EKeyEnter);
     Type(peer, u"c");
@@ -523,9 +524,7 @@ TEST_F(TextTest, LineHeightOfTheFont) {
   };
   CTextFieldPeer* field = Field();
   // The leading is the font's baseline offset, 0 here.
-  const struct {
-    TInt iAscent, iDescent, iHeight;
-  } rows[] = {{10, 3, 20}, {14, 6, 25}, {20, 4, 30}};
+  const struct { TInt iAscent, iDescent, iHeight; } rows[] = {{10, 3, 20}, {14, 6, 25}, {20, 4, 30}};
   for (const auto& row : rows) {
     TMetricsFont font(row.iAscent, row.iDescent);
     CFontPeer peer(nullptr, &font);
