@@ -111,21 +111,20 @@ TEST_P(EdwinKeys, TypeIntoTheDocument) {
   EXPECT_EQ(editor->CursorPos(), row.iCursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EdwinKeys,
-    ::testing::Values(KeyRow{"Typed", 0, EFalse, 0, "abc", u"abc", 3},
-                      KeyRow{"Backspace", 0, EFalse, 0, "abc<", u"ab", 2},
-                      KeyRow{"InsertInside", 0, EFalse, 0, "ac{b", u"abc", 2},
-                      KeyRow{"EnterBreaks", 0, EFalse, 0, "a^b", u"a\u2028b", 3},
-                      KeyRow{"EnterIgnored", 0x10000, EFalse, 0, "a^b", u"ab", 2},
-                      KeyRow{"SelectionReplaced", 0, EFalse, 0, "abcd~~x", u"abx", 3},
-                      KeyRow{"ReadOnly", 0, ETrue, 0, "abc<^", u"", 0},
-                      KeyRow{"Limit", 0, EFalse, 3, "abcdef", u"abc", 3},
-                      KeyRow{"LimitWithSelection", 0, EFalse, 3, "abc~x", u"abx", 3},
-                      KeyRow{"CutAndPaste", 0, EFalse, 0, "abcd~~X}VV", u"abcdcd", 6},
-                      KeyRow{"CopyKeeps", 0, EFalse, 0, "ab~~C}}V", u"abab", 4},
-                      KeyRow{"PasteStopsAtTheLimit", 0, EFalse, 5, "abcd~~CV}V", u"abcdc", 5}),
-    [](const ::testing::TestParamInfo<KeyRow>& aInfo) { return std::string(aInfo.param.iName); });
+INSTANTIATE_TEST_SUITE_P(Rows, EdwinKeys,
+                         ::testing::Values(KeyRow{"Typed", 0, EFalse, 0, "abc", u"abc", 3},
+                                           KeyRow{"Backspace", 0, EFalse, 0, "abc<", u"ab", 2},
+                                           KeyRow{"InsertInside", 0, EFalse, 0, "ac{b", u"abc", 2},
+                                           KeyRow{"EnterBreaks", 0, EFalse, 0, "a^b", u"a\u2028b", 3},
+                                           KeyRow{"EnterIgnored", 0x10000, EFalse, 0, "a^b", u"ab", 2},
+                                           KeyRow{"SelectionReplaced", 0, EFalse, 0, "abcd~~x", u"abx", 3},
+                                           KeyRow{"ReadOnly", 0, ETrue, 0, "abc<^", u"", 0},
+                                           KeyRow{"Limit", 0, EFalse, 3, "abcdef", u"abc", 3},
+                                           KeyRow{"LimitWithSelection", 0, EFalse, 3, "abc~x", u"abx", 3},
+                                           KeyRow{"CutAndPaste", 0, EFalse, 0, "abcd~~X}VV", u"abcdcd", 6},
+                                           KeyRow{"CopyKeeps", 0, EFalse, 0, "ab~~C}}V", u"abab", 4},
+                                           KeyRow{"PasteStopsAtTheLimit", 0, EFalse, 5, "abcd~~CV}V", u"abcdc", 5}),
+                         [](const ::testing::TestParamInfo<KeyRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 // The editor reads the document only through its virtual calls: a
 // document that reads as other characters shows and copies those.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fontpeer.h"
+#include "framepeer.h"
 #include "peerfixture.h"
 #include "scrollbarpeer.h"
 #include "textpeers.h"
@@ -542,33 +543,66 @@ TEST_F(TextTest, ParentlessPeerHasAWindow) {
   EXPECT_TRUE(field->OwnsWindow());
 }
 
-// A text field with echo and a wrapping area side by side: taps focus and
-// place the caret, typing reaches the editors and Java, the real text
-// reads back.
-TEST_F(TextTest, FieldAndAreaTappedAndTyped) {
+// The area's bars are views that it owns: they leave the registry with
+// it.
+TEST_F(TextTest, AreaBarsLeaveTheRegistryWithTheArea) {
+  CTextAreaPeer* area = Area(0x20000);
+  CScrollbarPeer* bar = area->getVerticalBar();
+  ASSERT_NE(bar, nullptr);
+  Bind(bar, "bar");
+  EXPECT_TRUE(iDisplay->getEventPoster()->widgetIsValid(bar));
+  iPeers.pop_back();
+  Dispose(area);
+  EXPECT_FALSE(iDisplay->getEventPoster()->widgetIsValid(bar));
+}
+
+// A frame holding a text field with echo and a wrapping area: taps place
+// the caret, typing reaches the editors and Java, the real text reads
+// back.
+TEST_F(TextTest, FieldAndAreaInAFrameTappedAndTyped) {
   iSeparator = u"\r\n";
-  CTextFieldPeer* field = Add(new CTextFieldPeer(iContainer, 0), "field", 200, 24);
-  CTextAreaPeer* area = Add(new CTextAreaPeer(iContainer, 0x20100), "area", 200, 100);
+  const TInt top = 26;  // the client area's top on the screen
+  CFramePeer* frame = new CFramePeer(iDisplay, 0);
+  frame->ConstructL();
+  frame->setBounds(0, top, 240, 294);
+  iPeers.push_back(frame);
+  CTextFieldPeer* field = new CTextFieldPeer(frame, 0);
+  field->ConstructL();
+  field->setBounds(10, 10, 200, 24);
+  iPeers.push_back(field);
+  CTextAreaPeer* area = new CTextAreaPeer(frame, 0x20100);
+  area->ConstructL();
   area->setBounds(10, 50, 200, 100);
+  iPeers.push_back(area);
+  Bind(frame, "frame");
+  Bind(field, "field");
+  Bind(area, "area");
+  frame->setVisible(1);
+  field->setVisible(1);
+  area->setVisible(1);
+  RunReady();
+  TakeCalls();
+
   field->SetEchoCharL('*');
-  Pen(TRawEvent::EButton1Down, 20, 20);
-  Pen(TRawEvent::EButton1Up, 20, 20);
+  Pen(TRawEvent::EButton1Down, 20, top + 20);
+  Pen(TRawEvent::EButton1Up, 20, top + 20);
   Type(field, u"secret");
   Set(area, u"first line\nsecond");
-  Pen(TRawEvent::EButton1Down, 11, 56);  // the area's first line, at its start
-  Pen(TRawEvent::EButton1Up, 11, 56);
+  Pen(TRawEvent::EButton1Down, 11, top + 56);  // the area's first line, at its start
+  Pen(TRawEvent::EButton1Up, 11, top + 56);
   Type(area, u"x");
   Key(area, EKeyEnter);
   const std::string calls = TakeCalls();
-  EXPECT_NE(calls.find("PointerCallback(field"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("PointerCallback(area"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("ControlKeyCallback(field"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("TextModifyCallback(field)"), std::string::npos) << calls;
-  EXPECT_NE(calls.find("TextModifyCallback(area)"), std::string::npos) << calls;
+  for (const char* call : {"PointerCallback(field", "PointerCallback(area", "ControlKeyCallback(field",
+                           "ControlKeyCallback(area", "TextModifyCallback(field)", "TextModifyCallback(area)"}) {
+    EXPECT_NE(calls.find(call), std::string::npos) << call << " in " << calls;
+  }
   EXPECT_EQ(JavaText(field), u"secret");
   EXPECT_EQ(Shown(field), u"******");
   EXPECT_EQ(JavaText(area), u"x\r\nfirst line\r\nsecond");
+  EXPECT_EQ(area->getTextLength(), 21);
   EXPECT_EQ(area->getLineCount(), 3);
+  EXPECT_NE(area->getVerticalBar(), nullptr);
 }
 
 }  // namespace
