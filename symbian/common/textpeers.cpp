@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "display.h"
 #include "scrollbarpeer.h"
 #include "textpositions.h"
 
@@ -32,13 +31,8 @@ CTextAreaPeer::CTextAreaPeer(CContainerPeer* aParent, long aStyle)
     : CAbstractTextComponentPeer(aParent, aStyle), fWrapText(0), fHorizontalBar(nullptr), fVerticalBar(nullptr) {}
 
 CTextAreaPeer::~CTextAreaPeer() {
-  for (CScrollbarPeer** bar : {&fHorizontalBar, &fVerticalBar}) {
-    if (!*bar) continue;
-    if (CDisplay* display = (*bar)->getDisplay()) display->getEventPoster()->widgetDispose(*bar);
-    (*bar)->Destruct();
-    delete *bar;
-    *bar = nullptr;
-  }
+  CScrollbarPeer::DisposeOwned(fHorizontalBar);
+  CScrollbarPeer::DisposeOwned(fVerticalBar);
 }
 
 void CTextAreaPeer::ConstructL() {
