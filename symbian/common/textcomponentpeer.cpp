@@ -25,7 +25,7 @@ const TUint KMaxEchoCharacter = 0xFFFF;
 _LIT(KLineSeparatorProperty, "line.separator");
 _LIT(KDefaultSeparator, "\n");
 
-TInt Clamp(TInt aValue, TInt aMax) { return std::max(0, std::min(aValue, aMax)); }
+using TextPositions::Clamp;
 
 TInt Saturate(TInt64 aValue) { return TInt(std::max<TInt64>(KMinTInt, std::min<TInt64>(aValue, KMaxTInt))); }
 

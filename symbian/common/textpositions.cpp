@@ -8,8 +8,6 @@ namespace {
 
 const TText16 KLineBreak = CEditableText::ELineBreak;
 
-TInt Clamp(TInt aValue, TInt aMax) { return std::max(0, std::min(aValue, aMax)); }
-
 }  // namespace
 
 TInt LineBreaks(const CPlainText& aText, TInt aPos, TInt aLength) {

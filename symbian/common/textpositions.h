@@ -8,6 +8,9 @@
 
 namespace TextPositions {
 
+// aValue held to [0, aMax].
+inline TInt Clamp(TInt aValue, TInt aMax) { return aValue < 0 ? 0 : aValue > aMax ? (aMax < 0 ? 0 : aMax) : aValue; }
+
 // The real characters from aPos to the end of their segment, at most
 // aLength of them.
 inline TPtrC16 RealRead(const CPlainText& aText, TInt aPos, TInt aLength) {
