@@ -58,7 +58,7 @@ void CPushButtonPeer::ConstructL() {
 void CPushButtonPeer::setFont(CFontPeer* aFont) {
   CComponentPeer::setFont(aFont);
   if (!Label()) return;
-  Label()->SetFont(aFont ? aFont->getFont() : nullptr);
+  setLabelFont(*Label(), aFont);
   LayoutComponents();
   DrawDeferred();
 }
@@ -161,7 +161,8 @@ void CUiqCheckboxPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
 void CUiqCheckboxPeer::setFont(CFontPeer* aFont) {
   CEikLabel* label = static_cast<CEikLabel*>(ComponentControl(1));
   if (!label) User::Leave(KErrGeneral);
-  label->SetFont(aFont ? aFont->getFont() : nullptr);
+  label->SetFontProviderL(aFont ? aFont->getFontProvider() : nullptr);
+  setLabelFont(*label, aFont);
   CComponentPeer::setFont(aFont);
 }
 

@@ -129,7 +129,12 @@ void CComponentPeer::getTextDrawer(CCoeTextDrawerBase*& aTextDrawer) const {
 
 // Fonts
 
-void CComponentPeer::setFont(CFontPeer* aFont) { fFont = aFont; }
+// The control's fonts come from the font peer's provider; a peer without
+// one (the normal font) leaves them to the container's.
+void CComponentPeer::setFont(CFontPeer* aFont) {
+  fFont = aFont;
+  fControl->SetFontProviderL(aFont ? aFont->getFontProvider() : nullptr);
+}
 
 CFontPeer* CComponentPeer::getDefaultFont() {
   if (!fDefaultFont) {

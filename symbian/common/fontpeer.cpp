@@ -3,6 +3,7 @@
 #include "fontpeer.h"
 
 #include <coemain.h>
+#include <eiklabel.h>
 
 #include "device.h"
 #include "graphicsutils.h"
@@ -14,17 +15,8 @@ const int KMinSizeInPoints = 2;
 // largest font the platform makes.
 const int KMaxSizeInPoints = 1000;
 const int KTwipsPerPoint = 20;
-const int KTabStopSpaces = 20;
 
 const TText16* const KLogicalFaces[] = {u"System", u"Arial", u"SwissA", u"NewTimes", u"NewCourier", u"Arial"};
-
-// The tab lists of a measurement, freed by the cleanup stack also when it
-// leaves.
-void FreeTabLists(TAny* aTabLists) {
-  CTabLists* tabLists = static_cast<CTabLists*>(aTabLists);
-  GraphicsUtils::freeTabLists(tabLists);
-  delete tabLists;
-}
 
 }  // namespace
 
@@ -109,22 +101,13 @@ int CFontPeer::getTextWidth(const TDesC16& aText, int aAdvance) const {
 }
 
 int CFontPeer::getLineWidth(const TDesC16& aLine, const RArray<TInt>& aTabs, int aTabWidth, int aAdvance) const {
-  TInt64 offset = 0;
-  TInt position = 0;
-  for (TInt i = 0; i < aTabs.Count(); ++i) {
-    // A tab index lies in the line after the last one; the joined lines of
-    // a text without the delimiter flag keep the first line's tabs.
-    const TInt tab = aTabs[i] < position ? position : aTabs[i] > aLine.Length() ? aLine.Length() : aTabs[i];
-    const TInt64 end = offset + getTextWidth(aLine.Mid(position, tab - position), aAdvance);
-    offset = aTabWidth > 0 ? (end / aTabWidth + 1) * aTabWidth : end;
-    position = tab;
-  }
-  if (position < aLine.Length()) offset += getTextWidth(aLine.Mid(position), aAdvance);
-  return offset > KMaxTInt ? KMaxTInt : int(offset);
+  const TInt64 width = GraphicsUtils::walkTabStops(
+      aLine, &aTabs, aTabWidth, [&](const TDesC16& aSegment, TInt64) { return getTextWidth(aSegment, aAdvance); },
+      [](TInt64, TInt64) {});
+  return width > KMaxTInt ? KMaxTInt : int(width);
 }
 
 int CFontPeer::getStringWidth(const TDesC16& aText, int aFlags, int aAdvance, int* aLineCount) const {
-  CTabLists* tabLists = nullptr;
   int tabWidth = 0;
   if (aFlags & KTextFlagTab) {
     // Tab stops are 20 spaces apart, by the bounds of a space; a space
@@ -132,23 +115,17 @@ int CFontPeer::getStringWidth(const TDesC16& aText, int aFlags, int aAdvance, in
     _LIT(KSpace, " ");
     tabWidth = KTabStopSpaces * getTextWidth(KSpace, EFalse);
     if (tabWidth == 0) tabWidth = KTabStopSpaces * getTextWidth(KSpace, ETrue);
-    tabLists = new (ELeave) CTabLists(4);
   }
-  CleanupStack::PushL(TCleanupItem(FreeTabLists, tabLists));
-  CDesC16ArrayFlat* lines = new (ELeave) CDesC16ArrayFlat(4);
-  CleanupStack::PushL(lines);
-  HBufC* buffer = nullptr;
-  GraphicsUtils::applyTextFlags(aText, aFlags, lines, tabLists, buffer);
-  CleanupStack::PushL(buffer);
+  CTextLines* lines = CTextLines::NewLC(aText, aFlags);
   int width = 0;
   for (TInt i = 0; i < lines->Count(); ++i) {
-    const TPtrC line = (*lines)[i];
-    const int lineWidth = tabLists && i < tabLists->Count() ? getLineWidth(line, *(*tabLists)[i], tabWidth, aAdvance)
-                                                            : getTextWidth(line, aAdvance);
+    const RArray<TInt>* tabs = lines->Tabs(i);
+    const int lineWidth =
+        tabs ? getLineWidth((*lines)[i], *tabs, tabWidth, aAdvance) : getTextWidth((*lines)[i], aAdvance);
     if (lineWidth > width) width = lineWidth;
   }
   if (aLineCount) *aLineCount = lines->Count();
-  CleanupStack::PopAndDestroy(3);
+  CleanupStack::PopAndDestroy(lines);
   return width;
 }
 
@@ -162,4 +139,12 @@ void CFontPeer::stringExtent(const TDesC16* aText, int aFlags, TSize* aSize) con
 
 int CFontPeer::stringAdvance(const TDesC16* aText) const {
   return getStringWidth(aText ? *aText : KNullDesC(), 0, ETrue, nullptr);
+}
+
+void setLabelFont(CEikLabel& aLabel, const CFontPeer* aFont) {
+  if (aFont && aFont->getCoeFont()) {
+    aLabel.SetFont(*aFont->getCoeFont());
+  } else {
+    aLabel.SetFont(aFont ? aFont->getFont() : nullptr);
+  }
 }

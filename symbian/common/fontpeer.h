@@ -8,6 +8,7 @@
 #include <gdi.h>
 
 class CDevice;
+class CEikLabel;
 
 // Style bits of the Java side.
 const int KFontStyleBold = 2;
@@ -74,5 +75,11 @@ private:
   CCoeFontProvider* fFontProvider;
   TCoeFont* fCoeFont;
 };
+
+// A label's font from a font peer: the peer's TCoeFont, made by the font
+// provider that the label finds, or the peer's platform font itself for a
+// peer without one (the normal font, fonts given by the caller); the
+// normal font for null.
+void setLabelFont(CEikLabel& aLabel, const CFontPeer* aFont);
 
 #endif

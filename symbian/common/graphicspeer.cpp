@@ -3,10 +3,13 @@
 #include "graphicspeer.h"
 
 #include "colorpeer.h"
+#include "fontpeer.h"
+#include "graphicsutils.h"
 #include "imagepeer.h"
 
 #include <bitdev.h>
 #include <bitstd.h>
+#include <coemain.h>
 #include <e32math.h>
 
 #include <memory>
@@ -26,7 +29,9 @@ TInt64 RoundCoordinate(double aValue) {
 
 }  // namespace
 
-CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) { Init(aManager, aGc, nullptr); }
+CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) {
+  Init(aManager, aGc, CCoeEnv::Static() ? CCoeEnv::Static()->NormalFont() : nullptr);
+}
 
 CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc, const CFont* aFont) {
   Init(aManager, aGc, aFont);
@@ -255,4 +260,64 @@ void CGraphicsPeer::setLineWidth(TInt aWidth) { fGc->SetPenSize(TSize(aWidth, aW
 void CGraphicsPeer::setXorMode(TInt aXor) {
   fXor = aXor;
   fGc->SetDrawMode(aXor ? CGraphicsContext::EDrawModeXOR : CGraphicsContext::EDrawModePEN);
+}
+
+// A null font peer changes nothing.
+void CGraphicsPeer::setFont(CFontPeer* aFont) {
+  if (!aFont) return;
+  fFont = aFont->getFont();
+  fGc->DiscardFont();
+  fGc->UseFont(fFont);
+}
+
+// ---- text
+
+void CGraphicsPeer::drawString(const TDesC16* aText, const TPoint& aPoint, TInt aFlags) {
+  if (!fFont) return;
+  const TInt lineHeight = fFont->HeightInPixels();
+  const TInt ascent = fFont->AscentInPixels();
+  const TBool transparent = (aFlags & KTextFlagTransparent) != 0;
+  const TInt tabWidth = aFlags & KTextFlagTab ? KTabStopSpaces * fFont->CharWidthInPixels(' ') : 0;
+  CTextLines* lines = CTextLines::NewLC(aText ? *aText : KNullDesC(), aFlags);
+  // The brush turns solid only once nothing can leave.
+  if (!transparent) fGc->SetBrushStyle(CGraphicsContext::ESolidBrush);
+  for (TInt i = 0; i < lines->Count(); ++i) {
+    const TPoint origin(aPoint.iX, Saturate(aPoint.iY + TInt64(i) * lineHeight));
+    drawLine((*lines)[i], origin, lines->Tabs(i), tabWidth, lineHeight, ascent, transparent);
+  }
+  if (!transparent) fGc->SetBrushStyle(CGraphicsContext::ENullBrush);
+  CleanupStack::PopAndDestroy(lines);
+}
+
+void CGraphicsPeer::drawLine(const TDesC16& aText, const TPoint& aOrigin, const RArray<TInt>* aTabs, TInt aTabWidth,
+                             TInt aLineHeight, TInt aAscent, TBool aTransparent) {
+  auto x = [&](TInt64 aOffset) { return Saturate(aOrigin.iX + aOffset); };
+  GraphicsUtils::walkTabStops(
+      aText, aTabs, aTabWidth,
+      [&](const TDesC16& aSegment, TInt64 aOffset) {
+        const TInt width = fFont->TextWidthInPixels(aSegment);
+        drawLineSegment(aSegment, TPoint(x(aOffset), aOrigin.iY), width, aLineHeight, aAscent, aTransparent);
+        return TInt64(width);
+      },
+      [&](TInt64 aEnd, TInt64 aNext) {
+        fillTabStop(x(aEnd), aOrigin.iY, Saturate(TInt64(x(aNext)) - x(aEnd)), aLineHeight);
+      });
+}
+
+void CGraphicsPeer::drawLineSegment(const TDesC16& aText, const TPoint& aPoint, TInt aWidth, TInt aLineHeight,
+                                    TInt aAscent, TBool aTransparent) {
+  if (aTransparent) {
+    fGc->DrawText(aText, TPoint(aPoint.iX, Saturate(TInt64(aPoint.iY) + aAscent)));
+  } else {
+    const TRect box(aPoint.iX, aPoint.iY, Saturate(TInt64(aPoint.iX) + aWidth),
+                    Saturate(TInt64(aPoint.iY) + aLineHeight));
+    fGc->DrawText(aText, box, aAscent, CGraphicsContext::ELeft, 0);
+  }
+}
+
+// With the null brush of transparent text this paints nothing.
+void CGraphicsPeer::fillTabStop(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  fGc->SetPenStyle(CGraphicsContext::ENullPen);
+  fGc->DrawRect(TRect(aX, aY, Saturate(TInt64(aX) + aWidth), Saturate(TInt64(aY) + aHeight)));
+  fGc->SetPenStyle(fPenStyle);
 }

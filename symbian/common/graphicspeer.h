@@ -47,6 +47,7 @@ public:
   void setClipping(const TRect* aRect);
   void setForeground(CColorPeer* aColor);
   void setBackground(CColorPeer* aColor);
+  // The font peer's platform font from now on.
   void setFont(CFontPeer* aFont);
   // Angles in whole degrees, 0 to the right, counter-clockwise.
   void drawArc(const TRect& aRect, TInt aStartAngle, TInt aArcAngle);
@@ -63,6 +64,12 @@ public:
   void setLineStyle(TInt aStyle);
   void setLineWidth(TInt aWidth);
   void setXorMode(TInt aXor);
+  // The text's lines (by the text flags) one font height apart from
+  // aPoint down, each line's top-left corner at its origin, in the
+  // foreground colour; unless transparent, the lines' boxes and the tab
+  // gaps in the background colour. Tab stops are 20 spaces apart. Leaves
+  // when memory runs out.
+  void drawString(const TDesC16* aText, const TPoint& aPoint, TInt aFlags);
 
   // The point of the ellipse of aRect at aAngle degrees.
   static TPoint getEllipseCoordinates(const TRect& aRect, TInt aAngle);
@@ -77,6 +84,16 @@ private:
   // start plus the arc, 0 draws nothing, a whole turn or more is the whole
   // ellipse.
   static TBool ArcPoints(const TRect& aRect, TInt aStartAngle, TInt aArcAngle, TPoint& aStart, TPoint& aEnd);
+  // One line of text from its top-left corner, its segments between the
+  // tab stops (aTabs null: one segment).
+  void drawLine(const TDesC16& aText, const TPoint& aOrigin, const RArray<TInt>* aTabs, TInt aTabWidth,
+                TInt aLineHeight, TInt aAscent, TBool aTransparent);
+  // A segment at its top-left corner, aWidth wide: on the baseline, or in
+  // its box filled by the brush.
+  void drawLineSegment(const TDesC16& aText, const TPoint& aPoint, TInt aWidth, TInt aLineHeight, TInt aAscent,
+                       TBool aTransparent);
+  // The brush over the gap, without the pen.
+  void fillTabStop(TInt aX, TInt aY, TInt aWidth, TInt aHeight);
   // A new bitmap of aSize in aSource's mode showing aSourceRect of it.
   static CFbsBitmap* getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TSize& aSize);
 

@@ -73,3 +73,25 @@ void freeTabLists(CTabLists* aTabLists) {
 }
 
 }  // namespace GraphicsUtils
+
+CTextLines* CTextLines::NewLC(const TDesC& aText, TInt aFlags) {
+  CTextLines* self = new (ELeave) CTextLines;
+  CleanupStack::PushL(self);
+  self->iLines = new (ELeave) CDesC16ArrayFlat(4);
+  if (aFlags & KTextFlagTab) self->iTabLists = new (ELeave) CTabLists(4);
+  GraphicsUtils::applyTextFlags(aText, aFlags, self->iLines, self->iTabLists, self->iBuffer);
+  return self;
+}
+
+// A leave inside applyTextFlags leaves the tab lists made so far, and no
+// buffer.
+CTextLines::~CTextLines() {
+  GraphicsUtils::freeTabLists(iTabLists);
+  delete iTabLists;
+  delete iLines;
+  delete iBuffer;
+}
+
+const RArray<TInt>* CTextLines::Tabs(TInt aIndex) const {
+  return iTabLists && aIndex >= 0 && aIndex < iTabLists->Count() ? (*iTabLists)[aIndex] : nullptr;
+}

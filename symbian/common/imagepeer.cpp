@@ -204,27 +204,10 @@ TBool CImagePeer::isSystemPalette(TDisplayMode aMode, const IndexedPalette* aPal
   return ETrue;
 }
 
+// The platform's pixel value, but none for the direct-colour modes.
 int CImagePeer::getPaletteIndex(TDisplayMode aMode, const TRgb& aColor) {
-  switch (aMode) {
-    case EGray2:
-      return aColor.Gray2();
-    case EGray4:
-      return aColor.Gray4();
-    case EGray16:
-      return aColor.Gray16();
-    case EGray256:
-      return aColor.Gray256();
-    case EColor16:
-      return aColor.Color16();
-    case EColor256:
-      return aColor.Color256();
-    case EColor64K:
-      return aColor.Color64K();
-    case EColor4K:
-      return aColor.Color4K();
-    default:
-      return 0;
-  }
+  const TBool direct = aMode == EColor16M || aMode == EColor16MU || aMode == EColor16MA;
+  return direct ? 0 : int(TDisplayModeUtils::PixelValue(aMode, aColor));
 }
 
 int CImagePeer::getPaletteIndex(const TRgb& aColor) const { return getPaletteIndex(bitmap->DisplayMode(), aColor); }

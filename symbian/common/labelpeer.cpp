@@ -129,7 +129,7 @@ void CLabelPeer::setFont(CFontPeer* aFont) {
   if (!aFont) return;
   const CFont* before = Font();
   CComponentPeer::setFont(aFont);
-  SetFont(aFont->getFont());
+  setLabelFont(*this, aFont);
   if (Font() != before) wrapTextAndSetL(nullptr);
   DrawDeferred();
 }

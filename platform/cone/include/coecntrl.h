@@ -14,6 +14,7 @@
 
 class CCoeEnv;
 class CCoeControl;
+class CCoeFontProvider;
 
 // Draws the background of a control before the control draws itself.
 class MCoeControlBackground {
@@ -81,6 +82,12 @@ public:
   void OverrideColorL(TInt aLogicalColor, TRgb aColor);
   // ETrue with the control's own override, EFalse when it has none.
   TBool GetColor(TInt aLogicalColor, TRgb& aColor) const;
+  // The provider of the fonts of the control and its components, which the
+  // caller keeps alive while it is set; null goes back to the container's.
+  void SetFontProviderL(const CCoeFontProvider* aFontProvider) { iFontProvider = aFontProvider; }
+  // The control's own provider, else the nearest container's, else the
+  // environment's default; null without an environment.
+  const CCoeFontProvider* FindFontProvider() const;
   // The hook through which a control's text drawer may be replaced;
   // nothing here.
   virtual void GetTextDrawer(CCoeTextDrawerBase*& aTextDrawer, const CCoeControl* aDrawingControl, TInt aKey) const;
@@ -151,6 +158,7 @@ private:
   TBool iAllowStrayPointers;
   TBool iPressed;
   const MCoeControlBackground* iBackground;
+  const CCoeFontProvider* iFontProvider = nullptr;
   MCoeControlObserver* iObserver;
   std::vector<std::pair<TInt, TRgb>> iColorOverrides;
 };

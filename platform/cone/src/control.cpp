@@ -138,6 +138,13 @@ const MCoeControlBackground* CCoeControl::FindBackground() const {
   return nullptr;
 }
 
+const CCoeFontProvider* CCoeControl::FindFontProvider() const {
+  for (const CCoeControl* control = this; control; control = control->iParent) {
+    if (control->iFontProvider) return control->iFontProvider;
+  }
+  return iCoeEnv ? &iCoeEnv->DefaultFontProvider() : nullptr;
+}
+
 void CCoeControl::DrawWithComponents(CWindowGc& aGc, const TRect& aRect) const {
   TRect area = Rect();
   if (!iVisible || !area.Intersects(aRect)) return;

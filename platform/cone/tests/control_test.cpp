@@ -1,6 +1,7 @@
 #include <active_helpers.h>
 #include <coeaui.h>
 #include <coecntrl.h>
+#include <coefontprovider.h>
 #include <coemain.h>
 #include <fbs.h>
 #include <gtest/gtest.h>
@@ -206,6 +207,25 @@ TEST_F(ControlEnvironment, FocusAndColoursReachWhatTheyShould) {
   ASSERT_TRUE(container.GetColor(2, color));
   EXPECT_EQ(color, KRgbRed);  // components do not pass colours up
   EXPECT_FALSE(container.GetColor(3, color));
+}
+
+// A control's fonts come from its own provider, else its container's,
+// else the environment's default; null gives the container's back.
+TEST_F(ControlEnvironment, FontProvidersPassDownToComponents) {
+  CTestControl container("c");
+  container.OwnWindowL();
+  CTestControl child("x");
+  child.SetContainerWindowL(container);
+  EXPECT_EQ(child.FindFontProvider(), &iEnv->DefaultFontProvider());
+  std::unique_ptr<CCoeFontProvider> serif(CCoeFontProvider::NewL(TPtrC(u"NewTimes")));
+  std::unique_ptr<CCoeFontProvider> mono(CCoeFontProvider::NewL(TPtrC(u"NewCourier")));
+  container.SetFontProviderL(serif.get());
+  EXPECT_EQ(child.FindFontProvider(), serif.get());
+  child.SetFontProviderL(mono.get());
+  EXPECT_EQ(child.FindFontProvider(), mono.get());
+  EXPECT_EQ(container.FindFontProvider(), serif.get());
+  child.SetFontProviderL(nullptr);
+  EXPECT_EQ(child.FindFontProvider(), serif.get());
 }
 
 TEST_F(ControlEnvironment, KeysGoDownTheStackUntilConsumed) {

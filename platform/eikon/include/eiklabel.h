@@ -3,7 +3,10 @@
 #define EIKLABEL_H
 
 #include <coecntrl.h>
+#include <coefont.h>
 #include <gulalign.h>
+
+#include <optional>
 
 // A control whose content is aligned within it.
 class CEikAlignedControl : public CCoeControl {
@@ -23,7 +26,16 @@ public:
   void SetTextL(const TDesC& aText);
   const TDesC* Text() const { return iText; }
   // The font stays the caller's; null is the environment's normal font.
-  void SetFont(const CFont* aFont) { iFont = aFont; }
+  void SetFont(const CFont* aFont) {
+    iFont = aFont;
+    iCoeFont.reset();
+  }
+  // The font in the environment's terms, made by the font provider that
+  // the label finds (FindFontProvider) whenever the label needs it.
+  void SetFont(const TCoeFont& aFont) {
+    iFont = nullptr;
+    iCoeFont = aFont;
+  }
   const CFont* Font() const;
   TInt NumberOfLines() const;
   // The widest line by the number of lines times the font's height; (0, 0)
@@ -40,6 +52,7 @@ protected:
 private:
   HBufC* iText;
   const CFont* iFont;
+  std::optional<TCoeFont> iCoeFont;
 };
 
 #endif

@@ -1,4 +1,5 @@
 // Labels and the image control.
+#include <coefontprovider.h>
 #include <coemain.h>
 #include <eikenv.h>
 #include <eikimage.h>
@@ -55,30 +56,10 @@ TRgb CEikLabel::TextColor() const {
 
 const CFont* CEikLabel::Font() const {
   if (iFont) return iFont;
+  const CCoeFontProvider* provider = iCoeFont ? FindFontProvider() : nullptr;
+  if (provider) return &provider->Font(*iCoeFont, TZoomFactor(iCoeEnv->ScreenDevice()));
   return iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
 }
-
-namespace {
-
-// Paints the ink of each glyph of aLine, pixel by pixel, in the brush
-// colour, the pen starting at aPen on the baseline.
-void DrawGlyphs(CWindowGc& aGc, const CFont& aFont, const TDesC& aLine, TPoint aPen) {
-  for (TInt i = 0; i < aLine.Length(); ++i) {
-    TOpenFontCharMetrics metrics;
-    const TUint8* ink = nullptr;
-    TSize size;
-    aFont.GetCharacterData(aLine[i], metrics, ink, size);
-    const TPoint corner(aPen.iX + metrics.HorizBearingX(), aPen.iY - metrics.HorizBearingY());
-    for (TInt y = 0; ink && y < size.iHeight; ++y) {
-      for (TInt x = 0; x < size.iWidth; ++x) {
-        if (ink[y * size.iWidth + x] >= 128) aGc.Clear(TRect(corner + TPoint(x, y), TSize(1, 1)));
-      }
-    }
-    aPen.iX += metrics.HorizAdvance();
-  }
-}
-
-}  // namespace
 
 // Each line aligned within the control, the lines together centred
 // vertically.
@@ -86,7 +67,10 @@ void CEikLabel::Draw(const TRect&) const {
   const CFont* font = Font();
   if (!font || !iText) return;
   CWindowGc& gc = SystemGc();
-  gc.SetBrushColor(TextColor());
+  gc.UseFont(font);
+  gc.SetPenColor(TextColor());
+  gc.SetPenStyle(CGraphicsContext::ESolidPen);
+  gc.SetBrushStyle(CGraphicsContext::ENullBrush);
   const TRect rect = Rect();
   const TInt height = font->HeightInPixels();
   TInt baseline = rect.iTl.iY + (rect.Height() - NumberOfLines() * height) / 2 + font->AscentInPixels();
@@ -96,11 +80,12 @@ void CEikLabel::Draw(const TRect&) const {
     const TPtrC line = end < 0 ? rest : rest.Left(end);
     const TInt free = rect.Width() - font->TextWidthInPixels(line);
     const TInt x = iAlignment == EHCenterVCenter ? free / 2 : iAlignment == EHRightVCenter ? free : 0;
-    DrawGlyphs(gc, *font, line, TPoint(rect.iTl.iX + x, baseline));
+    gc.DrawText(line, TPoint(rect.iTl.iX + x, baseline));
     if (end < 0) break;
     rest.Set(rest.Mid(end + 1));
     baseline += height;
   }
+  gc.DiscardFont();
 }
 
 CEikImage::~CEikImage() {

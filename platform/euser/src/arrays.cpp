@@ -34,6 +34,19 @@ void TEntryStore::Reset() {
   iCount = iAllocated = 0;
 }
 
+void TEntryStore::Compress() {
+  if (iCount == iAllocated) return;
+  if (iCount == 0) {
+    Reset();
+    return;
+  }
+  // Shrinking in place cannot fail; should it move, the old block stays.
+  if (TAny* entries = User::ReAlloc(iEntries, iCount * iEntrySize)) {
+    iEntries = static_cast<TUint8*>(entries);
+    iAllocated = iCount;
+  }
+}
+
 TAny* RArrayBase::At(TInt aIndex) const {
   if (aIndex < 0 || aIndex >= Count()) PanicUser(EArrayIndexOutOfRange);
   return iStore.Entry(aIndex);

@@ -13,6 +13,8 @@ class TPainter;
 class CFbsBitGc : public CBitmapContext {
 public:
   static CFbsBitGc* NewL();
+  // Gives back the font in use.
+  ~CFbsBitGc();
   // Draws into the device's bitmap from now on; the state is reset.
   void Activate(CFbsBitmapDevice* aDevice);
   // Draws into aBitmap (kept by the caller) with the origin and clipping
@@ -30,8 +32,8 @@ public:
   void SetBrushStyle(TBrushStyle aStyle) override { iBrushStyle = aStyle; }
   void SetPenSize(const TSize& aSize) override;
   void SetDrawMode(TDrawMode aDrawMode) override { iDrawMode = aDrawMode; }
-  void UseFont(const CFont* aFont) override { iFont = aFont; }
-  void DiscardFont() override { iFont = nullptr; }
+  void UseFont(const CFont* aFont) override;
+  void DiscardFont() override;
   void DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) override;
   void DrawPolyLine(const TPoint* aPointList, TInt aNumPoints) override;
   void DrawPolygon(const TPoint* aPointList, TInt aNumPoints, TFillRule aFillRule = EAlternate) override;
@@ -44,6 +46,9 @@ public:
   void DrawBitmap(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect) override;
   void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
                         const CFbsBitmap* aMask, TBool aInvertMask) override;
+  void DrawText(const TDesC& aText, const TPoint& aPosition) override;
+  void DrawText(const TDesC& aText, const TRect& aBox, TInt aBaselineOffset, TTextAlign aHoriz = ELeft,
+                TInt aLeftMargin = 0) override;
   void Clear() override;
   void Clear(const TRect& aRect) override;
   void BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) override;
@@ -73,6 +78,9 @@ private:
   // the last point painted; aStep counts the pixels for the dash pattern.
   void Lines(gdi::TPainter& aPainter, const TPoint* aPointList, TInt aNumPoints, TBool aClosed) const;
   void Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const;
+  // A thin solid line drawn plainly into EColor64K with both ends inside
+  // what the context may paint, drawn at once; false for any other line.
+  TBool ScreenLine(const TPoint& aPoint1, const TPoint& aPoint2) const;
   TBool PenVisible() const { return iPenStyle != ENullPen; }
   TSize PenSize() const;
   // The target pixels that a rectangle in context coordinates may touch.
@@ -80,6 +88,9 @@ private:
   void Fill(const TRect& aRect, const TRgb& aColor);
   void Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect, const CFbsBitmap* aMask,
              TBool aInvertMask);
+  // The ink of the text's glyphs that falls in the painter's area, the pen
+  // starting at (aX, aBaseline) in target pixels.
+  void Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, TInt64 aBaseline) const;
 
   CFbsBitmap* iTarget;
   CFbsBitmapDevice* iDevice = nullptr;

@@ -38,6 +38,10 @@ public:
   static TInt GetNearestFontInPixels(CFont*& aFont, const TFontSpec& aFontSpec);
   // Nothing for null or a font that is not the store's.
   static void ReleaseFont(CFont* aFont);
+  // One more user of a shared font, who gives it back with ReleaseFont as
+  // well: graphics contexts keep the font they use this way. Nothing for
+  // null or a font that is not the store's (those live on anyway).
+  static void ShareFont(const CFont* aFont);
 
   // The test font: height 10 (ascent 8, descent 2), characters from its
   // table (space 4 wide without ink, '0' 6, most others 5 with a 4 x 7 ink

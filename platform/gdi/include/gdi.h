@@ -92,6 +92,10 @@ class TDisplayModeUtils {
 public:
   // 0 for a mode that has no pixel format here.
   static TInt NumDisplayModeBitsPerPixel(TDisplayMode aMode);
+  // A colour as a pixel of the mode: a gray level, an index into the
+  // mode's colour table, 12 or 16 bits of packed colour, or the colour's
+  // 24 or 32 bits; 0 for a mode that has no pixel format here.
+  static TUint32 PixelValue(TDisplayMode aMode, const TRgb& aColor);
 };
 
 // Typefaces and fonts. Heights are in twips (1/20 of a point) or pixels;
@@ -314,6 +318,7 @@ public:
   // covers the pixel.
   enum TDrawMode { EDrawModePEN, EDrawModeXOR };
   enum TFillRule { EAlternate, EWinding };
+  enum TTextAlign { ELeft, ECenter, ERight };
 
   virtual void SetOrigin(const TPoint& aPos = TPoint(0, 0)) = 0;
   virtual void SetClippingRect(const TRect& aRect) = 0;
@@ -325,7 +330,9 @@ public:
   // A size below 1 counts as 1.
   virtual void SetPenSize(const TSize& aSize) = 0;
   virtual void SetDrawMode(TDrawMode aDrawMode) = 0;
-  // The font of text drawing, kept until DiscardFont or the next UseFont.
+  // The font of text drawing, kept until DiscardFont or the next UseFont:
+  // a shared font stays alive for the context while its owner gives it
+  // back.
   virtual void UseFont(const CFont* aFont) = 0;
   virtual void DiscardFont() = 0;
 
@@ -362,6 +369,17 @@ public:
   // 255 draws the source, 0 keeps the destination; aInvertMask swaps them.
   virtual void DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
                                 const CFbsBitmap* aMask, TBool aInvertMask) = 0;
+  // Text in the font in use, nothing without one: the ink of its glyphs,
+  // monochrome, in the pen colour whatever the pen's dash pattern (none
+  // with a null pen). The pen starts at aPosition, the left end of the
+  // baseline, and moves on by each character's advance.
+  virtual void DrawText(const TDesC& aText, const TPoint& aPosition) = 0;
+  // A solid brush fills aBox; then the text, clipped to the box, on the
+  // baseline aBaselineOffset below its top, aLeftMargin in from its left
+  // (ELeft) or right (ERight) side, or centred and then moved aLeftMargin
+  // right (ECenter).
+  virtual void DrawText(const TDesC& aText, const TRect& aBox, TInt aBaselineOffset, TTextAlign aHoriz = ELeft,
+                        TInt aLeftMargin = 0) = 0;
 };
 
 // A context that draws into pixels it can also copy from.

@@ -1,6 +1,7 @@
 // CFbsBitGc: the integer rasteriser over a bitmap.
 #include <bitdev.h>
 #include <bitstd.h>
+#include <fontstore.h>
 
 #include "raster.h"
 
@@ -48,6 +49,20 @@ void BlendPixel(CFbsBitmap& aTarget, TInt aX, TInt aY, const TRgb& aSource, TInt
 CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
 
 CFbsBitGc* CFbsBitGc::NewL() { return new (ELeave) CFbsBitGc; }
+
+CFbsBitGc::~CFbsBitGc() { DiscardFont(); }
+
+// The new font is shared before the old one goes, which may be the same.
+void CFbsBitGc::UseFont(const CFont* aFont) {
+  FontStore::ShareFont(aFont);
+  DiscardFont();
+  iFont = aFont;
+}
+
+void CFbsBitGc::DiscardFont() {
+  FontStore::ReleaseFont(const_cast<CFont*>(iFont));
+  iFont = nullptr;
+}
 
 void CFbsBitGc::Reset() {
   iOrigin = TPoint();
@@ -157,6 +172,52 @@ TInt64 OutlineStep(const gdi::TBox& aBox, TInt64 aX, TInt64 aY) {
 
 }  // namespace
 
+namespace {
+
+// A line in the screen's format, stepped through the bitmap's memory in 32
+// bits: aCount pixels from aPixel, each aMajor bytes on from the last and
+// aMinor more whenever the error term aRem reaches aTwoN.
+void Step64K(TUint8* aPixel, TInt aMajor, TInt aMinor, TInt aRem, TInt aTwoDb, TInt aTwoN, TInt aCount,
+             TUint16 aValue) {
+  for (TInt i = 0; i < aCount; ++i) {
+    *reinterpret_cast<TUint16*>(aPixel) = aValue;
+    aPixel += aMajor;
+    aRem += aTwoDb;
+    if (aRem >= aTwoN) {
+      aRem -= aTwoN;
+      aPixel += aMinor;
+    }
+  }
+}
+
+}  // namespace
+
+// The screen's usual line needs neither clipping nor a painter: its ends
+// lie in what the context may paint, and so does every pixel between.
+TBool CFbsBitGc::ScreenLine(const TPoint& aPoint1, const TPoint& aPoint2) const {
+  if (iPenSize.iWidth != 1 || iPenSize.iHeight != 1 || iPenStyle != ESolidPen || iDrawMode != EDrawModePEN ||
+      iTarget->DisplayMode() != EColor64K) {
+    return EFalse;
+  }
+  const TRect area = Drawable();
+  const TInt64 x1 = TInt64(aPoint1.iX) + iOrigin.iX, y1 = TInt64(aPoint1.iY) + iOrigin.iY;
+  const TInt64 x2 = TInt64(aPoint2.iX) + iOrigin.iX, y2 = TInt64(aPoint2.iY) + iOrigin.iY;
+  auto inside = [&area](TInt64 aX, TInt64 aY) {
+    return aX >= area.iTl.iX && aX < area.iBr.iX && aY >= area.iTl.iY && aY < area.iBr.iY;
+  };
+  if (!inside(x1, y1) || !inside(x2, y2)) return EFalse;
+  const TInt dx = TInt(x2 - x1), dy = TInt(y2 - y1);
+  const TInt adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const TInt stepX = dx < 0 ? -2 : 2, stepY = dy < 0 ? -iTarget->DataStride() : iTarget->DataStride();
+  // From the first pixel, the error term at n: the minor coordinate
+  // rounds half up, as ClipLine starts a line that it does not cut.
+  const TBool xMajor = adx >= ady;
+  const TInt n = xMajor ? adx : ady;
+  Step64K(gdi::Row(*iTarget, TInt(y1)) + 2 * x1, xMajor ? stepX : stepY, xMajor ? stepY : stepX, n,
+          2 * (xMajor ? ady : adx), 2 * n, n, TUint16(gdi::ToPixel(EColor64K, iPenColor)));
+  return ETrue;
+}
+
 void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoint& aTo, TInt64& aStep) const {
   const TInt64 x1 = TInt64(aFrom.iX) + iOrigin.iX, y1 = TInt64(aFrom.iY) + iOrigin.iY;
   const TInt64 x2 = TInt64(aTo.iX) + iOrigin.iX, y2 = TInt64(aTo.iY) + iOrigin.iY;
@@ -169,24 +230,12 @@ void CFbsBitGc::Segment(gdi::TPainter& aPainter, const TPoint& aFrom, const TPoi
     if (screen && !gdi::ClipLine(x1, y1, x2, y2, aPainter.Area(), run)) {
       // Nothing to paint.
     } else if (screen && run.iTwoN < (TInt64(1) << 30)) {
-      // The screen's format, stepped through its memory in 32 bits.
-      const TUint16 value = TUint16(aPainter.Value(gdi::TPainter::EPen));
       const TInt stride = iTarget->DataStride();
       const TInt x = TInt(run.iXMajor ? run.iA : run.iB), y = TInt(run.iXMajor ? run.iB : run.iA);
-      TUint8* pixel = gdi::Row(*iTarget, y) + 2 * x;
       const TInt major = run.iXMajor ? TInt(run.iStepA) * 2 : TInt(run.iStepA) * stride;
       const TInt minor = run.iXMajor ? TInt(run.iStepB) * stride : TInt(run.iStepB) * 2;
-      TInt rem = TInt(run.iRem);
-      const TInt twoDb = TInt(run.iTwoDb), twoN = TInt(run.iTwoN), count = TInt(run.iCount);
-      for (TInt i = 0; i < count; ++i) {
-        *reinterpret_cast<TUint16*>(pixel) = value;
-        pixel += major;
-        rem += twoDb;
-        if (rem >= twoN) {
-          rem -= twoN;
-          pixel += minor;
-        }
-      }
+      Step64K(gdi::Row(*iTarget, y) + 2 * x, major, minor, TInt(run.iRem), TInt(run.iTwoDb), TInt(run.iTwoN),
+              TInt(run.iCount), TUint16(aPainter.Value(gdi::TPainter::EPen)));
     } else {
       gdi::StepLine(x1, y1, x2, y2, aPainter.Area(), [&](auto aX, auto aY, TInt64 aK) {
         if (dash.On(first + aK)) aPainter.PlotInside(gdi::TPainter::EPen, aX, aY);
@@ -250,10 +299,9 @@ gdi::TBox PointsBox(const TPoint* aPointList, TInt aNumPoints, const TPoint& aOr
 }  // namespace
 
 void CFbsBitGc::DrawLine(const TPoint& aPoint1, const TPoint& aPoint2) {
+  if (!PenVisible() || !iTarget || ScreenLine(aPoint1, aPoint2)) return;
   const TPoint points[] = {aPoint1, aPoint2};
-  if (!PenVisible() || !iTarget) return;
-  const TRect drawable = Drawable();
-  gdi::TPainter painter(*iTarget, drawable, Grown(PointsBox(points, 2, iOrigin), iPenSize), iDrawMode == EDrawModeXOR,
+  gdi::TPainter painter(*iTarget, Drawable(), Grown(PointsBox(points, 2, iOrigin), iPenSize), iDrawMode == EDrawModeXOR,
                         iPenColor, iBrushColor);
   TInt64 step = 0;
   Segment(painter, aPoint1, aPoint2, step);
@@ -372,6 +420,71 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
   }
   painter.Flush();
 }
+
+// ---- text
+
+// Glyph by glyph, only the rows and columns of each that fall in the area.
+void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, TInt64 aBaseline) const {
+  const gdi::TBox& area = aPainter.Area();
+  TInt64 pen = aX;
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    TOpenFontCharMetrics metrics;
+    const TUint8* ink = nullptr;
+    TSize size;
+    iFont->GetCharacterData(aText[i], metrics, ink, size);
+    const TInt64 left = pen + metrics.HorizBearingX(), top = aBaseline - metrics.HorizBearingY();
+    pen += metrics.HorizAdvance();
+    if (!ink) continue;
+    const TInt64 x0 = std::max(left, area.iL), x1 = std::min(left + size.iWidth, area.iR);
+    const TInt64 y0 = std::max(top, area.iT), y1 = std::min(top + size.iHeight, area.iB);
+    for (TInt64 y = y0; y < y1; ++y) {
+      const TUint8* row = ink + (y - top) * size.iWidth;
+      for (TInt64 x = x0; x < x1; ++x) {
+        if (row[x - left] >= 128) aPainter.PlotInside(gdi::TPainter::EPen, x, y);
+      }
+    }
+  }
+}
+
+void CFbsBitGc::DrawText(const TDesC& aText, const TPoint& aPosition) {
+  if (!iTarget || !iFont || !PenVisible()) return;
+  const TInt64 x = TInt64(aPosition.iX) + iOrigin.iX, baseline = TInt64(aPosition.iY) + iOrigin.iY;
+  // XOR collects the pixels of the text's ink box; plain drawing needs no
+  // bound besides what the context may paint.
+  gdi::TBox bounds = {KMinTInt, KMinTInt, KMaxTInt, KMaxTInt};
+  if (iDrawMode == EDrawModeXOR) {
+    TMeasureTextOutput ink;
+    iFont->MeasureText(aText, nullptr, &ink);
+    if (ink.iBounds.IsEmpty()) return;
+    bounds = {x + ink.iBounds.iTl.iX, baseline + ink.iBounds.iTl.iY, x + ink.iBounds.iBr.iX,
+              baseline + ink.iBounds.iBr.iY};
+  }
+  gdi::TPainter painter(*iTarget, Drawable(), bounds, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (painter.IsEmpty()) return;
+  Glyphs(painter, aText, x, baseline);
+  painter.Flush();
+}
+
+void CFbsBitGc::DrawText(const TDesC& aText, const TRect& aBox, TInt aBaselineOffset, TTextAlign aHoriz,
+                         TInt aLeftMargin) {
+  if (!iTarget) return;
+  const gdi::TBox box = InTarget(aBox, iOrigin);
+  if (box.IsEmpty()) return;
+  gdi::TPainter painter(*iTarget, Drawable(), box, iDrawMode == EDrawModeXOR, iPenColor, iBrushColor);
+  if (painter.IsEmpty()) return;
+  if (iBrushStyle == ESolidBrush) painter.Fill(gdi::TPainter::EBrush, box);
+  if (iFont && PenVisible()) {
+    TInt64 x = box.iL + aLeftMargin;
+    if (aHoriz != ELeft) {
+      const TInt64 width = iFont->TextWidthInPixels(aText);
+      x = aHoriz == ERight ? box.iR - width - aLeftMargin : box.iL + (box.iR - box.iL - width) / 2 + aLeftMargin;
+    }
+    Glyphs(painter, aText, x, box.iT + aBaselineOffset);
+  }
+  painter.Flush();
+}
+
+// ---- bitmaps
 
 void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap) {
   if (aBitmap) BitBlt(aPoint, aBitmap, TRect(aBitmap->SizeInPixels()));

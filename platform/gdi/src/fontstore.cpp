@@ -258,6 +258,13 @@ void FontStore::ReleaseFont(CFont* aFont) {
   }
 }
 
+void FontStore::ShareFont(const CFont* aFont) {
+  TStore& store = Store();
+  std::lock_guard<std::mutex> hold(store.iLock);
+  auto found = std::find(store.iFonts.begin(), store.iFonts.end(), aFont);
+  if (found != store.iFonts.end()) ++(*found)->iUsers;
+}
+
 const CFont& FontStore::TestFont() { return gdi::TheTestFont(); }
 
 void FontStore::UseTestFont(TBool aOn) {

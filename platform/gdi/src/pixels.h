@@ -12,7 +12,7 @@ namespace gdi {
 TInt StorageBits(TDisplayMode aMode);
 
 // The pixel value of a colour in a mode, and the colour of a value.
-TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor);
+inline TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) { return TDisplayModeUtils::PixelValue(aMode, aColor); }
 TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel);
 
 // Raw pixels; the caller keeps (aX, aY) inside the bitmap.

@@ -132,14 +132,7 @@ TInt TDisplayModeUtils::NumDisplayModeBitsPerPixel(TDisplayMode aMode) {
   }
 }
 
-namespace gdi {
-
-TInt StorageBits(TDisplayMode aMode) {
-  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
-  return bits == 12 ? 16 : bits;
-}
-
-TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
+TUint32 TDisplayModeUtils::PixelValue(TDisplayMode aMode, const TRgb& aColor) {
   switch (aMode) {
     case EGray2:
       return aColor.Gray2();
@@ -166,6 +159,13 @@ TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) {
     default:
       return 0;
   }
+}
+
+namespace gdi {
+
+TInt StorageBits(TDisplayMode aMode) {
+  const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
+  return bits == 12 ? 16 : bits;
 }
 
 TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel) {

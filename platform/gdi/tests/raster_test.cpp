@@ -1,4 +1,5 @@
 #include <bitstd.h>
+#include <fontstore.h>
 #include <gtest/gtest.h>
 #include <pixel_golden.h>
 
@@ -10,7 +11,8 @@ namespace {
 
 typedef CGraphicsContext G;
 
-const golden::TLegend KLegend = {{'.', KRgbWhite}, {'#', KRgbBlack}, {'o', KRgbRed}};
+const TRgb KCyan(0, 255, 255);
+const golden::TLegend KLegend = {{'.', KRgbWhite}, {'#', KRgbBlack}, {'o', KRgbRed}, {'c', KCyan}};
 
 // A white EColor64K bitmap of 12 x 10 pixels with a context drawing into it:
 // black pen, red brush when one is asked for.
@@ -24,6 +26,7 @@ protected:
     iGc->SetBrushColor(KRgbWhite);
     iGc->Clear();
     iGc->SetBrushColor(KRgbRed);
+    iGc->UseFont(&FontStore::TestFont());
   }
   CFbsBitmap iTarget;
   std::unique_ptr<CFbsBitGc> iGc;
@@ -46,6 +49,14 @@ void Solid(CFbsBitGc& aGc) { aGc.SetBrushStyle(G::ESolidBrush); }
 void FillOnly(CFbsBitGc& aGc) {
   aGc.SetBrushStyle(G::ESolidBrush);
   aGc.SetPenStyle(G::ENullPen);
+}
+
+// 'a' on the baseline at (0, 8) and in the box (0, 0)-(3, 2), with a solid
+// brush.
+void BaselineAndBox(CFbsBitGc& aGc) {
+  aGc.SetBrushStyle(G::ESolidBrush);
+  aGc.DrawText(TPtrC(u"a"), TPoint(0, 8));
+  aGc.DrawText(TPtrC(u"a"), TRect(0, 0, 3, 2), 8);
 }
 
 const TPoint KBowTie[] = {TPoint(0, 0), TPoint(4, 0), TPoint(4, 4), TPoint(0, 4), TPoint(0, 0),
@@ -286,6 +297,169 @@ const ShapeRow KShapes[] = {
         ....
         ....
         ....)"},
+    // Text in the test font: 'a' 5 wide with a 4 x 7 ink box on the
+    // baseline, 'i' 2 wide with a 1 x 7 box, 'g' 5 with a 4 x 9 box reaching
+    // 2 rows below, a space 4 wide without ink.
+    {"on_the_baseline", [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"ai"), TPoint(1, 8)); },
+     R"(............
+        .####.#.....
+        .####.#.....
+        .####.#.....
+        .####.#.....
+        .####.#.....
+        .####.#.....
+        .####.#.....
+        ............
+        ............)"},
+    {"descender_and_space", [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"g i"), TPoint(0, 7)); },
+     R"(####.....#..
+        ####.....#..
+        ####.....#..
+        ####.....#..
+        ####.....#..
+        ####.....#..
+        ####.....#..
+        ####........
+        ####........
+        ............)"},
+    {"box_left_with_margin",
+     [](CFbsBitGc& aGc) {
+       aGc.SetBrushStyle(G::ESolidBrush);
+       aGc.DrawText(TPtrC(u"a"), TRect(1, 0, 9, 10), 8, G::ELeft, 1);
+     },
+     R"(.oooooooo...
+        .o####ooo...
+        .o####ooo...
+        .o####ooo...
+        .o####ooo...
+        .o####ooo...
+        .o####ooo...
+        .o####ooo...
+        .oooooooo...
+        .oooooooo...)"},
+    {"box_right_with_margin",
+     [](CFbsBitGc& aGc) {
+       aGc.SetBrushStyle(G::ESolidBrush);
+       aGc.DrawText(TPtrC(u"a"), TRect(0, 1, 10, 9), 7, G::ERight, 1);
+     },
+     R"(............
+        oooo####oo..
+        oooo####oo..
+        oooo####oo..
+        oooo####oo..
+        oooo####oo..
+        oooo####oo..
+        oooo####oo..
+        oooooooooo..
+        ............)"},
+    {"box_centred",
+     [](CFbsBitGc& aGc) {
+       aGc.SetBrushStyle(G::ESolidBrush);
+       aGc.DrawText(TPtrC(u"a"), TRect(0, 0, 11, 9), 8, G::ECenter);
+     },
+     R"(ooooooooooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooo####oooo.
+        ooooooooooo.
+        ............)"},
+    // Without a brush only the ink inside the box shows.
+    {"clipped_to_the_box", [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"a"), TRect(0, 2, 3, 6), 6); },
+     R"(............
+        ............
+        ###.........
+        ###.........
+        ###.........
+        ###.........
+        ............
+        ............
+        ............
+        ............)"},
+    {"clipped_to_the_clipping_rect",
+     [](CFbsBitGc& aGc) {
+       aGc.SetClippingRect(TRect(0, 0, 3, 4));
+       aGc.DrawText(TPtrC(u"a"), TPoint(0, 8));
+     },
+     R"(............
+        ###.........
+        ###.........
+        ###.........
+        ............
+        ............
+        ............
+        ............
+        ............
+        ............)"},
+    {"moved_by_the_origin",
+     [](CFbsBitGc& aGc) {
+       aGc.SetOrigin(TPoint(7, 2));
+       aGc.DrawText(TPtrC(u"a"), TPoint(0, 8));
+     },
+     R"(............
+        ............
+        ............
+        .......####.
+        .......####.
+        .......####.
+        .......####.
+        .......####.
+        .......####.
+        .......####.)"},
+    // The pen's dashes do not cut glyphs; a null pen draws none, the box
+    // is filled all the same.
+    {"dashed_pen_draws_whole_glyphs",
+     [](CFbsBitGc& aGc) {
+       aGc.SetPenStyle(G::EDottedPen);
+       aGc.DrawText(TPtrC(u"i"), TPoint(0, 8));
+     },
+     R"(............
+        #...........
+        #...........
+        #...........
+        #...........
+        #...........
+        #...........
+        #...........
+        ............
+        ............)"},
+    {"null_pen_fills_the_box_only",
+     [](CFbsBitGc& aGc) {
+       aGc.SetPenStyle(G::ENullPen);
+       BaselineAndBox(aGc);
+     },
+     R"(ooo.........
+        ooo.........
+        ............)"},
+    {"no_font_no_glyphs",
+     [](CFbsBitGc& aGc) {
+       aGc.DiscardFont();
+       BaselineAndBox(aGc);
+     },
+     R"(ooo.........
+        ooo.........
+        ............)"},
+    // XOR flips each pixel once: the box by the brush (white to cyan), the
+    // ink by the black pen (white stays white).
+    {"xor_box_and_ink_once",
+     [](CFbsBitGc& aGc) {
+       aGc.SetDrawMode(G::EDrawModeXOR);
+       aGc.SetBrushStyle(G::ESolidBrush);
+       aGc.DrawText(TPtrC(u"ai"), TRect(0, 0, 9, 9), 8);
+     },
+     R"(ccccccccc...
+        ....c.ccc...
+        ....c.ccc...
+        ....c.ccc...
+        ....c.ccc...
+        ....c.ccc...
+        ....c.ccc...
+        ....c.ccc...
+        ccccccccc...
+        ............)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Golden, Shapes, ::testing::ValuesIn(KShapes),
@@ -305,6 +479,9 @@ TEST_F(Raster, XorTwiceRestoresInEveryMode) {
       [](CFbsBitGc& aGc) { aGc.DrawRoundRect(TRect(1, 1, 16, 12), TSize(7, 5)); },
       [](CFbsBitGc& aGc) { aGc.DrawArc(TRect(0, 0, 17, 13), TPoint(17, 3), TPoint(0, 13)); },
       [](CFbsBitGc& aGc) { aGc.DrawPie(TRect(0, 0, 17, 13), TPoint(17, 3), TPoint(0, 13)); },
+      [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"gaim"), TPoint(-2, 7)); },
+      [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"gaim"), TRect(1, 1, 16, 12), 7, G::ECenter); },
+      [](CFbsBitGc& aGc) { aGc.DrawText(TPtrC(u"Wa"), TRect(KMinTInt, KMinTInt, KMaxTInt, KMaxTInt), KMaxTInt); },
   };
   for (TDisplayMode mode : modes) {
     for (size_t p = 0; p < std::size(primitives); ++p) {
@@ -371,6 +548,89 @@ TEST_F(Raster, FarLineStepsMatchANearOne) {
                                                    .....###....
                                                    ........###.)",
                               "far_slope", TPoint(0, 0)));
+}
+
+// Lines inside the screen's format take a shorter way to the pixels than
+// lines cut by the edges or drawn in another mode; all of them paint the
+// same pixels.
+TEST_F(Raster, ScreenLinesMatchTheGeneralPath) {
+  CFbsBitmap other;
+  ASSERT_EQ(other.Create(TSize(31, 23), EColor16MU), KErrNone);
+  std::unique_ptr<CFbsBitGc> otherGc(CFbsBitGc::NewL());
+  otherGc->ActivateBitmap(&other);
+  Start(EColor64K, TSize(31, 23));
+  TUint32 seed = 12345;
+  auto next = [&seed](TInt aRange) {
+    seed = seed * 1103515245u + 12345u;
+    return TInt((seed >> 8) % TUint32(aRange)) - 4;  // a few beyond each edge
+  };
+  for (TInt i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    otherGc->SetBrushColor(KRgbWhite);
+    otherGc->Clear();
+    iGc->SetBrushColor(KRgbWhite);
+    iGc->Clear();
+    const TPoint a(next(39), next(31)), b(next(39), next(31));
+    for (CFbsBitGc* gc : {iGc.get(), otherGc.get()}) {
+      if (i % 2) {
+        gc->SetClippingRect(TRect(3, 2, 25, 20));
+      } else {
+        gc->CancelClippingRect();
+      }
+    }
+    iGc->DrawLine(a, b);
+    otherGc->DrawLine(a, b);
+    for (TInt y = 0; y < 23; ++y)
+      for (TInt x = 0; x < 31; ++x) {
+        TRgb mine, theirs;
+        iTarget.GetPixel(mine, TPoint(x, y));
+        other.GetPixel(theirs, TPoint(x, y));
+        ASSERT_EQ(mine, theirs) << a.iX << "," << a.iY << " " << b.iX << "," << b.iY << " at " << x << "," << y;
+      }
+  }
+}
+
+// Each mode takes the glyphs: black ink, the rest untouched.
+TEST_F(Raster, TextInkInEveryMode) {
+  const TDisplayMode modes[] = {EGray2,    EGray4,    EGray16,   EGray256, EColor16,
+                                EColor256, EColor64K, EColor16M, EColor4K, EColor16MU};
+  for (TDisplayMode mode : modes) {
+    SCOPED_TRACE(mode);
+    Start(mode, TSize(7, 9));
+    iGc->DrawText(TPtrC(u"i"), TPoint(2, 8));
+    for (TInt y = 0; y < 9; ++y)
+      for (TInt x = 0; x < 7; ++x) {
+        TRgb color;
+        iTarget.GetPixel(color, TPoint(x, y));
+        ASSERT_EQ(color, x == 2 && y >= 1 && y <= 7 ? KRgbBlack : KRgbWhite) << x << "," << y;
+      }
+  }
+}
+
+// The context keeps a shared font it uses: its owner gives it back, and the
+// font goes on drawing, the same font, until the context discards it.
+TEST_F(Raster, UseFontKeepsASharedFont) {
+  CFont* font = nullptr;
+  ASSERT_EQ(FontStore::GetNearestFontInPixels(font, TFontSpec(TPtrC(u"System"), 9)), KErrNone);
+  Start(EColor64K, TSize(20, 12));
+  iGc->UseFont(font);
+  FontStore::ReleaseFont(font);
+  iGc->DrawText(TPtrC(u"W"), TPoint(1, 9));
+  TInt inked = 0;
+  for (TInt y = 0; y < 12; ++y)
+    for (TInt x = 0; x < 20; ++x) {
+      TRgb color;
+      iTarget.GetPixel(color, TPoint(x, y));
+      inked += color == KRgbBlack;
+    }
+  EXPECT_GT(inked, 4);
+  CFont* again = nullptr;
+  ASSERT_EQ(FontStore::GetNearestFontInPixels(again, TFontSpec(TPtrC(u"System"), 9)), KErrNone);
+  EXPECT_EQ(again, font);
+  FontStore::ReleaseFont(again);
+  iGc->UseFont(font);  // the same font again keeps it
+  iGc->DrawText(TPtrC(u"W"), TPoint(1, 9));
+  iGc->DiscardFont();
 }
 
 // CopyRect as if through a buffer, whichever way the areas overlap.

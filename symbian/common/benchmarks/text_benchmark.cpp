@@ -1,65 +1,89 @@
-// setText and getText of a text area through the peer, 10N characters in
-// lines of 50 under a two-character Java separator, for N = 1,000 and
-// 10,000: both walk the text once, so ten times the text takes about ten
-// times as long.
+// The graphics peer's drawString of one 40-character line on the screen's
+// 240 x 320 EColor64K bitmap, in "System" (DejaVu Sans) 14 pixels high,
+// opaque (flags 0) and transparent (8), against FreeType's own loading of
+// the same 40 characters rendered as monochrome glyphs in the same face and
+// pixel size (what drawing costs a font that keeps no glyphs).
 #include <benchmark/benchmark.h>
+#include <bitdev.h>
+#include <bitstd.h>
+#include <fontconfig/fontconfig.h>
+#include <fontstore.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <memory>
 #include <string>
 
-#include "peerfixture.h"
-#include "textpeers.h"
+#include "graphicspeer.h"
 
 namespace {
 
-class TTextScene : public TUiThread {
-public:
-  TTextScene() {
-    Fakes().property = [](const TDesC16&, TStringCallback aCallback, void* aUserData) {
-      const TPtrC16 separator(reinterpret_cast<const TText16*>(u"\r\n"), 2);
-      aCallback(&separator, 0, aUserData);
-    };
-    iArea = new CTextAreaPeer(nullptr, 0x100);
-    iArea->ConstructL();
-    iArea->setBounds(0, 26, 240, 200);
-  }
-  ~TTextScene() { Dispose(iArea); }
+const TText16 KText[] = u"The quick brown fox jumps over a lazy do";
+const TInt KLength = 40;
+const TInt KPixelHeight = 14;
 
-  CTextAreaPeer* iArea;
+class TBitmapManager : public CGraphicsContextManager {
+public:
+  void deactivateGc(CGraphicsPeer*, CBitmapContext* aGc) override { delete aGc; }
 };
 
-std::u16string Text(TInt aLength) {
-  std::u16string text;
-  for (TInt i = 0; i < aLength; ++i) text += i % 50 == 49 ? u'\n' : char16_t('a' + i % 26);
-  return text;
-}
-
-void BM_SetText(benchmark::State& aState) {
-  TTextScene scene;
-  const std::u16string text = Text(TInt(aState.range(0)) * 10);
-  TPtrC16 view(reinterpret_cast<const TText16*>(text.data()), TInt(text.size()));
-  for (auto _ : aState) scene.iArea->setText(&view);
-  aState.SetItemsProcessed(aState.iterations() * TInt64(text.size()));
-}
-
-void BM_GetText(benchmark::State& aState) {
-  TTextScene scene;
-  const std::u16string text = Text(TInt(aState.range(0)) * 10);
-  TPtrC16 view(reinterpret_cast<const TText16*>(text.data()), TInt(text.size()));
-  scene.iArea->setText(&view);
-  // The caller's buffer, made once: its allocation is not the peer's.
-  std::u16string buffer(size_t(scene.iArea->getTextLength()), u' ');
-  for (auto _ : aState) {
-    // As the C interface reads: the Java length, the native length, the
-    // characters.
-    TPtr16 out(reinterpret_cast<TText16*>(buffer.data()), 0, scene.iArea->getTextLength());
-    scene.iArea->getText(&out, 0, scene.iArea->getNativeTextLength());
-    benchmark::DoNotOptimize(out.Length());
+void BM_DrawString(benchmark::State& aState) {
+  CTrapCleanup* cleanup = CTrapCleanup::New();
+  CFbsBitmap bitmap;
+  bitmap.Create(TSize(240, 320), EColor64K);
+  CFont* font = nullptr;
+  FontStore::GetNearestFontInPixels(font, TFontSpec(TPtrC(u"System"), KPixelHeight));
+  std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&bitmap));
+  CFbsBitGc* gc = nullptr;
+  device->CreateContext(gc);
+  TBitmapManager manager;
+  {
+    CGraphicsPeer peer(&manager, gc, font);
+    const TPtrC text(KText, KLength);
+    for (auto _ : aState) {
+      peer.drawString(&text, TPoint(2, 100), TInt(aState.range(0)));
+      benchmark::DoNotOptimize(bitmap.DataAddress());
+    }
   }
-  aState.SetItemsProcessed(aState.iterations() * TInt64(text.size()));
+  FontStore::ReleaseFont(font);
+  delete cleanup;
+}
+BENCHMARK(BM_DrawString)->Arg(0)->Arg(8);
+
+// The face fontconfig finds for DejaVu Sans.
+std::string FaceFile() {
+  FcInit();
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8* file = nullptr;
+  std::string path;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+  if (match) FcPatternDestroy(match);
+  return path;
 }
 
-BENCHMARK(BM_SetText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_FreeTypeLoadChar(benchmark::State& aState) {
+  FT_Library library;
+  FT_Face face;
+  if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, FaceFile().c_str(), 0, &face) != 0) {
+    aState.SkipWithError("no face");
+    return;
+  }
+  FT_Set_Pixel_Sizes(face, 0, KPixelHeight);
+  for (auto _ : aState) {
+    for (TInt i = 0; i < KLength; ++i) {
+      FT_Load_Char(face, KText[i], FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeLoadChar);
 
 }  // namespace
 

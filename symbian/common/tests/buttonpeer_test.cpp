@@ -233,6 +233,30 @@ TEST_F(ButtonTest, ColoursOverrideTheButtonsColours) {
   EXPECT_EQ(push->Label()->TextColor(), KRgbRed);
 }
 
+// The labels of buttons and check boxes take a font peer's typeface, size
+// and style through its font provider, and the normal font back from the
+// default font peer.
+TEST_F(ButtonTest, LabelsTakeTheFontPeersFont) {
+  CPushButtonPeer* push = Push();
+  CUiqCheckboxPeer* check = Check();
+  CFontPeer serif(iDisplay);
+  const TPtrC name(u"NewTimes");
+  serif.ConstructL(&name, 11, KFontStyleBold);
+  CFontPeer* normal = push->getDefaultFont();
+  CEikLabel* checkLabel = static_cast<CEikLabel*>(check->ComponentControl(1));
+  push->setFont(&serif);
+  check->setFont(&serif);
+  const CEikLabel* labels[] = {push->Label(), checkLabel};
+  for (const CEikLabel* label : labels) {
+    EXPECT_EQ(label->Font(), serif.getFont());
+    EXPECT_TRUE(label->Font()->FontSpecInTwips().iTypeface.iName == name);
+  }
+  push->setFont(normal);
+  check->setFont(normal);
+  EXPECT_EQ(push->Label()->Font(), normal->getFont());
+  EXPECT_EQ(checkLabel->Font(), normal->getFont());
+}
+
 TEST_F(ButtonTest, CheckBoxWithoutLabelRefusesAFont) {
   CUiqCheckboxPeer* unbuilt = new CUiqCheckboxPeer(nullptr);
   CFontPeer font(iDisplay);

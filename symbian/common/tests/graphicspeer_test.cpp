@@ -1,12 +1,15 @@
 #include <bitdev.h>
 #include <bitstd.h>
+#include <fontstore.h>
 #include <gtest/gtest.h>
 #include <pixel_golden.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "colorpeer.h"
+#include "fontpeer.h"
 #include "graphicspeer.h"
 #include "imagehelpers.h"
 
@@ -34,15 +37,16 @@ protected:
     iPeer.reset(NewPeer(iTarget));
   }
   void TearDown() override { iPeer.reset(); }
-  // A white bitmap with a new graphics peer drawing into it.
-  CGraphicsPeer* NewPeer(CFbsBitmap& aBitmap) {
+  // A white bitmap with a new graphics peer drawing into it, in aFont
+  // when one is given.
+  CGraphicsPeer* NewPeer(CFbsBitmap& aBitmap, const CFont* aFont = nullptr) {
     std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&aBitmap));
     iDevices.emplace_back(std::move(device));
     CFbsBitGc* gc = nullptr;
     EXPECT_EQ(iDevices.back()->CreateContext(gc), KErrNone);
     gc->SetBrushColor(KRgbWhite);
     gc->Clear();
-    return new CGraphicsPeer(&iManager, gc);
+    return aFont ? new CGraphicsPeer(&iManager, gc, aFont) : new CGraphicsPeer(&iManager, gc);
   }
   TRgb At(TInt aX, TInt aY) const {
     TRgb color;
@@ -271,6 +275,156 @@ TEST_F(ImageTest, EmptyOrInvertedRectanglesDrawNothing) {
   });
   EXPECT_EQ(error, KErrNone);
   EXPECT_EQ(Bytes(iTarget), before);
+}
+
+// ---- text, in the test font: 'x' 5 wide with a 4 x 7 ink box on the
+// baseline (rows 1 to 7 of a 10-pixel line), 'F' and 'b' alike, 'i' and
+// 'l' 2 wide with a 1 x 7 box, a space 4 wide (tab stops every 80).
+
+struct StringRow {
+  const char* iName;
+  const char16_t* iText;
+  TInt iFlags;
+  // The row through the middle of each line's ink, y = 4 + 10 i, and the
+  // row above the first line's ink, y = 0.
+  std::vector<std::string> iInkRows;
+  std::string iTopRow;
+};
+
+class DrawString : public GraphicsPeerTest, public ::testing::WithParamInterface<StringRow> {
+protected:
+  void SetUp() override {
+    iCleanup = CTrapCleanup::New();
+    ASSERT_EQ(iTarget.Create(TSize(200, 40), EColor64K), KErrNone);
+    iPeer.reset(NewPeer(iTarget, &FontStore::TestFont()));
+    CColorPeer red(KRgbRed);
+    iPeer->setBackground(&red);
+  }
+  void TearDown() override {
+    GraphicsPeerTest::TearDown();
+    delete iCleanup;
+  }
+  std::string Row(TInt aY, TInt aWidth) const {
+    return golden::AsRows(iTarget, TRect(0, aY, aWidth, aY + 1), KLegend)[0];
+  }
+  CTrapCleanup* iCleanup = nullptr;
+};
+
+TEST_P(DrawString, LinesTabsAndMnemonics) {
+  const StringRow& row = GetParam();
+  const TPtrC text(reinterpret_cast<const TText16*>(row.iText));
+  TRAPD(error, iPeer->drawString(&text, TPoint(0, 0), row.iFlags));
+  ASSERT_EQ(error, KErrNone);
+  const TInt width = TInt(row.iTopRow.size());
+  EXPECT_EQ(Row(0, width), row.iTopRow);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::string blank(width, '.');
+    EXPECT_EQ(Row(TInt(4 + 10 * i), width), i < row.iInkRows.size() ? row.iInkRows[i] : blank);
+  }
+  // The brush is null again: an outline stays hollow.
+  iPeer->drawRectangle(TRect(190, 30, 195, 35));
+  EXPECT_EQ(At(192, 32), KRgbWhite);
+}
+
+// n characters of 4 x 7 ink, 5 apart, and n pixels of one letter.
+std::string Ink(size_t aCount) {
+  std::string row;
+  for (size_t i = 0; i < aCount; ++i) row += "####.";
+  return row;
+}
+std::string Of(size_t aCount, char aLetter) { return std::string(aCount, aLetter); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrawString,
+    ::testing::Values(
+        StringRow{"delimited_lines", u"a\r\nb\nc", 0x9, {"####......", "####......", "####......"}, ".........."},
+        StringRow{"joined_lines", u"a\r\nb\nc", 0x8, {"####.####.####.."}, "................"},
+        StringRow{"break_at_the_end", u"a\n", 0x9, {"####......"}, ".........."},
+        StringRow{"empty_text_draws_nothing", u"", 0x0, {}, ".........."},
+        StringRow{"empty_lines_draw_nothing", u"\n\n", 0x1, {}, ".........."},
+        StringRow{"opaque_boxes", u"ab\nc", 0x1, {"####o####o..", "####o......."}, "oooooooooo.."},
+        StringRow{"mnemonic", u"&File", 0xC, {"####.#.#.####....."}, ".................."},
+        StringRow{"ampersand_kept", u"&File", 0x8, {"####.####.#.#.####."}, "..................."},
+        StringRow{"double_ampersand", u"a&&b", 0xC, {"####.####....."}, ".............."},
+        // ab is 10 wide: the gap to the stop at 80 in the background, c at 80.
+        StringRow{
+            "opaque_tab", u"ab\tc", 0x2, {"####o####o" + Of(70, 'o') + "####o" + Of(5, '.')}, Of(85, 'o') + Of(5, '.')},
+        StringRow{"transparent_tab", u"ab\tc", 0xA, {Ink(2) + Of(70, '.') + Ink(1) + Of(5, '.')}, Of(90, '.')},
+        // 16 characters are 80 wide: on to the stop at 160.
+        StringRow{"segment_on_a_stop",
+                  u"aaaaaaaaaaaaaaaa\tc",
+                  0xA,
+                  {Ink(16) + Of(80, '.') + Ink(1) + Of(5, '.')},
+                  Of(170, '.')},
+        // Joined: the first line's tab only; the second line's TAB goes
+        // without a gap.
+        StringRow{"joined_tabs", u"a\tb\nc\td", 0xA, {Ink(1) + Of(75, '.') + Ink(3) + Of(2, '.')}, Of(97, '.')},
+        // Without the tab flag a TAB is a character of the font.
+        StringRow{"tab_as_a_character", u"a\tb", 0x8, {"####.####.####.."}, "................"}),
+    [](const ::testing::TestParamInfo<StringRow>& aInfo) { return aInfo.param.iName; });
+
+// The font set on the peer is the context's from then on.
+TEST_F(DrawString, SetFontDrawsInThatFont) {
+  iPeer.reset(NewPeer(iTarget, nullptr));
+  const TPtrC text(u"a");
+  iPeer->drawString(&text, TPoint(0, 0), 0x8);
+  EXPECT_EQ(At(1, 4), KRgbWhite);
+  CFontPeer font(nullptr, &FontStore::TestFont());
+  iPeer->setFont(&font);
+  iPeer->drawString(&text, TPoint(0, 0), 0x8);
+  EXPECT_EQ(At(1, 4), KRgbBlack);
+}
+
+// The test font but for a space without any width: tab stops 0 apart.
+class TNoSpaceFont : public CFont {
+public:
+  TInt HeightInPixels() const override { return iFont.HeightInPixels(); }
+  TInt AscentInPixels() const override { return iFont.AscentInPixels(); }
+  TInt DescentInPixels() const override { return iFont.DescentInPixels(); }
+  TInt CharWidthInPixels(TChar aChar) const override { return aChar == ' ' ? 0 : iFont.CharWidthInPixels(aChar); }
+  TInt MaxCharWidthInPixels() const override { return iFont.MaxCharWidthInPixels(); }
+  TFontSpec FontSpecInTwips() const override { return iFont.FontSpecInTwips(); }
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+                                              TSize& aBitmapSize) const override {
+    const TCharacterDataAvailability availability = iFont.GetCharacterData(aCode, aMetrics, aBitmap, aBitmapSize);
+    if (aCode == ' ') aMetrics = TOpenFontCharMetrics();
+    return availability;
+  }
+
+private:
+  const CFont& iFont = FontStore::TestFont();
+};
+
+// Without tab stops the segments follow each other, no gap between.
+TEST_F(DrawString, TabsOfAFontWithoutSpaceWidthLeaveNoGaps) {
+  TNoSpaceFont font;
+  iPeer.reset(NewPeer(iTarget, &font));
+  CColorPeer red(KRgbRed);
+  iPeer->setBackground(&red);
+  const TPtrC text(u"ab\tc\td");
+  TRAPD(error, iPeer->drawString(&text, TPoint(0, 0), 0x2));
+  ASSERT_EQ(error, KErrNone);
+  EXPECT_EQ(Row(4, 25), "####o####o####o####o" + Of(5, '.'));
+  EXPECT_EQ(Row(0, 25), Of(20, 'o') + Of(5, '.'));
+}
+
+TEST_F(DrawString, OpaqueTextGolden) {
+  const TPtrC text(u"a&&b");
+  iPeer->drawString(&text, TPoint(1, 1), 0x4);
+  EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(............
+                                                   .oooooooooo.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .####o####o.
+                                                   .oooooooooo.
+                                                   .oooooooooo.
+                                                   ............)",
+                              "peer_opaque_text"));
 }
 
 }  // namespace

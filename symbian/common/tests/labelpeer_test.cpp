@@ -104,6 +104,17 @@ TEST_F(LabelTest, RewrapStartsFromTheWrappedText) {
   EXPECT_EQ(Shown(wide->Text()), u"");
 }
 
+// A font peer of a typeface reaches the label through its provider.
+TEST_F(LabelTest, TakesTheFontPeersTypeface) {
+  CLabelPeer* label = Label(0, 100, 40);
+  CFontPeer serif(iDisplay);
+  const TPtrC name(u"NewTimes");
+  serif.ConstructL(&name, 11, KFontStyleItalic);
+  label->setFont(&serif);
+  EXPECT_EQ(label->Font(), serif.getFont());
+  EXPECT_TRUE(label->Font()->FontSpecInTwips().iTypeface.iName == name);
+}
+
 TEST_F(LabelTest, AlignmentFromJava) {
   CLabelPeer* label = Label(0, 100, 20);
   const struct {

@@ -38,6 +38,8 @@ public:
   void Delete(TInt aIndex, TInt aCount);
   // Frees the block; the store is empty.
   void Reset();
+  // Shrinks the block to the entries it holds.
+  void Compress();
 
 private:
   TInt iCount;
@@ -63,6 +65,7 @@ protected:
   TInt Insert(const TAny* aEntry, TInt aPos);
   void Remove(TInt aIndex);
   void Close() { iStore.Reset(); }
+  void Compress() { iStore.Compress(); }
   // The first entry whose bytes equal aEntry's, or KErrNotFound.
   TInt Find(const TAny* aEntry) const;
   // In an array sorted by aCompare: the index of an entry equal to aEntry,
@@ -113,6 +116,7 @@ public:
   RPointerArray() : RArrayBase(sizeof(T*), 8) {}
   explicit RPointerArray(TInt aGranularity) : RArrayBase(sizeof(T*), aGranularity) {}
   using RArrayBase::Close;
+  using RArrayBase::Compress;
   using RArrayBase::Count;
   using RArrayBase::Remove;
   void Reset() { Close(); }

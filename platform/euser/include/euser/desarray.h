@@ -41,6 +41,14 @@ public:
     User::LeaveIfError(iEntries.Append(entry));
     CleanupStack::Pop(entry);
   }
+  // Inserts a copy of aDes before entry aIndex (Count() appends); panics
+  // (USER 131) for a position outside 0 to Count(); leaves with
+  // KErrNoMemory, the array unchanged.
+  void InsertL(TInt aIndex, const TDesCType& aDes) {
+    HBufCType* entry = aDes.AllocLC();
+    User::LeaveIfError(iEntries.Insert(entry, aIndex));
+    CleanupStack::Pop(entry);
+  }
   TInt Count() const { return iEntries.Count(); }
   TPtrCType operator[](TInt aIndex) const { return *iEntries[aIndex]; }
   TInt MdcaCount() const override { return Count(); }
@@ -53,6 +61,8 @@ public:
     }
   }
   void Reset() { iEntries.ResetAndDestroy(); }
+  // Gives back the room that deleted entries left.
+  void Compress() { iEntries.Compress(); }
 
 protected:
   explicit CDesCArrayT(TInt aGranularity) : iEntries(aGranularity) {}

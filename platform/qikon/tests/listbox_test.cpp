@@ -1,0 +1,221 @@
+#include <cleanup_fixture.h>
+#include <e32keys.h>
+#include <gtest/gtest.h>
+#include <qiklistbox.h>
+#include <w32std.h>
+
+#include <string>
+
+namespace {
+
+// A windowless list box of rows 25 pixels high whose observer records what
+// it hears.
+class ListBoxTest : public CleanupStackTest, public MQikListBoxObserver {
+protected:
+  void SetUp() override {
+    CleanupStackTest::SetUp();
+    iListBox = new CQikListBox;
+    iListBox->ConstructL();
+    iListBox->AddLayoutL(CQikListBoxLayout::EStandardLayout);
+    iListBox->LayoutUpdatedL();
+    iListBox->SetSize(TSize(100, 100));
+    iListBox->SetListBoxObserver(this);
+  }
+  void TearDown() override {
+    delete iListBox;
+    CleanupStackTest::TearDown();
+  }
+  void HandleListBoxEventL(CQikListBox*, TQikListBoxEvent aEventType, TInt aItemIndex, TInt aSlotId) override {
+    iEvents += std::to_string(aEventType) + ":" + std::to_string(aItemIndex) + ":" + std::to_string(aSlotId) + " ";
+  }
+  // Adds aCount items named by their index, as the list's users do.
+  void Add(TInt aCount) {
+    MQikListBoxModel& model = iListBox->Model();
+    for (TInt i = 0; i < aCount; ++i) {
+      model.ModelBeginUpdateLC();
+      MQikListBoxData* data = model.NewDataL(MQikListBoxModel::ENormalDataType, model.Count());
+      TBuf<8> text;
+      text.AppendNum(model.Count() - 1);
+      data->AddTextL(text.AllocL(), CQikListBox::ETextSlot);
+      data->Close();
+      model.ModelEndUpdateL();
+    }
+  }
+  std::string Selection() {
+    RArray<TInt> indexes;
+    iListBox->SelectionIndexesL(indexes);
+    std::string text;
+    for (TInt i = 0; i < indexes.Count(); ++i) text += std::to_string(indexes[i]) + " ";
+    indexes.Close();
+    return text;
+  }
+  std::string TakeEvents() {
+    std::string events;
+    events.swap(iEvents);
+    return events;
+  }
+  void Tap(TInt aY) {
+    TPointerEvent event{};
+    event.iType = TPointerEvent::EButton1Down;
+    event.iPosition = TPoint(10, aY);
+    iListBox->HandlePointerEventL(event);
+  }
+  void Key(TUint aCode, TInt aScanCode = 0) {
+    const TKeyEvent key = {aCode, aScanCode, 0, 0};
+    iListBox->OfferKeyEventL(key, EEventKey);
+  }
+
+  CQikListBox* iListBox = nullptr;
+  std::string iEvents;
+};
+
+TEST_F(ListBoxTest, NewItemsOnlyOfTheNormalTypeWithinTheItems) {
+  MQikListBoxModel& model = iListBox->Model();
+  EXPECT_EQ(iListBox->CurrentItemIndex(), -1);
+  const struct {
+    TInt iType;
+    TInt iIndex;
+    bool iMade;
+  } rows[] = {{0, -1, false}, {0, 1, false}, {1, 0, false}, {0, 0, true}, {0, 1, true}, {0, 3, false}, {0, 0, true}};
+  for (const auto& row : rows) {
+    model.ModelBeginUpdateLC();
+    MQikListBoxData* data = model.NewDataL(row.iType, row.iIndex);
+    EXPECT_EQ(data != nullptr, row.iMade) << row.iType << "," << row.iIndex;
+    if (data) data->Close();
+    model.ModelEndUpdateL();
+  }
+  EXPECT_EQ(model.Count(), 3);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 1);  // the first item, moved by the insert before it
+  TRAPD(error, model.RetrieveDataL(3));
+  EXPECT_EQ(error, KErrArgument);
+  TRAP(error, model.RemoveDataL(-1));
+  EXPECT_EQ(error, KErrArgument);
+}
+
+TEST_F(ListBoxTest, TextsBySlot) {
+  Add(2);
+  MQikListBoxData* data = iListBox->Model().RetrieveDataL(1);
+  EXPECT_TRUE(data->Text(CQikListBox::ETextSlot) == TPtrC(u"1"));
+  data->SetTextL(TPtrC(u"new").AllocL(), CQikListBox::ETextSlot);
+  EXPECT_TRUE(data->Text(CQikListBox::ETextSlot) == TPtrC(u"new"));
+  EXPECT_EQ(data->Text(401).Length(), 0);
+  data->Close();
+}
+
+// A leave inside an update closes it: the list box catches up all the same.
+TEST_F(ListBoxTest, UpdateClosesOnALeave) {
+  Add(3);
+  iListBox->SetCurrentItemIndexL(2, EFalse);
+  TRAPD(error, {
+    MQikListBoxModel& model = iListBox->Model();
+    model.ModelBeginUpdateLC();
+    model.RemoveAllDataL();
+    User::Leave(KErrGeneral);
+  });
+  EXPECT_EQ(error, KErrGeneral);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), -1);
+  Add(1);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 0);
+}
+
+TEST_F(ListBoxTest, SingleSelectionReplacesMultipleAdds) {
+  Add(5);
+  iListBox->SetItemSelectedL(1, ETrue, EFalse);
+  iListBox->SetItemSelectedL(3, ETrue, EFalse);
+  EXPECT_EQ(Selection(), "3 ");
+  iListBox->SetMultipleSelection(ETrue);
+  iListBox->SetItemSelectedL(0, ETrue, EFalse);
+  iListBox->SetItemSelectedL(4, ETrue, EFalse);
+  iListBox->SetItemSelectedL(4, ETrue, EFalse);
+  iListBox->SetItemSelectedL(9, ETrue, EFalse);  // no such item
+  EXPECT_EQ(Selection(), "0 3 4 ");
+  EXPECT_EQ(iListBox->SelectionCount(), 3);
+  iListBox->SetMultipleSelection(EFalse);  // the selection stays over the switch
+  EXPECT_EQ(Selection(), "0 3 4 ");
+  iListBox->SetItemSelectedL(2, ETrue, EFalse);
+  EXPECT_EQ(Selection(), "2 ");
+  EXPECT_FALSE(iListBox->IsItemSelected(-1));
+  EXPECT_FALSE(iListBox->IsItemSelected(5));
+  EXPECT_EQ(TakeEvents(), "");  // calls from code report nothing
+}
+
+TEST_F(ListBoxTest, SelectionFollowsRemovals) {
+  Add(5);
+  iListBox->SetMultipleSelection(ETrue);
+  RArray<TInt> indexes;
+  for (TInt index : {4, 1, 7, 1, -2, 2}) indexes.Append(index);
+  iListBox->SetSelectionIndexesL(indexes);
+  indexes.Close();
+  EXPECT_EQ(Selection(), "1 2 4 ");
+  iListBox->Model().RemoveDataL(2);
+  EXPECT_EQ(Selection(), "1 3 ");
+  iListBox->Model().RemoveDataL(0);
+  EXPECT_EQ(Selection(), "0 2 ");
+  EXPECT_EQ(iListBox->SelectionCount(), 2);
+  iListBox->SetMultipleSelection(EFalse);
+  iListBox->SetItemSelectedL(1, ETrue, EFalse);
+  iListBox->Model().RemoveDataL(0);
+  iListBox->SetItemSelectedL(1, ETrue, EFalse);  // the earlier one moved down and still goes
+  EXPECT_EQ(Selection(), "1 ");
+  iListBox->Model().RemoveAllDataL();
+  EXPECT_EQ(iListBox->SelectionCount(), 0);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), -1);
+}
+
+TEST_F(ListBoxTest, TapsAndKeysReportToTheObserver) {
+  Add(6);
+  Tap(60);  // row 2
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 2);
+  EXPECT_EQ(TakeEvents(), "0:2:400 ");
+  EXPECT_EQ(Selection(), "");  // single selection leaves the choice to the observer
+  Key(EKeyDownArrow);
+  Key(0, 3);  // Enter by its scan code
+  EXPECT_EQ(TakeEvents(), "0:3:400 ");
+  iListBox->SetMultipleSelection(ETrue);
+  Tap(10);
+  Tap(35);
+  Tap(10);
+  EXPECT_EQ(TakeEvents(), "3:0:400 3:1:400 3:0:400 ");
+  EXPECT_EQ(Selection(), "1 ");
+  Key(EKeyUpArrow);
+  Key(EKeyUpArrow);  // stays on the first item
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 0);
+  Key(EKeyEnter);
+  EXPECT_EQ(TakeEvents(), "3:0:400 ");
+  Tap(99 + 25 * 3);  // below the items
+  EXPECT_EQ(TakeEvents(), "");
+}
+
+TEST_F(ListBoxTest, CurrentItemStaysInView) {
+  Add(10);
+  for (TInt i = 0; i < 5; ++i) Key(EKeyDownArrow);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 5);
+  EXPECT_EQ(iListBox->TopItemIndex(), 2);  // four rows of 25 in view
+  iListBox->SetCurrentAndTopItemIndexL(5, 9, EFalse);
+  EXPECT_EQ(iListBox->TopItemIndex(), 9);
+  iListBox->SetCurrentAndTopItemIndexL(10, 10, EFalse);  // past the items: nothing
+  EXPECT_EQ(iListBox->TopItemIndex(), 9);
+  EXPECT_EQ(iListBox->CurrentItemIndex(), 5);
+  Tap(0);  // the top row is item 9
+  EXPECT_EQ(TakeEvents(), "0:9:400 ");
+}
+
+TEST_F(ListBoxTest, RowHeightFollowsTheTextSizeClass) {
+  CQikListBoxLayoutElement* element = iListBox->DefaultLayout()->NormalLayout().LayoutElement(CQikListBox::ETextSlot);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(iListBox->Layout(1), nullptr);
+  const TInt heights[] = {18, 22, 25, 30, 36};
+  for (TInt sizeClass = -1; sizeClass <= 5; ++sizeClass) {
+    TQikListBoxTextProperties properties = element->TextProperties();
+    properties.SetFontSizeClass(sizeClass);
+    properties.SetStyle(7);
+    element->SetTextProperties(properties);
+    iListBox->LayoutUpdatedL();
+    EXPECT_EQ(iListBox->RowHeight(), heights[sizeClass < 0 ? 0 : sizeClass > 4 ? 4 : sizeClass]) << sizeClass;
+    EXPECT_EQ(element->TextProperties().Style(), 3);
+  }
+  TRAPD(error, iListBox->AddLayoutL(2));
+  EXPECT_EQ(error, KErrNotSupported);
+}
+
+}  // namespace

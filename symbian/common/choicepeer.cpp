@@ -1,0 +1,100 @@
+// The choice peer.
+#include "choicepeer.h"
+
+#include "containerpeer.h"
+#include "display.h"
+
+namespace {
+
+const TInt KScanCodeTab = 2;
+const TInt KGranularity = 8;
+
+}  // namespace
+
+CChoicePeer::CChoicePeer(CContainerPeer* aParent) : CAbstractChoiceComponentPeer(nullptr, aParent, 0), fArray(nullptr) {
+  fControl = this;
+}
+
+CChoicePeer::~CChoicePeer() { delete fArray; }
+
+void CChoicePeer::ConstructL() {
+  CreateWindowL(fParent ? fParent->getControl() : nullptr);
+  CEikChoiceList::ConstructL(fParent ? fParent->getControl() : nullptr, 1, 10);
+  fArray = new (ELeave) CDesC16ArrayFlat(KGranularity);
+  SetArrayL(fArray);
+  SetCurrentItem(-1);
+  CComponentPeer::ConstructL();
+}
+
+void CChoicePeer::add(const TDesC16* aText, int aIndex) {
+  if (aText && aIndex >= 0 && aIndex <= fArray->Count()) fArray->InsertL(aIndex, *aText);
+  DrawDeferred();
+}
+
+void CChoicePeer::remove(int aIndex) {
+  const TInt count = fArray->Count();
+  if (aIndex < 0 || aIndex >= count) return;
+  const TInt current = CurrentItem();
+  TInt next = current;
+  if (aIndex == current) {
+    next = count == 1 ? -1 : 0;
+  } else if (aIndex < current) {
+    next = current - 1;
+  }
+  fArray->Delete(aIndex);
+  fArray->Compress();
+  SetCurrentItem(next);
+  DrawDeferred();
+}
+
+void CChoicePeer::select(int aIndex) {
+  if (aIndex < -1 || aIndex >= fArray->Count()) return;
+  SetCurrentItem(aIndex);
+  DrawDeferred();
+}
+
+void CChoicePeer::removeAll() {
+  SetCurrentItem(-1);
+  fArray->Reset();
+  fArray->Compress();
+  DrawDeferred();
+}
+
+void CChoicePeer::setFont(CFontPeer* aFont) {
+  CComponentPeer::setFont(aFont);
+  if (aFont) DrawDeferred();
+}
+
+void CChoicePeer::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  if (aKey.iScanCode != KScanCodeTab) CEikChoiceList::OfferKeyEventL(aKey, aType);
+}
+
+TKeyResponse CChoicePeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) {
+  dispatchKeyEvent(aKeyEvent, aType);
+  return EKeyWasConsumed;
+}
+
+void CChoicePeer::HandleInteractionConfirmedL() {
+  CEikChoiceList::HandleInteractionConfirmedL();
+  if (CDisplay* display = getDisplay()) display->getEventPoster()->postChoiceEvent(getData(), CurrentItem());
+}
+
+void CChoicePeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  dispatchPointerEvent(aPointerEvent);
+  CEikChoiceList::HandlePointerEventL(aPointerEvent);
+}
+
+void CChoicePeer::HandlePointerBufferReadyL() {
+  CEikBorderedControl::HandlePointerBufferReadyL();
+  handlePointerBufferReadyL();
+}
+
+void CChoicePeer::Draw(const TRect& aRect) const {
+  if (getVisible() && (!fParent || fParent->getVisible())) CEikChoiceList::Draw(aRect);
+  dispatchDrawEvent(aRect);
+}
+
+void CChoicePeer::FocusChanged(TDrawNow aDrawNow) {
+  dispatchFocusEvent();
+  CEikChoiceList::FocusChanged(aDrawNow);
+}

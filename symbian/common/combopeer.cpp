@@ -1,0 +1,270 @@
+// The combo peer and its combo box.
+#include "combopeer.h"
+
+#include <algorithm>
+
+#include "containerpeer.h"
+#include "display.h"
+
+namespace {
+
+const TInt KComboWidth = 200;
+const TInt KDefaultTextLimit = 1024;
+const TInt KComboItems = 40;
+const int KVisibleItemCount = 4;
+const int KItemHeight = 10;
+const int KStyleBorder = 0x800;
+const int KStyleReadOnly = 0x1000000;
+const TInt KBorderUnfocused = 0x400001;
+const TInt KBorderFocused = 0x80001;
+const TInt KScanCodeTab = 2;
+const TUint KCharacterTab = 9;
+const TInt KComboCharacterEvent = 1;
+const TText KLineBreak = 0x2028;
+const TInt KGranularity = 4;
+
+TBool IsEnter(TInt aScanCode) { return aScanCode == 3 || aScanCode == 136; }
+
+// aText with CR, LF and CRLF each made one line break.
+HBufC* NativeLineBreaksLC(const TDesC16& aText) {
+  HBufC* native = HBufC::NewLC(aText.Length());
+  TPtr out = native->Des();
+  for (TInt i = 0; i < aText.Length(); ++i) {
+    const TText c = aText[i];
+    if (c == '\r' && i + 1 < aText.Length() && aText[i + 1] == '\n') ++i;
+    out.Append(c == '\r' || c == '\n' ? KLineBreak : c);
+  }
+  return native;
+}
+
+}  // namespace
+
+// ---- the combo box
+
+void CComboPeerControl::ConstructL(CComboPeer* aPeer, CCoeControl* aParent, CDesC16ArrayFlat* aArray, int aBorder) {
+  fPeer = aPeer;
+  CreateWindowL(aParent);
+  CEikComboBox::ConstructL(KComboWidth, KDefaultTextLimit, KComboItems);
+  SetArray(aArray, EArrayNotOwned);
+  fHasBorder = aBorder;
+  if (fHasBorder) SetBorder(KBorderUnfocused);
+}
+
+void CComboPeerControl::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  if (aType == EEventKey) {
+    if (CDisplay* display = fPeer->getDisplay()) {
+      display->getEventPoster()->postComboEvent(fPeer->getData(), KComboCharacterEvent);
+    }
+  }
+  CEikComboBox::OfferKeyEventL(aKey, aType);
+}
+
+void CComboPeerControl::replaceText(const TDesC16* aText, int aStart, int aEnd) {
+  CEikComboBoxField* field = Edwin();
+  if (!field || !field->HasText()) User::Leave(KErrNotReady);
+  const TInt length = field->TextLength();
+  const TInt start = std::min(std::max(aStart, 0), length);
+  const TInt end = std::min(std::max(aEnd, 0), length);
+  const TInt from = std::min(start, end);
+  const TInt count = std::max(start, end) - from;
+  const TDesC16& text = aText ? *aText : KNullDesC();
+  HBufC* native = NativeLineBreaksLC(text);
+  if (count > 0) {
+    field->DeleteL(from, count);
+    field->HandleTextChangedL();
+  }
+  if (native->Length() > 0) {
+    field->InsertL(from, *native);
+    field->HandleTextChangedL();
+  }
+  CleanupStack::PopAndDestroy(native);
+  DrawDeferred();
+}
+
+TKeyResponse CComboPeerControl::OfferKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  fEnterPressed = IsEnter(aKey.iScanCode);
+  fPeer->dispatchKeyEvent(aKey, aType);
+  return EKeyWasConsumed;
+}
+
+void CComboPeerControl::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  CEikBorderedControl::HandlePointerEventL(aPointerEvent);
+  fPeer->dispatchPointerEvent(aPointerEvent);
+}
+
+void CComboPeerControl::HandlePointerBufferReadyL() {
+  CEikBorderedControl::HandlePointerBufferReadyL();
+  fPeer->handlePointerBufferReadyL();
+}
+
+// After Enter the focus coming back is Java's pick of the selection; until
+// the next key nothing else of focus changes shows.
+void CComboPeerControl::FocusChanged(TDrawNow aDrawNow) {
+  if (fEnterPressed) {
+    if (IsFocused()) {
+      if (CDisplay* display = fPeer->getDisplay()) {
+        display->getEventPoster()->postChoiceEvent(fPeer->getData(), fPeer->getSelectionIndex());
+      }
+    }
+    return;
+  }
+  fPeer->dispatchFocusEvent(IsFocused());
+  if (fHasBorder) {
+    SetBorder(IsFocused() ? KBorderFocused : KBorderUnfocused);
+    DrawDeferred();
+  }
+  CEikComboBox::FocusChanged(aDrawNow);
+}
+
+void CComboPeerControl::Draw(const TRect& aRect) const {
+  CEikComboBox::Draw(aRect);
+  fPeer->dispatchDrawEvent(aRect);
+}
+
+// ---- the peer
+
+CComboPeer::CComboPeer(CContainerPeer* aParent, int aStyle)
+    : CAbstractChoiceComponentPeer(nullptr, aParent, aStyle), fArray(nullptr), fCombo(nullptr), fSelectionIndex(-1) {
+  fControl = this;
+}
+
+CComboPeer::~CComboPeer() {
+  // The component base takes its control off the parent's list.
+  fControl = this;
+  delete fCombo;
+  delete fArray;
+}
+
+void CComboPeer::ConstructL() {
+  CreateWindowL(fParent ? fParent->getControl() : nullptr);
+  fCombo = new (ELeave) CComboPeerControl;
+  fArray = new (ELeave) CDesC16ArrayFlat(KGranularity);
+  fCombo->ConstructL(this, this, fArray, (fStyle & KStyleBorder) ? 1 : 0);
+  fCombo->Edwin()->SetReadOnly((fStyle & KStyleReadOnly) != 0);
+  onContainer([this] { CComponentPeer::ConstructL(); });
+  fControl = fCombo;
+  initPointer(fCombo);
+}
+
+template <typename TOperation> void CComboPeer::onContainer(TOperation aOperation) {
+  CCoeControl* wrapped = fControl;
+  fControl = this;
+  aOperation();
+  fControl = wrapped;
+}
+
+// Items
+
+void CComboPeer::add(const TDesC16* aText, int aIndex) {
+  if (aIndex < 0 || aIndex > fArray->Count()) return;
+  TRAPD(error, fArray->InsertL(aIndex, aText ? *aText : KNullDesC()));
+  (void)error;
+}
+
+void CComboPeer::remove(int aIndex) {
+  if (aIndex < 0 || aIndex >= fArray->Count()) return;
+  fArray->Delete(aIndex);
+  if (aIndex == fSelectionIndex) {
+    fSelectionIndex = -1;
+  } else if (aIndex < fSelectionIndex) {
+    --fSelectionIndex;
+  }
+}
+
+void CComboPeer::select(int aIndex) {
+  if (aIndex >= -1 && aIndex < fArray->Count()) fSelectionIndex = aIndex;
+}
+
+void CComboPeer::removeAll() {
+  fSelectionIndex = -1;
+  fArray->Reset();
+}
+
+void CComboPeer::setItem(const TDesC16* aText, int aIndex) {
+  if (aIndex < 0 || aIndex >= fArray->Count()) return;
+  TRAPD(error, fArray->InsertL(aIndex, aText ? *aText : KNullDesC()));
+  if (error == KErrNone) fArray->Delete(aIndex + 1);
+}
+
+void CComboPeer::deselectItem(int aIndex) {
+  if (fSelectionIndex == aIndex) fSelectionIndex = -1;
+}
+
+int CComboPeer::getItemHeight() const { return KItemHeight; }
+
+int CComboPeer::getVisibleItemCount() const { return KVisibleItemCount; }
+
+// Text
+
+void CComboPeer::getTextSelection(int* aStart, int* aEnd) const {
+  *aStart = fCombo->Edwin()->AnchorPos();
+  *aEnd = fCombo->Edwin()->CursorPos();
+}
+
+void CComboPeer::getText(TDes16* aBuffer) const { fCombo->GetText(*aBuffer); }
+
+int CComboPeer::getTextLength() const { return fCombo->Edwin()->TextLength(); }
+
+void CComboPeer::setTextSelection(int aStart, int aEnd) { fCombo->Edwin()->SetSelectionL(aEnd, aStart); }
+
+void CComboPeer::setText(const TDesC16* aText) {
+  TRAPD(error, fCombo->SetTextL(aText));
+  (void)error;
+  fCombo->Edwin()->HandleTextChangedL();
+  fCombo->DrawDeferred();
+}
+
+void CComboPeer::setTextLimit(int aLimit) { fCombo->Edwin()->SetTextLimit(std::max(aLimit, 0)); }
+
+int CComboPeer::getDefaultTextLimit() const { return KDefaultTextLimit; }
+
+// Bounds, visibility and stacking
+
+TPoint CComboPeer::parentOffset() {
+  if (!adjustBounds()) return TPoint();
+  TRect insets;
+  fParent->getInsets(&insets);
+  return insets.iTl;
+}
+
+void CComboPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
+  const TPoint offset = parentOffset();
+  const TSize size(std::max(aWidth, 0), std::max(aHeight, 0));
+  SetExtent(TPoint(aX + offset.iX, aY + offset.iY), size);
+  fCombo->SetExtent(TPoint(), size);
+  DrawDeferred();
+}
+
+void CComboPeer::getBounds(TRect* aRect) {
+  const TPoint offset = parentOffset();
+  const TPoint position = Position() - offset;
+  *aRect = TRect(position, Size());
+}
+
+void CComboPeer::setVisible(int aVisible) {
+  MakeVisible(aVisible);
+  fCombo->MakeVisible(aVisible);
+  if (aVisible && !isActivated()) ActivateControlL();
+}
+
+void CComboPeer::moveAbove(CComponentPeer* aPeer) {
+  onContainer([this, aPeer] { CComponentPeer::moveAbove(aPeer); });
+}
+
+void CComboPeer::moveBelow(CComponentPeer* aPeer) {
+  onContainer([this, aPeer] { CComponentPeer::moveBelow(aPeer); });
+}
+
+void CComboPeer::ActivateControlL() {
+  ActivateL();
+  DrawNow();
+}
+
+void CComboPeer::initPointerImpl() {
+  if (fCombo) fCombo->SetAllowStrayPointers();
+}
+
+void CComboPeer::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  if (aKey.iCode == KCharacterTab || aKey.iScanCode == KScanCodeTab) return;
+  fCombo->processKeyEventL(aKey, aType);
+}
