@@ -73,13 +73,8 @@ CContainerPeer::CContainerPeer(CContainerPeer* aParent, TInt aStyle)
 // widget registry, told they go, deleted. Children that outlive the
 // container no longer refer to it.
 CContainerPeer::~CContainerPeer() {
-  for (CScrollbarPeer** bar : {&fVerticalBar, &fHorizontalBar}) {
-    if (!*bar) continue;
-    if (CDisplay* display = (*bar)->getDisplay()) display->getEventPoster()->widgetDispose(*bar);
-    (*bar)->Destruct();
-    delete *bar;
-    *bar = nullptr;
-  }
+  CScrollbarPeer::DisposeOwned(fVerticalBar);
+  CScrollbarPeer::DisposeOwned(fHorizontalBar);
   for (TInt i = 0; i < fChildPeers.Count(); ++i) fChildPeers[i]->parentDestroyed();
   fChildPeers.Close();
   fControls.Close();

@@ -75,6 +75,14 @@ CScrollbarPeer* CScrollbarPeer::NewVerticalBarL(CContainerPeer* aParent) {
   return newBarL(aParent, CEikScrollBar::EVertical, 1);
 }
 
+void CScrollbarPeer::DisposeOwned(CScrollbarPeer*& aBar) {
+  if (!aBar) return;
+  if (CDisplay* display = aBar->getDisplay()) display->getEventPoster()->widgetDispose(aBar);
+  aBar->Destruct();
+  delete aBar;
+  aBar = nullptr;
+}
+
 CScrollbarPeer* CScrollbarPeer::NewWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation) {
   if (!aScrollbar) User::Leave(KErrArgument);
   CScrollbarPeer* peer = new (ELeave) CScrollbarPeer(nullptr);

@@ -73,6 +73,9 @@ public:
   // A view over a bar that a platform control owns; leaves with
   // KErrArgument for a null bar.
   static CScrollbarPeer* NewWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation);
+  // A bar that a peer owns goes as a dispose request would take it: out of
+  // the widget registry, told it goes, deleted; aBar becomes null.
+  static void DisposeOwned(CScrollbarPeer*& aBar);
 
   using CComponentPeer::ConstructL;
   void ConstructL(TOrientation aOrientation);

@@ -99,13 +99,18 @@ private:
   TInt iDragOffset;
 };
 
-// The scroll bars of a control that keeps its own: when each shows.
+// The scroll bars of a control that keeps its own: when each shows. A
+// pre-allocated frame makes and owns a bar, in the control's window, for
+// each orientation that is not switched off.
 class CEikScrollBarFrame : public CBase {
 public:
   enum TScrollBarVisibility { EOff, EOn, EAuto };
 
   CEikScrollBarFrame(CCoeControl* aParentWindow, MEikScrollBarObserver* aObserver, TBool aPreAlloc = EFalse);
+  ~CEikScrollBarFrame();
   void SetScrollBarVisibilityL(TScrollBarVisibility aHVisibility, TScrollBarVisibility aVVisibility);
+  // The frame's bar of that orientation, null when it has none.
+  CEikScrollBar* GetScrollBarHandle(CEikScrollBar::TOrientation aOrientation) const { return iBars[aOrientation]; }
   TScrollBarVisibility ScrollBarVisibility(CEikScrollBar::TOrientation aOrientation) const;
   void SetScrollBarsDimmed(TBool aHorizontalDimmed, TBool aVerticalDimmed);
   TBool ScrollBarDimmed(CEikScrollBar::TOrientation aOrientation) const;
@@ -118,6 +123,8 @@ private:
   MEikScrollBarObserver* iObserver;
   TScrollBarVisibility iVisibility[2];
   TBool iDimmed[2];
+  TBool iPreAlloc;
+  CEikScrollBar* iBars[2];
 };
 
 #endif

@@ -175,12 +175,31 @@ TKeyResponse CEikScrollBar::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCod
   }
 }
 
-CEikScrollBarFrame::CEikScrollBarFrame(CCoeControl* aParentWindow, MEikScrollBarObserver* aObserver, TBool)
-    : iParentWindow(aParentWindow), iObserver(aObserver), iVisibility{EOff, EOff}, iDimmed{EFalse, EFalse} {}
+CEikScrollBarFrame::CEikScrollBarFrame(CCoeControl* aParentWindow, MEikScrollBarObserver* aObserver, TBool aPreAlloc)
+    : iParentWindow(aParentWindow),
+      iObserver(aObserver),
+      iVisibility{EOff, EOff},
+      iDimmed{EFalse, EFalse},
+      iPreAlloc(aPreAlloc),
+      iBars{nullptr, nullptr} {}
+
+CEikScrollBarFrame::~CEikScrollBarFrame() {
+  delete iBars[CEikScrollBar::EHorizontal];
+  delete iBars[CEikScrollBar::EVertical];
+}
 
 void CEikScrollBarFrame::SetScrollBarVisibilityL(TScrollBarVisibility aHVisibility, TScrollBarVisibility aVVisibility) {
   iVisibility[CEikScrollBar::EHorizontal] = aHVisibility;
   iVisibility[CEikScrollBar::EVertical] = aVVisibility;
+  if (!iPreAlloc) return;
+  for (const CEikScrollBar::TOrientation orientation : {CEikScrollBar::EVertical, CEikScrollBar::EHorizontal}) {
+    if (iVisibility[orientation] == EOff || iBars[orientation]) continue;
+    CEikScrollBar* bar = new (ELeave) CEikScrollBar;
+    CleanupStack::PushL(bar);
+    bar->ConstructL(iObserver, iParentWindow, orientation, 0);
+    CleanupStack::Pop(bar);
+    iBars[orientation] = bar;
+  }
 }
 
 CEikScrollBarFrame::TScrollBarVisibility CEikScrollBarFrame::ScrollBarVisibility(

@@ -101,6 +101,10 @@ void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback",
 TavoClientSession* GetClientSession() { return Fakes().session; }
 
 void Info_GetProperty(int, const TDesC16* aProperty, TStringCallback aCallback, void* aUserData) {
+  if (Fakes().property) {
+    if (aProperty) Fakes().property(*aProperty, aCallback, aUserData);
+    return;
+  }
   std::string name;
   for (TInt i = 0; i < aProperty->Length(); ++i) name += char((*aProperty)[i]);
   const auto property = Fakes().properties.find(name);

@@ -37,6 +37,9 @@ struct TToolkitFakes {
   // The Java properties that Info_GetProperty answers, by name; a name
   // that is not listed is not answered (no property method).
   std::map<std::string, std::optional<std::string>> properties;
+  // When set, answers every Info_GetProperty as the Java display object
+  // would, in place of the list above.
+  std::function<void(const TDesC16& aName, TStringCallback aCallback, void* aUserData)> property;
 };
 
 // The one set of fakes; reset with Fakes() = {}.
