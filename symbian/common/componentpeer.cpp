@@ -37,14 +37,12 @@ CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, T
       fRedraw(1),
       fLastKeyEventType(EEventKeyUp),
       fCapture(0),
-      fDefaultFont(nullptr),
-      fIsDisposing(0) {
+      fDefaultFont(nullptr) {
   if (fParent) fParent->addChildPeer(this);
 }
 
 CComponentPeer::~CComponentPeer() {
-  fIsDisposing = 1;
-  for (TInt i = 0; i < fGraphicsPeerArray.Count(); ++i) delete fGraphicsPeerArray[i];
+  DeleteGraphicsPeers();
   fGraphicsPeerArray.Close();
   delete fDefaultFont;
   if (fParent) {
@@ -66,7 +64,15 @@ void CComponentPeer::Destruct() {
   if (display) display->componentDestroyed(this);
   if (fCapture) setPointerCapture(0);
   if (display) display->MenuChanged(getFrame());
+  // The contexts draw into the control's window, which a container that is
+  // its own control closes before this base is destroyed.
+  DeleteGraphicsPeers();
   CWidgetPeer::Destruct();
+}
+
+void CComponentPeer::DeleteGraphicsPeers() {
+  // Each context takes itself out of the array as it goes.
+  while (fGraphicsPeerArray.Count() > 0) delete fGraphicsPeerArray[fGraphicsPeerArray.Count() - 1];
 }
 
 CDisplay* CComponentPeer::getDisplay() const { return fParent ? fParent->getDisplay() : CDisplay::Single(); }
@@ -268,7 +274,6 @@ void CComponentPeer::activateGc(CGraphicsPeer*, CBitmapContext* aGc) {
 void CComponentPeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   static_cast<CWindowGc*>(aGc)->Deactivate();
   delete aGc;
-  if (fIsDisposing) return;
   const TInt index = fGraphicsPeerArray.FindInAddressOrder(aPeer);
   if (index >= 0) fGraphicsPeerArray.Remove(index);
 }

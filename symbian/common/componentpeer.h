@@ -132,7 +132,9 @@ protected:
   int fCapture;
   CFontPeer* fDefaultFont;
   RPointerArray<CGraphicsPeer> fGraphicsPeerArray;
-  int fIsDisposing;
+
+private:
+  void DeleteGraphicsPeers();
 };
 
 #endif
