@@ -13,6 +13,12 @@ else()
 endif()
 set(CMAKE_C_FLAGS_INIT "${kiv_sanitize_flags} -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_INIT "${kiv_sanitize_flags} -fno-omit-frame-pointer")
+if(KIV_SANITIZE STREQUAL "address")
+  # GCC's flow analysis under the address sanitizer reports members of
+  # <regex>'s own states as maybe uninitialised; the i386 build keeps the
+  # warning for our code.
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-maybe-uninitialized")
+endif()
 # -O1 and line tables only: the lanes build and run once, so compile time
 # counts more than the speed of the code, and reports need file and line, not
 # variables.
