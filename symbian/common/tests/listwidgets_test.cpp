@@ -15,10 +15,8 @@ namespace {
 // combo: the user taps and types, Java hears of it through the posted
 // events, and the widgets hold what the user chose and wrote.
 TEST_F(PeerTest, ListChoiceAndComboInAFrame) {
-  const TInt top = 26;  // the client area's top on the screen
-  CFramePeer* frame = new CFramePeer(iDisplay, 0);
-  frame->ConstructL();
-  frame->setBounds(0, top, 240, 294);
+  const TInt top = KClientTop;
+  CFramePeer* frame = ClientAreaFrame();
 
   CQikListPeer* list = new CQikListPeer(frame, 0x20000);
   list->ConstructL();

@@ -19,6 +19,7 @@
 #include "componentpeer.h"
 #include "containerpeer.h"
 #include "display.h"
+#include "framepeer.h"
 #include "toolkitfakes.h"
 
 class TUiThread {
@@ -52,7 +53,18 @@ public:
   std::deque<CallbackTarget> iTargets;
 };
 
-class PeerTest : public ::testing::Test, public TUiThread {};
+class PeerTest : public ::testing::Test, public TUiThread {
+protected:
+  // The application's client area starts this far down the screen.
+  static const TInt KClientTop = 26;
+  // A top-level frame over the client area, not yet shown.
+  CFramePeer* ClientAreaFrame() {
+    CFramePeer* frame = new CFramePeer(iDisplay, 0);
+    frame->ConstructL();
+    frame->setBounds(0, KClientTop, 240, 294);
+    return frame;
+  }
+};
 
 // Peers in a visible 240x200 container at the screen's top-left; the peers
 // a test adds to iPeers are disposed of, last first, before the container.

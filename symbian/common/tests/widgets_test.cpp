@@ -19,10 +19,8 @@ namespace {
 // kind; the user taps them, Java hears of it, and the screen shows them
 // where Java put them.
 TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
-  const TInt top = 26;  // the client area's top on the screen
-  CFramePeer* frame = new CFramePeer(iDisplay, 0);
-  frame->ConstructL();
-  frame->setBounds(0, top, 240, 294);
+  const TInt top = KClientTop;
+  CFramePeer* frame = ClientAreaFrame();
 
   CPushButtonPeer* push = new CPushButtonPeer(frame, 0);
   push->ConstructL();
