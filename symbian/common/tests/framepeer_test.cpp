@@ -106,11 +106,18 @@ class ChildShadowTest : public FrameTest, public ::testing::WithParamInterface<T
 
 TEST_P(ChildShadowTest, IsOffOnlyForExactlyTrue) {
   const TShadowCase& row = GetParam();
-  if (row.isNull) {
-    Fakes().properties[KShadowProperty] = std::nullopt;
-  } else if (row.value) {
-    Fakes().properties[KShadowProperty] = row.value;
-  }
+  Fakes().property = [&row](const TDesC16& aName, TStringCallback aCallback, void* aUserData) {
+    std::string name;
+    for (TInt i = 0; i < aName.Length(); ++i) name += char(aName[i]);
+    if (name != KShadowProperty) return;
+    if (row.isNull) {
+      aCallback(nullptr, 1, aUserData);
+    } else if (row.value) {
+      TBuf16<16> value;
+      for (const char* c = row.value; *c; ++c) value.Append(TChar(*c));
+      aCallback(&value, 0, aUserData);
+    }
+  };
   CFramePeer* child = ChildFrame(Frame("top"), "child");
   EXPECT_EQ(child->DrawableWindow()->ShadowHeight(), row.shadow);
 }

@@ -101,20 +101,6 @@ void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback",
 TavoClientSession* GetClientSession() { return Fakes().session; }
 
 void Info_GetProperty(int, const TDesC16* aProperty, TStringCallback aCallback, void* aUserData) {
-  if (Fakes().property) {
-    if (aProperty) Fakes().property(*aProperty, aCallback, aUserData);
-    return;
-  }
-  std::string name;
-  for (TInt i = 0; i < aProperty->Length(); ++i) name += char((*aProperty)[i]);
-  const auto property = Fakes().properties.find(name);
-  if (property == Fakes().properties.end()) return;
-  if (!property->second) {
-    aCallback(nullptr, 1, aUserData);
-    return;
-  }
-  TBuf16<256> value;
-  for (char c : property->second->substr(0, value.MaxLength())) value.Append(TChar(static_cast<unsigned char>(c)));
-  aCallback(&value, 0, aUserData);
+  if (Fakes().property && aProperty) Fakes().property(*aProperty, aCallback, aUserData);
 }
 }

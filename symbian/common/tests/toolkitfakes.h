@@ -12,8 +12,6 @@
 #include <widgetpeer.h>
 
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +32,8 @@ struct TToolkitFakes {
   TInt keyConsumed = 0;
   // What GetClientSession answers.
   TavoClientSession* session = nullptr;
-  // The Java properties that Info_GetProperty answers, by name; a name
-  // that is not listed is not answered (no property method).
-  std::map<std::string, std::optional<std::string>> properties;
-  // When set, answers every Info_GetProperty as the Java display object
-  // would, in place of the list above.
+  // Answers Info_GetProperty as the Java display object would; unset, no
+  // query can run and the callback is not called.
   std::function<void(const TDesC16& aName, TStringCallback aCallback, void* aUserData)> property;
 };
 
