@@ -96,7 +96,7 @@ const TCodeCase KCodeCases[] = {
     {"OSUnused", 0xD0002, "0"},
     {"Dialog", 0x220001, "0"},
     {"DialogLast", 0x22FFFF, "0"},
-    {"PopupMenuKindNotBuilt", 0x260001, "0"},
+    {"PopupMenuUnused", 0x260003, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, DispatchCodeTest, ::testing::ValuesIn(KCodeCases),
