@@ -216,7 +216,7 @@ void CComboPeer::setText(const TDesC16* aText) {
 
 void CComboPeer::setTextLimit(int aLimit) { fCombo->Edwin()->SetTextLimit(std::max(aLimit, 0)); }
 
-int CComboPeer::getDefaultTextLimit() const { return KDefaultTextLimit; }
+int CComboPeer::getDefaultTextLimit() { return KDefaultTextLimit; }
 
 // Bounds, visibility and stacking
 
