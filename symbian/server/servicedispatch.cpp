@@ -373,6 +373,7 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 }
 
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
+  if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
   if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) {
     for (TInt i = 0; i < contexts->Count(); ++i) {
       const TInt index = fGraphicsPeerArray.FindInAddressOrder((*contexts)[i]);
