@@ -70,6 +70,28 @@ void CEikEdwin::BaseConstructL(const CCoeControl* aParent, TInt aNumberOfLines, 
   UpdateFontL();
 }
 
+void CEikEdwin::ConstructL(TInt aEdwinFlags, TInt aWidthInChars, TInt aTextLimit, TInt aNumberOfLines) {
+  BaseConstructL(nullptr, aNumberOfLines, aEdwinFlags);
+  SetTextLimit(aTextLimit);
+  if (aWidthInChars > 0) CalculateWidth(aWidthInChars);
+}
+
+void CEikEdwin::GetText(TDes16& aBuffer) const {
+  aBuffer.Zero();
+  if (iText) iText->Extract(aBuffer, 0, aBuffer.MaxLength());
+}
+
+// The new text goes in before the old one goes, so that a failed insertion
+// changes nothing.
+void CEikEdwin::SetTextL(const TDesC16* aText) {
+  if (!iText) User::Leave(KErrNotReady);
+  const TDesC16& text = aText ? *aText : KNullDesC16();
+  const TInt old = TextLength();
+  iText->InsertL(0, text);
+  iText->DeleteL(text.Length(), old);
+  HandleTextChangedL();
+}
+
 void CEikEdwin::ReleaseFont() {
   if (iDeviceFont && iCoeEnv && iCoeEnv->ScreenDevice()) iCoeEnv->ScreenDevice()->ReleaseFont(iDeviceFont);
   iDeviceFont = nullptr;
