@@ -196,17 +196,9 @@ class NativesVmTest : public vmtest::VmTest {};
 
 TEST_F(NativesVmTest, TheVmFindsEveryNativeOfTheTableByItsName) {
   std::lock_guard lock(gMissingLock);
-  for (const TNativeRow& row : KNatives) {
-    EXPECT_EQ(gMissing.count(row.iName), 0u) << row.iName;
-  }
-  // What the VM asked for and found no row for is of other families only.
-  for (const char* family :
-       {"Display", "Device", "Shell", "Widget", "Control", "Composite", "Scrollable", "Platform", "Clipboard"}) {
-    for (const std::string& name : gMissing) {
-      EXPECT_EQ(name.find(std::string("_OS_") + family + "_1"), std::string::npos) << name;
-    }
-  }
-  EXPECT_EQ(std::size(KNatives), 81u);
+  // Every native of the two classes has its row, and the table no more.
+  EXPECT_TRUE(gMissing.empty()) << *gMissing.begin();
+  EXPECT_EQ(std::size(KNatives), 278u);
 }
 
 TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
