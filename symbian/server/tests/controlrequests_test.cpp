@@ -144,8 +144,8 @@ std::string ItemsOf(CQikListPeer& aList) {
   return items;
 }
 
-std::string NativeText(const CAbstractTextComponentPeer& aText) {
-  const CPlainText& text = *aText.Text();
+std::string NativeText(const CEikEdwin& aEditor) {
+  const CPlainText& text = *aEditor.Text();
   return Narrow(Str(text.Read(0, text.DocumentLength())));
 }
 
@@ -233,10 +233,10 @@ std::string ChoiceSelection(TBench& aBench) { return std::to_string(Choice(aBenc
 
 std::string ComboItems(TBench& aBench) { return Items(*Combo(aBench).items()); }
 std::string ComboSelection(TBench& aBench) { return std::to_string(Combo(aBench).getSelectionIndex()); }
-std::string ComboText(TBench& aBench) { return Narrow(Str(Combo(aBench).combo()->Edwin()->Text())); }
+std::string ComboText(TBench& aBench) { return NativeText(*Combo(aBench).combo()->Edwin()); }
 std::string ComboEnds(TBench& aBench) {
-  const CEikComboBoxField& field = *Combo(aBench).combo()->Edwin();
-  return std::to_string(field.AnchorPos()) + "," + std::to_string(field.CursorPos());
+  const CEikEdwin& field = *Combo(aBench).combo()->Edwin();
+  return std::to_string(field.Selection().iAnchorPos) + "," + std::to_string(field.CursorPos());
 }
 std::string ComboLimit(TBench& aBench) { return std::to_string(Combo(aBench).combo()->Edwin()->TextLimit()); }
 
@@ -383,9 +383,9 @@ std::string StateOf(TBench& aBench) {
   }
   state += "/" + Items(*Choice(aBench).items()) + "/" + std::to_string(Choice(aBench).getSelectionIndex());
   state += "/" + ItemsOf(List(aBench)) + "/" + std::to_string(List(aBench).getSelectionCount());
-  const CEikComboBoxField& combo = *Combo(aBench).combo()->Edwin();
+  const CEikEdwin& combo = *Combo(aBench).combo()->Edwin();
   state += "/" + Items(*Combo(aBench).items()) + "/" + std::to_string(Combo(aBench).getSelectionIndex()) + "/" +
-           Narrow(Str(combo.Text())) + "/" + std::to_string(combo.AnchorPos()) + "," +
+           NativeText(combo) + "/" + std::to_string(combo.Selection().iAnchorPos) + "," +
            std::to_string(combo.CursorPos()) + "/" + std::to_string(combo.TextLimit());
   return state;
 }
