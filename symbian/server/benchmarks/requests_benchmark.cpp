@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -189,28 +190,43 @@ void BM_ScrollbarValue(benchmark::State& aState) {
 BENCHMARK(BM_ScrollbarValue)->UseRealTime();
 
 // The two in turn in one loop, so that the machine's load weighs on both
-// alike: "ratio" is the scroll bar's time over kind 0's.
+// alike, each first as often as the other; each request is timed on its own and the medians are compared, so
+// that a thread preempted now and then does not weigh on one side: "ratio"
+// is the scroll bar's median over kind 0's.
 void BM_ScrollbarValueBesideKindZero(benchmark::State& aState) {
   TServerThread server;
   TClient client;
   const TInt bar = client.Control(0x150001, 0, TPoint(220, 0), TSize(20, 200));
   client.Send(0x15000C, bar, 40);
-  std::chrono::steady_clock::duration zero{};
-  std::chrono::steady_clock::duration value{};
+  typedef std::chrono::steady_clock TClock;
+  std::vector<TClock::duration> zero;
+  std::vector<TClock::duration> value;
+  zero.reserve(aState.max_iterations);
+  value.reserve(aState.max_iterations);
   const long before = HeapAllocations();
+  // Which of the two goes first changes each time.
+  const auto timed = [&](TInt aCode, TInt aHandle, std::vector<TClock::duration>& aTimes) {
+    const auto start = TClock::now();
+    benchmark::DoNotOptimize(client.Send(aCode, aHandle));
+    aTimes.push_back(TClock::now() - start);
+  };
+  bool zeroFirst = true;
   for (auto _ : aState) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(client.Send(0, 0));
-    const auto between = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(client.Send(0x15000A, bar));
-    const auto end = std::chrono::steady_clock::now();
-    zero += between - start;
-    value += end - between;
+    if (zeroFirst) timed(0, 0, zero);
+    timed(0x15000A, bar, value);
+    if (!zeroFirst) timed(0, 0, zero);
+    zeroFirst = !zeroFirst;
   }
   Report(aState, before);
-  aState.counters["kind0_ns"] = double(std::chrono::nanoseconds(zero).count()) / double(aState.iterations());
-  aState.counters["value_ns"] = double(std::chrono::nanoseconds(value).count()) / double(aState.iterations());
-  aState.counters["ratio"] = double(value.count()) / double(zero.count());
+  const auto median = [](std::vector<TClock::duration>& aTimes) {
+    std::nth_element(aTimes.begin(), aTimes.begin() + aTimes.size() / 2, aTimes.end());
+    return double(std::chrono::nanoseconds(aTimes[aTimes.size() / 2]).count());
+  };
+  const double zeroMedian = median(zero);
+  const double valueMedian = median(value);
+  aState.counters["kind0_median_ns"] = zeroMedian;
+  aState.counters["value_median_ns"] = valueMedian;
+  aState.counters["ratio"] = valueMedian / zeroMedian;
 }
 BENCHMARK(BM_ScrollbarValueBesideKindZero)->UseRealTime();
 

@@ -134,7 +134,7 @@ struct TBench {
 
 std::string Items(const MDesC16Array& aItems) { return Narrow(Joined(aItems)); }
 
-std::string ListItems(CQikListPeer& aList) {
+std::string ItemsOf(CQikListPeer& aList) {
   std::string items;
   for (TInt i = 0; i < aList.Model().Count(); ++i) {
     MQikListBoxData* data = aList.Model().RetrieveDataL(i);
@@ -144,21 +144,20 @@ std::string ListItems(CQikListPeer& aList) {
   return items;
 }
 
-std::string Plain(const CPlainText& aText) { return Narrow(Str(aText.Read(0, aText.DocumentLength()))); }
-
-std::string NativeText(const CAbstractTextComponentPeer& aText) { return Plain(*aText.Text()); }
+std::string NativeText(const CEikEdwin& aEditor) {
+  const CPlainText& text = *aEditor.Text();
+  return Narrow(Str(text.Read(0, text.DocumentLength())));
+}
 
 std::string Selection(const CEikEdwin& aEditor) {
   return std::to_string(aEditor.Selection().LowerPos()) + "-" + std::to_string(aEditor.Selection().HigherPos());
 }
 
-std::string PointOf(const TBench& aBench) {
+std::string PointOf(TBench& aBench) {
   return std::to_string(aBench.iPoint.iX) + "," + std::to_string(aBench.iPoint.iY);
 }
 
-std::string IntsOf(const TBench& aBench) {
-  return std::to_string(aBench.iInts[0]) + "," + std::to_string(aBench.iInts[1]);
-}
+std::string IntsOf(TBench& aBench) { return std::to_string(aBench.iInts[0]) + "," + std::to_string(aBench.iInts[1]); }
 
 // The bar's minimum size is long along its orientation.
 std::string Orientation(TBench& aBench) {
@@ -170,6 +169,8 @@ std::string Orientation(TBench& aBench) {
 // Sentinels of the table's answers.
 const TInt KPositive = KMinTInt;  // any answer above 0
 
+typedef std::string (*TReadL)(TBench& aBench);
+
 struct TRowCase {
   const char* iName;
   TTarget iTarget;
@@ -177,7 +178,7 @@ struct TRowCase {
   std::array<TArg, 3> iArgs;
   TInt iAnswer;
   // What the peers show afterwards, and what they should.
-  std::function<std::string(TBench&)> iRead;
+  TReadL iRead;
   const char* iShown;
 };
 
@@ -189,80 +190,78 @@ CChoicePeer& Choice(TBench& aBench) { return *aBench.Peer<CChoicePeer>(EChoice);
 CQikListPeer& List(TBench& aBench) { return *aBench.Peer<CQikListPeer>(EList); }
 CComboPeer& Combo(TBench& aBench) { return *aBench.Peer<CComboPeer>(ECombo); }
 
-std::string Buffered(TBench& aBench) { return Narrow(Str(*aBench.iBuffer)); }
+// ---- the rows' read-backs
+
 std::string Answered(TBench&) { return ""; }
+std::string Buffered(TBench& aBench) { return Narrow(Str(*aBench.iBuffer)); }
+// The point a request filled: whether it holds a size.
+std::string SizeWritten(TBench& aBench) { return aBench.iPoint.iX > 0 && aBench.iPoint.iY > 0 ? "size" : "none"; }
+std::string Height(TBench& aBench) { return std::to_string(aBench.iPoint.iY); }
+// Three entries of the int array.
+std::string Indices(TBench& aBench) {
+  return std::to_string(aBench.iIndices[0]) + " " + std::to_string(aBench.iIndices[1]) + " " +
+         std::to_string(aBench.iIndices[2]);
+}
+// A later request's answer.
+template <TInt KCode, TTarget KTarget> std::string Asked(TBench& aBench) {
+  return std::to_string(aBench.Send(KCode, aBench.iHandles[KTarget]));
+}
+
+std::string LabelText(TBench& aBench) { return Narrow(Str(*Label(aBench).Text())); }
+std::string LabelAlignment(TBench& aBench) {
+  const TInt alignment = Label(aBench).Alignment();
+  return alignment == EHLeftVCenter ? "left" : alignment == EHCenterVCenter ? "centre" : "right";
+}
+std::string LabelShows(TBench& aBench) { return Label(aBench).imageBitmap() ? "image" : "text"; }
+
+template <int (CScrollbarPeer::*KGet)() const> std::string Bar(TBench& aBench) {
+  return std::to_string((Bar(aBench).*KGet)());
+}
+
+std::string FieldText(TBench& aBench) { return NativeText(Field(aBench)); }
+std::string AreaText(TBench& aBench) { return NativeText(Area(aBench)); }
+std::string FieldSelection(TBench& aBench) { return Selection(Field(aBench)); }
+std::string FieldReadOnly(TBench& aBench) { return Field(aBench).IsReadOnly() ? "read-only" : "editable"; }
+std::string FieldEcho(TBench& aBench) { return std::to_string(TUint(Field(aBench).getTextModel()->EchoCharacter())); }
+std::string FieldLimit(TBench& aBench) { return std::to_string(Field(aBench).TextLimit()); }
+std::string CaretWritten(TBench& aBench) {
+  return aBench.iInts[0] != KUnwritten && aBench.iInts[1] != KUnwritten ? "written" : "none";
+}
+
+std::string ChoiceItems(TBench& aBench) { return Items(*Choice(aBench).items()); }
+std::string ChoiceSelection(TBench& aBench) { return std::to_string(Choice(aBench).getSelectionIndex()); }
+
+std::string ComboItems(TBench& aBench) { return Items(*Combo(aBench).items()); }
+std::string ComboSelection(TBench& aBench) { return std::to_string(Combo(aBench).getSelectionIndex()); }
+std::string ComboText(TBench& aBench) { return NativeText(*Combo(aBench).combo()->Edwin()); }
+std::string ComboEnds(TBench& aBench) {
+  const CEikEdwin& field = *Combo(aBench).combo()->Edwin();
+  return std::to_string(field.Selection().iAnchorPos) + "," + std::to_string(field.CursorPos());
+}
+std::string ComboLimit(TBench& aBench) { return std::to_string(Combo(aBench).combo()->Edwin()->TextLimit()); }
+
+std::string ListItems(TBench& aBench) { return ItemsOf(List(aBench)); }
+std::string ListSelected(TBench& aBench) { return std::to_string(List(aBench).getSelectionCount()); }
+std::string ListSecondSelected(TBench& aBench) { return std::to_string(List(aBench).isSelected(2)); }
 
 // The rows in the order a client sends them; each row's effect is read
 // back from the peer, or from a later row that reads it.
 const TRowCase KRowCases[] = {
     // labels
-    {"LabelText", ELabel, 0x10002, {T(u"Hello")}, 0, [](TBench& b) { return Narrow(Str(*Label(b).Text())); }, "Hello"},
-    {"LabelCentred",
-     ELabel,
-     0x10003,
-     {I(2)},
-     0,
-     [](TBench& b) { return std::to_string(Label(b).Alignment() == EHCenterVCenter); },
-     "1"},
-    {"LabelRight",
-     ELabel,
-     0x10003,
-     {I(4)},
-     0,
-     [](TBench& b) { return std::to_string(Label(b).Alignment() == EHRightVCenter); },
-     "1"},
-    {"LabelImage",
-     ELabel,
-     0x10004,
-     {P(EImage)},
-     0,
-     [](TBench& b) { return std::to_string(!!Label(b).imageBitmap()); },
-     "1"},
-    {"LabelImageNone",
-     ELabel,
-     0x10004,
-     {I(0)},
-     0,
-     [](TBench& b) { return std::to_string(!!Label(b).imageBitmap()); },
-     "0"},
+    {"LabelText", ELabel, 0x10002, {T(u"Hello")}, 0, LabelText, "Hello"},
+    {"LabelCentred", ELabel, 0x10003, {I(2)}, 0, LabelAlignment, "centre"},
+    {"LabelRight", ELabel, 0x10003, {I(4)}, 0, LabelAlignment, "right"},
+    {"LabelLeft", ELabel, 0x10003, {I(1)}, 0, LabelAlignment, "left"},
+    {"LabelImage", ELabel, 0x10004, {P(EImage)}, 0, LabelShows, "image"},
+    {"LabelImageNone", ELabel, 0x10004, {I(0)}, 0, LabelShows, "text"},
     // scroll bars
     {"BarIsMadeVerticalAndShown", EScrollbar, 0x15000B, {}, 1, Orientation, "vertical"},
-    {"BarMaximum",
-     EScrollbar,
-     0x150003,
-     {I(200)},
-     0,
-     [](TBench& b) { return std::to_string(Bar(b).getMaximum()); },
-     "200"},
-    {"BarMinimum",
-     EScrollbar,
-     0x150004,
-     {I(10)},
-     0,
-     [](TBench& b) { return std::to_string(Bar(b).getMinimum()); },
-     "10"},
-    {"BarVisibleAmount",
-     EScrollbar,
-     0x150005,
-     {I(20)},
-     0,
-     [](TBench& b) { return std::to_string(Bar(b).getVisibleAmount()); },
-     "20"},
-    {"BarValue", EScrollbar, 0x15000C, {I(50)}, 0, [](TBench& b) { return std::to_string(Bar(b).getValue()); }, "50"},
-    {"BarUnitIncrement",
-     EScrollbar,
-     0x150002,
-     {I(3)},
-     0,
-     [](TBench& b) { return std::to_string(Bar(b).getUnitIncrement()); },
-     "3"},
-    {"BarBlockIncrement",
-     EScrollbar,
-     0x15000D,
-     {I(15)},
-     0,
-     [](TBench& b) { return std::to_string(Bar(b).getBlockIncrement()); },
-     "15"},
+    {"BarMaximum", EScrollbar, 0x150003, {I(200)}, 0, Bar<&CScrollbarPeer::getMaximum>, "200"},
+    {"BarMinimum", EScrollbar, 0x150004, {I(10)}, 0, Bar<&CScrollbarPeer::getMinimum>, "10"},
+    {"BarVisibleAmount", EScrollbar, 0x150005, {I(20)}, 0, Bar<&CScrollbarPeer::getVisibleAmount>, "20"},
+    {"BarValue", EScrollbar, 0x15000C, {I(50)}, 0, Bar<&CScrollbarPeer::getValue>, "50"},
+    {"BarUnitIncrement", EScrollbar, 0x150002, {I(3)}, 0, Bar<&CScrollbarPeer::getUnitIncrement>, "3"},
+    {"BarBlockIncrement", EScrollbar, 0x15000D, {I(15)}, 0, Bar<&CScrollbarPeer::getBlockIncrement>, "15"},
     {"BarGetMaximum", EScrollbar, 0x150007, {}, 200, Answered, ""},
     {"BarGetMinimum", EScrollbar, 0x150008, {}, 10, Answered, ""},
     {"BarGetVisibleAmount", EScrollbar, 0x150009, {}, 20, Answered, ""},
@@ -271,296 +270,100 @@ const TRowCase KRowCases[] = {
     {"BarGetBlockIncrement", EScrollbar, 0x15000F, {}, 15, Answered, ""},
     {"BarTurned", EScrollbar, 0x150006, {I(0x10)}, 0, Orientation, "horizontal"},
     {"BarTurnedBack", EScrollbar, 0x150006, {I(0)}, 0, Orientation, "vertical"},
-    {"BarHidden",
-     EScrollbar,
-     0x30006,
-     {I(0)},
-     0,
-     [](TBench& b) { return std::to_string(b.Send(0x15000B, b.iHandles[EScrollbar])); },
-     "0"},
+    {"BarHidden", EScrollbar, 0x30006, {I(0)}, 0, Asked<0x15000B, EScrollbar>, "0"},
     // text fields and areas: sizes
-    {"FieldMinimumSize",
-     EField,
-     0x180002,
-     {I(10), KPoint},
-     0,
-     [](TBench& b) { return std::to_string(b.iPoint.iX > 0 && b.iPoint.iY > 0); },
-     "1"},
-    {"AreaMinimumSize",
-     EArea,
-     0x1D0002,
-     {I(3), I(10), KPoint},
-     0,
-     [](TBench& b) { return std::to_string(b.iPoint.iX > 0 && b.iPoint.iY > 0); },
-     "1"},
+    {"FieldMinimumSize", EField, 0x180002, {I(10), KPoint}, 0, SizeWritten, "size"},
+    {"AreaMinimumSize", EArea, 0x1D0002, {I(3), I(10), KPoint}, 0, SizeWritten, "size"},
     // text: Java's form with "\r\n", the control's with one break
-    {"TextSet", EField, 0x190001, {T(u"abc\r\nde")}, 0, [](TBench& b) { return NativeText(Field(b)); }, "abc|de"},
+    {"TextSet", EField, 0x190001, {T(u"abc\r\nde")}, 0, FieldText, "abc|de"},
     {"TextJavaLength", EField, 0x190003, {}, 7, Answered, ""},
     {"TextNativeLength", EField, 0x19000E, {}, 6, Answered, ""},
     {"TextRead", EField, 0x190002, {Buffer(7), I(0), I(6)}, 0, Buffered, "abc\r\nde"},
     {"TextReadPart", EField, 0x190002, {Buffer(7), I(2), I(2)}, 0, Buffered, "c\r\n"},
-    {"TextCaret", EField, 0x190004, {I(2)}, 0, [](TBench& b) { return Selection(Field(b)); }, "2-2"},
-    {"TextSelection", EField, 0x190005, {I(1), I(4)}, 0, [](TBench& b) { return Selection(Field(b)); }, "1-4"},
+    {"TextCaret", EField, 0x190004, {I(2)}, 0, FieldSelection, "2-2"},
+    {"TextSelection", EField, 0x190005, {I(1), I(4)}, 0, FieldSelection, "1-4"},
     {"TextJavaSelection", EField, 0x190008, {KPoint}, 0, PointOf, "1,5"},
     {"TextNativeSelection", EField, 0x19000F, {KPoint}, 0, PointOf, "1,4"},
-    {"TextSelectAll", EField, 0x190007, {}, 0, [](TBench& b) { return Selection(Field(b)); }, "0-6"},
-    {"TextReadOnly", EField, 0x190006, {I(0)}, 0, [](TBench& b) { return std::to_string(Field(b).IsReadOnly()); }, "1"},
-    {"TextEditable", EField, 0x190006, {I(1)}, 0, [](TBench& b) { return std::to_string(Field(b).IsReadOnly()); }, "0"},
-    {"TextEchoStar",
-     EField,
-     0x190009,
-     {I('*')},
-     0,
-     [](TBench& b) { return std::to_string(TUint(Field(b).getTextModel()->EchoCharacter())); },
-     "42"},
-    {"TextEchoOff",
-     EField,
-     0x190009,
-     {I(0)},
-     0,
-     [](TBench& b) { return std::to_string(TUint(Field(b).getTextModel()->EchoCharacter())); },
-     "0"},
-    {"TextReplace",
-     EField,
-     0x19000A,
-     {T(u"X\r\nY"), I(1), I(2)},
-     0,
-     [](TBench& b) { return NativeText(Field(b)); },
-     "aX|Yc|de"},
+    {"TextSelectAll", EField, 0x190007, {}, 0, FieldSelection, "0-6"},
+    {"TextReadOnly", EField, 0x190006, {I(0)}, 0, FieldReadOnly, "read-only"},
+    {"TextEditable", EField, 0x190006, {I(1)}, 0, FieldReadOnly, "editable"},
+    {"TextEchoStar", EField, 0x190009, {I('*')}, 0, FieldEcho, "42"},
+    {"TextEchoOff", EField, 0x190009, {I(0)}, 0, FieldEcho, "0"},
+    {"TextReplace", EField, 0x19000A, {T(u"X\r\nY"), I(1), I(2)}, 0, FieldText, "aX|Yc|de"},
     {"TextLineHeight", EField, 0x19000B, {}, KPositive, Answered, ""},
-    {"TextLimit", EField, 0x19000C, {I(5)}, 0, [](TBench& b) { return std::to_string(Field(b).TextLimit()); }, "5"},
-    {"TextCaretPosition",
-     EField,
-     0x19000D,
-     {KFirst, KSecond},
-     0,
-     [](TBench& b) { return std::to_string(b.iInts[0] != KUnwritten && b.iInts[1] != KUnwritten); },
-     "1"},
+    {"TextLimit", EField, 0x19000C, {I(5)}, 0, FieldLimit, "5"},
+    {"TextCaretPosition", EField, 0x19000D, {KFirst, KSecond}, 0, CaretWritten, "written"},
     {"AreaText",
      EArea,
      0x190001,
      {T(u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix")},
      0,
-     [](TBench& b) { return NativeText(Area(b)); },
+     AreaText,
      "one|two|three|four|five|six"},
     {"AreaLineCount", EArea, 0x1D0003, {}, 6, Answered, ""},
-    {"AreaCaretOnSecondLine",
-     EArea,
-     0x190004,
-     {I(5)},
-     0,
-     [](TBench& b) { return std::to_string(b.Send(0x1D0004, b.iHandles[EArea])); },
-     "1"},
-    {"AreaTopLine",
-     EArea,
-     0x1D0006,
-     {I(2)},
-     0,
-     [](TBench& b) { return std::to_string(b.Send(0x1D0005, b.iHandles[EArea])); },
-     "2"},
+    {"AreaCaretOnSecondLine", EArea, 0x190004, {I(5)}, 0, Asked<0x1D0004, EArea>, "1"},
+    {"AreaTopLine", EArea, 0x1D0006, {I(2)}, 0, Asked<0x1D0005, EArea>, "2"},
     {"AreaGetTopLine", EArea, 0x1D0005, {}, 2, Answered, ""},
     {"AreaGetCaretLine", EArea, 0x1D0004, {}, 1, Answered, ""},
     // choices, and combos through the choice base
-    {"ChoiceAdd", EChoice, 0x1A0003, {T(u"b"), I(0)}, 0, [](TBench& b) { return Items(*Choice(b).items()); }, "b "},
-    {"ChoiceInsert",
-     EChoice,
-     0x1A0003,
-     {T(u"a"), I(0)},
-     0,
-     [](TBench& b) { return Items(*Choice(b).items()); },
-     "a b "},
-    {"ChoiceSelect",
-     EChoice,
-     0x1A0006,
-     {I(1)},
-     0,
-     [](TBench& b) { return std::to_string(Choice(b).getSelectionIndex()); },
-     "1"},
+    {"ChoiceAdd", EChoice, 0x1A0003, {T(u"b"), I(0)}, 0, ChoiceItems, "b "},
+    {"ChoiceInsert", EChoice, 0x1A0003, {T(u"a"), I(0)}, 0, ChoiceItems, "a b "},
+    {"ChoiceSelect", EChoice, 0x1A0006, {I(1)}, 0, ChoiceSelection, "1"},
     {"ChoiceSelected", EChoice, 0x1A0002, {}, 1, Answered, ""},
-    {"ChoiceRemove", EChoice, 0x1A0005, {I(0)}, 0, [](TBench& b) { return Items(*Choice(b).items()); }, "b "},
-    {"ChoiceRemoveAll", EChoice, 0x1A0007, {}, 0, [](TBench& b) { return Items(*Choice(b).items()); }, ""},
-    {"ComboAddThroughChoice",
-     ECombo,
-     0x1A0003,
-     {T(u"x"), I(0)},
-     0,
-     [](TBench& b) { return Items(*Combo(b).items()); },
-     "x "},
-    {"ComboAddSecond",
-     ECombo,
-     0x1A0003,
-     {T(u"z"), I(1)},
-     0,
-     [](TBench& b) { return Items(*Combo(b).items()); },
-     "x z "},
-    {"ComboSelectThroughChoice",
-     ECombo,
-     0x1A0006,
-     {I(1)},
-     0,
-     [](TBench& b) { return std::to_string(Combo(b).getSelectionIndex()); },
-     "1"},
+    {"ChoiceRemove", EChoice, 0x1A0005, {I(0)}, 0, ChoiceItems, "b "},
+    {"ChoiceRemoveAll", EChoice, 0x1A0007, {}, 0, ChoiceItems, ""},
+    {"ComboAddThroughChoice", ECombo, 0x1A0003, {T(u"x"), I(0)}, 0, ComboItems, "x "},
+    {"ComboAddSecond", ECombo, 0x1A0003, {T(u"z"), I(1)}, 0, ComboItems, "x z "},
+    {"ComboSelectThroughChoice", ECombo, 0x1A0006, {I(1)}, 0, ComboSelection, "1"},
     {"ComboSelectedThroughChoice", ECombo, 0x1A0002, {}, 1, Answered, ""},
-    {"ComboDeselect",
-     ECombo,
-     0x25000E,
-     {I(1)},
-     0,
-     [](TBench& b) { return std::to_string(Combo(b).getSelectionIndex()); },
-     "-1"},
-    {"ComboSelectAgain",
-     ECombo,
-     0x1A0006,
-     {I(0)},
-     0,
-     [](TBench& b) { return std::to_string(Combo(b).getSelectionIndex()); },
-     "0"},
-    {"ComboDeselectAll",
-     ECombo,
-     0x25000F,
-     {},
-     0,
-     [](TBench& b) { return std::to_string(Combo(b).getSelectionIndex()); },
-     "-1"},
-    {"ComboSetItem", ECombo, 0x250011, {T(u"y"), I(1)}, 0, [](TBench& b) { return Items(*Combo(b).items()); }, "x y "},
-    {"ComboRemoveThroughChoice", ECombo, 0x1A0005, {I(0)}, 0, [](TBench& b) { return Items(*Combo(b).items()); }, "y "},
+    {"ComboDeselect", ECombo, 0x25000E, {I(1)}, 0, ComboSelection, "-1"},
+    {"ComboSelectAgain", ECombo, 0x1A0006, {I(0)}, 0, ComboSelection, "0"},
+    {"ComboDeselectAll", ECombo, 0x25000F, {}, 0, ComboSelection, "-1"},
+    {"ComboSetItem", ECombo, 0x250011, {T(u"y"), I(1)}, 0, ComboItems, "x y "},
+    {"ComboRemoveThroughChoice", ECombo, 0x1A0005, {I(0)}, 0, ComboItems, "y "},
+    {"ComboRemoveAllThroughChoice", ECombo, 0x1A0007, {}, 0, ComboItems, ""},
     // combos
-    {"ComboText",
-     ECombo,
-     0x25000A,
-     {T(u"hello")},
-     0,
-     [](TBench& b) { return Plain(*Combo(b).combo()->Edwin()->Text()); },
-     "hello"},
+    {"ComboText", ECombo, 0x25000A, {T(u"hello")}, 0, ComboText, "hello"},
     {"ComboTextLength", ECombo, 0x250007, {}, 5, Answered, ""},
     {"ComboReadText", ECombo, 0x250006, {Buffer(5)}, 0, Buffered, "hello"},
-    {"ComboTextSelection",
-     ECombo,
-     0x250009,
-     {I(1), I(3)},
-     0,
-     [](TBench& b) {
-       const CEikEdwin& field = *Combo(b).combo()->Edwin();
-       return std::to_string(field.Selection().iAnchorPos) + "," + std::to_string(field.CursorPos());
-     },
-     "1,3"},
+    {"ComboTextSelection", ECombo, 0x250009, {I(1), I(3)}, 0, ComboEnds, "1,3"},
     {"ComboGetTextSelection", ECombo, 0x250005, {KFirst, KSecond}, 0, IntsOf, "1,3"},
-    {"ComboReplaceText",
-     ECombo,
-     0x250014,
-     {T(u"J"), I(0), I(1)},
-     0,
-     [](TBench& b) { return Plain(*Combo(b).combo()->Edwin()->Text()); },
-     "Jello"},
-    {"ComboTextLimit",
-     ECombo,
-     0x25000B,
-     {I(8)},
-     0,
-     [](TBench& b) { return std::to_string(Combo(b).combo()->Edwin()->TextLimit()); },
-     "8"},
+    {"ComboReplaceText", ECombo, 0x250014, {T(u"J"), I(0), I(1)}, 0, ComboText, "Jello"},
+    {"ComboTextLimit", ECombo, 0x25000B, {I(8)}, 0, ComboLimit, "8"},
     {"ComboDefaultTextLimit", ECombo, 0x25000C, {}, 1024, Answered, ""},
     {"ComboDefaultTextLimitWithoutACombo", ENone, 0x25000C, {}, 1024, Answered, ""},
     {"ComboTextHeight", ECombo, 0x250008, {}, 24, Answered, ""},
     {"ComboItemHeight", ECombo, 0x250010, {}, 10, Answered, ""},
     {"ComboOrientation", ECombo, 0x25000D, {I(0x10)}, 0, Answered, ""},
-    {"ComboVisibleItemCount",
-     ECombo,
-     0x250012,
-     {I(9)},
-     0,
-     [](TBench& b) { return std::to_string(b.Send(0x250013, b.iHandles[ECombo])); },
-     "4"},
+    {"ComboVisibleItemCount", ECombo, 0x250012, {I(9)}, 0, Asked<0x250013, ECombo>, "4"},
     {"ComboGetVisibleItemCount", ECombo, 0x250013, {}, 4, Answered, ""},
     // lists
-    {"ListAdd", EList, 0x1B000C, {T(u"p"), I(0)}, 0, [](TBench& b) { return ListItems(List(b)); }, "p "},
-    {"ListAddSecond", EList, 0x1B000C, {T(u"r"), I(1)}, 0, [](TBench& b) { return ListItems(List(b)); }, "p r "},
-    {"ListInsert", EList, 0x1B000C, {T(u"q"), I(1)}, 0, [](TBench& b) { return ListItems(List(b)); }, "p q r "},
-    {"ListSetItem", EList, 0x1B0006, {I(1), T(u"Q")}, 0, [](TBench& b) { return ListItems(List(b)); }, "p Q r "},
-    {"ListSelect", EList, 0x1B0009, {I(2)}, 0, [](TBench& b) { return std::to_string(List(b).isSelected(2)); }, "1"},
+    {"ListAdd", EList, 0x1B000C, {T(u"p"), I(0)}, 0, ListItems, "p "},
+    {"ListAddSecond", EList, 0x1B000C, {T(u"r"), I(1)}, 0, ListItems, "p r "},
+    {"ListInsert", EList, 0x1B000C, {T(u"q"), I(1)}, 0, ListItems, "p q r "},
+    {"ListSetItem", EList, 0x1B0006, {I(1), T(u"Q")}, 0, ListItems, "p Q r "},
+    {"ListSelect", EList, 0x1B0009, {I(2)}, 0, ListSecondSelected, "1"},
     {"ListIsSelected", EList, 0x1B0008, {I(2)}, 1, Answered, ""},
     {"ListIsNotSelected", EList, 0x1B0008, {I(0)}, 0, Answered, ""},
     {"ListSelectionIndex", EList, 0x1B000B, {}, 2, Answered, ""},
     {"ListSelectionCount", EList, 0x1B0004, {}, 1, Answered, ""},
     {"ListCurrentItem", EList, 0x1B0013, {}, 2, Answered, ""},
-    {"ListDeselect",
-     EList,
-     0x1B0002,
-     {I(2)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "0"},
-    {"ListMultiple",
-     EList,
-     0x1B000E,
-     {I(1)},
-     0,
-     [](TBench& b) { return std::to_string(b.Send(0x1B000B, b.iHandles[EList])); },
-     "-1"},
-    {"ListSelectIndices",
-     EList,
-     0x1B000F,
-     {KIndices, I(2)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "2"},
-    {"ListGetSelectionIndices",
-     EList,
-     0x1B000A,
-     {KIndices, I(3)},
-     0,
-     [](TBench& b) {
-       return std::to_string(b.iIndices[0]) + " " + std::to_string(b.iIndices[1]) + " " + std::to_string(b.iIndices[2]);
-     },
-     "0 2 -7"},
-    {"ListSelectNoIndices",
-     EList,
-     0x1B000F,
-     {KIndices, I(0)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "0"},
-    {"ListSelectIndicesAgain",
-     EList,
-     0x1B000F,
-     {KIndices, I(2)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "2"},
-    {"ListSelectAnEmptyArrayWithoutAddress",
-     EList,
-     0x1B000F,
-     {I(0), I(0)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "0"},
-    {"ListSelectAgain",
-     EList,
-     0x1B0009,
-     {I(1)},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "1"},
-    {"ListDeselectAll",
-     EList,
-     0x1B0003,
-     {},
-     0,
-     [](TBench& b) { return std::to_string(List(b).getSelectionCount()); },
-     "0"},
-    {"ListMinimumSizeOfFourRows",
-     EList,
-     0x1B0012,
-     {KPoint, I(4)},
-     0,
-     [](TBench& b) { return std::to_string(b.iPoint.iY); },
-     "100"},
+    {"ListDeselect", EList, 0x1B0002, {I(2)}, 0, ListSelected, "0"},
+    {"ListMultiple", EList, 0x1B000E, {I(1)}, 0, Asked<0x1B000B, EList>, "-1"},
+    {"ListSelectIndices", EList, 0x1B000F, {KIndices, I(2)}, 0, ListSelected, "2"},
+    {"ListGetSelectionIndices", EList, 0x1B000A, {KIndices, I(3)}, 0, Indices, "0 2 -7"},
+    {"ListSelectNoIndices", EList, 0x1B000F, {KIndices, I(0)}, 0, ListSelected, "0"},
+    {"ListSelectIndicesAgain", EList, 0x1B000F, {KIndices, I(2)}, 0, ListSelected, "2"},
+    {"ListSelectAnEmptyArrayWithoutAddress", EList, 0x1B000F, {I(0), I(0)}, 0, ListSelected, "0"},
+    {"ListSelectAgain", EList, 0x1B0009, {I(1)}, 0, ListSelected, "1"},
+    {"ListDeselectAll", EList, 0x1B0003, {}, 0, ListSelected, "0"},
+    {"ListMinimumSizeOfFourRows", EList, 0x1B0012, {KPoint, I(4)}, 0, Height, "100"},
     {"ListTopItem", EList, 0x1B0010, {I(1)}, 0, Answered, ""},
     {"ListGetTopItem", EList, 0x1B0015, {}, 0, Answered, ""},
     {"ListItemHeight", EList, 0x1B0014, {}, 0, Answered, ""},
     {"ListMakeSelectionVisible", EList, 0x1B0016, {}, 0, Answered, ""},
-    {"ListRemove", EList, 0x1B0011, {I(0)}, 0, [](TBench& b) { return ListItems(List(b)); }, "Q r "},
-    {"ListRemoveAll", EList, 0x1B0005, {}, 0, [](TBench& b) { return ListItems(List(b)); }, ""},
+    {"ListRemove", EList, 0x1B0011, {I(0)}, 0, ListItems, "Q r "},
+    {"ListRemoveAll", EList, 0x1B0005, {}, 0, ListItems, ""},
 };
 
 // ---- the state that a request without effect must leave as it was
@@ -579,10 +382,10 @@ std::string StateOf(TBench& aBench) {
              std::to_string(text->TextLimit()) + "/" + std::to_string(TUint(text->getTextModel()->EchoCharacter()));
   }
   state += "/" + Items(*Choice(aBench).items()) + "/" + std::to_string(Choice(aBench).getSelectionIndex());
-  state += "/" + ListItems(List(aBench)) + "/" + std::to_string(List(aBench).getSelectionCount());
+  state += "/" + ItemsOf(List(aBench)) + "/" + std::to_string(List(aBench).getSelectionCount());
   const CEikEdwin& combo = *Combo(aBench).combo()->Edwin();
   state += "/" + Items(*Combo(aBench).items()) + "/" + std::to_string(Combo(aBench).getSelectionIndex()) + "/" +
-           Plain(*combo.Text()) + "/" + std::to_string(combo.Selection().iAnchorPos) + "," +
+           NativeText(combo) + "/" + std::to_string(combo.Selection().iAnchorPos) + "," +
            std::to_string(combo.CursorPos()) + "/" + std::to_string(combo.TextLimit());
   return state;
 }
