@@ -3,6 +3,7 @@
 // against the real peers: each row's answer and what it did to its peer,
 // the operations without a row, requests without their object, the
 // graphics validity list, the clipboard's text and the sound's copy.
+#include <baclipb.h>
 #include <euser/heapfail.h>
 #include <kivaddress.h>
 #include <kiverror.h>
@@ -231,8 +232,10 @@ const TKindCase KKindCases[] = {
     {"Color", 0x70000, {1, 2}, 0},
     {"Cursor", 0x120000, {1, 2}, 0},
     {"Font", 0x80000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xA, 0xB, 0xC, 0xD}, 0},
-    {"Graphics", 0x110000, {1,    2,    3,    4,    5,    6,    7,    8,    0xA,  0xB,  0xC,  0xD, 0xE,
-                            0xF,  0x10, 0x11, 0x12, 0x13, 0x14, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C},
+    {"Graphics",
+     0x110000,
+     {1,   2,    3,    4,    5,    6,    7,    8,    0xA,  0xB,  0xC,  0xD, 0xE,
+      0xF, 0x10, 0x11, 0x12, 0x13, 0x14, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C},
      0},
     {"Image", 0x170000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xB, 0xC, 0xE, 0xF, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16}, 0},
     {"Clipboard", 0x200000, {1, 2, 3}, 0},
@@ -368,20 +371,26 @@ struct TDrawCase {
 void PrintTo(const TDrawCase& aCase, std::ostream* aStream) { *aStream << aCase.iName; }
 
 const TDrawCase KDrawCases[] = {
-    {"DrawImage", [](TDraw& d) { EXPECT_EQ(d(0x110002, d.Image(KBlue), d.Point(10, 10)), 0); },
+    {"DrawImage",
+     [](TDraw& d) { EXPECT_EQ(d(0x110002, d.Image(KBlue), d.Point(10, 10)), 0); },
      {{{10, 10}, KBlue}, {{13, 13}, KBlue}, {{14, 14}, KWhite}}},
     {"DrawImageRegionScales",
      [](TDraw& d) { d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(2, 2, 10, 10)); },
      {{{2, 2}, KBlue}, {{9, 9}, KBlue}, {{10, 10}, KWhite}}},
-    {"DrawLine", [](TDraw& d) { d(0x110004, d.Point(0, 5), d.Point(19, 5)); },
+    {"DrawLine",
+     [](TDraw& d) { d(0x110004, d.Point(0, 5), d.Point(19, 5)); },
      {{{0, 5}, KRed}, {{10, 5}, KRed}, {{10, 6}, KWhite}}},
-    {"DrawRectangle", [](TDraw& d) { d(0x110005, d.Rect(2, 2, 12, 12)); },
+    {"DrawRectangle",
+     [](TDraw& d) { d(0x110005, d.Rect(2, 2, 12, 12)); },
      {{{2, 6}, KRed}, {{6, 2}, KRed}, {{6, 6}, KWhite}}},
-    {"FillBackgroundInItsColour", [](TDraw& d) { d(0x110006, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
+    {"FillBackgroundInItsColour",
+     [](TDraw& d) { d(0x110006, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
      {{{0, 0}, KBlue}, {{4, 4}, KBlue}, {{5, 5}, KWhite}}},
-    {"FillOval", [](TDraw& d) { d(0x110007, d.Rect(0, 0, 20, 20)); },
+    {"FillOval",
+     [](TDraw& d) { d(0x110007, d.Rect(0, 0, 20, 20)); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}, {{19, 19}, KWhite}}},
-    {"FillRectangle", [](TDraw& d) { d(0x110008, d.Rect(3, 3, 6, 6)); },
+    {"FillRectangle",
+     [](TDraw& d) { d(0x110008, d.Rect(3, 3, 6, 6)); },
      {{{3, 3}, KRed}, {{5, 5}, KRed}, {{6, 6}, KWhite}, {{2, 2}, KWhite}}},
     {"Clipping",
      [](TDraw& d) {
@@ -402,10 +411,12 @@ const TDrawCase KDrawCases[] = {
        d(0x110004, d.Point(0, 1), d.Point(19, 1));
      },
      {{{1, 1}, KBlue}}},
-    {"DrawArc", [](TDraw& d) { d(0x11000D, d.Rect(0, 0, 20, 20), 0, 360); },
-     {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
+    {"DrawArc", [](TDraw& d) { d(0x11000D, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
     {"FillArc", [](TDraw& d) { d(0x11000E, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KRed}}},
-    {"DrawPolyline", [](TDraw& d) { d(0x11000F, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3); },
+    {"DrawPolyline",
+     [](TDraw& d) {
+       d(0x11000F, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3);
+     },
      {{{10, 2}, KRed}, {{19, 6}, KRed}, {{0, 10}, KWhite}}},
     {"CopyArea",
      [](TDraw& d) {
@@ -413,14 +424,22 @@ const TDrawCase KDrawCases[] = {
        d(0x110010, d.Rect(0, 0, 3, 3), 10, 10);
      },
      {{{11, 11}, KRed}, {{1, 1}, KRed}, {{14, 14}, KWhite}}},
-    {"DrawRoundRectangle", [](TDraw& d) { d(0x110011, d.Rect(0, 0, 20, 20), 6, 6); },
+    {"DrawRoundRectangle",
+     [](TDraw& d) { d(0x110011, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 0}, KRed}, {{10, 10}, KWhite}}},
-    {"FillRoundRectangle", [](TDraw& d) { d(0x110012, d.Rect(0, 0, 20, 20), 6, 6); },
+    {"FillRoundRectangle",
+     [](TDraw& d) { d(0x110012, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
     {"DrawOval", [](TDraw& d) { d(0x110013, d.Rect(0, 0, 20, 20)); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
-    {"DrawPolygon", [](TDraw& d) { d(0x110017, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4); },
+    {"DrawPolygon",
+     [](TDraw& d) {
+       d(0x110017, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+     },
      {{{2, 10}, KRed}, {{10, 17}, KRed}, {{10, 10}, KWhite}}},
-    {"FillPolygon", [](TDraw& d) { d(0x110018, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4); },
+    {"FillPolygon",
+     [](TDraw& d) {
+       d(0x110018, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+     },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
     {"LineWidth",
      [](TDraw& d) {
@@ -486,6 +505,211 @@ TEST_P(DrawRowTest, DrawsIntoTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DrawRowTest, ::testing::ValuesIn(KDrawCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// ---- images: each row on a 6x4 red image whose pixel (0, 0) is blue.
+
+struct TImageScene {
+  TClient& iRequest;
+  TInt iImage;
+  KIV_ErrorStruct iError;
+  // The ARGB pixel of an image, by request.
+  TInt Pixel(TInt aImage, TInt aX, TInt aY) {
+    TInt pixel = 0;
+    const TRect one(aX, aY, aX + 1, aY + 1);
+    const RGBArrayRegion region{0, 1};
+    iRequest(0x170005, aImage, At(one), At(region), At(pixel));
+    return pixel;
+  }
+  // The pixel of a new image that a row answered, which then goes.
+  TInt PixelOfNew(TInt aImage, TInt aX, TInt aY) {
+    if (!aImage) return 0;
+    const TInt pixel = Pixel(aImage, aX, aY);
+    iRequest(0x170009, aImage);
+    return pixel;
+  }
+};
+
+struct TImageCase {
+  const char* iName;
+  std::function<TInt(TImageScene&)> iRequest;
+  std::function<TInt(CImagePeer&)> iExpected;
+};
+
+void PrintTo(const TImageCase& aCase, std::ostream* aStream) { *aStream << aCase.iName; }
+
+TInt Hash(const void* aBytes, size_t aLength) {
+  return TInt(std::hash<std::string>()(std::string(static_cast<const char*>(aBytes), aLength)));
+}
+
+template <typename T> TInt Hash(const std::vector<T>& aValues) {
+  return Hash(aValues.data(), aValues.size() * sizeof(T));
+}
+
+TInt Packed(const TRect& aRect) { return ((aRect.iTl.iX * 64 + aRect.iTl.iY) * 64 + aRect.iBr.iX) * 64 + aRect.iBr.iY; }
+
+const TImageCase KImageCases[] = {
+    {"Bounds",
+     [](TImageScene& s) {
+       TRect bounds;
+       s.iRequest(0x170006, s.iImage, At(bounds));
+       return Packed(bounds);
+     },
+     [](CImagePeer& i) {
+       TRect bounds;
+       i.getBounds(&bounds);
+       return Packed(bounds);
+     }},
+    {"Size", [](TImageScene& s) { return s.iRequest(0x170007, s.iImage); }, [](CImagePeer& i) { return i.getSize(); }},
+    {"Depth", [](TImageScene& s) { return s.iRequest(0x170008, s.iImage); },
+     [](CImagePeer& i) { return i.getDepth(); }},
+    {"TransparentColor", [](TImageScene& s) { return s.iRequest(0x170015, s.iImage); },
+     [](CImagePeer& i) { return i.getTransparentColor(); }},
+    {"RGBIntoARegionOfTheArray",
+     [](TImageScene& s) {
+       std::vector<TInt> pixels(12, 7);
+       const TRect region(0, 0, 2, 2);
+       const RGBArrayRegion array{2, 5};
+       s.iRequest(0x170005, s.iImage, At(region), At(array), AddressValue(pixels.data()));
+       return Hash(pixels);
+     },
+     [](CImagePeer&) {
+       return Hash(std::vector<TInt>{7, 7, KBlue, KRed, 7, 7, 7, KRed, KRed, 7, 7, 7});
+     }},
+    {"HighColorPixels",
+     [](TImageScene& s) {
+       std::vector<TInt> pixels(24);
+       s.iRequest(0x17000F, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       return Hash(pixels);
+     },
+     [](CImagePeer& i) {
+       std::vector<TInt> pixels(24);
+       i.getPixelsHighColor(pixels.data(), 24, nullptr);
+       return Hash(pixels);
+     }},
+    {"LowColorPixelsOfADirectImage",
+     [](TImageScene& s) {
+       std::vector<TUint8> pixels(24);
+       s.iRequest(0x170010, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       return s.iError.error_code;
+     },
+     [](CImagePeer& i) {
+       std::vector<TUint8> pixels(24);
+       KIV_ErrorStruct error{};
+       i.getPixelsLowColor(pixels.data(), 24, &error);
+       return error.error_code;
+     }},
+    {"DirectPaletteMasks",
+     [](TImageScene& s) {
+       std::vector<TInt> masks(4, -5);
+       const DirectPaletteMasks into{&masks[0], &masks[1], &masks[2], &masks[3]};
+       s.iRequest(0x170016, s.iImage, At(into), At(s.iError));
+       return Hash(masks);
+     },
+     [](CImagePeer& i) {
+       std::vector<TInt> masks(4, -5);
+       i.getDirectPaletteMasks(&masks[0], &masks[1], &masks[2], &masks[3], nullptr);
+       return Hash(masks);
+     }},
+    // The caller's arrays hold 256 entries: as many as they get, of the
+    // image's 64K-colour palette.
+    {"IndexedPaletteAsMuchAsTheArraysHold",
+     [](TImageScene& s) {
+       std::vector<TUint8> colours(3 * 256 + 3, 9);
+       const IndexedPalette into{256, &colours[0], &colours[257], &colours[514]};
+       s.iRequest(0x170011, s.iImage, At(into), At(s.iError));
+       EXPECT_EQ((std::array<TUint8, 3>{colours[256], colours[513], colours[770]}), (std::array<TUint8, 3>{9, 9, 9}))
+           << "nothing past the arrays";
+       return Hash(colours);
+     },
+     [](CImagePeer& i) {
+       std::vector<TUint8> whole(3 * 65536);
+       i.getPalette(&whole[0], &whole[65536], &whole[2 * 65536], nullptr);
+       std::vector<TUint8> colours(whole.begin(), whole.begin() + 256);
+       colours.push_back(9);
+       colours.insert(colours.end(), whole.begin() + 65536, whole.begin() + 65536 + 256);
+       colours.push_back(9);
+       colours.insert(colours.end(), whole.begin() + 2 * 65536, whole.begin() + 2 * 65536 + 256);
+       colours.push_back(9);
+       return Hash(colours);
+     }},
+    {"SetRGB",
+     [](TImageScene& s) {
+       const TPoint at(4, 3);
+       s.iRequest(0x17000C, s.iImage, At(at), KBlue);
+       return s.Pixel(s.iImage, 4, 3);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"Copy", [](TImageScene& s) { return s.PixelOfNew(s.iRequest(0x170003, s.iImage, At(s.iError)), 0, 0); },
+     [](CImagePeer&) { return KBlue; }},
+    {"FlipHorizontally",
+     [](TImageScene& s) {
+       TRect all(0, 0, 6, 4);
+       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 1, 0, At(all)), 5, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FlipVertically",
+     [](TImageScene& s) {
+       TRect all(0, 0, 6, 4);
+       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 0, 1, At(all)), 0, 3);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"CopyAreaIntoAnother",
+     [](TImageScene& s) {
+       const TInt into = s.iRequest(0x170002, 2, 2, KWhite, At(s.iError));
+       const TRect area(0, 0, 2, 2);
+       s.iRequest(0x170012, s.iImage, into, At(area));
+       return s.PixelOfNew(into, 0, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FromIndexedBytes",
+     [](TImageScene& s) {
+       const ImageSpec spec{2, 2, 4};
+       const TUint8 bytes[] = {0, 1, 9, 9, 1, 0, 9, 9};
+       TUint8 red[] = {255, 0}, green[] = {0, 0}, blue[] = {0, 255};
+       IndexedPalette palette{2, red, green, blue};
+       const PaletteData format{8, &palette, -1, -1, nullptr};
+       const TInt image = s.iRequest(0x170013, At(spec), AddressValue(bytes), At(format), At(s.iError));
+       return s.PixelOfNew(image, 1, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FromInts",
+     [](TImageScene& s) {
+       const TSize size(2, 1);
+       const TInt pixels[] = {KRed, KBlue};
+       const PaletteData format{32, nullptr, -1, -1, nullptr};
+       const TInt image = s.iRequest(0x170014, At(size), AddressValue(pixels), At(format), At(s.iError));
+       return s.PixelOfNew(image, 1, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"UnusedOperationAnswersZeroThroughThePipe", [](TImageScene& s) { return s.iRequest(0x17000A, s.iImage, 1, 2, 3); },
+     [](CImagePeer&) { return 0; }},
+};
+
+class ImageRowTest : public ResourceRequestTest, public ::testing::WithParamInterface<TImageCase> {};
+
+TEST_P(ImageRowTest, AnswersAsThePeer) {
+  TInt image = 0, answer = 0, error = 0;
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    TImageScene scene{request, 0, {}};
+    image = scene.iImage = request(0x170002, 6, 4, KRed, At(scene.iError));
+    ASSERT_NE(image, 0);
+    const TPoint origin(0, 0);
+    request(0x17000C, image, At(origin), KBlue);
+    answer = GetParam().iRequest(scene);
+    error = scene.iError.error_code;
+    if (scene.iError.free_error_string) freeNativeString(scene.iError.error_string);
+  });
+  ASSERT_NE(image, 0);
+  EXPECT_EQ(answer, GetParam().iExpected(*AddressOf<CImagePeer>(image)));
+  if (std::string(GetParam().iName) != "LowColorPixelsOfADirectImage") {
+    EXPECT_EQ(error, 0);
+  }
+  EXPECT_EQ(Send(0x170009, image), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImageRowTest, ::testing::ValuesIn(KImageCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 // ---- the validity list
@@ -565,6 +789,21 @@ TEST_F(ClipboardTest, WrittenTextReadsBackUnitForUnit) {
       EXPECT_EQ(Read(request), text);
       EXPECT_EQ(Read(request), text) << "reading leaves it";
     }
+  });
+}
+
+// A clipboard without text, as one never written (a commit of nothing
+// puts it back in that state, whatever earlier cases wrote), reads empty.
+TEST_F(ClipboardTest, AClipboardWithoutTextReadsEmpty) {
+  TRAPD(error, {
+    CClipboard* clipboard = CClipboard::NewForWritingLC(iEnv->FsSession());
+    clipboard->CommitL();
+    CleanupStack::PopAndDestroy(clipboard);
+  });
+  ASSERT_EQ(error, KErrNone);
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    EXPECT_EQ(Read(request), u"");
   });
 }
 
