@@ -4,24 +4,31 @@
 // the operations without a row, requests without their object, the
 // graphics validity list, the clipboard's text and the sound's copy.
 #include <baclipb.h>
+#include <emulatorroot.h>
 #include <euser/heapfail.h>
 #include <kivaddress.h>
 #include <kiverror.h>
+#include <kivinterface.h>
 #include <mdaaudiosampleplayer.h>
 #include <requestrecords.h>
+#include <scripteddecoder.h>
 #include <txtetext.h>
 #include <typeconverter.h>
 #include <wav_helpers.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "colorpeer.h"
+#include "display.h"
+#include "eventposter.h"
 #include "fontpeer.h"
 #include "imagepeer.h"
 #include "requestserver.h"
@@ -37,6 +44,10 @@ template <typename T> TInt At(const T& aRecord) { return AddressValue(&aRecord);
 
 TPtrC16 Text(const std::u16string& aText) {
   return TPtrC16(reinterpret_cast<const TText16*>(aText.data()), TInt(aText.size()));
+}
+// A literal, which outlives the descriptor.
+TPtrC16 Text(const char16_t* aText) {
+  return TPtrC16(reinterpret_cast<const TText16*>(aText), TInt(std::char_traits<char16_t>::length(aText)));
 }
 
 std::u16string Str(const TDesC16& aText) {
@@ -904,6 +915,162 @@ TEST_F(SoundRequestTest, ACopyWithoutMemoryLeavesTheErrorInTheRecord) {
     EXPECT_EQ(AddressOf<CSoundPeer>(sound)->IsBusy(), 0);
     EXPECT_EQ(request(0x230005, sound), 0);
   });
+}
+
+// ---- decoding over the channel, the scripted decoder holding each
+// conversion until a thread of the test lets it go
+
+class DecodeRequestTest : public ResourceRequestTest {
+protected:
+  static TDecoderScript HeldScript() {
+    TDecoderScript script;
+    script.iFrameInfo.iOverallSizeInPixels = TSize(2, 2);
+    script.iFrameInfo.iFrameDisplayMode = EColor16M;
+    script.iHold = ETrue;
+    return script;
+  }
+  static std::string TimerCall(TInt aDisplay, TInt aTimer) {
+    return "DisplayTimerCallback(" + std::to_string(aDisplay) + "," + std::to_string(aTimer) + ")";
+  }
+  TUint8 iBytes[3] = {1, 2, 3};
+};
+
+// While A waits for its file image, B's requests are served, and an event
+// posted meanwhile is queued rather than handed to A, which reads it
+// afterwards; A is answered once.
+TEST_F(DecodeRequestTest, AnOuterFileDecodeLetsOthersThroughAndQueuesEvents) {
+  TEmulatorRoot root;
+  root.Put("c/images/a.png", "not really");
+  const TPtrC16 name = Text(u"C:\\images\\a.png");
+  ScriptedDecoder scripted(HeldScript());
+  TInt display = 0, image = 0, colour = 0;
+  TBool queued = EFalse;
+  std::string callsWhileWaiting = "(none)";
+  CServerStep post([&] {
+    CEventPoster* poster = AddressOf<CDisplay>(display)->getEventPoster();
+    poster->postDisplayTimerEvent(display, 7);
+    queued = poster->NextEvent() != nullptr;
+  });
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    display = request(0x50001);
+    std::thread other([&] {
+      scripted.WaitUntilHeld();
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      colour = session.SendMessageAndWait(0x70001, display, 1, 2, 3);
+      session.Close();
+      post.Take();
+      callsWhileWaiting = Calls();
+      EXPECT_TRUE(scripted.Release());
+    });
+    KIV_ErrorStruct error{};
+    image = request(0x170001, At(name), At(error));
+    other.join();
+    EXPECT_NE(colour, 0) << "served before this thread's answer";
+    EXPECT_EQ(request(0xFFFF), 0) << "the next request has its own answer";
+    Fakes().session = &aSession;
+    KIV_ErrorStruct readError{};
+    EXPECT_EQ(Display_ReadAndDispatch(display, &readError), 1);
+    Fakes().session = nullptr;
+  });
+  EXPECT_NE(image, 0);
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(callsWhileWaiting, "");
+  EXPECT_NE(Calls().find(TimerCall(display, 7)), std::string::npos) << Calls();
+  EXPECT_EQ(scripted.Conversions(), 1);
+  Send(0x170009, image);
+  Send(0x70002, colour);
+  Send(0x60004, display);
+}
+
+TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
+  TDecoderScript script = HeldScript();
+  script.iHold = EFalse;
+  script.iResult = KErrCorrupt;
+  ScriptedDecoder scripted(script);
+  TEmulatorRoot root;
+  root.Put("c/images/bad.png", "bad");
+  const TPtrC16 name = Text(u"C:\\images\\bad.png");
+  KIV_ErrorStruct error{};
+  EXPECT_EQ(Send(0x170001, At(name), At(error)), 0);
+  EXPECT_EQ(error.error_code, -8);
+  if (error.free_error_string) freeNativeString(error.error_string);
+  EXPECT_EQ(Send(0xFFFF), 0) << "answered once";
+}
+
+// A decode from an event callback runs the decoder alone; a timer that
+// becomes due meanwhile still fires afterwards.
+TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
+  ScriptedDecoder scripted(HeldScript());
+  TInt display = 0, frame = 0, nestedImage = 0;
+  CallbackTarget target{0, "frame"};
+  std::string calls;
+  CServerStep post([&] { AddressOf<CDisplay>(display)->getEventPoster()->postWindowEvent(&target, 201); });
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    display = request(0x50001);
+    frame = target.widgetHandle = request(0x40001, display);
+    request(0xB0001, frame, At(target));
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    TBool nested = EFalse;
+    std::thread releaser([&] {
+      scripted.WaitUntilHeld();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due by now
+      EXPECT_TRUE(scripted.Release());
+    });
+    Fakes().onCallback = [&] {
+      if (nested) return;
+      nested = ETrue;
+      Display_StartTimer(display, 0, 2, &error);
+      KIV_ErrorStruct imageError{};
+      nestedImage = Image_NewFromFileData(0, iBytes, 3, &imageError);
+    };
+    post.Take();
+    for (TInt i = 0; i < 3000 && Calls().find(TimerCall(display, 2)) == std::string::npos; ++i) {
+      if (!Display_ReadAndDispatch(display, &error)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!nested) scripted.Release();  // no decode began: the releaser waits no more
+    releaser.join();
+    Fakes().onCallback = nullptr;
+    Fakes().session = nullptr;
+    calls = Calls();
+    request(0xB0001, frame, 0);
+    request(0xB0002, frame);
+  });
+  EXPECT_NE(nestedImage, 0);
+  EXPECT_NE(calls.find(TimerCall(display, 2)), std::string::npos)
+      << "the timer due during the decode was lost: " << calls;
+  Send(0x170009, nestedImage);
+  Send(0x60004, display);
+}
+
+// The server goes while a decode is pending: the requesting thread is
+// answered 0 with the cancelled decoding's error, not left blocked.
+TEST_F(DecodeRequestTest, AServerThatGoesMidDecodeAnswersTheRequester) {
+  ScriptedDecoder scripted(HeldScript());
+  CServerStep shutDown([&] {
+    delete iServer;
+    iServer = nullptr;
+  });
+  TInt image = -1;
+  KIV_ErrorStruct error{};
+  Client([&](TTestSession& aSession) {
+    std::thread other([&] {
+      scripted.WaitUntilHeld();
+      shutDown.Take();
+    });
+    image = aSession.SendMessageAndWait(0x170004, AddressValue(iBytes), 3, At(error), 0);
+    other.join();
+  });
+  EXPECT_EQ(image, 0);
+  EXPECT_EQ(error.error_code, -8);
+  ASSERT_NE(error.error_string, nullptr);
+  EXPECT_EQ(Str(*error.error_string), u"Error decoding image, platform error code=-3");
+  if (error.free_error_string) freeNativeString(error.error_string);
+  EXPECT_EQ(scripted.Decoders(), 0);
+  EXPECT_FALSE(scripted.Release()) << "the conversion was cancelled";
 }
 
 // ---- file dialogs and message boxes (without running the dialog)
