@@ -6,11 +6,13 @@
 #include <baclipb.h>
 #include <emulatorroot.h>
 #include <euser/heapfail.h>
+#include <iclfixtures.h>
 #include <kivaddress.h>
 #include <kiverror.h>
 #include <kivinterface.h>
 #include <mdaaudiosampleplayer.h>
 #include <requestrecords.h>
+#include <screen_helpers.h>
 #include <scripteddecoder.h>
 #include <txtetext.h>
 #include <typeconverter.h>
@@ -22,6 +24,8 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1071,6 +1075,200 @@ TEST_F(DecodeRequestTest, AServerThatGoesMidDecodeAnswersTheRequester) {
   if (error.free_error_string) freeNativeString(error.error_string);
   EXPECT_EQ(scripted.Decoders(), 0);
   EXPECT_FALSE(scripted.Release()) << "the conversion was cancelled";
+}
+
+// ---- the screen: a window's context draws every primitive in a cell of
+// its own, and the decoded fixtures beside them; the screenshot shows each
+// where it was drawn.
+
+const TInt KTitleBar = 26;  // the frame's client area starts below it
+
+struct TCellCase {
+  const char* iName;
+  std::function<void(TDraw&, const TRect&)> iDraw;
+  TPoint iInside;   // from the cell's corner: drawn
+  TPoint iOutside;  // not drawn
+};
+
+const TCellCase KCells[] = {
+    {"FillRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110008, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     {20, 20},
+     {2, 2}},
+    {"DrawLine",
+     [](TDraw& d, const TRect& c) {
+       d(0x110004, d.Point(c.iTl.iX, c.iTl.iY + 20), d.Point(c.iBr.iX - 1, c.iTl.iY + 20));
+     },
+     {30, 20},
+     {30, 25}},
+    {"FillPolygon",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x110018, d.Points({o + TPoint(20, 2), o + TPoint(37, 37), o + TPoint(2, 37)}), 3);
+     },
+     {20, 30},
+     {3, 5}},
+    {"DrawPolygon",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x110017, d.Points({o + TPoint(5, 5), o + TPoint(34, 5), o + TPoint(34, 34), o + TPoint(5, 34)}), 4);
+     },
+     {5, 20},
+     {20, 20}},
+    {"DrawRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110005, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     {5, 20},
+     {20, 20}},
+    {"FillOval",
+     [](TDraw& d, const TRect& c) { d(0x110007, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     {20, 20},
+     {1, 1}},
+    {"DrawOval",
+     [](TDraw& d, const TRect& c) { d(0x110013, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     {20, 0},
+     {20, 20}},
+    {"FillArc",
+     [](TDraw& d, const TRect& c) { d(0x11000E, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 90); },
+     {28, 12},
+     {12, 28}},
+    {"FillRoundRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110012, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     {20, 20},
+     {0, 0}},
+    {"DrawPolyline",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x11000F, d.Points({o + TPoint(0, 10), o + TPoint(39, 10), o + TPoint(39, 30)}), 3);
+     },
+     {20, 10},
+     {20, 30}},
+    {"DrawImage",
+     [](TDraw& d, const TRect& c) { d(0x110002, d.Image(KBlue), d.Point(c.iTl.iX + 10, c.iTl.iY + 10)); },
+     {11, 11},
+     {20, 20}},
+    {"FillBackground",
+     [](TDraw& d, const TRect& c) {
+       d(0x110006, d.Colour(255, 0, 0), d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 20, c.iTl.iY + 20));
+     },
+     {10, 10},
+     {30, 30}},
+};
+
+const char* const KFixtures[] = {"gray.png", "rgba.png", "palette_trns.png", "screen.gif", "gray.jpg"};
+
+// A decoded fixture on the screen: where it went and a pixel of it that is
+// opaque.
+struct TShownImage {
+  std::string iName;
+  TPoint iAt;
+  TPoint iPixelAt;
+  TInt iArgb = 0;
+};
+
+using ScreenTest = ResourceRequestTest;
+
+// Writes the screenshot to resourcerequests.png in the test folder.
+TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
+  std::vector<std::vector<TUint8>> fixtures;
+  for (const char* name : KFixtures) {
+    fixtures.push_back(IclFixture(name));
+    ASSERT_FALSE(fixtures.back().empty()) << name;
+  }
+  TInt display = 0, shell = 0, colours[2] = {};
+  std::vector<TShownImage> shown;
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    Fakes().session = &aSession;  // the shell's activation runs in this thread
+    KIV_ErrorStruct shellError{};
+    display = Display_New(&shellError);
+    shell = Shell_New(display, 0, &shellError);
+    CallbackTarget target{shell, "shell"};
+    Widget_SetCallbackTarget(shell, &target);
+    Control_SetVisible(shell, 1, &shellError);
+    const TInt gc = Control_NewGraphics(shell, &shellError);
+    ASSERT_NE(gc, 0);
+    colours[0] = request(0x70001, display, 0, 128, 0);
+    colours[1] = request(0x70001, display, 0, 0, 0);
+    request(0x11000B, gc, colours[0]);
+    request(0x11001C, gc, colours[0]);
+    TDraw draw(request, display, gc);
+    for (size_t i = 0; i < std::size(KCells); ++i) {
+      const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
+      KCells[i].iDraw(draw, TRect(corner, TSize(40, 40)));
+    }
+    // Each fixture by its bytes and by its file, side by side; the files
+    // are in an emulator root of their own only meanwhile (the toolkit's
+    // resources are in the build's).
+    std::optional<TEmulatorRoot> root(std::in_place);
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+      root->Put(std::string("c/images/") + KFixtures[i], std::string(fixtures[i].begin(), fixtures[i].end()));
+    }
+    KIV_ErrorStruct error{};
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+      std::u16string file = u"C:\\images\\";
+      for (const char* c = KFixtures[i]; *c; ++c) file += char16_t(*c);
+      const TPtrC16 fileName = Text(file);
+      const TInt images[] = {request(0x170004, AddressValue(fixtures[i].data()), TInt(fixtures[i].size()), At(error)),
+                             request(0x170001, At(fileName), At(error))};
+      for (TInt j = 0; j < 2; ++j) {
+        ASSERT_NE(images[j], 0) << KFixtures[i];
+        TRect bounds;
+        request(0x170006, images[j], At(bounds));
+        std::vector<TInt> pixels(size_t(bounds.Width() * bounds.Height()));
+        const RGBArrayRegion region{0, bounds.Width()};
+        request(0x170005, images[j], At(bounds), At(region), AddressValue(pixels.data()));
+        TShownImage image{KFixtures[i], TPoint(TInt(i) * 48, 100 + j * 60), TPoint(-1, -1), 0};
+        for (size_t k = 0; k < pixels.size() && image.iPixelAt.iX < 0; ++k) {
+          if (TUint32(pixels[k]) >> 24 != 0xFF) continue;
+          image.iPixelAt = TPoint(TInt(k) % bounds.Width(), TInt(k) / bounds.Width());
+          image.iArgb = pixels[k];
+        }
+        EXPECT_GE(image.iPixelAt.iX, 0) << KFixtures[i] << ": an opaque pixel";
+        request(0x110002, gc, images[j], At(image.iAt));
+        shown.push_back(image);
+        request(0x170009, images[j]);
+      }
+    }
+    root.reset();
+    // Disposed, the context draws nothing: a fill over the whole window
+    // would cover every cell.
+    EXPECT_EQ(request(0x110001, gc), 0);
+    const TRect whole(0, 0, 240, 300);
+    EXPECT_EQ(request(0x110008, gc, At(whole)), 0);
+    EXPECT_EQ(error.error_code, 0);
+    draw.Free();
+    Widget_SetCallbackTarget(shell, nullptr);
+    Fakes().session = nullptr;
+  });
+  RunReady();
+  CFbsBitmap screen;
+  ASSERT_EQ(CopyScreen(screen), KErrNone);
+  EXPECT_TRUE(TUiThread::WritePng(screen, ::testing::TempDir() + "resourcerequests.png"));
+  const auto pixel = [&](const TPoint& aAt) {
+    TRgb colour;
+    screen.GetPixel(colour, aAt + TPoint(0, KTitleBar));
+    return colour.Color64K();
+  };
+  const TInt drawn = TRgb(0, 128, 0).Color64K();
+  const TInt blue = TRgb(0, 0, 255).Color64K();
+  const TInt red = TRgb(255, 0, 0).Color64K();
+  for (size_t i = 0; i < std::size(KCells); ++i) {
+    SCOPED_TRACE(KCells[i].iName);
+    const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
+    const TInt inside = pixel(corner + KCells[i].iInside);
+    const std::string name = KCells[i].iName;
+    EXPECT_EQ(inside, name == "DrawImage" ? blue : name == "FillBackground" ? red : drawn);
+    EXPECT_NE(pixel(corner + KCells[i].iOutside), inside);
+  }
+  for (const TShownImage& image : shown) {
+    SCOPED_TRACE(image.iName);
+    const TRgb expected((TUint32(image.iArgb) >> 16) & 0xFF, (TUint32(image.iArgb) >> 8) & 0xFF,
+                        TUint32(image.iArgb) & 0xFF);
+    EXPECT_EQ(pixel(image.iAt + image.iPixelAt), expected.Color64K());
+  }
+  Send(0xB0002, shell);
+  for (TInt colour : colours) Send(0x70002, colour);
+  Send(0x60004, display);
 }
 
 // ---- file dialogs and message boxes (without running the dialog)
