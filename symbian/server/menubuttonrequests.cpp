@@ -3,6 +3,13 @@
 // boxes, radio buttons and the operations of every button.
 #include <tavoserver.h>
 
+#include "buttonpeer.h"
+#include "containerpeer.h"
+#include "fontpeer.h"
+#include "framepeer.h"
+#include "imagepeer.h"
+#include "menuitempeer.h"
+#include "menupeer.h"
 #include "requesttable.h"
 
 using namespace RequestRows;
@@ -10,16 +17,60 @@ using namespace RequestSlots;
 
 namespace {
 
-constexpr TRequestTable KMenuRequests{};
-constexpr TRequestTable KMenuItemRequests{};
-constexpr TRequestTable KMenuBarRequests{};
-constexpr TRequestTable KPopupMenuRequests{};
-constexpr TRequestTable KAbstractMenuRequests{};
-constexpr TRequestTable KPushButtonRequests{};
-constexpr TRequestTable KToggleButtonRequests{};
-constexpr TRequestTable KCheckboxRequests{};
-constexpr TRequestTable KRadioButtonRequests{};
-constexpr TRequestTable KAbstractButtonRequests{};
+// Menus belong to their frame and have no second phase.
+constexpr TRequestTable KMenuRequests{
+    {0x01, New<CMenuPeer, Handle<CFramePeer, 0>>},
+};
+
+constexpr TRequestTable KMenuBarRequests{
+    {0x01, New<CMenuBarPeer, Handle<CFramePeer, 0>>},
+};
+
+constexpr TRequestTable KPopupMenuRequests{
+    {0x01, New<CPopupMenuPeer, Handle<CFramePeer, 0>>},
+    {0x02, Member<&CPopupMenuPeer::Show, Int<1>, Int<2>>},
+};
+
+// Any menu: a menu bar, a drop-down, cascade or popup menu.
+constexpr TRequestTable KAbstractMenuRequests{
+    {0x01, Member<&CAbstractMenuPeer::setFont, HandleOr0<CFontPeer, 1>>},
+};
+
+// An item's style word chooses a push (0), check (1) or separator (2) item;
+// i2 is its place in the menu. A null text shows as a blank item; a null
+// menu takes the cascade away.
+constexpr TRequestTable KMenuItemRequests{
+    {0x01, NewL<CMenuItemPeer, Handle<CAbstractMenuPeer, 0>, Int<1>, Int<2>>},
+    {0x02, Member<&CMenuItemPeer::SetText, RecordOr0<const TDesC16, 1>>},
+    {0x03, Member<&CMenuItemPeer::SetEnabled, Bool<1>>},
+    {0x04, Member<&CMenuItemPeer::setSelection, Bool<1>>},
+    {0x05, Member<&CMenuItemPeer::setAccelerator, Int<1>>},
+    {0x06, Member<&CMenuItemPeer::SetMenu, HandleOr0<CMenuPeer, 1>>},
+};
+
+constexpr TRequestTable KPushButtonRequests{
+    {0x01, NewL<CPushButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
+};
+
+constexpr TRequestTable KToggleButtonRequests{
+    {0x01, NewL<CToggleButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
+};
+
+// A radio button is a check box: Java keeps the group.
+constexpr TRequestTable KCheckboxRequests{
+    {0x01, NewL<CUiqCheckboxPeer, Handle<CContainerPeer, 0>>},
+};
+
+constexpr TRequestTable KRadioButtonRequests{KCheckboxRequests};
+
+// Any button, through the button operations every button peer implements;
+// a null text is the empty one, a null image no picture.
+constexpr TRequestTable KAbstractButtonRequests{
+    {0x01, Member<&CAbstractButtonPeer::SetLabel, RecordOr0<const TDesC16, 1>>},
+    {0x02, Member<&CAbstractButtonPeer::SetSelection, Bool<1>>},
+    {0x03, Member<&CAbstractButtonPeer::SetAlignment, Int<1>>},
+    {0x06, Member<&CAbstractButtonPeer::SetImage, HandleOr0<CImagePeer, 1>>},
+};
 
 }  // namespace
 

@@ -279,6 +279,7 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 }
 
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
+  if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
   if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) DelistGraphics(*contexts);
   // Out of the registry first: an event of the widget still queued then
   // finds it gone and is deleted without running.
