@@ -1146,6 +1146,27 @@ const TCellCase KCells[] = {
      [](TDraw& d, const TRect& c) { d(0x110002, d.Image(KBlue), d.Point(c.iTl.iX + 10, c.iTl.iY + 10)); },
      {11, 11},
      {20, 20}},
+    {"DrawArc",
+     [](TDraw& d, const TRect& c) { d(0x11000D, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 180); },
+     {20, 0},
+     {20, 39}},
+    {"DrawRoundRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110011, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     {20, 0},
+     {20, 20}},
+    {"CopyArea",
+     [](TDraw& d, const TRect& c) {
+       d(0x110008, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10));
+       d(0x110010, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10), c.iTl.iX + 20, c.iTl.iY + 20);
+     },
+     {25, 25},
+     {15, 15}},
+    {"DrawImageRegion",
+     [](TDraw& d, const TRect& c) {
+       d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
+     },
+     {20, 20},
+     {2, 2}},
     {"FillBackground",
      [](TDraw& d, const TRect& c) {
        d(0x110006, d.Colour(255, 0, 0), d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 20, c.iTl.iY + 20));
@@ -1217,7 +1238,7 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
         std::vector<TInt> pixels(size_t(bounds.Width() * bounds.Height()));
         const RGBArrayRegion region{0, bounds.Width()};
         request(0x170005, images[j], At(bounds), At(region), AddressValue(pixels.data()));
-        TShownImage image{KFixtures[i], TPoint(TInt(i) * 48, 100 + j * 60), TPoint(-1, -1), 0};
+        TShownImage image{KFixtures[i], TPoint(TInt(i) * 48, 140 + j * 60), TPoint(-1, -1), 0};
         for (size_t k = 0; k < pixels.size() && image.iPixelAt.iX < 0; ++k) {
           if (TUint32(pixels[k]) >> 24 != 0xFF) continue;
           image.iPixelAt = TPoint(TInt(k) % bounds.Width(), TInt(k) / bounds.Width());
@@ -1257,7 +1278,7 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
     const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
     const TInt inside = pixel(corner + KCells[i].iInside);
     const std::string name = KCells[i].iName;
-    EXPECT_EQ(inside, name == "DrawImage" ? blue : name == "FillBackground" ? red : drawn);
+    EXPECT_EQ(inside, name.rfind("DrawImage", 0) == 0 ? blue : name == "FillBackground" ? red : drawn);
     EXPECT_NE(pixel(corner + KCells[i].iOutside), inside);
   }
   for (const TShownImage& image : shown) {
