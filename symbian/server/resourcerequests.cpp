@@ -8,6 +8,7 @@
 #include <kiverror.h>
 #include <requestrecords.h>
 #include <txtetext.h>
+#include <typeconverter.h>
 
 #include "colorpeer.h"
 #include "cursorpeer.h"
@@ -20,6 +21,8 @@
 #include "requesttable.h"
 #include "serversideconnectionprovider.h"
 #include "soundpeer.h"
+
+#include <cstring>
 
 using namespace RequestRows;
 using namespace RequestSlots;
@@ -120,10 +123,31 @@ void GetImageRGB(CImagePeer* aImage, const TRect& aRegion, const RGBArrayRegion&
                  aPixels);
 }
 
-// The palette's three arrays must all be there.
-void GetImagePalette(CImagePeer* aImage, const IndexedPalette& aPalette, KIV_ErrorStruct* aError) {
-  if (aPalette.red && aPalette.green && aPalette.blue)
-    aImage->getPalette(aPalette.red, aPalette.green, aPalette.blue, aError);
+// The most entries an indexed palette has (64K colours).
+const TInt KMaxPaletteEntries = 65536;
+
+// The palette into the caller's three arrays of aPalette.size entries each:
+// the peer writes a whole palette, so it writes into a scratch palette
+// first, and the caller gets as much as its arrays hold.
+void GetImagePaletteL(CImagePeer* aImage, const IndexedPalette& aPalette, KIV_ErrorStruct* aError) {
+  if (!aPalette.red || !aPalette.green || !aPalette.blue || aPalette.size <= 0) return;
+  TUint8* scratch = static_cast<TUint8*>(User::AllocZL(3 * KMaxPaletteEntries));
+  CleanupStack::PushL(scratch);
+  KIV_ErrorStruct error = {0, nullptr, 0};
+  aImage->getPalette(scratch, scratch + KMaxPaletteEntries, scratch + 2 * KMaxPaletteEntries, &error);
+  if (error.error_code != 0) {
+    if (aError) {
+      *aError = error;
+    } else if (error.free_error_string) {
+      freeNativeString(error.error_string);
+    }
+  } else {
+    const TInt entries = aPalette.size < KMaxPaletteEntries ? aPalette.size : KMaxPaletteEntries;
+    std::memcpy(aPalette.red, scratch, size_t(entries));
+    std::memcpy(aPalette.green, scratch + KMaxPaletteEntries, size_t(entries));
+    std::memcpy(aPalette.blue, scratch + 2 * KMaxPaletteEntries, size_t(entries));
+  }
+  CleanupStack::PopAndDestroy(scratch);
 }
 
 void GetDirectPaletteMasks(CImagePeer* aImage, const DirectPaletteMasks& aMasks, KIV_ErrorStruct* aError) {
@@ -215,7 +239,7 @@ constexpr TRequestTable KImageRequests{
     {0x0e, Function<&NewImageGraphicsL, Server, Handle<CImagePeer, 0>, Error<1>>},
     {0x0f, Member<&CImagePeer::getPixelsHighColor, Record<int, 1>, Int<2>, Error<3>>},
     {0x10, Member<&CImagePeer::getPixelsLowColor, Record<unsigned char, 1>, Int<2>, Error<3>>},
-    {0x11, Function<&GetImagePalette, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
+    {0x11, Function<&GetImagePaletteL, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
     {0x12, Member<&CImagePeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
     {0x13, Function<&NewImageFromBytes, Record<const ImageSpec, 0>, Record<const unsigned char, 1>,
                     Record<const PaletteData, 2>, Error<3>>},

@@ -17,13 +17,20 @@
 #include <tavoserver.h>
 
 #include <heapcells.h>
+#include <imageconversion.h>
+#include <kiverror.h>
+#include <pixel_golden.h>
+#include <stoponcompletion.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +236,86 @@ void BM_ScrollbarValueBesideKindZero(benchmark::State& aState) {
   aState.counters["ratio"] = valueMedian / zeroMedian;
 }
 BENCHMARK(BM_ScrollbarValueBesideKindZero)->UseRealTime();
+
+// ---- images
+
+const TInt KImageWidth = 240;
+const TInt KImageHeight = 320;
+
+// A 240x320 PNG of colour gradients, as the platform's PNG writer stores
+// it.
+std::vector<TUint8> Png() {
+  const std::string path = "/tmp/requests_benchmark_" + std::to_string(RThread().Id().Id()) + ".png";
+  golden::WritePng(
+      KImageWidth, KImageHeight,
+      [](TInt aX, TInt aY) { return TRgb(aX, aY * 255 / (KImageHeight - 1), (aX + aY) & 0xFF); }, path);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  if (bytes.empty()) std::abort();
+  return bytes;
+}
+
+// The decoder stand-in on the bytes, as the image peer drives it: a
+// decoder, a bitmap of the frame's size, one conversion.
+TInt DecodeAlone(RFs& aFs, const TDesC8& aBytes) {
+  CImageDecoder* decoder = nullptr;
+  TRAPD(error, decoder = CImageDecoder::DataNewL(aFs, aBytes, CImageDecoder::EAllowGeneratedMask));
+  if (error != KErrNone) return error;
+  CFbsBitmap bitmap;
+  error = bitmap.Create(decoder->FrameInfo(0).iOverallSizeInPixels, EColor16M);
+  if (error == KErrNone) {
+    CStopOnCompletion done;
+    TRequestStatus* status = done.Arm();
+    decoder->Convert(status, bitmap);
+    CActiveScheduler::Start();
+    error = status->Int();
+  }
+  delete decoder;
+  return error;
+}
+
+// Image_NewFromFileData (0x170004) as an outer request, the image disposed
+// of outside the timing, beside the decoder alone on the same bytes in one
+// loop: "ratio" is the request's time over the decoder's.
+void BM_ImageFromFileDataBesideTheDecoder(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  CTrapCleanup* cleanup = CTrapCleanup::New();
+  CActiveScheduler* scheduler = new CActiveScheduler;
+  CActiveScheduler::Install(scheduler);
+  RFs fs;
+  if (fs.Connect() != KErrNone) std::abort();
+  const std::vector<TUint8> png = Png();
+  const TPtrC8 bytes(png.data(), TInt(png.size()));
+  KIV_ErrorStruct error = {0, nullptr, 0};
+  std::chrono::steady_clock::duration alone{};
+  std::chrono::steady_clock::duration request{};
+  for (auto _ : aState) {
+    const auto start = std::chrono::steady_clock::now();
+    const TInt decoded = DecodeAlone(fs, bytes);
+    const auto between = std::chrono::steady_clock::now();
+    const TInt image = client.Send(0x170004, AddressValue(png.data()), TInt(png.size()), AddressValue(&error));
+    const auto end = std::chrono::steady_clock::now();
+    alone += between - start;
+    request += end - between;
+    if (decoded != KErrNone || !image) {
+      aState.SkipWithError("the PNG did not decode");
+      break;
+    }
+    client.Send(0x170009, image);
+  }
+  aState.counters["decoder_us"] =
+      double(std::chrono::duration_cast<std::chrono::microseconds>(alone).count()) / double(aState.iterations());
+  aState.counters["request_us"] =
+      double(std::chrono::duration_cast<std::chrono::microseconds>(request).count()) / double(aState.iterations());
+  aState.counters["ratio"] = double(request.count()) / double(alone.count());
+  fs.Close();
+  CActiveScheduler::Install(nullptr);
+  delete scheduler;
+  delete cleanup;
+}
+BENCHMARK(BM_ImageFromFileDataBesideTheDecoder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,24 +3,36 @@
 // against the real peers: each row's answer and what it did to its peer,
 // the operations without a row, requests without their object, the
 // graphics validity list, the clipboard's text and the sound's copy.
+#include <baclipb.h>
+#include <emulatorroot.h>
 #include <euser/heapfail.h>
+#include <iclfixtures.h>
 #include <kivaddress.h>
 #include <kiverror.h>
+#include <kivinterface.h>
 #include <mdaaudiosampleplayer.h>
 #include <requestrecords.h>
+#include <screen_helpers.h>
+#include <scripteddecoder.h>
 #include <txtetext.h>
 #include <typeconverter.h>
 #include <wav_helpers.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "colorpeer.h"
+#include "display.h"
+#include "eventposter.h"
 #include "fontpeer.h"
 #include "imagepeer.h"
 #include "requestserver.h"
@@ -36,6 +48,10 @@ template <typename T> TInt At(const T& aRecord) { return AddressValue(&aRecord);
 
 TPtrC16 Text(const std::u16string& aText) {
   return TPtrC16(reinterpret_cast<const TText16*>(aText.data()), TInt(aText.size()));
+}
+// A literal, which outlives the descriptor.
+TPtrC16 Text(const char16_t* aText) {
+  return TPtrC16(reinterpret_cast<const TText16*>(aText), TInt(std::char_traits<char16_t>::length(aText)));
 }
 
 std::u16string Str(const TDesC16& aText) {
@@ -506,6 +522,211 @@ TEST_P(DrawRowTest, DrawsIntoTheImage) {
 INSTANTIATE_TEST_SUITE_P(Rows, DrawRowTest, ::testing::ValuesIn(KDrawCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
+// ---- images: each row on a 6x4 red image whose pixel (0, 0) is blue.
+
+struct TImageScene {
+  TClient& iRequest;
+  TInt iImage;
+  KIV_ErrorStruct iError;
+  // The ARGB pixel of an image, by request.
+  TInt Pixel(TInt aImage, TInt aX, TInt aY) {
+    TInt pixel = 0;
+    const TRect one(aX, aY, aX + 1, aY + 1);
+    const RGBArrayRegion region{0, 1};
+    iRequest(0x170005, aImage, At(one), At(region), At(pixel));
+    return pixel;
+  }
+  // The pixel of a new image that a row answered, which then goes.
+  TInt PixelOfNew(TInt aImage, TInt aX, TInt aY) {
+    if (!aImage) return 0;
+    const TInt pixel = Pixel(aImage, aX, aY);
+    iRequest(0x170009, aImage);
+    return pixel;
+  }
+};
+
+struct TImageCase {
+  const char* iName;
+  std::function<TInt(TImageScene&)> iRequest;
+  std::function<TInt(CImagePeer&)> iExpected;
+};
+
+void PrintTo(const TImageCase& aCase, std::ostream* aStream) { *aStream << aCase.iName; }
+
+TInt Hash(const void* aBytes, size_t aLength) {
+  return TInt(std::hash<std::string>()(std::string(static_cast<const char*>(aBytes), aLength)));
+}
+
+template <typename T> TInt Hash(const std::vector<T>& aValues) {
+  return Hash(aValues.data(), aValues.size() * sizeof(T));
+}
+
+TInt Packed(const TRect& aRect) { return ((aRect.iTl.iX * 64 + aRect.iTl.iY) * 64 + aRect.iBr.iX) * 64 + aRect.iBr.iY; }
+
+const TImageCase KImageCases[] = {
+    {"Bounds",
+     [](TImageScene& s) {
+       TRect bounds;
+       s.iRequest(0x170006, s.iImage, At(bounds));
+       return Packed(bounds);
+     },
+     [](CImagePeer& i) {
+       TRect bounds;
+       i.getBounds(&bounds);
+       return Packed(bounds);
+     }},
+    {"Size", [](TImageScene& s) { return s.iRequest(0x170007, s.iImage); }, [](CImagePeer& i) { return i.getSize(); }},
+    {"Depth", [](TImageScene& s) { return s.iRequest(0x170008, s.iImage); },
+     [](CImagePeer& i) { return i.getDepth(); }},
+    {"TransparentColor", [](TImageScene& s) { return s.iRequest(0x170015, s.iImage); },
+     [](CImagePeer& i) { return i.getTransparentColor(); }},
+    {"RGBIntoARegionOfTheArray",
+     [](TImageScene& s) {
+       std::vector<TInt> pixels(12, 7);
+       const TRect region(0, 0, 2, 2);
+       const RGBArrayRegion array{2, 5};
+       s.iRequest(0x170005, s.iImage, At(region), At(array), AddressValue(pixels.data()));
+       return Hash(pixels);
+     },
+     [](CImagePeer&) {
+       return Hash(std::vector<TInt>{7, 7, KBlue, KRed, 7, 7, 7, KRed, KRed, 7, 7, 7});
+     }},
+    {"HighColorPixels",
+     [](TImageScene& s) {
+       std::vector<TInt> pixels(24);
+       s.iRequest(0x17000F, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       return Hash(pixels);
+     },
+     [](CImagePeer& i) {
+       std::vector<TInt> pixels(24);
+       i.getPixelsHighColor(pixels.data(), 24, nullptr);
+       return Hash(pixels);
+     }},
+    {"LowColorPixelsOfADirectImage",
+     [](TImageScene& s) {
+       std::vector<TUint8> pixels(24);
+       s.iRequest(0x170010, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       return s.iError.error_code;
+     },
+     [](CImagePeer& i) {
+       std::vector<TUint8> pixels(24);
+       KIV_ErrorStruct error{};
+       i.getPixelsLowColor(pixels.data(), 24, &error);
+       return error.error_code;
+     }},
+    {"DirectPaletteMasks",
+     [](TImageScene& s) {
+       std::vector<TInt> masks(4, -5);
+       const DirectPaletteMasks into{&masks[0], &masks[1], &masks[2], &masks[3]};
+       s.iRequest(0x170016, s.iImage, At(into), At(s.iError));
+       return Hash(masks);
+     },
+     [](CImagePeer& i) {
+       std::vector<TInt> masks(4, -5);
+       i.getDirectPaletteMasks(&masks[0], &masks[1], &masks[2], &masks[3], nullptr);
+       return Hash(masks);
+     }},
+    // The caller's arrays hold 256 entries: as many as they get, of the
+    // image's 64K-colour palette.
+    {"IndexedPaletteAsMuchAsTheArraysHold",
+     [](TImageScene& s) {
+       std::vector<TUint8> colours(3 * 256 + 3, 9);
+       const IndexedPalette into{256, &colours[0], &colours[257], &colours[514]};
+       s.iRequest(0x170011, s.iImage, At(into), At(s.iError));
+       EXPECT_EQ((std::array<TUint8, 3>{colours[256], colours[513], colours[770]}), (std::array<TUint8, 3>{9, 9, 9}))
+           << "nothing past the arrays";
+       return Hash(colours);
+     },
+     [](CImagePeer& i) {
+       std::vector<TUint8> whole(3 * 65536);
+       i.getPalette(&whole[0], &whole[65536], &whole[2 * 65536], nullptr);
+       std::vector<TUint8> colours(whole.begin(), whole.begin() + 256);
+       colours.push_back(9);
+       colours.insert(colours.end(), whole.begin() + 65536, whole.begin() + 65536 + 256);
+       colours.push_back(9);
+       colours.insert(colours.end(), whole.begin() + 2 * 65536, whole.begin() + 2 * 65536 + 256);
+       colours.push_back(9);
+       return Hash(colours);
+     }},
+    {"SetRGB",
+     [](TImageScene& s) {
+       const TPoint at(4, 3);
+       s.iRequest(0x17000C, s.iImage, At(at), KBlue);
+       return s.Pixel(s.iImage, 4, 3);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"Copy", [](TImageScene& s) { return s.PixelOfNew(s.iRequest(0x170003, s.iImage, At(s.iError)), 0, 0); },
+     [](CImagePeer&) { return KBlue; }},
+    {"FlipHorizontally",
+     [](TImageScene& s) {
+       TRect all(0, 0, 6, 4);
+       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 1, 0, At(all)), 5, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FlipVertically",
+     [](TImageScene& s) {
+       TRect all(0, 0, 6, 4);
+       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 0, 1, At(all)), 0, 3);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"CopyAreaIntoAnother",
+     [](TImageScene& s) {
+       const TInt into = s.iRequest(0x170002, 2, 2, KWhite, At(s.iError));
+       const TRect area(0, 0, 2, 2);
+       s.iRequest(0x170012, s.iImage, into, At(area));
+       return s.PixelOfNew(into, 0, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FromIndexedBytes",
+     [](TImageScene& s) {
+       const ImageSpec spec{2, 2, 4};
+       const TUint8 bytes[] = {0, 1, 9, 9, 1, 0, 9, 9};
+       TUint8 red[] = {255, 0}, green[] = {0, 0}, blue[] = {0, 255};
+       IndexedPalette palette{2, red, green, blue};
+       const PaletteData format{8, &palette, -1, -1, nullptr};
+       const TInt image = s.iRequest(0x170013, At(spec), AddressValue(bytes), At(format), At(s.iError));
+       return s.PixelOfNew(image, 1, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"FromInts",
+     [](TImageScene& s) {
+       const TSize size(2, 1);
+       const TInt pixels[] = {KRed, KBlue};
+       const PaletteData format{32, nullptr, -1, -1, nullptr};
+       const TInt image = s.iRequest(0x170014, At(size), AddressValue(pixels), At(format), At(s.iError));
+       return s.PixelOfNew(image, 1, 0);
+     },
+     [](CImagePeer&) { return KBlue; }},
+    {"UnusedOperationAnswersZeroThroughThePipe", [](TImageScene& s) { return s.iRequest(0x17000A, s.iImage, 1, 2, 3); },
+     [](CImagePeer&) { return 0; }},
+};
+
+class ImageRowTest : public ResourceRequestTest, public ::testing::WithParamInterface<TImageCase> {};
+
+TEST_P(ImageRowTest, AnswersAsThePeer) {
+  TInt image = 0, answer = 0, error = 0;
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    TImageScene scene{request, 0, {}};
+    image = scene.iImage = request(0x170002, 6, 4, KRed, At(scene.iError));
+    ASSERT_NE(image, 0);
+    const TPoint origin(0, 0);
+    request(0x17000C, image, At(origin), KBlue);
+    answer = GetParam().iRequest(scene);
+    error = scene.iError.error_code;
+    if (scene.iError.free_error_string) freeNativeString(scene.iError.error_string);
+  });
+  ASSERT_NE(image, 0);
+  EXPECT_EQ(answer, GetParam().iExpected(*AddressOf<CImagePeer>(image)));
+  if (std::string(GetParam().iName) != "LowColorPixelsOfADirectImage") {
+    EXPECT_EQ(error, 0);
+  }
+  EXPECT_EQ(Send(0x170009, image), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImageRowTest, ::testing::ValuesIn(KImageCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
 // ---- the validity list
 
 TEST_F(ResourceRequestTest, GraphicsDisposedTwiceIsDeletedOnce) {
@@ -583,6 +804,21 @@ TEST_F(ClipboardTest, WrittenTextReadsBackUnitForUnit) {
       EXPECT_EQ(Read(request), text);
       EXPECT_EQ(Read(request), text) << "reading leaves it";
     }
+  });
+}
+
+// A clipboard without text, as one never written (a commit of nothing
+// puts it back in that state, whatever earlier cases wrote), reads empty.
+TEST_F(ClipboardTest, AClipboardWithoutTextReadsEmpty) {
+  TRAPD(error, {
+    CClipboard* clipboard = CClipboard::NewForWritingLC(iEnv->FsSession());
+    clipboard->CommitL();
+    CleanupStack::PopAndDestroy(clipboard);
+  });
+  ASSERT_EQ(error, KErrNone);
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    EXPECT_EQ(Read(request), u"");
   });
 }
 
@@ -683,6 +919,377 @@ TEST_F(SoundRequestTest, ACopyWithoutMemoryLeavesTheErrorInTheRecord) {
     EXPECT_EQ(AddressOf<CSoundPeer>(sound)->IsBusy(), 0);
     EXPECT_EQ(request(0x230005, sound), 0);
   });
+}
+
+// ---- decoding over the channel, the scripted decoder holding each
+// conversion until a thread of the test lets it go
+
+class DecodeRequestTest : public ResourceRequestTest {
+protected:
+  static TDecoderScript HeldScript() {
+    TDecoderScript script;
+    script.iFrameInfo.iOverallSizeInPixels = TSize(2, 2);
+    script.iFrameInfo.iFrameDisplayMode = EColor16M;
+    script.iHold = ETrue;
+    return script;
+  }
+  static std::string TimerCall(TInt aDisplay, TInt aTimer) {
+    return "DisplayTimerCallback(" + std::to_string(aDisplay) + "," + std::to_string(aTimer) + ")";
+  }
+  TUint8 iBytes[3] = {1, 2, 3};
+};
+
+// While A waits for its file image, B's requests are served, and an event
+// posted meanwhile is queued rather than handed to A, which reads it
+// afterwards; A is answered once.
+TEST_F(DecodeRequestTest, AnOuterFileDecodeLetsOthersThroughAndQueuesEvents) {
+  TEmulatorRoot root;
+  root.Put("c/images/a.png", "not really");
+  const TPtrC16 name = Text(u"C:\\images\\a.png");
+  ScriptedDecoder scripted(HeldScript());
+  TInt display = 0, image = 0, colour = 0;
+  TBool queued = EFalse;
+  std::string callsWhileWaiting = "(none)";
+  CServerStep post([&] {
+    CEventPoster* poster = AddressOf<CDisplay>(display)->getEventPoster();
+    poster->postDisplayTimerEvent(display, 7);
+    queued = poster->NextEvent() != nullptr;
+  });
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    display = request(0x50001);
+    std::thread other([&] {
+      scripted.WaitUntilHeld();
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      colour = session.SendMessageAndWait(0x70001, display, 1, 2, 3);
+      session.Close();
+      post.Take();
+      callsWhileWaiting = Calls();
+      EXPECT_TRUE(scripted.Release());
+    });
+    KIV_ErrorStruct error{};
+    image = request(0x170001, At(name), At(error));
+    other.join();
+    EXPECT_NE(colour, 0) << "served before this thread's answer";
+    EXPECT_EQ(request(0xFFFF), 0) << "the next request has its own answer";
+    Fakes().session = &aSession;
+    KIV_ErrorStruct readError{};
+    EXPECT_EQ(Display_ReadAndDispatch(display, &readError), 1);
+    Fakes().session = nullptr;
+  });
+  EXPECT_NE(image, 0);
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(callsWhileWaiting, "");
+  EXPECT_NE(Calls().find(TimerCall(display, 7)), std::string::npos) << Calls();
+  EXPECT_EQ(scripted.Conversions(), 1);
+  Send(0x170009, image);
+  Send(0x70002, colour);
+  Send(0x60004, display);
+}
+
+TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
+  TDecoderScript script = HeldScript();
+  script.iHold = EFalse;
+  script.iResult = KErrCorrupt;
+  ScriptedDecoder scripted(script);
+  TEmulatorRoot root;
+  root.Put("c/images/bad.png", "bad");
+  const TPtrC16 name = Text(u"C:\\images\\bad.png");
+  KIV_ErrorStruct error{};
+  EXPECT_EQ(Send(0x170001, At(name), At(error)), 0);
+  EXPECT_EQ(error.error_code, -8);
+  if (error.free_error_string) freeNativeString(error.error_string);
+  EXPECT_EQ(Send(0xFFFF), 0) << "answered once";
+}
+
+// A decode from an event callback runs the decoder alone; a timer that
+// becomes due meanwhile still fires afterwards.
+TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
+  ScriptedDecoder scripted(HeldScript());
+  TInt display = 0, frame = 0, nestedImage = 0;
+  CallbackTarget target{0, "frame"};
+  std::string calls;
+  CServerStep post([&] { AddressOf<CDisplay>(display)->getEventPoster()->postWindowEvent(&target, 201); });
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    display = request(0x50001);
+    frame = target.widgetHandle = request(0x40001, display);
+    request(0xB0001, frame, At(target));
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    TBool nested = EFalse;
+    std::thread releaser([&] {
+      scripted.WaitUntilHeld();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due by now
+      EXPECT_TRUE(scripted.Release());
+    });
+    Fakes().onCallback = [&] {
+      if (nested) return;
+      nested = ETrue;
+      Display_StartTimer(display, 0, 2, &error);
+      KIV_ErrorStruct imageError{};
+      nestedImage = Image_NewFromFileData(0, iBytes, 3, &imageError);
+    };
+    post.Take();
+    for (TInt i = 0; i < 3000 && Calls().find(TimerCall(display, 2)) == std::string::npos; ++i) {
+      if (!Display_ReadAndDispatch(display, &error)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!nested) scripted.Release();  // no decode began: the releaser waits no more
+    releaser.join();
+    Fakes().onCallback = nullptr;
+    Fakes().session = nullptr;
+    calls = Calls();
+    request(0xB0001, frame, 0);
+    request(0xB0002, frame);
+  });
+  EXPECT_NE(nestedImage, 0);
+  EXPECT_NE(calls.find(TimerCall(display, 2)), std::string::npos)
+      << "the timer due during the decode was lost: " << calls;
+  Send(0x170009, nestedImage);
+  Send(0x60004, display);
+}
+
+// The server goes while a decode is pending: the requesting thread is
+// answered 0 with the cancelled decoding's error, not left blocked.
+TEST_F(DecodeRequestTest, AServerThatGoesMidDecodeAnswersTheRequester) {
+  ScriptedDecoder scripted(HeldScript());
+  CServerStep shutDown([&] {
+    delete iServer;
+    iServer = nullptr;
+  });
+  TInt image = -1;
+  KIV_ErrorStruct error{};
+  Client([&](TTestSession& aSession) {
+    std::thread other([&] {
+      scripted.WaitUntilHeld();
+      shutDown.Take();
+    });
+    image = aSession.SendMessageAndWait(0x170004, AddressValue(iBytes), 3, At(error), 0);
+    other.join();
+  });
+  EXPECT_EQ(image, 0);
+  EXPECT_EQ(error.error_code, -8);
+  ASSERT_NE(error.error_string, nullptr);
+  EXPECT_EQ(Str(*error.error_string), u"Error decoding image, platform error code=-3");
+  if (error.free_error_string) freeNativeString(error.error_string);
+  EXPECT_EQ(scripted.Decoders(), 0);
+  EXPECT_FALSE(scripted.Release()) << "the conversion was cancelled";
+}
+
+// ---- the screen: a window's context draws every primitive in a cell of
+// its own, and the decoded fixtures beside them; the screenshot shows each
+// where it was drawn.
+
+const TInt KTitleBar = 26;  // the frame's client area starts below it
+
+struct TCellCase {
+  const char* iName;
+  std::function<void(TDraw&, const TRect&)> iDraw;
+  TPoint iInside;   // from the cell's corner: drawn
+  TPoint iOutside;  // not drawn
+};
+
+const TCellCase KCells[] = {
+    {"FillRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110008, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     {20, 20},
+     {2, 2}},
+    {"DrawLine",
+     [](TDraw& d, const TRect& c) {
+       d(0x110004, d.Point(c.iTl.iX, c.iTl.iY + 20), d.Point(c.iBr.iX - 1, c.iTl.iY + 20));
+     },
+     {30, 20},
+     {30, 25}},
+    {"FillPolygon",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x110018, d.Points({o + TPoint(20, 2), o + TPoint(37, 37), o + TPoint(2, 37)}), 3);
+     },
+     {20, 30},
+     {3, 5}},
+    {"DrawPolygon",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x110017, d.Points({o + TPoint(5, 5), o + TPoint(34, 5), o + TPoint(34, 34), o + TPoint(5, 34)}), 4);
+     },
+     {5, 20},
+     {20, 20}},
+    {"DrawRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110005, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     {5, 20},
+     {20, 20}},
+    {"FillOval",
+     [](TDraw& d, const TRect& c) { d(0x110007, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     {20, 20},
+     {1, 1}},
+    {"DrawOval",
+     [](TDraw& d, const TRect& c) { d(0x110013, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     {20, 0},
+     {20, 20}},
+    {"FillArc",
+     [](TDraw& d, const TRect& c) { d(0x11000E, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 90); },
+     {28, 12},
+     {12, 28}},
+    {"FillRoundRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110012, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     {20, 20},
+     {0, 0}},
+    {"DrawPolyline",
+     [](TDraw& d, const TRect& c) {
+       const TPoint o = c.iTl;
+       d(0x11000F, d.Points({o + TPoint(0, 10), o + TPoint(39, 10), o + TPoint(39, 30)}), 3);
+     },
+     {20, 10},
+     {20, 30}},
+    {"DrawImage",
+     [](TDraw& d, const TRect& c) { d(0x110002, d.Image(KBlue), d.Point(c.iTl.iX + 10, c.iTl.iY + 10)); },
+     {11, 11},
+     {20, 20}},
+    {"DrawArc",
+     [](TDraw& d, const TRect& c) { d(0x11000D, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 180); },
+     {20, 0},
+     {20, 39}},
+    {"DrawRoundRectangle",
+     [](TDraw& d, const TRect& c) { d(0x110011, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     {20, 0},
+     {20, 20}},
+    {"CopyArea",
+     [](TDraw& d, const TRect& c) {
+       d(0x110008, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10));
+       d(0x110010, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10), c.iTl.iX + 20, c.iTl.iY + 20);
+     },
+     {25, 25},
+     {15, 15}},
+    {"DrawImageRegion",
+     [](TDraw& d, const TRect& c) {
+       d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
+     },
+     {20, 20},
+     {2, 2}},
+    {"FillBackground",
+     [](TDraw& d, const TRect& c) {
+       d(0x110006, d.Colour(255, 0, 0), d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 20, c.iTl.iY + 20));
+     },
+     {10, 10},
+     {30, 30}},
+};
+
+const char* const KFixtures[] = {"gray.png", "rgba.png", "palette_trns.png", "screen.gif", "gray.jpg"};
+
+// A decoded fixture on the screen: where it went and a pixel of it that is
+// opaque.
+struct TShownImage {
+  std::string iName;
+  TPoint iAt;
+  TPoint iPixelAt;
+  TInt iArgb = 0;
+};
+
+using ScreenTest = ResourceRequestTest;
+
+// Writes the screenshot to resourcerequests.png in the test folder.
+TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
+  std::vector<std::vector<TUint8>> fixtures;
+  for (const char* name : KFixtures) {
+    fixtures.push_back(IclFixture(name));
+    ASSERT_FALSE(fixtures.back().empty()) << name;
+  }
+  TInt display = 0, shell = 0, colours[2] = {};
+  std::vector<TShownImage> shown;
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    Fakes().session = &aSession;  // the shell's activation runs in this thread
+    KIV_ErrorStruct shellError{};
+    display = Display_New(&shellError);
+    shell = Shell_New(display, 0, &shellError);
+    CallbackTarget target{shell, "shell"};
+    Widget_SetCallbackTarget(shell, &target);
+    Control_SetVisible(shell, 1, &shellError);
+    const TInt gc = Control_NewGraphics(shell, &shellError);
+    ASSERT_NE(gc, 0);
+    colours[0] = request(0x70001, display, 0, 128, 0);
+    colours[1] = request(0x70001, display, 0, 0, 0);
+    request(0x11000B, gc, colours[0]);
+    request(0x11001C, gc, colours[0]);
+    TDraw draw(request, display, gc);
+    for (size_t i = 0; i < std::size(KCells); ++i) {
+      const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
+      KCells[i].iDraw(draw, TRect(corner, TSize(40, 40)));
+    }
+    // Each fixture by its bytes and by its file, side by side; the files
+    // are in an emulator root of their own only meanwhile (the toolkit's
+    // resources are in the build's).
+    std::optional<TEmulatorRoot> root(std::in_place);
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+      root->Put(std::string("c/images/") + KFixtures[i], std::string(fixtures[i].begin(), fixtures[i].end()));
+    }
+    KIV_ErrorStruct error{};
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+      std::u16string file = u"C:\\images\\";
+      for (const char* c = KFixtures[i]; *c; ++c) file += char16_t(*c);
+      const TPtrC16 fileName = Text(file);
+      const TInt images[] = {request(0x170004, AddressValue(fixtures[i].data()), TInt(fixtures[i].size()), At(error)),
+                             request(0x170001, At(fileName), At(error))};
+      for (TInt j = 0; j < 2; ++j) {
+        ASSERT_NE(images[j], 0) << KFixtures[i];
+        TRect bounds;
+        request(0x170006, images[j], At(bounds));
+        std::vector<TInt> pixels(size_t(bounds.Width() * bounds.Height()));
+        const RGBArrayRegion region{0, bounds.Width()};
+        request(0x170005, images[j], At(bounds), At(region), AddressValue(pixels.data()));
+        TShownImage image{KFixtures[i], TPoint(TInt(i) * 48, 140 + j * 60), TPoint(-1, -1), 0};
+        for (size_t k = 0; k < pixels.size() && image.iPixelAt.iX < 0; ++k) {
+          if (TUint32(pixels[k]) >> 24 != 0xFF) continue;
+          image.iPixelAt = TPoint(TInt(k) % bounds.Width(), TInt(k) / bounds.Width());
+          image.iArgb = pixels[k];
+        }
+        EXPECT_GE(image.iPixelAt.iX, 0) << KFixtures[i] << ": an opaque pixel";
+        request(0x110002, gc, images[j], At(image.iAt));
+        shown.push_back(image);
+        request(0x170009, images[j]);
+      }
+    }
+    root.reset();
+    // Disposed, the context draws nothing: a fill over the whole window
+    // would cover every cell.
+    EXPECT_EQ(request(0x110001, gc), 0);
+    const TRect whole(0, 0, 240, 300);
+    EXPECT_EQ(request(0x110008, gc, At(whole)), 0);
+    EXPECT_EQ(error.error_code, 0);
+    draw.Free();
+    Widget_SetCallbackTarget(shell, nullptr);
+    Fakes().session = nullptr;
+  });
+  RunReady();
+  CFbsBitmap screen;
+  ASSERT_EQ(CopyScreen(screen), KErrNone);
+  EXPECT_TRUE(TUiThread::WritePng(screen, ::testing::TempDir() + "resourcerequests.png"));
+  const auto pixel = [&](const TPoint& aAt) {
+    TRgb colour;
+    screen.GetPixel(colour, aAt + TPoint(0, KTitleBar));
+    return colour.Color64K();
+  };
+  const TInt drawn = TRgb(0, 128, 0).Color64K();
+  const TInt blue = TRgb(0, 0, 255).Color64K();
+  const TInt red = TRgb(255, 0, 0).Color64K();
+  for (size_t i = 0; i < std::size(KCells); ++i) {
+    SCOPED_TRACE(KCells[i].iName);
+    const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
+    const TInt inside = pixel(corner + KCells[i].iInside);
+    const std::string name = KCells[i].iName;
+    EXPECT_EQ(inside, name.rfind("DrawImage", 0) == 0 ? blue : name == "FillBackground" ? red : drawn);
+    EXPECT_NE(pixel(corner + KCells[i].iOutside), inside);
+  }
+  for (const TShownImage& image : shown) {
+    SCOPED_TRACE(image.iName);
+    const TRgb expected((TUint32(image.iArgb) >> 16) & 0xFF, (TUint32(image.iArgb) >> 8) & 0xFF,
+                        TUint32(image.iArgb) & 0xFF);
+    EXPECT_EQ(pixel(image.iAt + image.iPixelAt), expected.Color64K());
+  }
+  Send(0xB0002, shell);
+  for (TInt colour : colours) Send(0x70002, colour);
+  Send(0x60004, display);
 }
 
 // ---- file dialogs and message boxes (without running the dialog)
