@@ -107,6 +107,15 @@ public:
   CGraphicsPeer* NewControlGraphicsL(CComponentPeer* aPeer);
   // Whether the context is one that a request made and that still lives.
   TBool IsListedGraphics(const CGraphicsPeer* aGraphics) const;
+  // Enters the context in the validity list; one that cannot be entered is
+  // deleted and the leave goes on.
+  CGraphicsPeer* ListGraphicsL(CGraphicsPeer* aGraphics);
+  // Takes the contexts out of the validity list; they stay with their
+  // owner, which deletes them.
+  void DelistGraphics(const RPointerArray<CGraphicsPeer>& aContexts);
+  // Takes a listed context out of the list and deletes it; one not listed
+  // is left alone.
+  void DisposeGraphics(CGraphicsPeer* aGraphics);
   // Takes the widget's contexts out of the validity list and the widget
   // out of the event registry, tears it down and deletes it.
   void DisposeWidget(CWidgetPeer* aWidget);

@@ -35,10 +35,6 @@ typedef TInt (TavoServer::*TServiceL)(TInt, TInt, TInt, TInt, TInt);
 
 const TInt KLastKind = 0x26;
 
-// The image operations that decode: their decoder answers the request.
-const TInt KImageNewFromFile = 1;
-const TInt KImageNewFromFileData = 4;
-
 // ---- rows with steps of their own
 
 void SetBounds(CComponentPeer* aPeer, const TPoint& aPosition, const TSize& aSize) {
@@ -275,13 +271,7 @@ CDisplay* TavoServer::NewDisplayL() {
 }
 
 CGraphicsPeer* TavoServer::NewControlGraphicsL(CComponentPeer* aPeer) {
-  CGraphicsPeer* graphics = aPeer->newGraphicsPeer();
-  const TInt error = fGraphicsPeerArray.InsertInAddressOrder(graphics);
-  if (error != KErrNone) {
-    delete graphics;  // its control forgets it
-    User::Leave(error);
-  }
-  return graphics;
+  return ListGraphicsL(aPeer->newGraphicsPeer());
 }
 
 TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
@@ -289,31 +279,11 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 }
 
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
-  if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) {
-    for (TInt i = 0; i < contexts->Count(); ++i) {
-      const TInt index = fGraphicsPeerArray.FindInAddressOrder((*contexts)[i]);
-      if (index >= 0) fGraphicsPeerArray.Remove(index);
-    }
-  }
+  if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
+  if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) DelistGraphics(*contexts);
   // Out of the registry first: an event of the widget still queued then
   // finds it gone and is deleted without running.
   if (CDisplay* display = aWidget->getDisplay()) display->getEventPoster()->widgetDispose(aWidget);
   aWidget->Destruct();
   delete aWidget;
-}
-
-void TavoServer::ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt, TSignal* aNextSignal) {
-  switch (aCode & 0xFFFF) {
-    case KImageNewFromFile:
-      CImagePeer::createMutableCopy(AddressOf<const TDesC16>(a0), fConnectionProvider->GetPipe(), aNextSignal,
-                                    AddressOf<KIV_ErrorStruct>(a1));
-      return;
-    case KImageNewFromFileData:
-      CImagePeer::createMutableCopy(AddressOf<unsigned char>(a0), a1, fConnectionProvider->GetPipe(), aNextSignal,
-                                    AddressOf<KIV_ErrorStruct>(a2));
-      return;
-    default:
-      fConnectionProvider->Answer(0, aNextSignal);
-      return;
-  }
 }

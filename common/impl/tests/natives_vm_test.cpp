@@ -44,18 +44,17 @@ struct TNativeRow {
 
 const TNativeRow KNatives[] = {KIV_ALL_NATIVES(KIV_LOOKUP_ROW)};
 
-TTarnFunc Lookup(const char* aName) {
-  for (const TNativeRow& row : KNatives) {
-    if (std::strcmp(row.iName, aName) == 0) {
-      return row.iAddress;
-    }
-  }
-  return nullptr;
-}
+}  // namespace
 
-// The natives the VM found no row for.
+// The library's native lookup, the one the launcher's VM binds through.
+extern "C" TTarnFunc jni_lookup(const char* aName);
+
+namespace {
+
+// The natives the VM found no row for, and the rows no native matched.
 std::mutex gMissingLock;
 std::set<std::string> gMissing;
+std::set<std::string> gUnmatchedRows;
 
 // A widget peer of the test: the shell or the composite.
 class TPeer : public CWidgetPeer {
@@ -194,19 +193,15 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
 
 class NativesVmTest : public vmtest::VmTest {};
 
-TEST_F(NativesVmTest, TheVmFindsEveryNativeOfTheTableByItsName) {
+TEST_F(NativesVmTest, TheVmBindsEveryNativeThroughTheLookupAndEveryRowMatchesANative) {
   std::lock_guard lock(gMissingLock);
+  EXPECT_TRUE(gMissing.empty()) << *gMissing.begin();
+  EXPECT_TRUE(gUnmatchedRows.empty()) << *gUnmatchedRows.begin();
+  EXPECT_EQ(std::size(KNatives), 278u);
+  // The lookup answers each row's own native, none a stand-in.
   for (const TNativeRow& row : KNatives) {
-    EXPECT_EQ(gMissing.count(row.iName), 0u) << row.iName;
+    EXPECT_EQ(jni_lookup(row.iName), row.iAddress) << row.iName;
   }
-  // What the VM asked for and found no row for is of other families only.
-  for (const char* family :
-       {"Display", "Device", "Shell", "Widget", "Control", "Composite", "Scrollable", "Platform", "Clipboard"}) {
-    for (const std::string& name : gMissing) {
-      EXPECT_EQ(name.find(std::string("_OS_") + family + "_1"), std::string::npos) << name;
-    }
-  }
-  EXPECT_EQ(std::size(KNatives), 81u);
 }
 
 TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
@@ -242,10 +237,17 @@ int main(int aArgc, char** aArgv) {
   gUiThread = &uiThread;
   TTarnConfig config;
   config.iClassPath = {TARN_VMTEST_JAR, KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
-  config.iLookup = &Lookup;
+  config.iLookup = &jni_lookup;
   config.iMissing = [](const std::string& aName) {
     std::lock_guard lock(gMissingLock);
     gMissing.insert(aName);
+  };
+  for (const TNativeRow& row : KNatives) {
+    config.iRows.push_back(row.iName);
+  }
+  config.iUnmatchedRow = [](const std::string& aName) {
+    std::lock_guard lock(gMissingLock);
+    gUnmatchedRows.insert(aName);
   };
   const int result = vmtest::Main(aArgc, aArgv, config);
   TUiThread::StopFromClient();
