@@ -150,7 +150,11 @@ protected:
         {ESibling, "sibling", 0x20001, {Shared(EContainer)}},
         {EControl, "control", 0x20001, {Shared(EContainer)}},
         {ELowControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30019, {Shared(ESibling)}}}},
-        {EPlaced, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget,
+        {EPlaced,
+         "control",
+         0x20001,
+         {Shared(EContainer)},
+         KDisposeWidget,
          {{0x30001, {Shared(EPosition), Shared(ESize)}}}},
         {ERedControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30003, {Shared(ERed)}}}},
         {EBlueControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30004, {Shared(EBlue)}}}},
@@ -159,11 +163,12 @@ protected:
         {ETargeted, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0xB0001, {Shared(ETarget)}}}},
         {EUnowned, "control", 0x20001, {Shared(EContainer)}, 0},
         {EShownFrame, "shown", 0x40001, {Shared(EDisplay)}, KDisposeWidget, {{0x30006, {1}}}},
-        {EShownControl, "control", 0x20001, {Shared(EShownFrame)}, KDisposeWidget,
-         {{0x30004, {Shared(EBlue)}},
-          {0x30001, {Shared(EPosition), Shared(ESize)}},
-          {0x30006, {1}},
-          {0x30018, {1}}}},
+        {EShownControl,
+         "control",
+         0x20001,
+         {Shared(EShownFrame)},
+         KDisposeWidget,
+         {{0x30004, {Shared(EBlue)}}, {0x30001, {Shared(EPosition), Shared(ESize)}}, {0x30006, {1}}, {0x30018, {1}}}},
     });
   }
 
@@ -230,7 +235,8 @@ protected:
     text += " focused=" + std::to_string(control->IsFocused() != 0);
     text += " fg=" + Hex(peer->getForegroundRGB()) + " bg=" + Hex(peer->getBackgroundRGB());
     text += " font=" + Name(AddressValue(TStateOf::Font(*peer)));
-    text += " redraw=" + std::to_string(TStateOf::Redraw(*peer)) + " capture=" + std::to_string(TStateOf::Capture(*peer));
+    text +=
+        " redraw=" + std::to_string(TStateOf::Redraw(*peer)) + " capture=" + std::to_string(TStateOf::Capture(*peer));
     TInt contexts = 0;
     TInt listed = 0;
     if (RPointerArray<CGraphicsPeer>* graphics = peer->getGraphicsPeerArray()) {
@@ -246,9 +252,11 @@ protected:
       text += std::string(" z=") + (above ? "above" : "below");
     }
     if (auto* frame = dynamic_cast<CFramePeer*>(peer)) {
-      text += " toplevel=" + std::to_string(frame->IsTopLevel()) + " parentframe=" + Name(AddressValue(frame->GetFrameParent()));
+      text += " toplevel=" + std::to_string(frame->IsTopLevel()) +
+              " parentframe=" + Name(AddressValue(frame->GetFrameParent()));
       text += " menubar=" + Name(AddressValue(frame->getMenuBar())) + " text=" + Narrow(frame->GetText());
-      text += " minimized=" + std::to_string(frame->getMinimized()) + " maximized=" + std::to_string(frame->getMaximized());
+      text +=
+          " minimized=" + std::to_string(frame->getMinimized()) + " maximized=" + std::to_string(frame->getMaximized());
     } else if (auto* container = dynamic_cast<CContainerPeer*>(peer)) {
       text += " hbar=" + std::to_string(container->getHorizontalBar() != nullptr);
       text += " vbar=" + std::to_string(container->getVerticalBar() != nullptr);
@@ -511,8 +519,8 @@ TEST_P(CoreUnknownTest, OperationsWithoutARowAnswer0AndChangeNothing) {
 
 const TUnknownCase KUnknownCases[] = {
     {"Container", 0x20000, EControl, {1}},
-    {"Component", 0x30000, EControl, {1, 2, 3, 4, 5, 6, 7, 8, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, 0x11, 0x12, 0x13, 0x14,
-                                      0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B}},
+    {"Component", 0x30000, EControl, {1,   2,    3,    4,    5,    6,    7,    8,    0xA,  0xB,  0xC,  0xD, 0xE,
+                                      0xF, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B}},
     {"Frame", 0x40000, EWindow, {1, 2, 3, 4, 5, 6, 7, 8, 0xA}},
     {"Display", 0x50000, EOwnDisplay, {1, 3, 4, 5, 6, 7, 8, 9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, 0x10}},
     {"Device", 0x60000, EOwnDisplay, {1, 2, 3, 4, 5, 7, 8, 9, 0xA, 0xB}},
