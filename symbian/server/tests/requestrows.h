@@ -32,49 +32,67 @@ constexpr TInt KFresh = 0x7E010000;
 constexpr TInt Shared(TInt aObject) { return KShared + aObject; }
 constexpr TInt Fresh(TInt aObject) { return KFresh + aObject; }
 
-// The answer of a creating row: a new object, which is then read back.
+// The answer of a creating row: a new object, which is then read back
+// and at the end disposed of with the row's dispose code.
 constexpr TInt KNew = 0x7E020000;
+// Any answer but 0.
+constexpr TInt KSome = 0x7E020001;
+// The slot of a row whose object is read back: the answer's.
+constexpr TInt KReadAnswer = 4;
 
 constexpr TInt KDisposeWidget = 0xB0002;
 
-// How an object is made: a request, then perhaps one more request to the
-// new object (i0) that sets it up, and the code that disposes of it (0:
-// nothing, a record that another object owns).
+// A request to a new object (its i0) that sets it up: i1 to i3.
+struct TThen {
+  TInt iCode;
+  TInt iArgs[3] = {};
+};
+
+// How an object is made: a request, then perhaps a few requests to the new
+// object that set it up, and the code that disposes of it (0: nothing, an
+// object that another one owns).
 struct TMaker {
   TInt iObject;
   const char* iName;
   TInt iCode;
   TInt iArgs[4];
   TInt iDisposeCode = KDisposeWidget;
-  TInt iThenCode = 0;
-  TInt iThenArgs[3] = {};
+  TThen iThen[4] = {};
 };
 
 struct TRowCase {
   const char* iName;
   TInt iCode;
   TInt iArgs[4] = {};            // i0 to i3
-  TInt iAnswer = 0;              // or KNew
-  const char* iState = nullptr;  // the object of i0 (or the new one) read back
+  TInt iAnswer = 0;              // a value, an object, KNew or KSome
+  const char* iState = nullptr;  // the object of slot iRead (or the new one) read back
+  TInt iRead = 0;
+  TInt iDisposeCode = KDisposeWidget;
 };
 
 class RequestRowTest : public RequestServerTest {
 protected:
-  // A row as sent: the object i0 addressed and the answer.
+  // A row as sent: its arguments and answer, and the answer it expects.
   struct TSent {
     const TRowCase* iRow;
-    TInt iObject;
+    TInt iArgs[4];
     TInt iAnswer;
+    TInt iExpected;
   };
 
   void TearDown() override {
     // Last made first: children before their parents.
     for (auto it = iMade.rbegin(); it != iMade.rend(); ++it) {
-      if (it->second == 0) continue;
-      TRAPD(error, iServer->ServiceDispatchL(it->second, it->first, 0, 0, 0));
-      EXPECT_EQ(error, KErrNone) << std::hex << it->second;
+      if (it->second != 0) Dispose(it->first, it->second);
     }
     RequestServerTest::TearDown();
+  }
+
+  // Disposes of an object made by request: by a request of this thread's
+  // own client unless the test knows better.
+  virtual void Dispose(TInt aHandle, TInt aDisposeCode) {
+    TRAPD(error, iServer->ServiceDispatchL(aDisposeCode, aHandle, 0, 0, 0));
+    EXPECT_EQ(error, KErrNone) << std::hex << aDisposeCode;
   }
 
   // The makers of the test's objects, and the objects made in this thread.
@@ -99,15 +117,17 @@ protected:
   }
 
   // Sends every row from one client thread; answers what each addressed.
-  std::vector<TSent> Send(const std::vector<const TRowCase*>& aRows) {
+  std::vector<TSent> SendRows(const std::vector<const TRowCase*>& aRows) {
     std::vector<TSent> sent;
     Client([&](TTestSession& aSession) {
       for (const TRowCase* row : aRows) {
         TInt args[4];
         for (TInt i = 0; i < 4; ++i) args[i] = Resolve(aSession, row->iArgs[i]);
         const TInt answer = aSession.SendMessageAndWait(row->iCode, args[0], args[1], args[2], args[3]);
-        if (row->iAnswer == KNew && answer != 0) iMade.push_back({answer, KDisposeWidget});
-        sent.push_back({row, args[0], answer});
+        if (row->iAnswer == KNew && answer != 0) iMade.push_back({answer, row->iDisposeCode});
+        if (row->iAnswer == KNew) iMadeBy[answer] = row->iCode;
+        const TInt expected = row->iAnswer == KNew || row->iAnswer == KSome ? 0 : Resolve(aSession, row->iAnswer);
+        sent.push_back({row, {args[0], args[1], args[2], args[3]}, answer, expected});
       }
     });
     return sent;
@@ -117,16 +137,18 @@ protected:
   void Check(const std::vector<TRowCase>& aRows) {
     std::vector<const TRowCase*> rows;
     for (const TRowCase& row : aRows) rows.push_back(&row);
-    for (const TSent& sent : Send(rows)) {
+    for (const TSent& sent : SendRows(rows)) {
       SCOPED_TRACE(sent.iRow->iName);
-      if (sent.iRow->iAnswer == KNew) {
+      const TBool some = sent.iRow->iAnswer == KNew || sent.iRow->iAnswer == KSome;
+      if (some) {
         ASSERT_NE(sent.iAnswer, 0);
       } else {
-        EXPECT_EQ(sent.iAnswer, sent.iRow->iAnswer);
+        EXPECT_EQ(sent.iAnswer, sent.iExpected);
       }
       if (!sent.iRow->iState) continue;
-      const TInt object = sent.iRow->iAnswer == KNew ? sent.iAnswer : sent.iObject;
-      EXPECT_EQ(Describe(object), sent.iRow->iState);
+      const TBool answer = sent.iRow->iAnswer == KNew || sent.iRow->iRead == KReadAnswer;
+      const TInt object = answer ? sent.iAnswer : sent.iArgs[sent.iRow->iRead];
+      EXPECT_EQ(ReadBack(object, sent.iRow->iState), sent.iRow->iState);
     }
   }
 
@@ -160,6 +182,20 @@ protected:
 
   // The object's state as the test reads it, in this thread.
   virtual std::string Describe(TInt aHandle) = 0;
+  // What a row compares with its expected state: all of it here.
+  virtual std::string ReadBack(TInt aHandle, const std::string& /*aExpected*/) { return Describe(aHandle); }
+
+  // The code of the request that made an object, 0 for one the test kept.
+  TInt MadeBy(TInt aHandle) const {
+    auto at = iMadeBy.find(aHandle);
+    return at == iMadeBy.end() ? 0 : at->second;
+  }
+
+  // Shared object n, 0 while it has not been made.
+  TInt SharedObject(TInt aObject) const {
+    auto at = iShared.find(aObject);
+    return at == iShared.end() ? 0 : at->second;
+  }
 
   // The name of one of the test's objects, "?" for another.
   std::string Name(TInt aHandle) const {
@@ -180,9 +216,11 @@ private:
     if (!made) return 0;
     iMade.push_back({made, maker.iDisposeCode});
     iNames[made] = maker.iName;
-    if (maker.iThenCode) {
-      for (TInt i = 0; i < 3; ++i) args[i] = Resolve(aSession, maker.iThenArgs[i]);
-      aSession.SendMessageAndWait(maker.iThenCode, made, args[0], args[1], args[2]);
+    iMadeBy[made] = maker.iCode;
+    for (const TThen& then : maker.iThen) {
+      if (!then.iCode) break;
+      for (TInt i = 0; i < 3; ++i) args[i] = Resolve(aSession, then.iArgs[i]);
+      aSession.SendMessageAndWait(then.iCode, made, args[0], args[1], args[2]);
     }
     return made;
   }
@@ -190,6 +228,7 @@ private:
   std::map<TInt, TMaker> iMakers;
   std::map<TInt, TInt> iShared;
   std::map<TInt, std::string> iNames;
+  std::map<TInt, TInt> iMadeBy;
   std::vector<std::pair<TInt, TInt>> iMade;  // handle, dispose code
 };
 
