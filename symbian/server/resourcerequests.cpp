@@ -120,10 +120,11 @@ void GetImageRGB(CImagePeer* aImage, const TRect& aRegion, const RGBArrayRegion&
                  aPixels);
 }
 
-// The palette's three arrays must all be there.
+// The palette's three arrays must all be there; no more entries than its
+// size are written.
 void GetImagePalette(CImagePeer* aImage, const IndexedPalette& aPalette, KIV_ErrorStruct* aError) {
   if (aPalette.red && aPalette.green && aPalette.blue)
-    aImage->getPalette(aPalette.red, aPalette.green, aPalette.blue, aError);
+    aImage->getPalette(aPalette.red, aPalette.green, aPalette.blue, aPalette.size, aError);
 }
 
 void GetDirectPaletteMasks(CImagePeer* aImage, const DirectPaletteMasks& aMasks, KIV_ErrorStruct* aError) {

@@ -82,29 +82,22 @@ void BM_BareRequest(benchmark::State& aState) {
 }
 BENCHMARK(BM_BareRequest);
 
-// Control_GetBorderWidth of com.vyx.kiv.eswt.OS: the scalar template, the
+// An (I)I native of com.vyx.kiv.eswt.OS through the scalar template, its
 // one-request C function, the request and its handler.
-void BM_WholeStack(benchmark::State& aState) {
+void WholeStack(benchmark::State& aState, const char* aNative) {
   jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
-  jmethodID borderWidth = gEnv->GetStaticMethodID(os, "Control_GetBorderWidth", "(I)I");
+  jmethodID native = gEnv->GetStaticMethodID(os, aNative, "(I)I");
   GetClientSession();
   TAllocations allocations(aState);
   for (auto _ : aState) {
-    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, borderWidth, KHandle));
+    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, native, KHandle));
   }
 }
-BENCHMARK(BM_WholeStack);
 
-// A widget native, Adjustable_GetValue, the same way.
-void BM_WholeStackWidget(benchmark::State& aState) {
-  jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
-  jmethodID getValue = gEnv->GetStaticMethodID(os, "Adjustable_GetValue", "(I)I");
-  GetClientSession();
-  TAllocations allocations(aState);
-  for (auto _ : aState) {
-    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, getValue, KHandle));
-  }
-}
+// A control's native and a widget's.
+void BM_WholeStack(benchmark::State& aState) { WholeStack(aState, "Control_GetBorderWidth"); }
+BENCHMARK(BM_WholeStack);
+void BM_WholeStackWidget(benchmark::State& aState) { WholeStack(aState, "Adjustable_GetValue"); }
 BENCHMARK(BM_WholeStackWidget);
 
 extern "C" jint Bare(JNIEnv*, jclass, jint aHandle) { return aHandle; }

@@ -313,6 +313,14 @@ const TJavaCase KJavaCases[] = {
     {"MenuItemNullAccelerator", "set", "item text 'Open'", "F0002"},
     // Unpaired surrogates pass as the UTF-16 units they are.
     {"LoneSurrogateLabel", "set", "label 'a\\u55296z\\u56320'", "140001"},
+    // The server's own image requests and peers, which answer without
+    // reaching the test.
+    // One int a pixel, opaque; the transparent colour's pixel clear.
+    {"IntDataImage", "[-65536, -16711936, -16776961, -15584170, -1, 0]", "", ""},
+    {"EmptyImageLowColor", "true []", "", ""},
+    // The palette's size is the shortest array's length: no array is
+    // written past its end.
+    {"ShortPaletteArrays", "true [0, 17] [0, 17, 0, 0, 0] [0, 17, 0]", "", ""},
     // The server's own decoder answers.
     {"MissingFile", "Image_NewFromFile -8 Error creating image decoder, platform error code=-1 | 0", "", ""},
     {"FileDialog", "true [pic.png] C:\\Data", "list freed", "210002 210008 60008 210008"},

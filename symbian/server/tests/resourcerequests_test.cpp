@@ -231,8 +231,10 @@ const TKindCase KKindCases[] = {
     {"Color", 0x70000, {1, 2}, 0},
     {"Cursor", 0x120000, {1, 2}, 0},
     {"Font", 0x80000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xA, 0xB, 0xC, 0xD}, 0},
-    {"Graphics", 0x110000, {1,    2,    3,    4,    5,    6,    7,    8,    0xA,  0xB,  0xC,  0xD, 0xE,
-                            0xF,  0x10, 0x11, 0x12, 0x13, 0x14, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C},
+    {"Graphics",
+     0x110000,
+     {1,   2,    3,    4,    5,    6,    7,    8,    0xA,  0xB,  0xC,  0xD, 0xE,
+      0xF, 0x10, 0x11, 0x12, 0x13, 0x14, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C},
      0},
     {"Image", 0x170000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xB, 0xC, 0xE, 0xF, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16}, 0},
     {"Clipboard", 0x200000, {1, 2, 3}, 0},
@@ -368,20 +370,26 @@ struct TDrawCase {
 void PrintTo(const TDrawCase& aCase, std::ostream* aStream) { *aStream << aCase.iName; }
 
 const TDrawCase KDrawCases[] = {
-    {"DrawImage", [](TDraw& d) { EXPECT_EQ(d(0x110002, d.Image(KBlue), d.Point(10, 10)), 0); },
+    {"DrawImage",
+     [](TDraw& d) { EXPECT_EQ(d(0x110002, d.Image(KBlue), d.Point(10, 10)), 0); },
      {{{10, 10}, KBlue}, {{13, 13}, KBlue}, {{14, 14}, KWhite}}},
     {"DrawImageRegionScales",
      [](TDraw& d) { d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(2, 2, 10, 10)); },
      {{{2, 2}, KBlue}, {{9, 9}, KBlue}, {{10, 10}, KWhite}}},
-    {"DrawLine", [](TDraw& d) { d(0x110004, d.Point(0, 5), d.Point(19, 5)); },
+    {"DrawLine",
+     [](TDraw& d) { d(0x110004, d.Point(0, 5), d.Point(19, 5)); },
      {{{0, 5}, KRed}, {{10, 5}, KRed}, {{10, 6}, KWhite}}},
-    {"DrawRectangle", [](TDraw& d) { d(0x110005, d.Rect(2, 2, 12, 12)); },
+    {"DrawRectangle",
+     [](TDraw& d) { d(0x110005, d.Rect(2, 2, 12, 12)); },
      {{{2, 6}, KRed}, {{6, 2}, KRed}, {{6, 6}, KWhite}}},
-    {"FillBackgroundInItsColour", [](TDraw& d) { d(0x110006, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
+    {"FillBackgroundInItsColour",
+     [](TDraw& d) { d(0x110006, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
      {{{0, 0}, KBlue}, {{4, 4}, KBlue}, {{5, 5}, KWhite}}},
-    {"FillOval", [](TDraw& d) { d(0x110007, d.Rect(0, 0, 20, 20)); },
+    {"FillOval",
+     [](TDraw& d) { d(0x110007, d.Rect(0, 0, 20, 20)); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}, {{19, 19}, KWhite}}},
-    {"FillRectangle", [](TDraw& d) { d(0x110008, d.Rect(3, 3, 6, 6)); },
+    {"FillRectangle",
+     [](TDraw& d) { d(0x110008, d.Rect(3, 3, 6, 6)); },
      {{{3, 3}, KRed}, {{5, 5}, KRed}, {{6, 6}, KWhite}, {{2, 2}, KWhite}}},
     {"Clipping",
      [](TDraw& d) {
@@ -402,10 +410,12 @@ const TDrawCase KDrawCases[] = {
        d(0x110004, d.Point(0, 1), d.Point(19, 1));
      },
      {{{1, 1}, KBlue}}},
-    {"DrawArc", [](TDraw& d) { d(0x11000D, d.Rect(0, 0, 20, 20), 0, 360); },
-     {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
+    {"DrawArc", [](TDraw& d) { d(0x11000D, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
     {"FillArc", [](TDraw& d) { d(0x11000E, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KRed}}},
-    {"DrawPolyline", [](TDraw& d) { d(0x11000F, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3); },
+    {"DrawPolyline",
+     [](TDraw& d) {
+       d(0x11000F, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3);
+     },
      {{{10, 2}, KRed}, {{19, 6}, KRed}, {{0, 10}, KWhite}}},
     {"CopyArea",
      [](TDraw& d) {
@@ -413,14 +423,22 @@ const TDrawCase KDrawCases[] = {
        d(0x110010, d.Rect(0, 0, 3, 3), 10, 10);
      },
      {{{11, 11}, KRed}, {{1, 1}, KRed}, {{14, 14}, KWhite}}},
-    {"DrawRoundRectangle", [](TDraw& d) { d(0x110011, d.Rect(0, 0, 20, 20), 6, 6); },
+    {"DrawRoundRectangle",
+     [](TDraw& d) { d(0x110011, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 0}, KRed}, {{10, 10}, KWhite}}},
-    {"FillRoundRectangle", [](TDraw& d) { d(0x110012, d.Rect(0, 0, 20, 20), 6, 6); },
+    {"FillRoundRectangle",
+     [](TDraw& d) { d(0x110012, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
     {"DrawOval", [](TDraw& d) { d(0x110013, d.Rect(0, 0, 20, 20)); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
-    {"DrawPolygon", [](TDraw& d) { d(0x110017, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4); },
+    {"DrawPolygon",
+     [](TDraw& d) {
+       d(0x110017, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+     },
      {{{2, 10}, KRed}, {{10, 17}, KRed}, {{10, 10}, KWhite}}},
-    {"FillPolygon", [](TDraw& d) { d(0x110018, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4); },
+    {"FillPolygon",
+     [](TDraw& d) {
+       d(0x110018, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+     },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
     {"LineWidth",
      [](TDraw& d) {
