@@ -167,6 +167,7 @@ protected:
     return at == iNames.end() ? (aHandle ? "?" : "none") : at->second;
   }
 
+
 private:
   TInt Make(TTestSession& aSession, TInt aObject) {
     auto at = iMakers.find(aObject);
