@@ -107,8 +107,7 @@ protected:
     if (auto* box = dynamic_cast<CUiqCheckboxPeer*>(widget)) {
       const CEikLabel* label = static_cast<const CEikLabel*>(box->ComponentControl(1));
       return "checkbox '" + Narrow(*label->Text()) + "' align=" + std::to_string(label->Alignment()) +
-             (box->State() == CEikButtonBase::ESet ? " set" : " clear") + " in " +
-             Name(AddressValue(box->getParent()));
+             (box->State() == CEikButtonBase::ESet ? " set" : " clear") + " in " + Name(AddressValue(box->getParent()));
     }
     return "?";
   }
@@ -176,8 +175,7 @@ TEST_F(MenuButtonRequestTest, MenuRows) {
       {"ItemAtAPlace", 0xF0001, {Shared(EMenu), 0, 1}, KNew, "push item ' ' enabled in menu at 1"},
       {"ItemOfABar", 0xF0001, {Shared(EBar), 0, KNoPlace}, KNew, "push item ' ' enabled in bar at 0"},
       {"ItemOfAPopup", 0xF0001, {Shared(EPopup), 0, KNoPlace}, KNew, "push item ' ' enabled in popup at 0"},
-      {"PopupShowsAtAPointOfItsFrame", 0x260002, {Shared(EPopup), 10, 20}, 0,
-       "popup of frame items=1 shown at 10,20"},
+      {"PopupShowsAtAPointOfItsFrame", 0x260002, {Shared(EPopup), 10, 20}, 0, "popup of frame items=1 shown at 10,20"},
       {"AnyMenuTakesAFont", 0x1F0001, {Fresh(EBar), Shared(EFont)}, 0, "bar of frame items=0"},
       {"ItemText", 0xF0002, {Fresh(EPushItem), Shared(EText)}, 0, "push item 'OK' enabled in menu at 0"},
       {"ItemWithoutText", 0xF0002, {Fresh(ETextItem), 0}, 0, "push item ' ' enabled in menu at 0"},
@@ -186,7 +184,10 @@ TEST_F(MenuButtonRequestTest, MenuRows) {
       {"StateItemSelected", 0xF0004, {Fresh(ECheckItem), 1}, 0, "check item ' ' enabled selected in menu at 0"},
       {"StateItemCleared", 0xF0004, {Fresh(ESelectedItem), 0}, 0, "check item ' ' enabled in menu at 0"},
       {"Accelerator", 0xF0005, {Fresh(EPushItem), KCtrlA}, 0, "push item ' ' enabled key=97/128 in menu at 0"},
-      {"Cascade", 0xF0006, {Fresh(EPushItem), Shared(ESubmenu)}, 0,
+      {"Cascade",
+       0xF0006,
+       {Fresh(EPushItem), Shared(ESubmenu)},
+       0,
        "push item ' ' enabled cascade=submenu in menu at 0"},
       {"CascadeTakenAway", 0xF0006, {Fresh(ECascadeItem), 0}, 0, "push item ' ' enabled in menu at 0"},
   });
@@ -215,7 +216,10 @@ TEST_F(MenuButtonRequestTest, ButtonRows) {
       {"CheckboxIgnoresAlignment", 0x140003, {Fresh(ECheckbox), 4}, 0, "checkbox '' align=16 clear in container"},
       {"PushPicture", 0x140006, {Fresh(EPush), Shared(EImage)}, 0, "push '' align=17 picture 4 in container"},
       {"PushPictureNone", 0x140006, {Fresh(EPicturePush), 0}, 0, "push '' align=17 picture none in container"},
-      {"CheckboxIgnoresPicture", 0x140006, {Fresh(ECheckbox), Shared(EImage)}, 0,
+      {"CheckboxIgnoresPicture",
+       0x140006,
+       {Fresh(ECheckbox), Shared(EImage)},
+       0,
        "checkbox '' align=16 clear in container"},
   });
 }

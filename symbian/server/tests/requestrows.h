@@ -167,7 +167,6 @@ protected:
     return at == iNames.end() ? (aHandle ? "?" : "none") : at->second;
   }
 
-
 private:
   TInt Make(TTestSession& aSession, TInt aObject) {
     auto at = iMakers.find(aObject);
