@@ -481,7 +481,8 @@ class ScreenshotButton : public WindowServer, public ::testing::WithParamInterfa
 TEST_P(ScreenshotButton, WritesTheScreenOnlyWhenAsked) {
   const ScreenshotButtonRow& row = GetParam();
   Paint(Window("a", "", TRect(0, 0, 100, 100)), KRgbRed);
-  const std::string path = ::testing::TempDir() + "ws32_button_screenshot.png";
+  // A file of the case's own: the cases may run side by side.
+  const std::string path = ::testing::TempDir() + "ws32_button_screenshot_" + row.iName + ".png";
   std::remove(path.c_str());
   if (row.iVariable) {
     setenv("EMULATOR_SCREENSHOT", path.c_str(), 1);
@@ -493,7 +494,7 @@ TEST_P(ScreenshotButton, WritesTheScreenOnlyWhenAsked) {
   unsetenv("EMULATOR_SCREENSHOT");
   EXPECT_EQ(Events(), row.iEvents);
   TScreenshotImage image;
-  EXPECT_EQ(image.Read(path), row.iWritten);
+  ASSERT_EQ(image.Read(path), row.iWritten);
   if (row.iWritten) {
     EXPECT_EQ(image.At(50, 50), KRgbRed);
     EXPECT_EQ(image.At(150, 150), KRgbWhite);

@@ -144,10 +144,9 @@ std::string ListItems(CQikListPeer& aList) {
   return items;
 }
 
-std::string NativeText(const CAbstractTextComponentPeer& aText) {
-  const CPlainText& text = *aText.Text();
-  return Narrow(Str(text.Read(0, text.DocumentLength())));
-}
+std::string Plain(const CPlainText& aText) { return Narrow(Str(aText.Read(0, aText.DocumentLength()))); }
+
+std::string NativeText(const CAbstractTextComponentPeer& aText) { return Plain(*aText.Text()); }
 
 std::string Selection(const CEikEdwin& aEditor) {
   return std::to_string(aEditor.Selection().LowerPos()) + "-" + std::to_string(aEditor.Selection().HigherPos());
@@ -431,7 +430,7 @@ const TRowCase KRowCases[] = {
      0x25000A,
      {T(u"hello")},
      0,
-     [](TBench& b) { return Narrow(Str(Combo(b).combo()->Edwin()->Text())); },
+     [](TBench& b) { return Plain(*Combo(b).combo()->Edwin()->Text()); },
      "hello"},
     {"ComboTextLength", ECombo, 0x250007, {}, 5, Answered, ""},
     {"ComboReadText", ECombo, 0x250006, {Buffer(5)}, 0, Buffered, "hello"},
@@ -441,8 +440,8 @@ const TRowCase KRowCases[] = {
      {I(1), I(3)},
      0,
      [](TBench& b) {
-       const CEikComboBoxField& field = *Combo(b).combo()->Edwin();
-       return std::to_string(field.AnchorPos()) + "," + std::to_string(field.CursorPos());
+       const CEikEdwin& field = *Combo(b).combo()->Edwin();
+       return std::to_string(field.Selection().iAnchorPos) + "," + std::to_string(field.CursorPos());
      },
      "1,3"},
     {"ComboGetTextSelection", ECombo, 0x250005, {KFirst, KSecond}, 0, IntsOf, "1,3"},
@@ -451,7 +450,7 @@ const TRowCase KRowCases[] = {
      0x250014,
      {T(u"J"), I(0), I(1)},
      0,
-     [](TBench& b) { return Narrow(Str(Combo(b).combo()->Edwin()->Text())); },
+     [](TBench& b) { return Plain(*Combo(b).combo()->Edwin()->Text()); },
      "Jello"},
     {"ComboTextLimit",
      ECombo,
@@ -581,9 +580,9 @@ std::string StateOf(TBench& aBench) {
   }
   state += "/" + Items(*Choice(aBench).items()) + "/" + std::to_string(Choice(aBench).getSelectionIndex());
   state += "/" + ListItems(List(aBench)) + "/" + std::to_string(List(aBench).getSelectionCount());
-  const CEikComboBoxField& combo = *Combo(aBench).combo()->Edwin();
+  const CEikEdwin& combo = *Combo(aBench).combo()->Edwin();
   state += "/" + Items(*Combo(aBench).items()) + "/" + std::to_string(Combo(aBench).getSelectionIndex()) + "/" +
-           Narrow(Str(combo.Text())) + "/" + std::to_string(combo.AnchorPos()) + "," +
+           Plain(*combo.Text()) + "/" + std::to_string(combo.Selection().iAnchorPos) + "," +
            std::to_string(combo.CursorPos()) + "/" + std::to_string(combo.TextLimit());
   return state;
 }
