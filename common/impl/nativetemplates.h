@@ -411,6 +411,11 @@ typedef LowColorBy<&Image_GetSize> LowColor;
 
 template <typename K> struct PixelsOut {
   template <typename R, typename F> static R Run(JNIEnv* aEnv, const char* aName, F* aFunction, jint aImage) {
+    // A handle of 0 names no image: its C functions refuse it, and the
+    // native answers its failure value rather than an empty array.
+    if (aImage == 0) {
+      return nullptr;
+    }
     KIV_ErrorStruct error;
     error.error_code = 0;
     const long long count = K::Count(aImage, &error);

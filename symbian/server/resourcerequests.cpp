@@ -123,31 +123,11 @@ void GetImageRGB(CImagePeer* aImage, const TRect& aRegion, const RGBArrayRegion&
                  aPixels);
 }
 
-// The most entries an indexed palette has (64K colours).
-const TInt KMaxPaletteEntries = 65536;
-
-// The palette into the caller's three arrays of aPalette.size entries each:
-// the peer writes a whole palette, so it writes into a scratch palette
-// first, and the caller gets as much as its arrays hold.
-void GetImagePaletteL(CImagePeer* aImage, const IndexedPalette& aPalette, KIV_ErrorStruct* aError) {
-  if (!aPalette.red || !aPalette.green || !aPalette.blue || aPalette.size <= 0) return;
-  TUint8* scratch = static_cast<TUint8*>(User::AllocZL(3 * KMaxPaletteEntries));
-  CleanupStack::PushL(scratch);
-  KIV_ErrorStruct error = {0, nullptr, 0};
-  aImage->getPalette(scratch, scratch + KMaxPaletteEntries, scratch + 2 * KMaxPaletteEntries, &error);
-  if (error.error_code != 0) {
-    if (aError) {
-      *aError = error;
-    } else if (error.free_error_string) {
-      freeNativeString(error.error_string);
-    }
-  } else {
-    const TInt entries = aPalette.size < KMaxPaletteEntries ? aPalette.size : KMaxPaletteEntries;
-    std::memcpy(aPalette.red, scratch, size_t(entries));
-    std::memcpy(aPalette.green, scratch + KMaxPaletteEntries, size_t(entries));
-    std::memcpy(aPalette.blue, scratch + 2 * KMaxPaletteEntries, size_t(entries));
-  }
-  CleanupStack::PopAndDestroy(scratch);
+// The palette's three arrays must all be there; no more entries than its
+// size are written.
+void GetImagePalette(CImagePeer* aImage, const IndexedPalette& aPalette, KIV_ErrorStruct* aError) {
+  if (aPalette.red && aPalette.green && aPalette.blue)
+    aImage->getPalette(aPalette.red, aPalette.green, aPalette.blue, aPalette.size, aError);
 }
 
 void GetDirectPaletteMasks(CImagePeer* aImage, const DirectPaletteMasks& aMasks, KIV_ErrorStruct* aError) {

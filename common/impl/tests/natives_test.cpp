@@ -83,6 +83,14 @@ void Test_Bytes(TUint8* aData, int aLength, KIV_ErrorStruct* aError) {
   Record("Bytes " + std::to_string(aLength) + " " + std::to_string(aData ? aData[0] : -1), aError);
 }
 
+// Writes aSize entries into each array, as the server does for a palette.
+void Test_Palette(int aHandle, TUint8* aRed, TUint8* aGreen, TUint8* aBlue, int aSize, KIV_ErrorStruct* aError) {
+  Record("Palette " + std::to_string(aHandle) + " #" + std::to_string(aSize), aError);
+  for (int i = 0; i < aSize; ++i) {
+    aRed[i] = aGreen[i] = aBlue[i] = TUint8(i + 1);
+  }
+}
+
 TDesC16* Test_StringOut(int aHandle, int* aShouldFree, KIV_ErrorStruct* aError) {
   Record("StringOut " + std::to_string(aHandle), aError);
   *aShouldFree = gC.iFlag;
@@ -143,6 +151,8 @@ void Test_GetPixelsLowColor(int aImage, TUint8* aPixels, int aLength, KIV_ErrorS
   X(test, Test, Points, void, (jint, jintArray, jint), Checked<Scalar, Elements<1, 2, 2>>)      \
   X(test, Test, Bytes, void, (jbyteArray, jint), Checked<Scalar, Elements<0, 1>>)               \
   X(test, Test, StringOut, jstring, (jint), StringOut)                                          \
+  X(test, Test, Palette, void, (jint, jbyteArray, jbyteArray, jbyteArray),                      \
+    Checked<ShortestLength<1, 2, 3>, NotNull<1, 2, 3>>)                                         \
   X(test, Test, StringOrNoMemory, jstring, (jint), StringOutOrNoMemory)                         \
   X(test, Test, RecordOut, jintArray, (jint), RecordOut<Rect>)                                  \
   X(test, Test, IntListOut, jintArray, (jint), IntListOut)                                      \
@@ -292,6 +302,16 @@ TEST_P(CountTest, IsCheckedBeforeAnythingIsPinned) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountTest, ::testing::ValuesIn(KCountCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(NativeTest, APaletteIsReadIntoNoMoreEntriesThanTheShortestArrayHas) {
+  jbyte red[2] = {}, green[5] = {}, blue[3] = {};
+  Java_com_vyx_kiv_test_OS_Test_1Palette(Env(), nullptr, 9, iJni.Array<jbyteArray>(red, 2),
+                                         iJni.Array<jbyteArray>(green, 5), iJni.Array<jbyteArray>(blue, 3));
+  EXPECT_EQ(CCalls(), "Palette 9 #2");
+  EXPECT_EQ(green[1], 2);
+  EXPECT_EQ(green[2], 0);
+  EXPECT_EQ(blue[2], 0);
+}
 
 TEST_F(NativeTest, AnArrayThatCannotBePinnedCallsNothing) {
   jbyte data[2] = {7, 8};
