@@ -128,40 +128,22 @@ void BM_EventRun(benchmark::State& aState) {
 }
 BENCHMARK(BM_EventRun);
 
-void BM_HandOverOnly(benchmark::State& aState) {
+// One request during which the user-interface thread posts the event that
+// aCode names, handed over to this thread and run here.
+void BM_Posted(benchmark::State& aState, TInt aCode) {
   TavoClientSession* session = GetClientSession();
   for (auto _ : aState) {
-    session->SendMessageAndWait(KPostEmpty, 0, 0, 0, 0);
+    session->SendMessageAndWait(aCode, 0, 0, 0, 0);
   }
 }
-BENCHMARK(BM_HandOverOnly);
-
+// The hand-over alone: an event that calls nothing.
+BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty);
 // Posted event -> hand-over -> callback lookup -> Java method.
-void BM_PostedEventUpCall(benchmark::State& aState) {
-  TavoClientSession* session = GetClientSession();
-  for (auto _ : aState) {
-    session->SendMessageAndWait(KPostButton, 0, 0, 0, 0);
-  }
-}
-BENCHMARK(BM_PostedEventUpCall);
-
+BENCHMARK_CAPTURE(BM_Posted, EventUpCall, KPostButton);
 // The posted event split in its parts: the widget's read lock alone, and
 // the bare static call alone, each handed over as the up-call is.
-void BM_PostedLockOnly(benchmark::State& aState) {
-  TavoClientSession* session = GetClientSession();
-  for (auto _ : aState) {
-    session->SendMessageAndWait(KPostLockOnly, 0, 0, 0, 0);
-  }
-}
-BENCHMARK(BM_PostedLockOnly);
-
-void BM_PostedBareStaticCall(benchmark::State& aState) {
-  TavoClientSession* session = GetClientSession();
-  for (auto _ : aState) {
-    session->SendMessageAndWait(KPostBareCall, 0, 0, 0, 0);
-  }
-}
-BENCHMARK(BM_PostedBareStaticCall);
+BENCHMARK_CAPTURE(BM_Posted, LockOnly, KPostLockOnly);
+BENCHMARK_CAPTURE(BM_Posted, BareStaticCall, KPostBareCall);
 
 extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   gEnv = aEnv;
