@@ -219,7 +219,7 @@ constexpr TRequestTable KImageRequests{
     {0x0e, Function<&NewImageGraphicsL, Server, Handle<CImagePeer, 0>, Error<1>>},
     {0x0f, Member<&CImagePeer::getPixelsHighColor, Record<int, 1>, Int<2>, Error<3>>},
     {0x10, Member<&CImagePeer::getPixelsLowColor, Record<unsigned char, 1>, Int<2>, Error<3>>},
-    {0x11, Function<&GetImagePaletteL, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
+    {0x11, Function<&GetImagePalette, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
     {0x12, Member<&CImagePeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
     {0x13, Function<&NewImageFromBytes, Record<const ImageSpec, 0>, Record<const unsigned char, 1>,
                     Record<const PaletteData, 2>, Error<3>>},

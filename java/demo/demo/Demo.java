@@ -102,7 +102,9 @@ public final class Demo {
         // What the key brings (only a focused control gets keys) comes after.
         Thread.sleep(500);
         // The emulator's screenshot button writes the screen as it is now
-        // (where EMULATOR_SCREENSHOT says).
+        // (where EMULATOR_SCREENSHOT says), with the shell and the composite
+        // drawn first.
+        OS.Control_Update(shell, true);
         print("posted screenshot press " + OS.Display_PostPointerEvent(display, 1, SCREENSHOT_BUTTON));
         print("posted screenshot release " + OS.Display_PostPointerEvent(display, 0, SCREENSHOT_BUTTON));
 
