@@ -75,12 +75,18 @@ CPlainText* NewClipboardTextL() {
   return CPlainText::NewL(CPlainText::ESegmentedStorage, CPlainText::EDefaultTextGranularity);
 }
 
-RFs& FsSession() { return CCoeEnv::Static()->FsSession(); }
+// The environment's file-server session; a server without an environment
+// has no clipboard.
+RFs& FsSessionL() {
+  CCoeEnv* env = CCoeEnv::Static();
+  if (!env) User::Leave(KErrNotReady);
+  return env->FsSession();
+}
 
 // The clipboard's text, in a new text object that the requesting thread
 // reads and then frees with operation 3.
 CPlainText* ReadClipboardL() {
-  CClipboard* clipboard = CClipboard::NewForReadingL(FsSession());
+  CClipboard* clipboard = CClipboard::NewForReadingL(FsSessionL());
   CleanupStack::PushL(clipboard);
   CPlainText* text = NewClipboardTextL();
   CleanupStack::PushL(text);
@@ -96,7 +102,7 @@ void WriteClipboardL(const TDesC16* aText) {
   CPlainText* text = NewClipboardTextL();
   CleanupStack::PushL(text);
   if (aText) text->InsertL(0, *aText);
-  CClipboard* clipboard = CClipboard::NewForWritingLC(FsSession());
+  CClipboard* clipboard = CClipboard::NewForWritingLC(FsSessionL());
   text->CopyToStoreL(clipboard->Store(), clipboard->StreamDictionary(), 0, text->DocumentLength());
   clipboard->CommitL();
   CleanupStack::PopAndDestroy(clipboard);
