@@ -639,7 +639,7 @@ const TImageCase KImageCases[] = {
      },
      [](CImagePeer& i) {
        std::vector<TUint8> whole(3 * 65536);
-       i.getPalette(&whole[0], &whole[65536], &whole[2 * 65536], nullptr);
+       i.getPalette(&whole[0], &whole[65536], &whole[2 * 65536], 65536, nullptr);
        std::vector<TUint8> colours(whole.begin(), whole.begin() + 256);
        colours.push_back(9);
        colours.insert(colours.end(), whole.begin() + 65536, whole.begin() + 65536 + 256);
