@@ -43,7 +43,7 @@ using namespace ZorTStrip;
 
 // Walks that can go further than this, along one line, are worked out on the
 // step sums before they are made; shorter ones cost less when walked.
-const unsigned kLongWalk = 64;
+const unsigned kLongWalk = 256;
 
 struct SLink {
     unsigned nPrev;
