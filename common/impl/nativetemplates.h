@@ -16,10 +16,17 @@
 //                  Insets, PaletteMasks), the C function's first output
 //                  element 0
 //   IntListOut     an int[] from a native int array, its length and flag
+//                  (null from a handle other than 0: out of memory)
+//   StringOutOrNoMemory  StringOut of a C function that answers null only
+//                  when memory ran out: OutOfMemoryError instead of null
 //   PixelsOut<K>   an int[] or byte[] of an image's pixels (K: HighColor,
 //                  LowColor), sized by a first C call
-// Checked<T, Elements<...>...> runs T once the element counts have been
-// checked against the arrays; a failed check throws and calls nothing.
+//   ShortestLength<I...>  Scalar with one more argument after the Java
+//                  ones: the length of the shortest of the arrays I
+// Checked<T, checks...> runs T once the element counts and regions of the
+// checks (Elements, NotNull, ByteRows, PaletteEntries, IntPixels,
+// RgbRegion) have been checked against the arrays in 64 bits; a failed
+// check throws and calls nothing.
 // After an error or a pending exception every native answers 0, false,
 // null or nothing; a result the C function flagged for freeing is freed on
 // every path.
@@ -30,6 +37,7 @@
 #include <kivinterface.h>
 #include <typeconverter.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -244,11 +252,35 @@ struct Scalar {
   }
 };
 
+// Whether the call names an object: no handle parameter, or a first
+// handle other than 0 (the C function refuses 0 with a null answer).
+template <typename... J> bool HandleGiven(const std::tuple<J...>& aArgs) {
+  if constexpr (sizeof...(J) == 0) {
+    return true;
+  } else if constexpr (std::is_same_v<std::tuple_element_t<0, std::tuple<J...>>, jint>) {
+    return std::get<0>(aArgs) != 0;
+  } else {
+    return true;
+  }
+}
+
+// A null result that only a lack of memory explains: OutOfMemoryError,
+// so that Java never mistakes it for an answer.
+inline void NoMemoryUnlessPending(JNIEnv* aEnv) {
+  if (!aEnv->ExceptionCheck()) {
+    throwOutOfMemoryError(aEnv, "Failed to allocate space for the result");
+  }
+}
+
 // A native result of the C function with a free flag, converted by
-// aConvert and freed by aFree when flagged, also after an error.
+// aConvert and freed by aFree when flagged, also after an error. With
+// aNullIsNoMemory a null result of a call naming an object throws
+// OutOfMemoryError.
 template <typename R, typename F, typename... J, typename TConvert, typename TFree>
-R FlaggedOut(JNIEnv* aEnv, const char* aName, F* aFunction, std::tuple<J...> aArgs, TConvert aConvert, TFree aFree) {
+R FlaggedOut(JNIEnv* aEnv, const char* aName, F* aFunction, std::tuple<J...> aArgs, TConvert aConvert, TFree aFree,
+             bool aNullIsNoMemory = false) {
   int shouldFree = 0;
+  const bool given = HandleGiven(aArgs);
   return Around<R>(
       aEnv, aName, aFunction, aArgs,
       [&](auto aResult, bool aFailed) -> R {
@@ -256,17 +288,23 @@ R FlaggedOut(JNIEnv* aEnv, const char* aName, F* aFunction, std::tuple<J...> aAr
         if (aResult && shouldFree) {
           aFree(aResult);
         }
+        if (!aFailed && !aResult && aNullIsNoMemory && given) {
+          NoMemoryUnlessPending(aEnv);
+        }
         return converted;
       },
       &shouldFree);
 }
 
-struct StringOut {
+template <bool aNullIsNoMemory> struct TStringOut {
   template <typename R, typename F, typename... J>
   static R Run(JNIEnv* aEnv, const char* aName, F* aFunction, J... aArgs) {
-    return FlaggedOut<R>(aEnv, aName, aFunction, std::tuple<J...>(aArgs...), &convertToJavaString, &freeNativeString);
+    return FlaggedOut<R>(aEnv, aName, aFunction, std::tuple<J...>(aArgs...), &convertToJavaString, &freeNativeString,
+                         aNullIsNoMemory);
   }
 };
+typedef TStringOut<false> StringOut;
+typedef TStringOut<true> StringOutOrNoMemory;
 
 struct StringListOut {
   template <typename R, typename F, typename... J>
@@ -319,9 +357,19 @@ struct IntListOut {
   static R Run(JNIEnv* aEnv, const char* aName, F* aFunction, J... aArgs) {
     int length = 0;
     int shouldFree = 0;
+    const std::tuple<J...> args(aArgs...);
+    const bool given = HandleGiven(args);
     return Around<R>(
-        aEnv, aName, aFunction, std::tuple<J...>(aArgs...),
+        aEnv, aName, aFunction, args,
         [&](int* aIndices, bool aFailed) -> R {
+          // The C function answers an array, empty when nothing is
+          // selected; null only for a handle of 0 or without memory.
+          if (!aFailed && !aIndices) {
+            if (given) {
+              NoMemoryUnlessPending(aEnv);
+            }
+            return nullptr;
+          }
           jintArray array = aFailed ? nullptr : aEnv->NewIntArray(length > 0 ? length : 0);
           if (array && length > 0) {
             aEnv->SetIntArrayRegion(array, 0, length, aIndices);
@@ -342,25 +390,32 @@ inline void Throw(JNIEnv* aEnv, const char* aClass, const char* aMessage) {
   }
 }
 
-// The pixel counts: width times height of the image's bounds, in 64 bits;
-// the size of its packed pixel data in bytes.
-struct HighColor {
+// The pixel counts: width times height of the image's bounds (aBounds), in
+// 64 bits; the size of its packed pixel data in bytes (aSize).
+template <void (*aBounds)(int, int*, int*, int*, int*, KIV_ErrorStruct*)> struct HighColorBy {
   typedef jintArray TArray;
   static long long Count(int aImage, KIV_ErrorStruct* aError) {
     int x = 0, y = 0, width = 0, height = 0;
-    Image_GetBounds(aImage, &x, &y, &width, &height, aError);
+    aBounds(aImage, &x, &y, &width, &height, aError);
     return width < 0 || height < 0 ? -1 : (long long)width * height;
   }
   static jintArray New(JNIEnv* aEnv, jsize aCount) { return aEnv->NewIntArray(aCount); }
 };
-struct LowColor {
+template <int (*aSize)(int, KIV_ErrorStruct*)> struct LowColorBy {
   typedef jbyteArray TArray;
-  static long long Count(int aImage, KIV_ErrorStruct* aError) { return Image_GetSize(aImage, aError); }
+  static long long Count(int aImage, KIV_ErrorStruct* aError) { return aSize(aImage, aError); }
   static jbyteArray New(JNIEnv* aEnv, jsize aCount) { return aEnv->NewByteArray(aCount); }
 };
+typedef HighColorBy<&Image_GetBounds> HighColor;
+typedef LowColorBy<&Image_GetSize> LowColor;
 
 template <typename K> struct PixelsOut {
   template <typename R, typename F> static R Run(JNIEnv* aEnv, const char* aName, F* aFunction, jint aImage) {
+    // A handle of 0 names no image: its C functions refuse it, and the
+    // native answers its failure value rather than an empty array.
+    if (aImage == 0) {
+      return nullptr;
+    }
     KIV_ErrorStruct error;
     error.error_code = 0;
     const long long count = K::Count(aImage, &error);
@@ -417,6 +472,108 @@ template <std::size_t aArray, std::size_t aCount, int aPerUnit = 1> struct Eleme
       return false;
     }
     return true;
+  }
+};
+
+// Parameter aArray, null or not, must hold the elements [aLow, aHigh) that
+// the C function reads or writes (aLow < aHigh): a null array throws
+// NullPointerException, a range outside it ArrayIndexOutOfBoundsException.
+inline bool Holds(JNIEnv* aEnv, jarray aArray, long long aLow, long long aHigh) {
+  if (!aArray) {
+    Throw(aEnv, "java/lang/NullPointerException", "no array for the elements");
+    return false;
+  }
+  if (aLow < 0 || aHigh > aEnv->GetArrayLength(aArray)) {
+    Throw(aEnv, "java/lang/ArrayIndexOutOfBoundsException", "elements past the array's bounds");
+    return false;
+  }
+  return true;
+}
+
+// Arrays the C function writes whatever the other arguments say.
+template <std::size_t... aArrays> struct NotNull {
+  template <typename... J> static bool Ok(JNIEnv* aEnv, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    if ((std::get<aArrays>(args) && ...)) {
+      return true;
+    }
+    Throw(aEnv, "java/lang/NullPointerException", "no array to fill");
+    return false;
+  }
+};
+
+// Rows of packed pixels: height rows of bytesPerLine bytes, the last only
+// as long as width pixels of depth bits. Shapes the image cannot have
+// (negative or zero sizes, no depth) are left to the image, which refuses
+// them.
+template <std::size_t aWidth, std::size_t aHeight, std::size_t aData, std::size_t aBytesPerLine, std::size_t aDepth>
+struct ByteRows {
+  template <typename... J> static bool Ok(JNIEnv* aEnv, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    const long long width = std::get<aWidth>(args), height = std::get<aHeight>(args);
+    const long long bytesPerLine = std::get<aBytesPerLine>(args), depth = std::get<aDepth>(args);
+    if (width <= 0 || height <= 0 || bytesPerLine < 0 || depth <= 0) {
+      return true;
+    }
+    return Holds(aEnv, std::get<aData>(args), 0, (height - 1) * bytesPerLine + (width * depth + 7) / 8);
+  }
+};
+
+// A palette of paletteSize entries in each of its arrays; none at all for
+// a size of 0 or less, when the arrays may be null.
+template <std::size_t aSize, std::size_t... aArrays> struct PaletteEntries {
+  template <typename... J> static bool Ok(JNIEnv* aEnv, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    const jint size = std::get<aSize>(args);
+    return size <= 0 || (Holds(aEnv, std::get<aArrays>(args), 0, size) && ...);
+  }
+};
+
+// width times height ints of pixels, and as many alpha bytes when the
+// alpha array is given.
+template <std::size_t aWidth, std::size_t aHeight, std::size_t aData, std::size_t aAlpha> struct IntPixels {
+  template <typename... J> static bool Ok(JNIEnv* aEnv, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    const long long width = std::get<aWidth>(args), height = std::get<aHeight>(args);
+    if (width <= 0 || height <= 0) {
+      return true;
+    }
+    const jbyteArray alpha = std::get<aAlpha>(args);
+    return Holds(aEnv, std::get<aData>(args), 0, width * height) && (!alpha || Holds(aEnv, alpha, 0, width * height));
+  }
+};
+
+// A region of width by height pixels written at offset + row x scanSize +
+// column; scanSize may be negative (rows upwards). A negative width or
+// height throws IllegalArgumentException.
+template <std::size_t aWidth, std::size_t aHeight, std::size_t aOffset, std::size_t aScanSize, std::size_t aArray>
+struct RgbRegion {
+  template <typename... J> static bool Ok(JNIEnv* aEnv, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    const long long width = std::get<aWidth>(args), height = std::get<aHeight>(args);
+    if (width < 0 || height < 0) {
+      Throw(aEnv, "java/lang/IllegalArgumentException", "negative region size");
+      return false;
+    }
+    if (width == 0 || height == 0) {
+      return true;
+    }
+    const long long offset = std::get<aOffset>(args), lastRow = (height - 1) * (long long)std::get<aScanSize>(args);
+    return Holds(aEnv, std::get<aArray>(args), offset + (lastRow < 0 ? lastRow : 0),
+                 offset + (lastRow > 0 ? lastRow : 0) + width);
+  }
+};
+
+// Scalar, the C function getting the length of the shortest of the arrays
+// aArrays after the Java arguments: it writes no more entries than that.
+template <std::size_t... aArrays> struct ShortestLength {
+  template <typename R, typename F, typename... J>
+  static R Run(JNIEnv* aEnv, const char* aName, F* aFunction, J... aArgs) {
+    const std::tuple<J...> args(aArgs...);
+    jsize shortest = INT_MAX;
+    ((shortest = std::min(shortest, aEnv->GetArrayLength(std::get<aArrays>(args)))), ...);
+    return Around<R>(
+        aEnv, aName, aFunction, args, [](auto, bool) {}, shortest);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "containerpeer.h"
 #include "display.h"
+#include "textpositions.h"
 
 namespace {
 
@@ -20,22 +21,9 @@ const TInt KBorderFocused = 0x80001;
 const TInt KScanCodeTab = 2;
 const TUint KCharacterTab = 9;
 const TInt KComboCharacterEvent = 1;
-const TText KLineBreak = 0x2028;
 const TInt KGranularity = 4;
 
 TBool IsEnter(TInt aScanCode) { return aScanCode == 3 || aScanCode == 136; }
-
-// aText with CR, LF and CRLF each made one line break.
-HBufC* NativeLineBreaksLC(const TDesC16& aText) {
-  HBufC* native = HBufC::NewLC(aText.Length());
-  TPtr out = native->Des();
-  for (TInt i = 0; i < aText.Length(); ++i) {
-    const TText c = aText[i];
-    if (c == '\r' && i + 1 < aText.Length() && aText[i + 1] == '\n') ++i;
-    out.Append(c == '\r' || c == '\n' ? KLineBreak : c);
-  }
-  return native;
-}
 
 }  // namespace
 
@@ -60,24 +48,22 @@ void CComboPeerControl::processKeyEventL(const TKeyEvent& aKey, TEventCode aType
 }
 
 void CComboPeerControl::replaceText(const TDesC16* aText, int aStart, int aEnd) {
-  CEikComboBoxField* field = Edwin();
-  if (!field || !field->HasText()) User::Leave(KErrNotReady);
-  const TInt length = field->TextLength();
-  const TInt start = std::min(std::max(aStart, 0), length);
-  const TInt end = std::min(std::max(aEnd, 0), length);
+  CEikEdwin* edwin = Edwin();
+  CPlainText* text = edwin ? edwin->Text() : nullptr;
+  if (!text) User::Leave(KErrNotReady);
+  const TInt length = edwin->TextLength();
+  const TInt start = TextPositions::Clamp(aStart, length);
+  const TInt end = TextPositions::Clamp(aEnd, length);
   const TInt from = std::min(start, end);
   const TInt count = std::max(start, end) - from;
-  const TDesC16& text = aText ? *aText : KNullDesC();
-  HBufC* native = NativeLineBreaksLC(text);
   if (count > 0) {
-    field->DeleteL(from, count);
-    field->HandleTextChangedL();
+    text->DeleteL(from, count);
+    edwin->HandleTextChangedL();
   }
-  if (native->Length() > 0) {
-    field->InsertL(from, *native);
-    field->HandleTextChangedL();
+  if (aText && aText->Length() > 0) {
+    TextPositions::InsertConverted(*text, *aText, from);
+    edwin->HandleTextChangedL();
   }
-  CleanupStack::PopAndDestroy(native);
   DrawDeferred();
 }
 
@@ -197,7 +183,7 @@ int CComboPeer::getVisibleItemCount() const { return KVisibleItemCount; }
 // Text
 
 void CComboPeer::getTextSelection(int* aStart, int* aEnd) const {
-  *aStart = fCombo->Edwin()->AnchorPos();
+  *aStart = fCombo->Edwin()->Selection().iAnchorPos;
   *aEnd = fCombo->Edwin()->CursorPos();
 }
 
@@ -216,7 +202,7 @@ void CComboPeer::setText(const TDesC16* aText) {
 
 void CComboPeer::setTextLimit(int aLimit) { fCombo->Edwin()->SetTextLimit(std::max(aLimit, 0)); }
 
-int CComboPeer::getDefaultTextLimit() const { return KDefaultTextLimit; }
+int CComboPeer::getDefaultTextLimit() { return KDefaultTextLimit; }
 
 // Bounds, visibility and stacking
 

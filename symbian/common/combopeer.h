@@ -67,7 +67,8 @@ public:
   void setText(const TDesC16* aText);
   // A negative limit is 0.
   void setTextLimit(int aLimit);
-  int getDefaultTextLimit() const;
+  // The same for every combo: asked without one.
+  static int getDefaultTextLimit();
   void setOrientation(int) {}
   void deselectItem(int aIndex);
   void deselectAllItems() { fSelectionIndex = -1; }

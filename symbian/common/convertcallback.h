@@ -20,8 +20,13 @@ public:
   // when a conversion has been started (Start).
   void ConstructL();
   CImageDecoder* getDecoder() const { return fDecoder; }
-  // The conversion now targets iStatus.
-  void Start() { SetActive(); }
+  // The conversion now targets iStatus. An outer request's decoding is
+  // pending from here until it has answered.
+  void Start();
+  // Ends every pending outer decoding with its image, answering each
+  // request 0 with the cancelled decoding's error: the server goes and no
+  // requesting thread may stay blocked.
+  static void CancelPending();
 
 protected:
   void DoCancel() override;
@@ -38,6 +43,10 @@ private:
   TSignal* fNewSignal;
   KIV_ErrorStruct* fKivError;
   TPtr8* fData;
+  // The pending outer decodings, in a list through the callbacks.
+  CConvertCallBack* fNextPending = nullptr;
+  CConvertCallBack* fPreviousPending = nullptr;
+  TBool fPending = EFalse;
 };
 
 #endif

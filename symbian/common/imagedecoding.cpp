@@ -274,7 +274,38 @@ CConvertCallBack::~CConvertCallBack() {
 
 void CConvertCallBack::ConstructL() { CActiveScheduler::Add(this); }
 
+namespace {
+
+CConvertCallBack* gFirstPending = nullptr;
+
+}  // namespace
+
+void CConvertCallBack::Start() {
+  SetActive();
+  if (fNewSignal) return;  // a nested request's decoding ends inside it
+  fNextPending = gFirstPending;
+  if (gFirstPending) gFirstPending->fPreviousPending = this;
+  gFirstPending = this;
+  fPending = ETrue;
+}
+
+void CConvertCallBack::CancelPending() {
+  // The image deletes its callback, which cancels the conversion and
+  // answers the request; that takes it off the list.
+  while (gFirstPending) delete gFirstPending->fImagePeer;
+}
+
 void CConvertCallBack::Finish(TInt aError) {
+  if (fPending) {
+    if (fPreviousPending) {
+      fPreviousPending->fNextPending = fNextPending;
+    } else {
+      gFirstPending = fNextPending;
+    }
+    if (fNextPending) fNextPending->fPreviousPending = fPreviousPending;
+    fNextPending = fPreviousPending = nullptr;
+    fPending = EFalse;
+  }
   delete fDecoder;
   fDecoder = nullptr;
   delete fData;

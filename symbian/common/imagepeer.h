@@ -51,7 +51,10 @@ public:
   void setRgb(TPoint* aPoint, int aArgb);
   void getPixelsHighColor(int* aArray, int aLength, KIV_ErrorStruct* aError);
   void getPixelsLowColor(unsigned char* aArray, int aLength, KIV_ErrorStruct* aError);
-  void getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue, KIV_ErrorStruct* aError);
+  // Writes at most aSize entries into each array (the shortest array's
+  // length), however many the palette has.
+  void getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue, TInt aSize,
+                  KIV_ErrorStruct* aError);
   void copyArea(CImagePeer* aDestination, const TRect* aRect);
   int getTransparentColor();
   void getDirectPaletteMasks(int* aRed, int* aGreen, int* aBlue, int* aAlpha, KIV_ErrorStruct* aError);

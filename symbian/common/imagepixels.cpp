@@ -193,11 +193,12 @@ void CImagePeer::getDirectPaletteMasks(int* aRed, int* aGreen, int* aBlue, int* 
   KIV_SetError(aError, KErrNotSupported, KUnsupportedDirect);
 }
 
-void CImagePeer::getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue, KIV_ErrorStruct* aError) {
+void CImagePeer::getPalette(unsigned char* aRed, unsigned char* aGreen, unsigned char* aBlue, TInt aSize,
+                            KIV_ErrorStruct* aError) {
   if (!bitmap) return;
   for (const TPaletteMode& palette : KPaletteModes) {
     if (palette.iMode != bitmap->DisplayMode()) continue;
-    for (TInt i = 0; i < palette.iEntries; ++i) {
+    for (TInt i = 0; i < palette.iEntries && i < aSize; ++i) {
       const TRgb color = palette.iColor(i);
       aRed[i] = TUint8(color.Red());
       aGreen[i] = TUint8(color.Green());

@@ -70,7 +70,8 @@ public:
   static CScrollbarPeer* NewHorizontalBarL(CContainerPeer* aParent);
   static CScrollbarPeer* NewVerticalBarL(CContainerPeer* aParent);
   static CScrollbarPeer* newBarL(CContainerPeer* aParent, TOrientation aOrientation, int aRestrictEvents);
-  // A view over a bar that a platform control owns; leaves with
+  // A view over a bar that a platform control owns, owned by the peer that
+  // asks for it (a dispose request leaves it alone); leaves with
   // KErrArgument for a null bar.
   static CScrollbarPeer* NewWrapperL(CEikScrollBar* aScrollbar, TOrientation aOrientation);
   // A bar that a peer owns goes as a dispose request would take it: out of

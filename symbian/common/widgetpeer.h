@@ -23,9 +23,13 @@ public:
   CallbackTarget* setData(CallbackTarget* aTarget);
   // The widget's Java callback target, null when none.
   CallbackTarget* getData() const { return fData; }
+  // A widget that another peer owns (the bars of a text area) goes with its
+  // owner, never by a dispose request of its own.
+  TBool isOwnedByPeer() const { return fOwnedByPeer; }
 
 protected:
   TInt fStyle;
+  TBool fOwnedByPeer = EFalse;
 
 private:
   // The target is stored by the event poster (widgetSetData), under the

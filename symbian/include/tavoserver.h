@@ -54,8 +54,8 @@ protected:
   // code and the server receives the next message.
   TInt RunError(TInt aError) override;
 
-  // The handlers of the core kinds; the dialog kind answers 0 to every
-  // operation, as do the kinds whose handlers are not built yet.
+  // The handlers of the kinds, each serving its kind's table of operations.
+  // Core kinds:
   TInt ServiceContainerL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   TInt ServiceComponentL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   TInt ServiceFrameL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
@@ -65,7 +65,41 @@ protected:
   TInt ServiceWidgetL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   TInt ServiceOSL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
   TInt ServiceDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // Menus and buttons:
+  TInt ServiceMenuL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceMenuItemL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceMenuBarL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServicePopupMenuL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceAbstractMenuL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServicePushButtonL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceToggleButtonL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceCheckboxL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceRadioButtonL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceAbstractButtonL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // Controls with content:
+  TInt ServiceLabelL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceSeparatorL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceScrollbarL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceTextFieldL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceTextAreaL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceAbstractTextComponentL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceChoiceL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceListL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceComboL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // Graphics and resources:
+  TInt ServiceColorL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceFontL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceCursorL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceGraphicsL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceClipboardL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceFileDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceMessageBoxL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  TInt ServiceSoundL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
 
+public:
+  // The steps that the operation tables share.
+
+  CEikAppUi* AppUi() const { return fAppUi; }
   // A new display of the server's application UI and observer, whose
   // events reach Java through the server's current connection.
   CDisplay* NewDisplayL();
@@ -73,10 +107,20 @@ protected:
   CGraphicsPeer* NewControlGraphicsL(CComponentPeer* aPeer);
   // Whether the context is one that a request made and that still lives.
   TBool IsListedGraphics(const CGraphicsPeer* aGraphics) const;
+  // Enters the context in the validity list; one that cannot be entered is
+  // deleted and the leave goes on.
+  CGraphicsPeer* ListGraphicsL(CGraphicsPeer* aGraphics);
+  // Takes the contexts out of the validity list; they stay with their
+  // owner, which deletes them.
+  void DelistGraphics(const RPointerArray<CGraphicsPeer>& aContexts);
+  // Takes a listed context out of the list and deletes it; one not listed
+  // is left alone.
+  void DisposeGraphics(CGraphicsPeer* aGraphics);
   // Takes the widget's contexts out of the validity list and the widget
   // out of the event registry, tears it down and deletes it.
   void DisposeWidget(CWidgetPeer* aWidget);
 
+protected:
   TServerSideConnectionProvider* fConnectionProvider;
   MDisplayObserver* fDisplayObserver;
   CEikAppUi* fAppUi;

@@ -1,8 +1,8 @@
 // The request dispatcher: one handler per object kind, chosen by the upper
-// half of the request code, and the handlers of the core kinds. Each
-// handler selects the operation by the lower half, takes the addressed
-// object from the first argument and calls one operation of it; an
-// operation it does not know answers 0.
+// half of the request code, and the tables of the core kinds. Each handler
+// serves the operation in the lower half from its kind's table, which calls
+// one operation of the object that the first argument addresses; an
+// operation without a row answers 0.
 #include <tavoserver.h>
 
 #include <badesca.h>
@@ -20,10 +20,14 @@
 #include "graphicspeer.h"
 #include "imagepeer.h"
 #include "menupeer.h"
+#include "requesttable.h"
 #include "scrollbarpeer.h"
 #include "serversideconnectionprovider.h"
 
 #include <array>
+
+using namespace RequestRows;
+using namespace RequestSlots;
 
 namespace {
 
@@ -31,49 +35,182 @@ typedef TInt (TavoServer::*TServiceL)(TInt, TInt, TInt, TInt, TInt);
 
 const TInt KLastKind = 0x26;
 
-// The image operations that decode: their decoder answers the request.
-const TInt KImageNewFromFile = 1;
-const TInt KImageNewFromFileData = 4;
+// ---- rows with steps of their own
 
-TInt Operation(TInt aCode) { return aCode & 0xFFFF; }
-
-template <typename T> T* Arg(TInt aValue) { return AddressOf<T>(aValue); }
-
-// A new peer, set up by its second phase; one whose set-up leaves is torn
-// down again and never reaches Java.
-template <typename TPeer, typename... TArgs> TInt NewPeerL(TArgs... aArgs) {
-  TPeer* peer = new (ELeave) TPeer(aArgs...);
-  TRAPD(error, peer->ConstructL());
-  if (error != KErrNone) {
-    peer->Destruct();
-    delete peer;
-    User::Leave(error);
-  }
-  return AddressValue(peer);
+void SetBounds(CComponentPeer* aPeer, const TPoint& aPosition, const TSize& aSize) {
+  aPeer->setBounds(aPosition.iX, aPosition.iY, aSize.iWidth, aSize.iHeight);
 }
+
+void RedrawArea(CComponentPeer* aPeer, const TPoint& aPosition, const TSize& aSize) {
+  aPeer->redraw(aPosition.iX, aPosition.iY, aSize.iWidth, aSize.iHeight);
+}
+
+// Not a device: a name list that an earlier request handed out.
+void FreeNameList(CDesC16Array* aNames) {
+  if (aNames) {
+    aNames->Reset();
+    delete aNames;
+  }
+}
+
+void DisposeDevice(CDisplay* aDisplay) { delete static_cast<CDevice*>(aDisplay); }
+
+void SetVirtualCursorL(TBool aOn) {
+  if (CEikonEnv* env = CEikonEnv::Static()) {
+    env->VirtualCursor().SetCursorStateL(aOn ? TEikVirtualCursor::EOn : TEikVirtualCursor::EOff, *env);
+  }
+}
+
+void GetClientRect(TavoServer& aServer, TRect& aRect) {
+  CEikAppUi* appUi = aServer.AppUi();
+  if (!appUi && CCoeEnv::Static()) appUi = dynamic_cast<CEikAppUi*>(CCoeEnv::Static()->AppUi());
+  if (appUi) aRect = appUi->ClientRect();
+}
+
+// ---- the core kinds' tables
+
+constexpr TRequestTable KContainerRequests{
+    {0x01, NewL<CContainerPeer, HandleOr0<CContainerPeer, 0>, Int<1>>},
+};
+
+constexpr TRequestTable KComponentRequests{
+    {0x01, Function<&SetBounds, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
+    {0x02, Member<&CComponentPeer::setEnabled, Int<1>>},
+    {0x03, Member<&CComponentPeer::setForeground, HandleOr0<CColorPeer, 1>>},
+    {0x04, Member<&CComponentPeer::setBackground, HandleOr0<CColorPeer, 1>>},
+    {0x05, Member<&CComponentPeer::setFont, HandleOr0<CFontPeer, 1>>},
+    {0x06, Member<&CComponentPeer::setVisible, Int<1>>},
+    {0x07, Member<&CComponentPeer::setCursor, HandleOr0<CCursorPeer, 1>>},
+    {0x08, Member<&CComponentPeer::forceFocus>},
+    {0x0a, Member<&CComponentPeer::getMinimumSize, Record<TPoint, 1>>},
+    {0x0b, Member<&CComponentPeer::getBounds, Record<TRect, 1>>},
+    {0x0c, Member<&CComponentPeer::moveAbove, HandleOr0<CComponentPeer, 1>>},
+    {0x0d, Function<&TavoServer::NewControlGraphicsL, Server, Handle<CComponentPeer, 0>>},
+    {0x0e, Member<&CComponentPeer::getBackgroundRGB>},
+    {0x0f, Member<&CComponentPeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
+    {0x11, Member<&CComponentPeer::getBorderWidth>},
+    {0x12, Member<&CComponentPeer::SetRedraw, Int<1>>},
+    {0x13, Member<&CComponentPeer::getForegroundRGB>},
+    {0x14, Member<&CComponentPeer::processKeyEventL, Record<const TKeyEvent, 1>, Value<TEventCode, 2>>},
+    {0x15, Member<static_cast<void (CComponentPeer::*)()>(&CComponentPeer::redraw)>},
+    {0x16, Function<&RedrawArea, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
+    {0x17, Member<&CComponentPeer::setPointerCapture, Int<1>>},
+    {0x18, Member<&CComponentPeer::update, Int<1>>},
+    {0x19, Member<&CComponentPeer::moveBelow, HandleOr0<CComponentPeer, 1>>},
+    {0x1a, Member<&CComponentPeer::getDefaultFont>},
+    {0x1b, Truth<Member<&CComponentPeer::InheritsBackground>>},
+};
+
+constexpr TRequestTable KFrameRequests{
+    {0x01, NewL<CFramePeer, Handle<CDisplay, 0>, Int<1>>},
+    {0x02, NewL<CFramePeer, Handle<CFramePeer, 0>, Int<1>>},
+    {0x03, Member<&CFramePeer::setMenuBar, HandleOr0<CMenuBarPeer, 1>>},
+    {0x04, Truth<Member<&CFramePeer::getMinimized>>},
+    {0x05, Member<&CFramePeer::setMinimized, Int<1>>},
+    {0x06, Member<&CFramePeer::setMaximized, Int<1>>},
+    {0x07, Member<&CFramePeer::setImage, HandleOr0<CImagePeer, 1>>},
+    {0x08, Member<&CFramePeer::setText, Record<const TDesC16, 1>>},
+    {0x0a, Truth<Member<&CFramePeer::getMaximized>>},
+};
+
+constexpr TRequestTable KDisplayRequests{
+    {0x01, Function<&TavoServer::NewDisplayL, Server>},
+    {0x03, Member<&CDisplay::beep>},
+    {0x04, Member<&CDisplay::getSystemColor, Int<1>>},
+    {0x05, Member<&CDisplay::SetCallbacks, HandleOr0<CallbackLookup, 1>>},
+    {0x06, Member<&CDisplay::RemoveEvent, Handle<EventRunnable, 1>>},
+    {0x07, Member<&CDisplay::ReadNextEvent>},
+    {0x08, Member<&CDisplay::WaitForEvent, Handle<RSemaphore, 1>>},
+    {0x09, Member<&CDisplay::Wake>},
+    {0x0a, Member<&CDisplay::GetCallbacks>},
+    {0x0b, Member<&CDisplay::startTimer, Int<1>, Int<2>>},
+    {0x0c, Member<&CDisplay::getDoubleClickTime>},
+    {0x0d, Function<&CDisplay::setCaption, Record<const TDesC16, 0>>},
+    {0x0e, Member<&CDisplay::postKeyEvent, Int<1>, Int<2>, Char<3>>},
+    {0x0f, Member<&CDisplay::postPointerEvent, Int<1>, Int<2>>},
+    {0x10, Member<&CDisplay::postPointerMoveEvent, Record<const TPoint, 1>>},
+};
+
+// The display in its device role.
+constexpr TRequestTable KDeviceRequests{
+    {0x01, Member<&CDisplay::getDPI>},
+    {0x02, Member<&CDisplay::getSystemFont>},
+    {0x03, Member<&CDisplay::getTypefaces, Int<1>>},
+    {0x04, Function<&DisposeDevice, Handle<CDisplay, 0>>},
+    {0x05, Member<&CDisplay::getDefaultColorModel>},
+    {0x07, Member<&CDisplay::getTypefaceVariants, Record<TDesC16, 1>, Int<2>>},
+    {0x08, Function<&FreeNameList, HandleOr0<CDesC16Array, 0>>},
+    {0x09, Member<&CDisplay::getBounds>},
+    {0x0a, Member<&CDisplay::getVerticalPixelsPerInch>},
+    {0x0b, Member<&CDisplay::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
+};
+
+constexpr TRequestTable KScrollableRequests{
+    {0x01, Member<&CScrollablePeer::getInsets, Record<TRect, 1>>},
+    {0x03, Member<&CScrollablePeer::getHorizontalBar>},
+    {0x04, Member<&CScrollablePeer::getVerticalBar>},
+};
+
+constexpr TRequestTable KWidgetRequests{
+    {0x01, Member<&CWidgetPeer::setData, HandleOr0<CallbackTarget, 1>>},
+    {0x02, Function<&TavoServer::DisposeWidget, Server, Handle<CWidgetPeer, 0>>},
+    {0x03, Member<&CWidgetPeer::getDisplay>},
+};
+
+// Platform services: i0 is not a handle.
+constexpr TRequestTable KOSRequests{
+    {0x01, Function<&SetVirtualCursorL, Bool<0>>},
+    {0x03, Function<&GetClientRect, Server, Record<TRect, 0>>},
+};
+
+// No operations: every request of the kind answers 0.
+constexpr TRequestTable KDialogRequests{};
 
 }  // namespace
 
 TInt TavoServer::ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
-  // Kinds without a handler (0x0c, and images, which never come this way)
-  // are left empty. The kinds whose handlers are not built yet answer 0 to
-  // every operation, as to one they do not know.
-  static constexpr std::array<TServiceL, KLastKind + 1> KHandlers = [] {
-    std::array<TServiceL, KLastKind + 1> handlers{};
-    for (TInt kind = 1; kind <= KLastKind; ++kind) handlers[kind] = &TavoServer::ServiceDialogL;
-    handlers[0x0c] = nullptr;
-    handlers[0x17] = nullptr;
-    handlers[0x02] = &TavoServer::ServiceContainerL;
-    handlers[0x03] = &TavoServer::ServiceComponentL;
-    handlers[0x04] = &TavoServer::ServiceFrameL;
-    handlers[0x05] = &TavoServer::ServiceDisplayL;
-    handlers[0x06] = &TavoServer::ServiceDeviceL;
-    handlers[0x0a] = &TavoServer::ServiceScrollableL;
-    handlers[0x0b] = &TavoServer::ServiceWidgetL;
-    handlers[0x0d] = &TavoServer::ServiceOSL;
-    handlers[0x22] = &TavoServer::ServiceDialogL;
-    return handlers;
-  }();
+  // Kinds without a handler: 0x0c, and images, which never come this way.
+  static constexpr std::array<TServiceL, KLastKind + 1> KHandlers = {
+      nullptr,
+      &TavoServer::ServiceLabelL,
+      &TavoServer::ServiceContainerL,
+      &TavoServer::ServiceComponentL,
+      &TavoServer::ServiceFrameL,
+      &TavoServer::ServiceDisplayL,
+      &TavoServer::ServiceDeviceL,
+      &TavoServer::ServiceColorL,
+      &TavoServer::ServiceFontL,
+      &TavoServer::ServiceMessageBoxL,
+      &TavoServer::ServiceScrollableL,
+      &TavoServer::ServiceWidgetL,
+      nullptr,
+      &TavoServer::ServiceOSL,
+      &TavoServer::ServiceMenuL,
+      &TavoServer::ServiceMenuItemL,
+      &TavoServer::ServiceMenuBarL,
+      &TavoServer::ServiceGraphicsL,
+      &TavoServer::ServiceCursorL,
+      &TavoServer::ServicePushButtonL,
+      &TavoServer::ServiceAbstractButtonL,
+      &TavoServer::ServiceScrollbarL,
+      &TavoServer::ServiceToggleButtonL,
+      nullptr,
+      &TavoServer::ServiceTextFieldL,
+      &TavoServer::ServiceAbstractTextComponentL,
+      &TavoServer::ServiceChoiceL,
+      &TavoServer::ServiceListL,
+      &TavoServer::ServiceCheckboxL,
+      &TavoServer::ServiceTextAreaL,
+      &TavoServer::ServiceRadioButtonL,
+      &TavoServer::ServiceAbstractMenuL,
+      &TavoServer::ServiceClipboardL,
+      &TavoServer::ServiceFileDialogL,
+      &TavoServer::ServiceDialogL,
+      &TavoServer::ServiceSoundL,
+      &TavoServer::ServiceSeparatorL,
+      &TavoServer::ServiceComboL,
+      &TavoServer::ServicePopupMenuL,
+  };
 
   const TInt kind = aCode >> 16;
   if (kind == 0) {
@@ -86,266 +223,41 @@ TInt TavoServer::ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3
   return (this->*handler)(aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceContainerL(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
-  switch (Operation(aCode)) {
-    case 1:
-      return NewPeerL<CContainerPeer>(Arg<CContainerPeer>(a0), TInt(a1));
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceContainerL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KContainerRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceComponentL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt) {
-  CComponentPeer* peer = Arg<CComponentPeer>(a0);
-  switch (Operation(aCode)) {
-    case 0x01: {
-      const TPoint& position = *Arg<TPoint>(a1);
-      const TSize& size = *Arg<TSize>(a2);
-      peer->setBounds(position.iX, position.iY, size.iWidth, size.iHeight);
-      return 0;
-    }
-    case 0x02:
-      peer->setEnabled(a1);
-      return 0;
-    case 0x03:
-      peer->setForeground(Arg<CColorPeer>(a1));
-      return 0;
-    case 0x04:
-      peer->setBackground(Arg<CColorPeer>(a1));
-      return 0;
-    case 0x05:
-      peer->setFont(Arg<CFontPeer>(a1));
-      return 0;
-    case 0x06:
-      peer->setVisible(a1);
-      return 0;
-    case 0x07:
-      peer->setCursor(Arg<CCursorPeer>(a1));
-      return 0;
-    case 0x08:
-      return peer->forceFocus();
-    case 0x0a:
-      peer->getMinimumSize(Arg<TPoint>(a1));
-      return 0;
-    case 0x0b:
-      peer->getBounds(Arg<TRect>(a1));
-      return 0;
-    case 0x0c:
-      peer->moveAbove(Arg<CComponentPeer>(a1));
-      return 0;
-    case 0x0d:
-      return AddressValue(NewControlGraphicsL(peer));
-    case 0x0e:
-      return peer->getBackgroundRGB();
-    case 0x0f:
-      peer->copyArea(Arg<CImagePeer>(a1), *Arg<TRect>(a2));
-      return 0;
-    case 0x11:
-      return peer->getBorderWidth();
-    case 0x12:
-      peer->SetRedraw(a1);
-      return 0;
-    case 0x13:
-      return peer->getForegroundRGB();
-    case 0x14:
-      peer->processKeyEventL(*Arg<TKeyEvent>(a1), TEventCode(a2));
-      return 0;
-    case 0x15:
-      peer->redraw();
-      return 0;
-    case 0x16: {
-      const TPoint& position = *Arg<TPoint>(a1);
-      const TSize& size = *Arg<TSize>(a2);
-      peer->redraw(position.iX, position.iY, size.iWidth, size.iHeight);
-      return 0;
-    }
-    case 0x17:
-      peer->setPointerCapture(a1);
-      return 0;
-    case 0x18:
-      peer->update(a1);
-      return 0;
-    case 0x19:
-      peer->moveBelow(Arg<CComponentPeer>(a1));
-      return 0;
-    case 0x1a:
-      return AddressValue(peer->getDefaultFont());
-    case 0x1b:
-      return peer->InheritsBackground() ? 1 : 0;
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceComponentL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KComponentRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceFrameL(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
-  switch (Operation(aCode)) {
-    case 1:
-      return NewPeerL<CFramePeer>(Arg<CDisplay>(a0), TInt(a1));
-    case 2:
-      return NewPeerL<CFramePeer>(Arg<CFramePeer>(a0), TInt(a1));
-    default:
-      break;
-  }
-  CFramePeer* frame = Arg<CFramePeer>(a0);
-  switch (Operation(aCode)) {
-    case 3:
-      frame->setMenuBar(Arg<CMenuBarPeer>(a1));
-      return 0;
-    case 4:
-      return frame->getMinimized() ? 1 : 0;
-    case 5:
-      frame->setMinimized(a1);
-      return 0;
-    case 6:
-      frame->setMaximized(a1);
-      return 0;
-    case 7:
-      frame->setImage(Arg<CImagePeer>(a1));
-      return 0;
-    case 8:
-      frame->setText(*Arg<const TDesC16>(a1));
-      return 0;
-    case 0x0a:
-      return frame->getMaximized() ? 1 : 0;
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceFrameL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KFrameRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
 TInt TavoServer::ServiceDisplayL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
-  switch (Operation(aCode)) {
-    case 0x01:
-      return AddressValue(NewDisplayL());
-    case 0x0d:
-      CDisplay::setCaption(*Arg<const TDesC16>(a0));
-      return 0;
-    default:
-      break;
-  }
-  CDisplay* display = Arg<CDisplay>(a0);
-  switch (Operation(aCode)) {
-    case 0x03:
-      display->beep();
-      return 0;
-    case 0x04:
-      return AddressValue(display->getSystemColor(a1));
-    case 0x05:
-      display->SetCallbacks(Arg<CallbackLookup>(a1));
-      return 0;
-    case 0x06:
-      display->RemoveEvent(Arg<EventRunnable>(a1));
-      return 0;
-    case 0x07:
-      return AddressValue(display->ReadNextEvent());
-    case 0x08:
-      display->WaitForEvent(Arg<RSemaphore>(a1));
-      return 0;
-    case 0x09:
-      display->Wake();
-      return 0;
-    case 0x0a:
-      return AddressValue(display->GetCallbacks());
-    case 0x0b:
-      display->startTimer(a1, a2);
-      return 0;
-    case 0x0c:
-      return display->getDoubleClickTime();
-    case 0x0e:
-      return display->postKeyEvent(a1, a2, static_cast<unsigned short>(a3));
-    case 0x0f:
-      return display->postPointerEvent(a1, a2);
-    case 0x10:
-      return display->postPointerMoveEvent(*Arg<TPoint>(a1));
-    default:
-      return 0;
-  }
+  return KDisplayRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceDeviceL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt) {
-  if (Operation(aCode) == 0x08) {
-    // Not a device: a name list that an earlier request handed out.
-    if (CDesC16Array* names = Arg<CDesC16Array>(a0)) {
-      names->Reset();
-      delete names;
-    }
-    return 0;
-  }
-  CDisplay* display = Arg<CDisplay>(a0);
-  switch (Operation(aCode)) {
-    case 0x01:
-      return AddressValue(display->getDPI());
-    case 0x02:
-      return AddressValue(display->getSystemFont());
-    case 0x03:
-      return AddressValue(display->getTypefaces(a1));
-    case 0x04:
-      delete static_cast<CDevice*>(display);
-      return 0;
-    case 0x05:
-      return display->getDefaultColorModel();
-    case 0x07:
-      return AddressValue(display->getTypefaceVariants(Arg<TDesC16>(a1), a2));
-    case 0x09:
-      return AddressValue(display->getBounds());
-    case 0x0a:
-      return display->getVerticalPixelsPerInch();
-    case 0x0b:
-      display->copyArea(Arg<CImagePeer>(a1), *Arg<TRect>(a2));
-      return 0;
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceDeviceL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KDeviceRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceScrollableL(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
-  CScrollablePeer* peer = Arg<CScrollablePeer>(a0);
-  switch (Operation(aCode)) {
-    case 1:
-      peer->getInsets(Arg<TRect>(a1));
-      return 0;
-    case 3:
-      return AddressValue(peer->getHorizontalBar());
-    case 4:
-      return AddressValue(peer->getVerticalBar());
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceScrollableL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KScrollableRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceWidgetL(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
-  CWidgetPeer* widget = Arg<CWidgetPeer>(a0);
-  switch (Operation(aCode)) {
-    case 1:
-      return AddressValue(widget->setData(Arg<CallbackTarget>(a1)));
-    case 2:
-      DisposeWidget(widget);
-      return 0;
-    case 3:
-      return AddressValue(widget->getDisplay());
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceWidgetL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KWidgetRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceOSL(TInt aCode, TInt a0, TInt, TInt, TInt) {
-  switch (Operation(aCode)) {
-    case 1:
-      if (CEikonEnv* env = CEikonEnv::Static()) {
-        env->VirtualCursor().SetCursorStateL(a0 ? TEikVirtualCursor::EOn : TEikVirtualCursor::EOff, *env);
-      }
-      return 0;
-    case 3: {
-      CEikAppUi* appUi = fAppUi;
-      if (!appUi && CCoeEnv::Static()) appUi = dynamic_cast<CEikAppUi*>(CCoeEnv::Static()->AppUi());
-      if (appUi) *Arg<TRect>(a0) = appUi->ClientRect();
-      return 0;
-    }
-    default:
-      return 0;
-  }
+TInt TavoServer::ServiceOSL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KOSRequests.ServeL(*this, aCode, a0, a1, a2, a3);
 }
 
-TInt TavoServer::ServiceDialogL(TInt, TInt, TInt, TInt, TInt) { return 0; }
+TInt TavoServer::ServiceDialogL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  return KDialogRequests.ServeL(*this, aCode, a0, a1, a2, a3);
+}
 
 // ---- displays, graphics contexts and disposal
 
@@ -359,13 +271,7 @@ CDisplay* TavoServer::NewDisplayL() {
 }
 
 CGraphicsPeer* TavoServer::NewControlGraphicsL(CComponentPeer* aPeer) {
-  CGraphicsPeer* graphics = aPeer->newGraphicsPeer();
-  const TInt error = fGraphicsPeerArray.InsertInAddressOrder(graphics);
-  if (error != KErrNone) {
-    delete graphics;  // its control forgets it
-    User::Leave(error);
-  }
-  return graphics;
+  return ListGraphicsL(aPeer->newGraphicsPeer());
 }
 
 TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
@@ -373,31 +279,11 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 }
 
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
-  if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) {
-    for (TInt i = 0; i < contexts->Count(); ++i) {
-      const TInt index = fGraphicsPeerArray.FindInAddressOrder((*contexts)[i]);
-      if (index >= 0) fGraphicsPeerArray.Remove(index);
-    }
-  }
+  if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
+  if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) DelistGraphics(*contexts);
   // Out of the registry first: an event of the widget still queued then
   // finds it gone and is deleted without running.
   if (CDisplay* display = aWidget->getDisplay()) display->getEventPoster()->widgetDispose(aWidget);
   aWidget->Destruct();
   delete aWidget;
-}
-
-void TavoServer::ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt, TSignal* aNextSignal) {
-  switch (aCode & 0xFFFF) {
-    case KImageNewFromFile:
-      CImagePeer::createMutableCopy(AddressOf<const TDesC16>(a0), fConnectionProvider->GetPipe(), aNextSignal,
-                                    AddressOf<KIV_ErrorStruct>(a1));
-      return;
-    case KImageNewFromFileData:
-      CImagePeer::createMutableCopy(AddressOf<unsigned char>(a0), a1, fConnectionProvider->GetPipe(), aNextSignal,
-                                    AddressOf<KIV_ErrorStruct>(a2));
-      return;
-    default:
-      fConnectionProvider->Answer(0, aNextSignal);
-      return;
-  }
 }

@@ -4,6 +4,7 @@
 
 #include <requestchannel.h>
 
+#include "convertcallback.h"
 #include "display.h"
 
 #include "serversideconnectionprovider.h"
@@ -34,6 +35,8 @@ TavoServer::TavoServer(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver)
       fPreviousTls(nullptr) {}
 
 TavoServer::~TavoServer() {
+  // Java threads still waiting for an image are answered (failed) first.
+  CConvertCallBack::CancelPending();
   // Only the client this server installed goes, and the slot gets back
   // what it held before (a server that failed to start must not take the
   // running server's client with it).

@@ -1,5 +1,6 @@
 // One native through the whole stack (JNI call -> native -> C function ->
-// request -> server -> handler -> back) against its parts measured in the
+// request -> server -> handler -> back), a control's and a widget's,
+// against its parts measured in the
 // same run: a bare JNI call of a native that does nothing, and one bare
 // request round trip through the calling thread's session. The heap
 // allocations of the calling and the user-interface thread are counted
@@ -40,9 +41,11 @@ const TInt KBorderWidth = 0x30011;
 const TInt KHandle = 0x1000;
 JNIEnv* gEnv;
 
+const TInt KAdjustableGetValue = 0x15000A;
+
 TInt Handle(TInt aCode, TInt, TInt, TInt, TInt) {
   tCounting = true;
-  return aCode == KBorderWidth ? 2 : 0;
+  return aCode == KBorderWidth ? 2 : aCode == KAdjustableGetValue ? 40 : 0;
 }
 
 // Counts the allocations of the loop and reports them per iteration.
@@ -79,18 +82,23 @@ void BM_BareRequest(benchmark::State& aState) {
 }
 BENCHMARK(BM_BareRequest);
 
-// Control_GetBorderWidth of com.vyx.kiv.eswt.OS: the scalar template, the
+// An (I)I native of com.vyx.kiv.eswt.OS through the scalar template, its
 // one-request C function, the request and its handler.
-void BM_WholeStack(benchmark::State& aState) {
+void WholeStack(benchmark::State& aState, const char* aNative) {
   jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
-  jmethodID borderWidth = gEnv->GetStaticMethodID(os, "Control_GetBorderWidth", "(I)I");
+  jmethodID native = gEnv->GetStaticMethodID(os, aNative, "(I)I");
   GetClientSession();
   TAllocations allocations(aState);
   for (auto _ : aState) {
-    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, borderWidth, KHandle));
+    benchmark::DoNotOptimize(gEnv->CallStaticIntMethod(os, native, KHandle));
   }
 }
+
+// A control's native and a widget's.
+void BM_WholeStack(benchmark::State& aState) { WholeStack(aState, "Control_GetBorderWidth"); }
 BENCHMARK(BM_WholeStack);
+void BM_WholeStackWidget(benchmark::State& aState) { WholeStack(aState, "Adjustable_GetValue"); }
+BENCHMARK(BM_WholeStackWidget);
 
 extern "C" jint Bare(JNIEnv*, jclass, jint aHandle) { return aHandle; }
 

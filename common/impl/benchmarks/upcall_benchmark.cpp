@@ -2,7 +2,9 @@
 // from native code, in one VM. The event is posted in the user-interface
 // thread while the Java thread's request runs, so it is handed over through
 // the request pipe; the hand-over alone (an event that calls nothing) is
-// measured beside it, and the event run alone in the Java thread.
+// measured beside it, the event run alone in the Java thread, and the
+// posted event's parts handed over the same way: the widget's read lock
+// alone, and a bare static call.
 #include <callbacks.h>
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <eventrunnable.h>
@@ -26,13 +28,41 @@ public:
   void Run() override {}
 };
 
+// An event of the widget that takes and releases its read lock and calls
+// nothing: the lock's share of the up-call event.
+class TLockOnlyEvent : public EventRunnable {
+public:
+  explicit TLockOnlyEvent(CallbackTarget* aTarget) : EventRunnable(aTarget) {}
+};
+
+// An event that makes the bare static call: what any Java call costs in
+// the thread that has just been handed an event.
+class TBareCallEvent : public EventRunnable {
+public:
+  TBareCallEvent(JNIEnv* aEnv, jclass aClass, jmethodID aMethod) : iEnv(aEnv), iClass(aClass), iMethod(aMethod) {}
+  void Run() override {
+    iEnv->CallStaticVoidMethod(iClass, iMethod);
+    iEnv->ExceptionCheck();
+  }
+
+private:
+  JNIEnv* iEnv;
+  jclass iClass;
+  jmethodID iMethod;
+};
+
 const TInt KPostButton = 0x7f0001;
 const TInt KPostEmpty = 0x7f0002;
+const TInt KPostLockOnly = 0x7f0003;
+const TInt KPostBareCall = 0x7f0004;
 
 TTestDisplay gDisplay;
 TTestWidget gWidget(gDisplay);
 TUiThread* gUiThread;
 JNIEnv* gEnv;
+// The class and method of the bare static call.
+jclass gHarness;
+jmethodID gNothing;
 
 TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
   TInt result = 0;
@@ -46,18 +76,21 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
     case KPostEmpty:
       gUiThread->Poster().PostEvent(new TEmptyEvent);
       return 0;
+    case KPostLockOnly:
+      gUiThread->Poster().PostEvent(new TLockOnlyEvent(gWidget.getData()));
+      return 0;
+    case KPostBareCall:
+      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, gHarness, gNothing));
+      return 0;
   }
   return 0;
 }
 
 void BM_BareStaticCall(benchmark::State& aState) {
-  jclass harness = gEnv->FindClass("bindingtest/Harness");
-  jmethodID nothing = gEnv->GetStaticMethodID(harness, "nothing", "()V");
   for (auto _ : aState) {
-    gEnv->CallStaticVoidMethod(harness, nothing);
+    gEnv->CallStaticVoidMethod(gHarness, gNothing);
     gEnv->ExceptionCheck();
   }
-  gEnv->DeleteLocalRef(harness);
 }
 BENCHMARK(BM_BareStaticCall);
 
@@ -95,22 +128,22 @@ void BM_EventRun(benchmark::State& aState) {
 }
 BENCHMARK(BM_EventRun);
 
-void BM_HandOverOnly(benchmark::State& aState) {
+// One request during which the user-interface thread posts the event that
+// aCode names, handed over to this thread and run here.
+void BM_Posted(benchmark::State& aState, TInt aCode) {
   TavoClientSession* session = GetClientSession();
   for (auto _ : aState) {
-    session->SendMessageAndWait(KPostEmpty, 0, 0, 0, 0);
+    session->SendMessageAndWait(aCode, 0, 0, 0, 0);
   }
 }
-BENCHMARK(BM_HandOverOnly);
-
+// The hand-over alone: an event that calls nothing.
+BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty);
 // Posted event -> hand-over -> callback lookup -> Java method.
-void BM_PostedEventUpCall(benchmark::State& aState) {
-  TavoClientSession* session = GetClientSession();
-  for (auto _ : aState) {
-    session->SendMessageAndWait(KPostButton, 0, 0, 0, 0);
-  }
-}
-BENCHMARK(BM_PostedEventUpCall);
+BENCHMARK_CAPTURE(BM_Posted, EventUpCall, KPostButton);
+// The posted event split in its parts: the widget's read lock alone, and
+// the bare static call alone, each handed over as the up-call is.
+BENCHMARK_CAPTURE(BM_Posted, LockOnly, KPostLockOnly);
+BENCHMARK_CAPTURE(BM_Posted, BareStaticCall, KPostBareCall);
 
 extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   gEnv = aEnv;
@@ -119,7 +152,13 @@ extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   if (aEnv->ExceptionCheck()) {
     return;
   }
+  gHarness = aEnv->FindClass("bindingtest/Harness");
+  gNothing = gHarness ? aEnv->GetStaticMethodID(gHarness, "nothing", "()V") : nullptr;
+  if (!gNothing) {
+    return;
+  }
   RunBenchmarks();
+  aEnv->DeleteLocalRef(gHarness);
 }
 
 TTarnFunc Lookup(const char* aName) {

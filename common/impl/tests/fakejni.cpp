@@ -93,7 +93,10 @@ TFakeJni::TFakeJni() : iTable{}, iVmTable{} {
   gCurrent = this;
   iEnv.functions = &iTable;
   iVm.functions = &iVmTable;
-  iTable.FindClass = [](JNIEnv*, const char*) { return Result<jclass>("FindClass", 2); };
+  iTable.FindClass = [](JNIEnv*, const char* aName) {
+    Current().iClasses.push_back(aName);
+    return Result<jclass>("FindClass", 2);
+  };
   iTable.GetStaticFieldID = [](JNIEnv*, jclass, const char*, const char*) {
     return Result<jfieldID>("GetStaticFieldID", 3);
   };
@@ -260,6 +263,7 @@ void TFakeJni::Reset() {
   iCallsWhilePending = 0;
   iPending = false;
   iStrings.clear();
+  iClasses.clear();
   iArgs.clear();
 }
 

@@ -58,6 +58,7 @@ struct TFakeJni {
   int iCallsWhilePending = 0;
   bool iPending = false;
   std::vector<std::string> iStrings;  // the texts of NewString and NewStringUTF
+  std::vector<std::string> iClasses;  // the names FindClass was asked for
   std::vector<jvalue> iArgs;          // the last call's arguments
   int iGlobalRefs = 0;                // alive
   int iAttached = 0;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,10 +83,22 @@ void Test_Bytes(TUint8* aData, int aLength, KIV_ErrorStruct* aError) {
   Record("Bytes " + std::to_string(aLength) + " " + std::to_string(aData ? aData[0] : -1), aError);
 }
 
+// Writes aSize entries into each array, as the server does for a palette.
+void Test_Palette(int aHandle, TUint8* aRed, TUint8* aGreen, TUint8* aBlue, int aSize, KIV_ErrorStruct* aError) {
+  Record("Palette " + std::to_string(aHandle) + " #" + std::to_string(aSize), aError);
+  for (int i = 0; i < aSize; ++i) {
+    aRed[i] = aGreen[i] = aBlue[i] = TUint8(i + 1);
+  }
+}
+
 TDesC16* Test_StringOut(int aHandle, int* aShouldFree, KIV_ErrorStruct* aError) {
   Record("StringOut " + std::to_string(aHandle), aError);
   *aShouldFree = gC.iFlag;
   return static_cast<TDesC16*>(gC.iPointer);
+}
+
+TDesC16* Test_StringOrNoMemory(int aHandle, int* aShouldFree, KIV_ErrorStruct* aError) {
+  return Test_StringOut(aHandle, aShouldFree, aError);
 }
 
 void Test_RecordOut(int aHandle, int* a0, int* a1, int* a2, int* a3, KIV_ErrorStruct* aError) {
@@ -103,7 +116,7 @@ int* Test_IntListOut(int aHandle, int* aLength, int* aShouldFree, KIV_ErrorStruc
   return static_cast<int*>(gC.iPointer);
 }
 
-void Image_GetBounds(int aImage, int* aX, int* aY, int* aWidth, int* aHeight, KIV_ErrorStruct* aError) {
+void Test_GetBounds(int aImage, int* aX, int* aY, int* aWidth, int* aHeight, KIV_ErrorStruct* aError) {
   Record("Bounds " + std::to_string(aImage), aError);
   *aX = 1;
   *aY = 1;
@@ -111,19 +124,19 @@ void Image_GetBounds(int aImage, int* aX, int* aY, int* aWidth, int* aHeight, KI
   *aHeight = gC.iHeight;
 }
 
-int Image_GetSize(int aImage, KIV_ErrorStruct* aError) {
+int Test_GetSize(int aImage, KIV_ErrorStruct* aError) {
   Record("Size " + std::to_string(aImage), aError);
   return gC.iSize;
 }
 
-void Image_GetPixelsHighColor(int aImage, int* aPixels, int aLength, KIV_ErrorStruct* aError) {
+void Test_GetPixelsHighColor(int aImage, int* aPixels, int aLength, KIV_ErrorStruct* aError) {
   Record("High " + std::to_string(aImage) + " #" + std::to_string(aLength), aError);
   for (int i = 0; i < aLength; ++i) {
     aPixels[i] = i;
   }
 }
 
-void Image_GetPixelsLowColor(int aImage, TUint8* aPixels, int aLength, KIV_ErrorStruct* aError) {
+void Test_GetPixelsLowColor(int aImage, TUint8* aPixels, int aLength, KIV_ErrorStruct* aError) {
   Record("Low " + std::to_string(aImage) + " #" + std::to_string(aLength), aError);
   for (int i = 0; i < aLength; ++i) {
     aPixels[i] = TUint8(i);
@@ -132,16 +145,19 @@ void Image_GetPixelsLowColor(int aImage, TUint8* aPixels, int aLength, KIV_Error
 }
 
 // The test's rows, through the macro that defines the library's.
-#define KIV_TEST_NATIVES(X)                                                                \
-  X(test, Test, Scalar, jint, (jint, jboolean, jchar), Scalar)                             \
-  X(test, Test, Strings, void, (jint, jstring, jstring), Scalar)                           \
-  X(test, Test, Points, void, (jint, jintArray, jint), Checked<Scalar, Elements<1, 2, 2>>) \
-  X(test, Test, Bytes, void, (jbyteArray, jint), Checked<Scalar, Elements<0, 1>>)          \
-  X(test, Test, StringOut, jstring, (jint), StringOut)                                     \
-  X(test, Test, RecordOut, jintArray, (jint), RecordOut<Rect>)                             \
-  X(test, Test, IntListOut, jintArray, (jint), IntListOut)                                 \
-  X(test, Image, GetPixelsHighColor, jintArray, (jint), PixelsOut<HighColor>)              \
-  X(test, Image, GetPixelsLowColor, jbyteArray, (jint), PixelsOut<LowColor>)
+#define KIV_TEST_NATIVES(X)                                                                     \
+  X(test, Test, Scalar, jint, (jint, jboolean, jchar), Scalar)                                  \
+  X(test, Test, Strings, void, (jint, jstring, jstring), Scalar)                                \
+  X(test, Test, Points, void, (jint, jintArray, jint), Checked<Scalar, Elements<1, 2, 2>>)      \
+  X(test, Test, Bytes, void, (jbyteArray, jint), Checked<Scalar, Elements<0, 1>>)               \
+  X(test, Test, StringOut, jstring, (jint), StringOut)                                          \
+  X(test, Test, Palette, void, (jint, jbyteArray, jbyteArray, jbyteArray),                      \
+    Checked<ShortestLength<1, 2, 3>, NotNull<1, 2, 3>>)                                         \
+  X(test, Test, StringOrNoMemory, jstring, (jint), StringOutOrNoMemory)                         \
+  X(test, Test, RecordOut, jintArray, (jint), RecordOut<Rect>)                                  \
+  X(test, Test, IntListOut, jintArray, (jint), IntListOut)                                      \
+  X(test, Test, GetPixelsHighColor, jintArray, (jint), PixelsOut<HighColorBy<&Test_GetBounds>>) \
+  X(test, Test, GetPixelsLowColor, jbyteArray, (jint), PixelsOut<LowColorBy<&Test_GetSize>>)
 
 // The boolean form of the scalar row, to see its result conversion.
 extern "C" int Test_Boolean(int aValue, KIV_ErrorStruct* aError) {
@@ -287,6 +303,16 @@ TEST_P(CountTest, IsCheckedBeforeAnythingIsPinned) {
 INSTANTIATE_TEST_SUITE_P(Counts, CountTest, ::testing::ValuesIn(KCountCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
+TEST_F(NativeTest, APaletteIsReadIntoNoMoreEntriesThanTheShortestArrayHas) {
+  jbyte red[2] = {}, green[5] = {}, blue[3] = {};
+  Java_com_vyx_kiv_test_OS_Test_1Palette(Env(), nullptr, 9, iJni.Array<jbyteArray>(red, 2),
+                                         iJni.Array<jbyteArray>(green, 5), iJni.Array<jbyteArray>(blue, 3));
+  EXPECT_EQ(CCalls(), "Palette 9 #2");
+  EXPECT_EQ(green[1], 2);
+  EXPECT_EQ(green[2], 0);
+  EXPECT_EQ(blue[2], 0);
+}
+
 TEST_F(NativeTest, AnArrayThatCannotBePinnedCallsNothing) {
   jbyte data[2] = {7, 8};
   iJni.iFail = {"GetByteArrayElements"};
@@ -357,10 +383,54 @@ INSTANTIATE_TEST_SUITE_P(Flags, FlaggedTest, ::testing::ValuesIn(KFlaggedCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(NativeTest, AnEmptyIntListSetsNoElements) {
+  int none[1] = {};
+  gC.iPointer = none;
+  gC.iFlag = 0;
   gC.iLength = 0;
   EXPECT_NE(Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, 4), nullptr);
   EXPECT_FALSE(iJni.Called("SetIntArrayRegion"));
 }
+
+// A read whose C function answers null only when memory ran out: the
+// native throws OutOfMemoryError instead of answering null, except for a
+// handle of 0, which the C function refuses with null.
+struct TNoMemoryCase {
+  const char* name;
+  int handle;
+  bool thrown;
+};
+
+const TNoMemoryCase KNoMemoryCases[] = {
+    {"NullIsOutOfMemory", 4, true},
+    {"HandleOf0IsTheFailureValue", 0, false},
+};
+
+class NoMemoryTest : public NativeTest, public ::testing::WithParamInterface<TNoMemoryCase> {};
+
+TEST_P(NoMemoryTest, IntList) {
+  gC.iPointer = nullptr;
+  gC.iFlag = 0;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1IntListOut(Env(), nullptr, GetParam().handle), nullptr);
+  EXPECT_EQ(iJni.Called("ThrowNew"), GetParam().thrown) << iJni.Calls();
+  EXPECT_FALSE(iJni.Called("NewIntArray"));
+}
+
+TEST_P(NoMemoryTest, String) {
+  gC.iPointer = nullptr;
+  gC.iFlag = 0;
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1StringOrNoMemory(Env(), nullptr, GetParam().handle), nullptr);
+  EXPECT_EQ(iJni.Called("ThrowNew"), GetParam().thrown) << iJni.Calls();
+  if (GetParam().thrown) {
+    EXPECT_EQ(Strings(), "Failed to allocate space for the result");
+  }
+  // A plain string read answers null as it is.
+  iJni.Reset();
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1StringOut(Env(), nullptr, GetParam().handle), nullptr);
+  EXPECT_FALSE(iJni.Called("ThrowNew"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, NoMemoryTest, ::testing::ValuesIn(KNoMemoryCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(NativeTest, RecordOutputsStartAt0AndBecomeTheElementsInOrder) {
   gC.iOut[0] = 10;
@@ -402,12 +472,12 @@ TEST_P(PixelsTest, HighColorIsWidthTimesHeight) {
   gC.iWidth = c.width;
   gC.iHeight = c.height;
   gC.iErrorCode = c.boundsError;
-  jintArray array = Java_com_vyx_kiv_test_OS_Image_1GetPixelsHighColor(Env(), nullptr, 9);
+  jintArray array = Java_com_vyx_kiv_test_OS_Test_1GetPixelsHighColor(Env(), nullptr, 9);
   EXPECT_EQ(CCalls(), c.cCalls);
   EXPECT_EQ(array != nullptr, c.array);
   EXPECT_EQ(iJni.Called("ThrowNew"), c.thrown != nullptr);
   if (c.boundsError) {
-    EXPECT_TRUE(Reported("Image_GetPixelsHighColor", c.boundsError));
+    EXPECT_TRUE(Reported("Test_GetPixelsHighColor", c.boundsError));
   }
 }
 
@@ -416,14 +486,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PixelsTest, ::testing::ValuesIn(KPixelsCases),
 
 TEST_F(NativeTest, LowColorIsTheDataSizeInBytes) {
   gC.iSize = 0;
-  EXPECT_NE(Java_com_vyx_kiv_test_OS_Image_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
+  EXPECT_NE(Java_com_vyx_kiv_test_OS_Test_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
   EXPECT_EQ(CCalls(), "Size 9");
   EXPECT_TRUE(iJni.Called("NewByteArray"));
   iJni.Reset();
   gC = {};
   gC.iErrorCode = -5;
-  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Image_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
-  EXPECT_TRUE(Reported("Image_GetPixelsLowColor", -5));
+  EXPECT_EQ(Java_com_vyx_kiv_test_OS_Test_1GetPixelsLowColor(Env(), nullptr, 9), nullptr);
+  EXPECT_TRUE(Reported("Test_GetPixelsLowColor", -5));
 }
 
 }  // namespace
@@ -464,14 +534,166 @@ const TSweepRow KSweepRows[] = {KIV_TEMPLATE_NATIVES(KIV_SWEEP_ROW)};
 
 class SweepTest : public NativeTest, public ::testing::WithParamInterface<TSweepRow> {};
 
+// The natives that answer without a handle (constants of the C interface)
+// and the one whose null arrays are refused.
+const char* const KConstantAnswers[] = {"Platform_GetName", "AbstractTextComponent_GetDefaultTextLimit",
+                                        "AbstractTextComponent_GetDelimiter"};
+const char* const KNullArraysThrow[] = {"Image_GetIndexedPalette"};
+
+template <std::size_t N> bool Among(const std::string& aName, const char* const (&aNames)[N]) {
+  return std::find(std::begin(aNames), std::end(aNames), aName) != std::end(aNames);
+}
+
 TEST_P(SweepTest, HandlesOf0AndNullArgumentsAnswerTheFailureValue) {
+  const std::string name = GetParam().name;
   const bool failed = GetParam().call(Env());
-  EXPECT_EQ(failed, std::string(GetParam().name) != "Platform_GetName");
-  EXPECT_FALSE(iJni.Called("ThrowNew"));
+  EXPECT_EQ(failed, !Among(name, KConstantAnswers));
+  EXPECT_EQ(iJni.Called("ThrowNew"), Among(name, KNullArraysThrow));
   EXPECT_EQ(Dll::Tls(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Natives, SweepTest, ::testing::ValuesIn(KSweepRows),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+}  // namespace
+
+// The input rules of the natives that take arrays, counts and sizes, over
+// the library's own rows: a row that breaks its rule throws the named
+// exception before anything is pinned (the C function is not called); one
+// that keeps it pins its arrays and calls. The handle is not 0, so nothing
+// is refused for it; there is no server to answer.
+namespace {
+
+struct TInputCase {
+  const char* name;
+  std::function<void(JNIEnv*, TFakeJni&)> call;
+  const char* thrown;  // null: the C function is called
+};
+
+const char* const KIae = "java/lang/IllegalArgumentException";
+const char* const KAioobe = "java/lang/ArrayIndexOutOfBoundsException";
+const char* const KNpe = "java/lang/NullPointerException";
+
+jint gInts[16];
+jbyte gBytes[4][16];
+// Arrays of the fake over the buffers above, aLength elements; -1: null.
+jintArray Ints(TFakeJni& aJni, int aLength) { return aLength < 0 ? nullptr : aJni.Array<jintArray>(gInts, aLength); }
+jbyteArray Bytes(TFakeJni& aJni, int aLength, int aWhich = 0) {
+  return aLength < 0 ? nullptr : aJni.Array<jbyteArray>(gBytes[aWhich], aLength);
+}
+
+// Image_NewFromByteData of 3 by 2 pixels of 8 bits, 4 bytes a row: 7 bytes
+// read; the palette arrays and size as given.
+auto ByteImage(int aWidth, int aHeight, int aData, int aBytesPerLine, int aRed, int aGreen, int aBlue,
+               int aPaletteSize) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_r7kt_OS_Image_1NewFromByteData(aEnv, nullptr, 1, aWidth, aHeight, Bytes(aJni, aData),
+                                                    aBytesPerLine, 8, Bytes(aJni, aRed, 1), Bytes(aJni, aGreen, 2),
+                                                    Bytes(aJni, aBlue, 3), aPaletteSize, -1);
+  };
+}
+auto IntImage(int aWidth, int aHeight, int aData, int aAlpha) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_r7kt_OS_Image_1NewFromIntData(aEnv, nullptr, 1, aWidth, aHeight, Ints(aJni, aData), 24, 0, 255,
+                                                   Bytes(aJni, aAlpha));
+  };
+}
+// Image_GetRGB of a region into an array of aLength ints.
+auto Rgb(int aWidth, int aHeight, int aOffset, int aScanSize, int aLength) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_r7kt_OS_Image_1GetRGB(aEnv, nullptr, 7, 0, 0, aWidth, aHeight, aOffset, aScanSize,
+                                           Ints(aJni, aLength));
+  };
+}
+// A native of an array and its count, (handle, array, count[, more]).
+template <typename TArray> auto Counted(void (*aNative)(JNIEnv*, jclass, jint, TArray, jint), int aArray, int aCount) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    if constexpr (std::is_same_v<TArray, jintArray>) {
+      aNative(aEnv, nullptr, 7, Ints(aJni, aArray), aCount);
+    } else {
+      aNative(aEnv, nullptr, 7, Bytes(aJni, aArray), aCount);
+    }
+  };
+}
+auto Sound(int aArray, int aCount) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_eswt_OS_Sound_1Play(aEnv, nullptr, 7, Bytes(aJni, aArray), aCount, 1);
+  };
+}
+auto FileData(int aArray, int aCount) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_r7kt_OS_Image_1NewFromFileData(aEnv, nullptr, 1, Bytes(aJni, aArray), aCount);
+  };
+}
+auto Palette(int aRed, int aGreen, int aBlue) {
+  return [=](JNIEnv* aEnv, TFakeJni& aJni) {
+    Java_com_vyx_kiv_eswt_OS_Image_1GetIndexedPalette(aEnv, nullptr, 7, Bytes(aJni, aRed, 1), Bytes(aJni, aGreen, 2),
+                                                      Bytes(aJni, aBlue, 3));
+  };
+}
+
+const TInputCase KInputCases[] = {
+    {"DrawPolygonFits", Counted(&Java_com_vyx_kiv_r7kt_OS_Graphics_1DrawPolygon, 4, 4), nullptr},
+    {"DrawPolygonPastTheEnd", Counted(&Java_com_vyx_kiv_r7kt_OS_Graphics_1DrawPolygon, 4, 5), KAioobe},
+    {"DrawPolylineNegative", Counted(&Java_com_vyx_kiv_r7kt_OS_Graphics_1DrawPolyline, 4, -2), KIae},
+    {"FillPolygonNull", Counted(&Java_com_vyx_kiv_r7kt_OS_Graphics_1FillPolygon, -1, 2), KNpe},
+    {"FillPolygonNullOfNone", Counted(&Java_com_vyx_kiv_r7kt_OS_Graphics_1FillPolygon, -1, 0), nullptr},
+    {"SelectIndicesPastTheEnd", Counted(&Java_com_vyx_kiv_eswt_OS_List_1SelectIndices, 2, 3), KAioobe},
+    {"SelectIndicesNegative", Counted(&Java_com_vyx_kiv_eswt_OS_List_1SelectIndices, 2, -1), KIae},
+    {"SoundFits", Sound(3, 3), nullptr},
+    {"SoundPastTheEnd", Sound(3, 4), KAioobe},
+    {"SoundNegative", Sound(3, -1), KIae},
+    {"FileDataNull", FileData(-1, 3), KNpe},
+    {"FileDataPastTheEnd", FileData(2, 3), KAioobe},
+    {"FileDataNegative", FileData(2, -3), KIae},
+    // Rows of bytes: (height - 1) x bytesPerLine + one row of width pixels.
+    {"ByteDataFits", ByteImage(3, 2, 7, 4, -1, -1, -1, 0), nullptr},
+    {"ByteDataOneShort", ByteImage(3, 2, 6, 4, -1, -1, -1, 0), KAioobe},
+    {"ByteDataNull", ByteImage(3, 2, -1, 4, -1, -1, -1, 0), KNpe},
+    {"ByteDataRowsPastAnInt", ByteImage(1, 0x7FFFFFFF, 16, 0x7FFFFFFF, -1, -1, -1, 0), KAioobe},
+    // A shape the image refuses is the image's to answer.
+    {"ByteDataNegativeWidthGoesToTheImage", ByteImage(-3, 2, -1, 4, -1, -1, -1, 0), nullptr},
+    {"PaletteFits", ByteImage(3, 2, 7, 4, 4, 4, 4, 4), nullptr},
+    {"PaletteGreenShort", ByteImage(3, 2, 7, 4, 4, 3, 4, 4), KAioobe},
+    {"PaletteBlueNull", ByteImage(3, 2, 7, 4, 4, 4, -1, 4), KNpe},
+    {"PaletteOfNoneMayBeNull", ByteImage(3, 2, 7, 4, -1, -1, -1, 0), nullptr},
+    {"IntDataFits", IntImage(3, 2, 6, 6), nullptr},
+    {"IntDataWithoutAlpha", IntImage(3, 2, 6, -1), nullptr},
+    {"IntDataShort", IntImage(3, 2, 5, -1), KAioobe},
+    {"IntDataAlphaShort", IntImage(3, 2, 6, 5), KAioobe},
+    {"IntDataNull", IntImage(3, 2, -1, -1), KNpe},
+    {"IntDataPastAnInt", IntImage(65536, 65537, 16, -1), KAioobe},
+    {"IntDataNegativeGoesToTheImage", IntImage(-3, 2, -1, -1), nullptr},
+    // offset + row x scanSize + column inside the array, rows either way.
+    {"RgbFits", Rgb(3, 2, 0, 3, 6), nullptr},
+    {"RgbOneShort", Rgb(3, 2, 0, 3, 5), KAioobe},
+    {"RgbNegativeScanFits", Rgb(3, 2, 3, -3, 6), nullptr},
+    {"RgbNegativeScanBeforeTheStart", Rgb(3, 2, 2, -3, 6), KAioobe},
+    {"RgbNegativeOffset", Rgb(3, 2, -1, 3, 6), KAioobe},
+    {"RgbPastAnInt", Rgb(2, 0x40000000, 0, 4, 16), KAioobe},
+    {"RgbNegativeWidth", Rgb(-1, 2, 0, 3, 6), KIae},
+    {"RgbNull", Rgb(3, 2, 0, 3, -1), KNpe},
+    {"RgbEmptyRegionReadsNothing", Rgb(0, 2, 0, 3, -1), nullptr},
+    {"PaletteArraysOfAnyLength", Palette(2, 0, 5), nullptr},
+    {"PaletteArrayNull", Palette(2, -1, 5), KNpe},
+};
+
+class InputTest : public NativeTest, public ::testing::WithParamInterface<TInputCase> {};
+
+TEST_P(InputTest, IsCheckedBeforeAnythingIsPinned) {
+  const TInputCase& c = GetParam();
+  c.call(Env(), iJni);
+  const bool pinned = iJni.Called("GetIntArrayElements") || iJni.Called("GetByteArrayElements");
+  if (c.thrown) {
+    EXPECT_TRUE(iJni.Called("ThrowNew"));
+    EXPECT_EQ(Joined(iJni.iClasses), c.thrown);
+    EXPECT_FALSE(pinned) << iJni.Calls();
+  } else {
+    EXPECT_FALSE(iJni.Called("ThrowNew")) << Strings();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, InputTest, ::testing::ValuesIn(KInputCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
 }  // namespace

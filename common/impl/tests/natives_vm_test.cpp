@@ -12,6 +12,7 @@
 #include <eventrunnable.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <requestrecords.h>
 #include <tarn.h>
 #include <txtetext.h>
 #include <uithread.h>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -44,18 +46,17 @@ struct TNativeRow {
 
 const TNativeRow KNatives[] = {KIV_ALL_NATIVES(KIV_LOOKUP_ROW)};
 
-TTarnFunc Lookup(const char* aName) {
-  for (const TNativeRow& row : KNatives) {
-    if (std::strcmp(row.iName, aName) == 0) {
-      return row.iAddress;
-    }
-  }
-  return nullptr;
-}
+}  // namespace
 
-// The natives the VM found no row for.
+// The library's native lookup, the one the launcher's VM binds through.
+extern "C" TTarnFunc jni_lookup(const char* aName);
+
+namespace {
+
+// The natives the VM found no row for, and the rows no native matched.
 std::mutex gMissingLock;
 std::set<std::string> gMissing;
+std::set<std::string> gUnmatchedRows;
 
 // A widget peer of the test: the shell or the composite.
 class TPeer : public CWidgetPeer {
@@ -101,8 +102,75 @@ CDesC16Array* NewList(std::initializer_list<const char16_t*> aNames) {
   return list;
 }
 
+// The codes of the requests that reached the user-interface thread.
+std::string gCodes;
+std::string TakeCodes() {
+  std::lock_guard lock(gSeenLock);
+  std::string codes;
+  codes.swap(gCodes);
+  return codes;
+}
+
+// What the cases' toolkit keeps and answers; the images are the real
+// ones of the server's image requests.
+int gValue;
+const TPtrC16 KChosenPath(u"C:\\Data\\pic.png");
+
+// The cases' requests; false for a code they do not use.
+bool HandleCase(TInt aCode, TInt a1, TInt a2, TInt& aResult) {
+  aResult = 0;
+  switch (aCode) {
+    case 0x15000C:
+      gValue = a1;
+      return true;
+    case 0x15000A:
+      aResult = gValue;
+      return true;
+    case 0x1B0004:
+      return true;
+    case 0x25000A:
+      Seen("combo text '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
+      return true;
+    case 0xF0002:
+      Seen("item text '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
+      return true;
+    case 0x140001:
+      Seen("label '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
+      return true;
+    case 0x11000F:
+    case 0x110017:
+    case 0x110018: {
+      const TPoint* points = AddressOf<TPoint>(a1);
+      Seen("points " + std::to_string(a2) + " from " + std::to_string(points[0].iX) + "," +
+           std::to_string(points[0].iY) + " to " + std::to_string(points[a2 - 1].iX));
+      return true;
+    }
+    case 0x210002:
+      aResult = 1;
+      return true;
+    case 0x210008:
+      aResult = AddressValue(&KChosenPath);
+      return true;
+    case 0x90001:
+      Seen("message box " + std::to_string(a1) + " '" + Utf8(*AddressOf<TDesC16>(a2)) + "'");
+      aResult = 32;
+      return true;
+  }
+  return false;
+}
+
 // The user-interface thread's side of the requests the program makes.
 TInt Handle(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
+  {
+    std::lock_guard lock(gSeenLock);
+    char code[16];
+    std::snprintf(code, sizeof code, "%s%X", gCodes.empty() ? "" : " ", unsigned(aCode));
+    gCodes += code;
+  }
+  TInt result = 0;
+  if (HandleCase(aCode, a1, a2, result)) {
+    return result;
+  }
   switch (aCode) {
     case 0x50001:
       gDisplay = new CDisplay(nullptr, nullptr, nullptr);
@@ -194,19 +262,15 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
 
 class NativesVmTest : public vmtest::VmTest {};
 
-TEST_F(NativesVmTest, TheVmFindsEveryNativeOfTheTableByItsName) {
+TEST_F(NativesVmTest, TheVmBindsEveryNativeThroughTheLookupAndEveryRowMatchesANative) {
   std::lock_guard lock(gMissingLock);
+  EXPECT_TRUE(gMissing.empty()) << *gMissing.begin();
+  EXPECT_TRUE(gUnmatchedRows.empty()) << *gUnmatchedRows.begin();
+  EXPECT_EQ(std::size(KNatives), 278u);
+  // The lookup answers each row's own native, none a stand-in.
   for (const TNativeRow& row : KNatives) {
-    EXPECT_EQ(gMissing.count(row.iName), 0u) << row.iName;
+    EXPECT_EQ(jni_lookup(row.iName), row.iAddress) << row.iName;
   }
-  // What the VM asked for and found no row for is of other families only.
-  for (const char* family :
-       {"Display", "Device", "Shell", "Widget", "Control", "Composite", "Scrollable", "Platform", "Clipboard"}) {
-    for (const std::string& name : gMissing) {
-      EXPECT_EQ(name.find(std::string("_OS_") + family + "_1"), std::string::npos) << name;
-    }
-  }
-  EXPECT_EQ(std::size(KNatives), 81u);
 }
 
 TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
@@ -232,6 +296,82 @@ TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
             "variants of Sans 0 list freed key 1005 233 dispose dispose display disposed");
 }
 
+// A Java case of nativetest.Cases: the text it answers, what the toolkit
+// saw and the codes of the requests that reached it (none where the
+// native refuses its input).
+struct TJavaCase {
+  const char* name;
+  const char* text;
+  const char* seen;
+  const char* codes;
+};
+
+const TJavaCase KJavaCases[] = {
+    {"AdjustableSetGet", "42", "", "15000C 15000A"},
+    {"ListNoneSelected", "[]", "", "1B0004"},
+    {"ComboNullText", "set", "combo text ''", "25000A"},
+    {"MenuItemNullAccelerator", "set", "item text 'Open'", "F0002"},
+    // Unpaired surrogates pass as the UTF-16 units they are.
+    {"LoneSurrogateLabel", "set", "label 'a\\u55296z\\u56320'", "140001"},
+    // The server's own image requests and peers, which answer without
+    // reaching the test.
+    // One int a pixel, opaque; the transparent colour's pixel clear.
+    {"IntDataImage", "[-65536, -16711936, -16776961, -15584170, -1, 0]", "", ""},
+    {"EmptyImageLowColor", "true []", "", ""},
+    // The palette's size is the shortest array's length: no array is
+    // written past its end.
+    {"ShortPaletteArrays", "true [0, 17] [0, 17, 0, 0, 0] [0, 17, 0]", "", ""},
+    // The server's own decoder answers.
+    {"MissingFile", "Image_NewFromFile -8 Error creating image decoder, platform error code=-1 | 0", "", ""},
+    {"FileDialog", "true [pic.png] C:\\Data", "list freed", "210002 210008 60008 210008"},
+    {"MessageBox", "32", "message box 4096 'Title'", "90001"},
+    {"HandlesOf0", "0 null null false null null", "", ""},
+    {"PolygonPastTheEnd", "ArrayIndexOutOfBoundsException", "", ""},
+    {"PolylineNegative", "IllegalArgumentException", "", ""},
+    {"FillPolygonNull", "NullPointerException", "", ""},
+    {"PolygonFits", "none", "points 2 from 0,0 to 0", "110017"},
+    {"PolygonOfTheLargestX", "none", "", ""},
+    {"PolylineOfTheLargestX", "none", "points 3 from 0,0 to 3", "11000F"},
+    {"SelectIndicesPastTheEnd", "ArrayIndexOutOfBoundsException", "", ""},
+    {"SoundNegative", "IllegalArgumentException", "", ""},
+    {"SoundPastTheEnd", "ArrayIndexOutOfBoundsException", "", ""},
+    {"FileDataNull", "NullPointerException", "", ""},
+    {"ByteDataShort", "ArrayIndexOutOfBoundsException", "", ""},
+    {"ByteDataPaletteShort", "ArrayIndexOutOfBoundsException", "", ""},
+    {"IntDataPastAnInt", "ArrayIndexOutOfBoundsException", "", ""},
+    {"IntDataAlphaShort", "ArrayIndexOutOfBoundsException", "", ""},
+    {"RgbNegativeScanFits", "none", "", ""},
+    {"RgbNegativeScanBeforeTheStart", "ArrayIndexOutOfBoundsException", "", ""},
+    {"RgbNull", "NullPointerException", "", ""},
+    {"PaletteNull", "NullPointerException", "", ""},
+};
+
+class JavaCaseTest : public NativesVmTest, public ::testing::WithParamInterface<TJavaCase> {};
+
+TEST_P(JavaCaseTest, AnswersAndReachesTheToolkitAsItShould) {
+  const TJavaCase& c = GetParam();
+  JNIEnv* env = vmtest::Env();
+  jclass cases = env->FindClass("nativetest/Cases");
+  ASSERT_NE(cases, nullptr);
+  jmethodID run = env->GetStaticMethodID(cases, "run", "(Ljava/lang/String;)Ljava/lang/String;");
+  ASSERT_NE(run, nullptr);
+  TakeSeen();
+  TakeCodes();
+  jstring name = env->NewStringUTF(c.name);
+  jstring text = jstring(env->CallStaticObjectMethod(cases, run, name));
+  ASSERT_FALSE(env->ExceptionCheck());
+  const char* chars = env->GetStringUTFChars(text, nullptr);
+  EXPECT_EQ(std::string(chars), c.text);
+  env->ReleaseStringUTFChars(text, chars);
+  env->DeleteLocalRef(text);
+  env->DeleteLocalRef(name);
+  EXPECT_EQ(TakeSeen(), c.seen);
+  EXPECT_EQ(TakeCodes(), c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JavaCaseTest, ::testing::ValuesIn(KJavaCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
 }  // namespace
 
 int main(int aArgc, char** aArgv) {
@@ -242,10 +382,17 @@ int main(int aArgc, char** aArgv) {
   gUiThread = &uiThread;
   TTarnConfig config;
   config.iClassPath = {TARN_VMTEST_JAR, KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
-  config.iLookup = &Lookup;
+  config.iLookup = &jni_lookup;
   config.iMissing = [](const std::string& aName) {
     std::lock_guard lock(gMissingLock);
     gMissing.insert(aName);
+  };
+  for (const TNativeRow& row : KNatives) {
+    config.iRows.push_back(row.iName);
+  }
+  config.iUnmatchedRow = [](const std::string& aName) {
+    std::lock_guard lock(gMissingLock);
+    gUnmatchedRows.insert(aName);
   };
   const int result = vmtest::Main(aArgc, aArgv, config);
   TUiThread::StopFromClient();

@@ -13,6 +13,11 @@
 //   once (see CWalkPaths);
 // - the first step of a try is looked at before anything is changed, and
 //   most tries end there;
+// - a try that can go far along one line of the walk forest is worked out
+//   on sums of the steps along the line, kept up to date as the strips
+//   change, and walked only when it keeps its strip (see CStepSums): on
+//   closed meshes walks run round the surface, and the bound above sees too
+//   little of what lies ahead to end them early;
 // - the seeding, which tries the same triangle and edge again after every
 //   success, carries on from where the strip it has just made ends instead of
 //   walking along that strip again: the walk would retrace it exactly, take
@@ -24,6 +29,7 @@
 #include "walk_paths.h"
 
 #include <algorithm>
+#include <climits>
 #include <latch>
 #include <memory>
 #include <new>
@@ -34,6 +40,10 @@
 namespace {
 
 using namespace ZorTStrip;
+
+// Walks that can go further than this, along one line, are worked out on the
+// step sums before they are made; shorter ones cost less when walked.
+const unsigned kLongWalk = 64;
 
 struct SLink {
     unsigned nPrev;
@@ -48,6 +58,7 @@ struct STriangleState {
     unsigned nCounted; // the try that last counted it as a strip head ahead
     unsigned nLogged;  // the commit that last looked at it
     bool bOutput;
+    bool bChanged; // its step sums wait for CatchUp
 };
 
 // Sorts values by nDigits digits of 11 bits from bit nShift up, keeping the
@@ -101,6 +112,7 @@ struct SWalk {
     // steps left to it.
     unsigned nEnd;
     unsigned nLeft;
+    unsigned nStart; // the state it started from
 };
 
 // What taking a triangle out of its strip does: the change of the strip
@@ -158,7 +170,7 @@ class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
         : m_mesh(sMesh), m_tri(sMesh.Triangles()), m_count(sMesh.Count()), m_paths(sMesh.Paths()),
-          m_heads(sMesh.Paths())
+          m_heads(sMesh.Paths()), m_steps(sMesh.Paths())
     {
     }
     ~CStripAttempt()
@@ -168,6 +180,7 @@ public:
         free(m_spareKeys);
         free(m_undo);
         free(m_pending);
+        free(m_changed);
     }
 
     bool Allocate();
@@ -181,9 +194,13 @@ private:
     SDetach Effect(unsigned t) const;
     int Detach(unsigned t);
     bool FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const;
+    template <typename FTaken> int StepChange(unsigned u, FTaken taken) const;
+    void Changed(unsigned x);
+    void CatchUp();
+    unsigned StepsToThreshold(unsigned sStart, unsigned nTaken, int nCount, int nThreshold) const;
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
-    bool Walk(int nThreshold);
+    bool Walk(int nThreshold, bool bBounded);
     bool CanComeDown(int nThreshold);
     void RollBack();
     void Commit();
@@ -198,6 +215,7 @@ private:
     const CWalkPaths &m_paths;
     STriangleState *m_state = nullptr;
     CHeadCounts m_heads;
+    CStepSums m_steps;
     SWalk m_walk{};
     SUndo *m_undo = nullptr; // links as they were before the try changed them
     unsigned m_undoCount = 0;
@@ -206,6 +224,8 @@ private:
     // bound of the committed heads in reach.
     unsigned m_ahead = 0;
     unsigned *m_pending = nullptr;
+    unsigned *m_changed = nullptr; // the triangles whose step sums wait for CatchUp
+    unsigned m_changedCount = 0;
     unsigned m_pendingCount = 0;
     unsigned m_headsKnown = 0;
     unsigned m_walkNumber = 0;
@@ -351,7 +371,9 @@ bool CStripAttempt::Allocate()
     // one before it in the new strip, and 3 of its old strip.
     m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
-    return m_state && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
+    m_changed = AllocArray<unsigned>(m_count);
+    return m_state && m_keys && m_spareKeys && m_undo && m_pending && m_changed && m_heads.Allocate() &&
+           m_steps.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -425,14 +447,158 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
            d.nHeads + m_heads.HeadsUpTo(s, m_paths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
+// The change of the strip count when triangle u is taken into the strip of
+// a walk that has taken the triangles for which taken() holds. It depends
+// only on u's links and on those of its neighbours in its strip: u leaves
+// its strip, the rest of which falls apart at u, unless the neighbours are
+// gone already, and a rest that would begin with a triangle of false parity
+// loses that one to a strip of its own.
+template <typename FTaken> int CStripAttempt::StepChange(unsigned u, FTaken taken) const
+{
+    const SLink &l = m_state[u].sLink;
+    const bool bNextStays = l.nNext != kNone && !taken(l.nNext);
+    int nChange = l.nPrev == kNone ? -1 : 0;
+    if (bNextStays) {
+        const SLink &n = m_state[l.nNext].sLink;
+        nChange += 1 + (!n.bParity && n.nNext != kNone && !taken(n.nNext));
+    }
+    if (l.nPrev != kNone) {
+        const SLink &p = m_state[l.nPrev].sLink;
+        if (taken(l.nPrev))
+            nChange -= 1 + (!l.bParity && bNextStays);
+        else if (!p.bParity && p.nPrev != kNone && taken(p.nPrev))
+            --nChange;
+    }
+    return nChange;
+}
+
+// Triangle x's links, or those of a neighbour in its strip, have changed.
+void CStripAttempt::Changed(unsigned x)
+{
+    if (!m_state[x].bChanged) {
+        m_state[x].bChanged = true;
+        m_changed[m_changedCount++] = x;
+    }
+}
+
+// Brings the step sums up to date with the links. Most walks end before
+// they need them, so the changes of many commits are taken in at once.
+// A state's step takes the triangles of the two places before it as taken
+// and no others; its latest start comes from the nearest place behind it of
+// a triangle that its step depends on: its neighbours in its strip and
+// theirs.
+void CStripAttempt::CatchUp()
+{
+    for (unsigned i = 0; i < m_changedCount; ++i) {
+        const unsigned x = m_changed[i];
+        m_state[x].bChanged = false;
+        const SLink &l = m_state[x].sLink;
+        const unsigned anDepends[4] = { l.nPrev, l.nPrev == kNone ? kNone : m_state[l.nPrev].sLink.nPrev, l.nNext,
+                                        l.nNext == kNone ? kNone : m_state[l.nNext].sLink.nNext };
+        // The states of those triangles: line, place and triangle.
+        unsigned anLine[24], anPlace[24], anOf[24], nStates = 0;
+        for (unsigned y : anDepends)
+            for (unsigned u = 6 * y; y != kNone && u < 6 * y + 6; ++u) {
+                anLine[nStates] = m_paths.LineNumberOf(u);
+                anPlace[nStates] = m_paths.PlaceOf(u);
+                anOf[nStates++] = y;
+            }
+        for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
+            const unsigned nPlace = m_paths.PlaceOf(s), nLine = m_paths.LineNumberOf(s);
+            const CWalkPaths::SLine &line = m_paths.LineOf(s);
+            const unsigned n1 = m_paths.TriangleBefore(s, 1), n2 = m_paths.TriangleBefore(s, 2);
+            const int nStep = StepChange(x, [&](unsigned y) { return y == n1 || y == n2; });
+            unsigned nNearest = kNone;
+            for (unsigned k = 0; k < nStates; ++k) {
+                if (anLine[k] != nLine || anOf[k] == n1 || anOf[k] == n2)
+                    continue;
+                const unsigned nBack = CWalkPaths::Behind(line, nPlace, anPlace[k]);
+                if (nBack != 0 && nBack < nNearest)
+                    nNearest = nBack;
+            }
+            m_steps.Set(nPlace, nStep, nNearest == kNone ? INT_MIN : int(nPlace) - int(nNearest));
+        }
+    }
+    m_changedCount = 0;
+}
+
+// How many triangles a walk from state sStart takes until its count change
+// comes down to nThreshold, when it has taken nTaken already with the change
+// at nCount; 0 when it does not within its reach, which lies on sStart's
+// line. Between the places where the walk has taken a triangle that the
+// step depends on (other than the two before it), and for its first two
+// steps, the steps are the sums' own; at those places a step is worked out
+// from the links.
+unsigned CStripAttempt::StepsToThreshold(unsigned sStart, unsigned nTaken, int nCount, int nThreshold) const
+{
+    const CWalkPaths::SLine &line = m_paths.LineOf(sStart);
+    const unsigned nReach = m_paths.ReachOf(sStart), nPlace = m_paths.PlaceOf(sStart);
+    const unsigned nEnd = line.nFirst + line.nLength, nWrap = nEnd - nPlace; // first offset past the end
+    // The offsets [nFrom, nTo) as at most two ranges of places: the second,
+    // if any, round the cycle from its beginning, latest starts there
+    // counted one length up.
+    struct SPart {
+        unsigned nFrom, nTo;
+        int nStart;
+        unsigned nOffset;
+    };
+    auto parts = [&](unsigned nFrom, unsigned nTo, SPart *pParts) {
+        unsigned n = 0;
+        const int nLength = int(line.nLength);
+        if (nFrom < nWrap)
+            pParts[n++] = SPart{ nPlace + nFrom, nPlace + std::min(nTo, nWrap), int(nPlace), nFrom };
+        if (nTo > nWrap) {
+            const unsigned nBegin = std::max(nFrom, nWrap);
+            pParts[n++] =
+                SPart{ nPlace + nBegin - line.nLength, nPlace + nTo - line.nLength, int(nPlace) - nLength, nBegin };
+        }
+        return n;
+    };
+    SPart aParts[2];
+    for (unsigned o = nTaken; o < nReach;) {
+        unsigned nFull = o;
+        if (o >= 2) {
+            nFull = nReach;
+            for (unsigned i = 0, n = parts(o, nReach, aParts); i < n && nFull == nReach; ++i) {
+                const unsigned k = m_steps.FirstLatestFrom(aParts[i].nFrom, aParts[i].nTo, aParts[i].nStart);
+                if (k != kNone)
+                    nFull = aParts[i].nOffset + (k - aParts[i].nFrom);
+            }
+        }
+        if (nFull > o) {
+            for (unsigned i = 0, n = parts(o, nFull, aParts); i < n; ++i) {
+                const unsigned k = m_steps.FirstAtMost(aParts[i].nFrom, aParts[i].nTo, nCount, nThreshold);
+                if (k != kNone)
+                    return aParts[i].nOffset + (k - aParts[i].nFrom) + 1;
+            }
+            o = nFull;
+            continue;
+        }
+        const unsigned u = m_paths.StateAt(o < nWrap ? nPlace + o : nPlace + o - line.nLength) / 6;
+        nCount += StepChange(u, [&](unsigned y) { return m_paths.IsWithin(y, sStart, o); });
+        if (++o, nCount <= nThreshold)
+            return o;
+    }
+    return 0;
+}
+
+// A walk that can go far along one line is worked out on the step sums
+// first and made only when it keeps its strip; others are bounded as they
+// go.
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
-    Next(m_walkNumber, &STriangleState::nWalk);
     const unsigned s = CWalkPaths::State(t, a, true);
-    m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
-    return Walk(nThreshold);
+    const bool bWorkOut = m_paths.ReachOf(s) > kLongWalk && m_paths.ReachOnLine(s);
+    if (bWorkOut) {
+        CatchUp();
+        if (!StepsToThreshold(s, 0, 1, nThreshold))
+            return false;
+    }
+    Next(m_walkNumber, &STriangleState::nWalk);
+    m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s), s };
+    return Walk(nThreshold, !bWorkOut);
 }
 
 // Tries the strip that the last successful try began once more, from the
@@ -442,14 +608,22 @@ bool CStripAttempt::TryAgain()
 {
     if (m_walk.bEnded)
         return false;
+    const unsigned s = m_walk.nStart;
+    const bool bWorkOut = m_paths.ReachOf(s) > kLongWalk && m_paths.ReachOnLine(s);
+    if (bWorkOut) {
+        CatchUp();
+        if (!StepsToThreshold(s, m_paths.ReachOf(s) - m_walk.nLeft, 0, -1))
+            return false;
+    }
     m_walk.nChange = 0;
-    return Walk(-1);
+    return Walk(-1, !bWorkOut);
 }
 
 // Takes triangles into the strip from where the walk stands while the count
 // change is above the threshold; then keeps the strip and returns whether
-// the count changed, or gives everything back and returns false.
-bool CStripAttempt::Walk(int nThreshold)
+// the count changed, or gives everything back and returns false. Bounded:
+// gives back as soon as the count cannot come down far enough.
+bool CStripAttempt::Walk(int nThreshold, bool bBounded)
 {
     SWalk &w = m_walk;
     m_undoCount = 0;
@@ -479,7 +653,7 @@ bool CStripAttempt::Walk(int nThreshold)
         w.bParity = !w.bParity;
         w.nPrevious = t;
         w.t = q;
-        if (w.nChange > nThreshold && !CanComeDown(nThreshold)) {
+        if (bBounded && w.nChange > nThreshold && !CanComeDown(nThreshold)) {
             RollBack();
             return false;
         }
@@ -539,6 +713,21 @@ void CStripAttempt::Commit()
         if (bWasHead != bIsHead)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
     }
+    // A state's step sums depend on the links of its triangle and of that
+    // one's neighbours in its strip; a try often makes a strip again as it
+    // was.
+    for (unsigned i = 0; i < m_undoCount; ++i) {
+        const SUndo &u = m_undo[i];
+        const SLink &l = m_state[u.nTriangle].sLink;
+        if (m_state[u.nTriangle].nLogged != m_commitNumber)
+            continue; // a later entry of a triangle already looked at
+        m_state[u.nTriangle].nLogged = 0;
+        if (l.nPrev == u.sLink.nPrev && l.nNext == u.sLink.nNext && l.bParity == u.sLink.bParity)
+            continue;
+        for (unsigned x : { u.nTriangle, l.nPrev, l.nNext })
+            if (x != kNone)
+                Changed(x);
+    }
     m_undoCount = 0;
 }
 
@@ -584,9 +773,12 @@ bool CStripAttempt::Seed()
     if (!pTried)
         return false;
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false };
+        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false, false };
     m_heads.SetAllHeads();
+    for (unsigned i = 0; i < m_count; ++i)
+        Changed(i);
     SeedStrips(pTried);
+    CatchUp(); // the other attempts copy the step sums
     free(pTried);
     return true;
 }
@@ -594,8 +786,9 @@ bool CStripAttempt::Seed()
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0, 0, 0, false };
+        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0, 0, 0, false, false };
     m_heads.CopyFrom(sSeeded.m_heads);
+    m_steps.CopyFrom(sSeeded.m_steps);
 }
 
 void CStripAttempt::Improve(unsigned nSeed)

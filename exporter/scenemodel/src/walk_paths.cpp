@@ -1,6 +1,7 @@
 // The stripper's walk forest: its numbering and the head counts on it.
 #include "walk_paths.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits.h>
 #include <string.h>
@@ -15,6 +16,11 @@ CWalkPaths::~CWalkPaths()
     free(m_treeStart);
     free(m_cycleStart);
     free(m_cyclePlaceStart);
+    free(m_place);
+    free(m_placeState);
+    free(m_lineOf);
+    free(m_before);
+    free(m_lines);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -48,6 +54,7 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     if (bOk) {
         FindReach(pNext, pOrder);
         CountAllHeads(pOrder);
+        bOk = LayLines(pNext, pOrder);
     }
     free(pNext);
     free(pOrder);
@@ -138,6 +145,61 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             pOrder[m_state[s].nIn] = s;
     free(pCount);
     return true;
+}
+
+// The lines: the cycles as they are placed in pOrder, then the chains, each
+// from a tree state that not exactly one state leads into.
+bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
+{
+    m_place = AllocArray<unsigned>(m_states);
+    m_placeState = AllocArray<unsigned>(m_states);
+    m_lineOf = AllocArray<unsigned>(m_states);
+    m_lines = AllocArray<SLine>(m_states);
+    m_before = static_cast<unsigned *>(ZorTMallocArray(m_states, 2 * sizeof(unsigned)));
+    unsigned *pInto = static_cast<unsigned *>(ZorTCallocArray(m_states, sizeof(unsigned)));
+    const bool bOk = m_place && m_placeState && m_lineOf && m_lines && m_before && pInto;
+    if (bOk) {
+        unsigned nPlace = 0, nLines = 0;
+        auto place = [&](unsigned s) {
+            m_place[s] = nPlace;
+            m_placeState[nPlace++] = s;
+            m_lineOf[s] = nLines;
+        };
+        for (unsigned c = 0; c < m_cycles; ++c) {
+            const SCycle &cycle = m_cycleRanges[c];
+            m_lines[nLines] = SLine{ nPlace, cycle.nLength, true };
+            for (unsigned i = 0; i < cycle.nLength; ++i)
+                place(pOrder[m_treeStates + cycle.nFirst + i]);
+            ++nLines;
+        }
+        for (unsigned s = 0; s < m_states; ++s)
+            if (pNext[s] != kNone)
+                ++pInto[pNext[s]];
+        for (unsigned s = 0; s < m_states; ++s) {
+            if (m_state[s].nIn == kNone || pInto[s] == 1)
+                continue;
+            m_lines[nLines] = SLine{ nPlace, 0, false };
+            for (unsigned x = s;; x = pNext[x]) {
+                place(x);
+                const unsigned n = pNext[x];
+                if (n == kNone || m_state[n].nIn == kNone || pInto[n] != 1)
+                    break;
+            }
+            m_lines[nLines].nLength = nPlace - m_lines[nLines].nFirst;
+            ++nLines;
+        }
+        for (unsigned s = 0; s < m_states; ++s) {
+            const SLine &line = LineOf(s);
+            const unsigned nOffset = m_place[s] - line.nFirst;
+            for (unsigned k = 1; k <= 2; ++k)
+                m_before[2 * s + k - 1] =
+                    !line.bCycle && nOffset < k
+                        ? kNone
+                        : m_placeState[line.nFirst + (nOffset + line.nLength - k % line.nLength) % line.nLength] / 6;
+        }
+    }
+    free(pInto);
+    return bOk;
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.
@@ -347,6 +409,98 @@ bool CWalkPaths::IsWithin(unsigned x, unsigned s, unsigned nSteps) const
         if (Distance(s, u) < nSteps)
             return true;
     return false;
+}
+
+CStepSums::~CStepSums()
+{
+    free(m_step);
+    free(m_latest);
+    free(m_block);
+    free(m_stale);
+}
+
+bool CStepSums::Allocate()
+{
+    const unsigned nPlaces = m_paths.Places();
+    m_blocks = nPlaces / kBlock + 1;
+    m_step = AllocArray<int>(nPlaces);
+    m_latest = AllocArray<int>(nPlaces);
+    m_block = AllocArray<SSums>(m_blocks);
+    m_stale = AllocArray<bool>(m_blocks);
+    if (!m_step || !m_latest || !m_block || !m_stale)
+        return false;
+    for (unsigned i = 0; i < nPlaces; ++i)
+        m_step[i] = 0, m_latest[i] = INT_MIN;
+    for (unsigned b = 0; b < m_blocks; ++b)
+        m_stale[b] = true;
+    return true;
+}
+
+void CStepSums::CopyFrom(const CStepSums &sOther)
+{
+    memcpy(m_step, sOther.m_step, m_paths.Places() * sizeof(int));
+    memcpy(m_latest, sOther.m_latest, m_paths.Places() * sizeof(int));
+    memcpy(m_block, sOther.m_block, m_blocks * sizeof(SSums));
+    memcpy(m_stale, sOther.m_stale, m_blocks * sizeof(bool));
+}
+
+void CStepSums::Set(unsigned nPlace, int nStep, int nLatest)
+{
+    if (m_step[nPlace] == nStep && m_latest[nPlace] == nLatest)
+        return;
+    m_step[nPlace] = nStep;
+    m_latest[nPlace] = nLatest;
+    m_stale[nPlace / kBlock] = true;
+}
+
+const CStepSums::SSums &CStepSums::Block(unsigned b) const
+{
+    SSums &sums = m_block[b];
+    if (m_stale[b]) {
+        m_stale[b] = false;
+        sums = SSums{ 0, INT_MAX, INT_MIN };
+        const unsigned nEnd = std::min((b + 1) * kBlock, m_paths.Places());
+        for (unsigned i = b * kBlock; i < nEnd; ++i) {
+            sums.nSum += m_step[i];
+            sums.nLowest = std::min(sums.nLowest, sums.nSum);
+            sums.nLatest = std::max(sums.nLatest, m_latest[i]);
+        }
+    }
+    return sums;
+}
+
+unsigned CStepSums::FirstAtMost(unsigned nFrom, unsigned nTo, int &nCount, int nThreshold) const
+{
+    for (unsigned i = nFrom; i < nTo;) {
+        const SSums &sums = Block(i / kBlock);
+        if (i % kBlock == 0 && i + kBlock <= nTo) {
+            if (nCount + sums.nLowest > nThreshold) {
+                nCount += sums.nSum;
+                i += kBlock;
+                continue;
+            }
+        }
+        for (const unsigned nStop = std::min(nTo, (i / kBlock + 1) * kBlock); i < nStop; ++i) {
+            nCount += m_step[i];
+            if (nCount <= nThreshold)
+                return i;
+        }
+    }
+    return kNone;
+}
+
+unsigned CStepSums::FirstLatestFrom(unsigned nFrom, unsigned nTo, int nStart) const
+{
+    for (unsigned i = nFrom; i < nTo;) {
+        if (Block(i / kBlock).nLatest < nStart && i % kBlock == 0 && i + kBlock <= nTo) {
+            i += kBlock;
+            continue;
+        }
+        for (const unsigned nStop = std::min(nTo, (i / kBlock + 1) * kBlock); i < nStop; ++i)
+            if (m_latest[i] >= nStart)
+                return i;
+    }
+    return kNone;
 }
 
 } // namespace ZorTStrip

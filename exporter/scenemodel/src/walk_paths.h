@@ -64,8 +64,20 @@ template <typename T> inline T *AllocArray(size_t n)
 // each tree's preorder: a state's head is added over its subtree; and along
 // each cycle with a Fenwick tree over its states in path order. The forest
 // is the mesh's; the counts are an attempt's (CHeadCounts).
+//
+// For the exact count of a try the states are also laid out on lines: each
+// cycle is one, in path order, and the tree states form chains, each state
+// followed by its successor as long as that is a tree state with no other
+// state leading into it. A walk whose reach lies on one line takes the
+// triangles of consecutive places (see CStepSums).
 class CWalkPaths {
 public:
+    struct SLine {
+        unsigned nFirst;
+        unsigned nLength;
+        bool bCycle;
+    };
+
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
     unsigned ReachOf(unsigned s) const { return m_state[s].nReach; }
@@ -75,6 +87,29 @@ public:
     unsigned CycleOf(unsigned s) const { return m_state[s].nCycle; }
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
+
+    unsigned Places() const { return m_states; }
+    unsigned PlaceOf(unsigned s) const { return m_place[s]; }
+    unsigned StateAt(unsigned nPlace) const { return m_placeState[nPlace]; }
+    const SLine &LineOf(unsigned s) const { return m_lines[m_lineOf[s]]; }
+    unsigned LineNumberOf(unsigned s) const { return m_lineOf[s]; }
+    // The triangle of the place k = 1 or 2 places before s's on its line;
+    // kNone before a chain's beginning.
+    unsigned TriangleBefore(unsigned s, unsigned k) const { return m_before[2 * s + k - 1]; }
+    // Whether a walk from s stays on s's line for all its reach.
+    bool ReachOnLine(unsigned s) const
+    {
+        const SLine &line = LineOf(s);
+        return line.bCycle || m_place[s] + m_state[s].nReach <= line.nFirst + line.nLength;
+    }
+    // Steps along the line from place nFrom back to place nTo, both on
+    // line; 0 when nTo does not lie behind (on a chain, at or after nFrom).
+    static unsigned Behind(const SLine &line, unsigned nFrom, unsigned nTo)
+    {
+        if (line.bCycle)
+            return nTo <= nFrom ? nFrom - nTo : nFrom + line.nLength - nTo;
+        return nTo < nFrom ? nFrom - nTo : 0;
+    }
 
 private:
     friend class CHeadCounts;
@@ -108,6 +143,7 @@ private:
     unsigned Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
     void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
+    bool LayLines(const unsigned *pNext, const unsigned *pOrder);
 
     unsigned m_states = 0;
     unsigned m_treeStates = 0;
@@ -123,6 +159,60 @@ private:
     int *m_treeStart = nullptr;
     int *m_cycleStart = nullptr;
     int *m_cyclePlaceStart = nullptr;
+    unsigned *m_place = nullptr;      // by state: its place on the lines
+    unsigned *m_placeState = nullptr; // by place: the state there
+    unsigned *m_lineOf = nullptr;     // by state
+    unsigned *m_before = nullptr;     // by state, two each (TriangleBefore)
+    SLine *m_lines = nullptr;
+};
+
+// Two sums over the places of the lines, kept by one attempt as its strips
+// change, each place holding a value of the state there:
+// - its step: how taking the state's triangle changes the strip count when
+//   the walk has taken the triangles of the two places before it and no
+//   other of those its change depends on;
+// - its latest start: the place minus the steps back to the nearest place
+//   of a triangle that its change depends on, other than those two (INT_MIN
+//   when there is none); a walk that starts at or before the latest start
+//   has taken that triangle, and its step there must be worked out in full.
+// The places are summed in blocks, so that a query (where along a range
+// the running count first comes down to a threshold; the first place of a
+// range whose latest start is at or after a given place) goes a block at a
+// time, and only into the blocks where the answer lies.
+class CStepSums {
+public:
+    explicit CStepSums(const CWalkPaths &sPaths) : m_paths(sPaths) {}
+    ~CStepSums();
+    bool Allocate();
+    void CopyFrom(const CStepSums &sOther);
+    // Sets the values of a place; its block's sums are worked out again when
+    // a query comes to them.
+    void Set(unsigned nPlace, int nStep, int nLatest);
+    // The first place of [nFrom, nTo) at which nCount plus the steps from
+    // nFrom up to and including it is at most nThreshold, nCount then the
+    // count there; kNone when none is, nCount then plus all the steps.
+    unsigned FirstAtMost(unsigned nFrom, unsigned nTo, int &nCount, int nThreshold) const;
+    // The first place of [nFrom, nTo) whose latest start is at least nStart;
+    // kNone when none is.
+    unsigned FirstLatestFrom(unsigned nFrom, unsigned nTo, int nStart) const;
+
+private:
+    // The places in blocks, each with the sums of its places; a block's
+    // sums are worked out again when a query needs them after a change.
+    static const unsigned kBlock = 64;
+    struct SSums {
+        int nSum;    // of the steps
+        int nLowest; // the lowest sum of first steps
+        int nLatest; // the greatest latest start
+    };
+    const SSums &Block(unsigned b) const;
+
+    const CWalkPaths &m_paths;
+    unsigned m_blocks = 0;
+    int *m_step = nullptr;   // by place
+    int *m_latest = nullptr; // by place
+    mutable SSums *m_block = nullptr;
+    mutable bool *m_stale = nullptr; // by block
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.

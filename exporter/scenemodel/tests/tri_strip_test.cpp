@@ -536,8 +536,11 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedMeshStrips,
     testing::Values(
         ClosedRow{ "icosahedron level 2", [] { return Icosahedron(2); }, 320, 16, 2562426736u },
+        ClosedRow{ "icosahedron level 3", [] { return Icosahedron(3); }, 1280, 32, 1433971585u },
         ClosedRow{ "sphere with poles", [] { return PoleSphere(10, 20, 0); }, 360, 26, 3920588330u },
         ClosedRow{ "sphere with random diagonals", [] { return PoleSphere(12, 12, 1); }, 264, 33, 1033004080u },
+        ClosedRow{ "larger sphere with random diagonals", [] { return PoleSphere(24, 48, 5); }, 2208, 269,
+                   2343194264u },
         ClosedRow{ "torus with random diagonals", [] { return Torus(40, 30, 2); }, 2400, 611, 229582741u }));
 
 } // namespace

@@ -7,14 +7,19 @@ import java.util.concurrent.TimeUnit;
 /**
  * The bundled Java program that the launcher runs: a display, a shell with a title and a
  * composite, scripted pen and key input through the display's input synthesis, and the events
- * that reach Java printed one a line; then everything is disposed and the program returns,
- * which shuts the launcher down.
+ * that reach Java printed one a line; then a press of the emulator's screenshot button and
+ * everything is disposed and the program returns, which shuts the launcher down.
  */
 public final class Demo {
     /** The pen going down and up on the composite. */
     private static final int EXPECTED_EVENTS = 2;
     private static final CountDownLatch EVENTS = new CountDownLatch(EXPECTED_EVENTS);
     private static volatile boolean done;
+    /** System colours 1 (highlight background) and 5 (control text). */
+    private static final int SHELL_COLOUR = 1;
+    private static final int COMPOSITE_COLOUR = 5;
+    /** The third pointer button: the emulator's screenshot button. */
+    private static final int SCREENSHOT_BUTTON = 32;
 
     private Demo() {}
 
@@ -68,8 +73,14 @@ public final class Demo {
         int composite = OS.Composite_New(shell, 0x800);
         com.vyx.kiv.r7kt.OS.Widget_SetData(composite, new Receiver("composite"));
         com.vyx.kiv.r7kt.OS.Control_SetBounds(composite, 20, 40, 200, 120);
+        // Two of the toolkit's system colours, so that the screenshot shows
+        // where the shell and the composite are.
+        OS.Control_SetBackground(shell, OS.Display_GetSystemColor(display, SHELL_COLOUR));
+        OS.Control_SetBackground(composite, OS.Display_GetSystemColor(display, COMPOSITE_COLOUR));
         com.vyx.kiv.r7kt.OS.Control_SetVisible(shell, true);
         print("shell and composite shown");
+        print(String.format("background shell=%06x composite=%06x", OS.Control_GetBackgroundRGB(shell),
+                OS.Control_GetBackgroundRGB(composite)));
 
         Thread loop = new Thread(() -> {
             while (!done) {
@@ -90,6 +101,12 @@ public final class Demo {
         print(arrived ? "all events arrived" : "events missing: " + EVENTS.getCount());
         // What the key brings (only a focused control gets keys) comes after.
         Thread.sleep(500);
+        // The emulator's screenshot button writes the screen as it is now
+        // (where EMULATOR_SCREENSHOT says), with the shell and the composite
+        // drawn first.
+        OS.Control_Update(shell, true);
+        print("posted screenshot press " + OS.Display_PostPointerEvent(display, 1, SCREENSHOT_BUTTON));
+        print("posted screenshot release " + OS.Display_PostPointerEvent(display, 0, SCREENSHOT_BUTTON));
 
         done = true;
         com.vyx.kiv.r7kt.OS.Display_Wake(display);

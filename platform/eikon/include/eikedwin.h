@@ -38,11 +38,21 @@ public:
   // Deletes the document, the layout and view, and the scroll-bar frame.
   ~CEikEdwin();
 
+  // A global text of its own; the editor shares the window of the control
+  // it was given as container, else it makes its own. aWidthInChars above
+  // 0 sets the minimum width; a limit of 0 is none.
+  void ConstructL(TInt aEdwinFlags = 0, TInt aWidthInChars = 0, TInt aTextLimit = 0, TInt aNumberOfLines = 0);
+
   // Replaces the document, which the editor owns from now on; the one it
   // had goes unless it is the same. Content mode ECopyText keeps the
   // editor's document and copies the text into it.
   void SetDocumentContentL(CGlobalText& aText, TSetContent aContent = ECopyText);
   CPlainText* Text() const { return iText; }
+  // As much of the document as aBuffer holds, as the document reads.
+  void GetText(TDes16& aBuffer) const;
+  // The document's text becomes aText (null: empty), as it stands and
+  // whatever the limit; a failure leaves the text as it was.
+  void SetTextL(const TDesC16* aText);
   TInt TextLength() const { return iText ? iText->DocumentLength() : 0; }
   TInt UserFlags() const { return iEdwinUserFlags; }
 

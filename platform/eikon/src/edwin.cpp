@@ -70,6 +70,28 @@ void CEikEdwin::BaseConstructL(const CCoeControl* aParent, TInt aNumberOfLines, 
   UpdateFontL();
 }
 
+void CEikEdwin::ConstructL(TInt aEdwinFlags, TInt aWidthInChars, TInt aTextLimit, TInt aNumberOfLines) {
+  BaseConstructL(nullptr, aNumberOfLines, aEdwinFlags);
+  SetTextLimit(aTextLimit);
+  if (aWidthInChars > 0) CalculateWidth(aWidthInChars);
+}
+
+void CEikEdwin::GetText(TDes16& aBuffer) const {
+  aBuffer.Zero();
+  if (iText) iText->Extract(aBuffer, 0, aBuffer.MaxLength());
+}
+
+// The new text goes in before the old one goes, so that a failed insertion
+// changes nothing.
+void CEikEdwin::SetTextL(const TDesC16* aText) {
+  if (!iText) User::Leave(KErrNotReady);
+  const TDesC16& text = aText ? *aText : KNullDesC16();
+  const TInt old = TextLength();
+  iText->InsertL(0, text);
+  iText->DeleteL(text.Length(), old);
+  HandleTextChangedL();
+}
+
 void CEikEdwin::ReleaseFont() {
   if (iDeviceFont && iCoeEnv && iCoeEnv->ScreenDevice()) iCoeEnv->ScreenDevice()->ReleaseFont(iDeviceFont);
   iDeviceFont = nullptr;
@@ -350,8 +372,9 @@ void CEikEdwin::SizeChanged() {
   (void)error;
 }
 
-// The text as its document reads, a cell for each character that is not
-// a space, the selection inverted, and the caret while focused.
+// The text as its document reads, in the editor's font, each character on
+// the layout's baseline at the layout's x; the selection in white on
+// black, and the caret while focused.
 void CEikEdwin::Draw(const TRect& aRect) const {
   CWindowGc& gc = SystemGc();
   const TRect text = TextRect();
@@ -360,11 +383,13 @@ void CEikEdwin::Draw(const TRect& aRect) const {
   gc.SetBrushColor(IsDimmed() || iReadOnly ? TRgb(224, 224, 224) : KRgbWhite);
   gc.DrawRect(text);
   if (iLayout && iText && iFont) {
+    gc.UseFont(iFont);
     const TInt lineHeight = iLayout->LineHeight();
     const TInt lines = iLayout->NumFormattedLines();
     for (TInt line = iLayout->FirstLineInBand(); line < lines; ++line) {
       const TInt top = text.iTl.iY + (line - iLayout->FirstLineInBand()) * lineHeight;
       if (top >= text.iBr.iY) break;
+      const TInt baseline = top + iFont->AscentInPixels();
       const TInt start = iLayout->FirstCharOnLine(line + 1);
       const TInt end = line + 1 < lines ? iLayout->FirstCharOnLine(line + 2) : iText->DocumentLength();
       TInt x = text.iTl.iX;
@@ -377,20 +402,24 @@ void CEikEdwin::Draw(const TRect& aRect) const {
           const TInt advance = iFont->CharWidthInPixels(c);
           const TBool selected = pos >= iSelection.LowerPos() && pos < iSelection.HigherPos();
           if (selected) {
+            gc.SetPenStyle(CGraphicsContext::ENullPen);
             gc.SetBrushColor(KRgbBlack);
             gc.DrawRect(TRect(x, top, x + advance, top + lineHeight));
           }
-          if (c != ' ' && c != '\t') {
-            gc.SetBrushColor(selected ? KRgbWhite : KRgbBlack);
-            gc.DrawRect(TRect(x + 1, top + 2, x + std::max(2, advance - 1), top + lineHeight - 2));
+          if (c != ' ' && c != '\t' && x < text.iBr.iX) {
+            gc.SetPenStyle(CGraphicsContext::ESolidPen);
+            gc.SetPenColor(selected ? KRgbWhite : KRgbBlack);
+            gc.DrawText(segment.Mid(i, 1), TPoint(x, baseline));
           }
           x += advance;
         }
       }
     }
+    gc.DiscardFont();
     TPoint caret;
     if (IsFocused() && iLayout->DocPosToXyPosL(CursorPos(), caret)) {
       const TInt top = text.iTl.iY + caret.iY - iFont->AscentInPixels();
+      gc.SetPenStyle(CGraphicsContext::ENullPen);
       gc.SetBrushColor(KRgbBlack);
       gc.DrawRect(TRect(text.iTl.iX + caret.iX, top, text.iTl.iX + caret.iX + 1, top + lineHeight));
     }

@@ -6,7 +6,10 @@
 #include <e32keys.h>
 #include <eikenv.h>
 #include <eikgted.h>
+#include <fontstore.h>
 #include <gtest/gtest.h>
+#include <pixel_golden.h>
+#include <screen_helpers.h>
 
 #include <memory>
 #include <string>
@@ -175,6 +178,35 @@ TEST_F(EdwinTest, TapPlacesTheCaretAndDragSelects) {
   editor->HandlePointerEventL(event);
   EXPECT_EQ(editor->Selection().LowerPos(), 2);
   EXPECT_EQ(editor->Selection().HigherPos(), 5);
+}
+
+// The text in the editor's font: in the test font (lines 10 high, the
+// baseline 8 below their top) 'a' and 'b' are 5 wide with a 4 x 7 ink box
+// on the baseline, a space 4 wide without ink; the selected 'b' white on its
+// black cell.
+TEST_F(EdwinTest, DrawsTheTextInItsFont) {
+  FontStore::UseTestFont(ETrue);
+  CTestEditor* editor = Editor(0);
+  Keys("a b");
+  editor->SetSelectionL(3, 2);
+  editor->ActivateL();
+  editor->DrawNow();
+  CFbsBitmap screen;
+  const TInt error = CopyScreen(screen);
+  FontStore::UseTestFont(EFalse);
+  ASSERT_EQ(error, KErrNone);
+  EXPECT_TRUE(golden::Matches(screen, {{'.', KRgbWhite}, {'o', KRgbBlack}}, R"(.........ooooo.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           oooo.........o.
+                                                                           .........ooooo.
+                                                                           .........ooooo.
+                                                                           ...............)",
+                              "edwin_text", editor->PositionRelativeToScreen()));
 }
 
 }  // namespace

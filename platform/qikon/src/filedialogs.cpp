@@ -5,9 +5,18 @@
 #include <qiksavefiledlg.h>
 #include <qikselectfiledlg.h>
 
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 
 namespace {
+
+// The environment variable that names a script file for a whole run (a
+// launcher run has no test to script it): one answer a line, a path that
+// the dialog picks or "cancel"; empty lines and lines starting with # are
+// skipped. Each dialog run is appended as a line to the file's name with
+// ".runs" added.
+const char KScriptVariable[] = "KIV_FILEDIALOG_SCRIPT";
 
 std::deque<qikfiledialog::TStep>& Steps() {
   static std::deque<qikfiledialog::TStep> steps;
@@ -27,10 +36,47 @@ std::string Narrow(const TDesC16& aText) {
 
 std::string Narrow(const TDesC16* aText) { return aText ? Narrow(*aText) : std::string(); }
 
+bool& ScriptFileRead() {
+  static bool read = false;
+  return read;
+}
+
+// The script file's answers, read once (again after a Reset) when the
+// steps have run out.
+void ReadScriptFile() {
+  const char* path = std::getenv(KScriptVariable);
+  if (ScriptFileRead() || !path || !*path) return;
+  ScriptFileRead() = true;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    Steps().push_back(line == "cancel" ? qikfiledialog::Cancel() : qikfiledialog::Files({line}));
+  }
+}
+
+// A dialog run as a line of the script's record: its kind, title, initial
+// path or name, flags, whether it was confirmed and what was chosen.
+void RecordToScriptFile(const qikfiledialog::TRun& aRun) {
+  const char* path = std::getenv(KScriptVariable);
+  if (!path || !*path) return;
+  std::ofstream out(std::string(path) + ".runs", std::ios::app);
+  out << (aRun.iKind == qikfiledialog::EOpen ? "open" : "save") << " title '" << aRun.iTitle << "' initial '"
+      << aRun.iInitialPath << "' flags " << aRun.iFlags
+      << (aRun.iConfirmed ? " chose '" + aRun.iChosen + "'" : " cancelled") << "\n";
+}
+
+void Record(const qikfiledialog::TRun& aRun) {
+  Records().push_back(aRun);
+  RecordToScriptFile(aRun);
+}
+
 // The user's answer to the open dialog: inspections run, then the first
 // other step is the answer; none left is a cancel.
 qikfiledialog::TStep Answer(const qikfiledialog::TRun& aRun) {
   std::deque<qikfiledialog::TStep>& steps = Steps();
+  if (steps.empty()) ReadScriptFile();
   while (!steps.empty()) {
     qikfiledialog::TStep step = steps.front();
     steps.pop_front();
@@ -66,7 +112,7 @@ TBool CQikSelectFileDlg::RunDlgLD(const MDesCArray& aMimeTypes, CDesCArray& aFil
     }
     if (!answer.iFiles.empty()) run.iChosen = answer.iFiles[0];
   }
-  Records().push_back(run);
+  Record(run);
   return run.iConfirmed;
 }
 
@@ -91,7 +137,7 @@ TBool CQikSaveFileDlg::RunDlgLD(const TDesC& aTempFileName, TDes& aFileName, con
     run.iConfirmed = ETrue;
     run.iChosen = answer.iFiles[0];
   }
-  Records().push_back(run);
+  Record(run);
   return run.iConfirmed;
 }
 
@@ -115,6 +161,7 @@ const std::vector<TRun>& Runs() { return Records(); }
 
 void Reset() {
   Steps().clear();
+  ScriptFileRead() = false;
   Records().clear();
 }
 

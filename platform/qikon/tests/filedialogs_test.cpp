@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -98,6 +102,38 @@ TEST_F(FileDialogsTest, AConfirmedSaveMovesTheFile) {
   EXPECT_EQ(qikfiledialog::Runs()[1].iInitialPath, "a.txt");
   EXPECT_EQ(qikfiledialog::Runs()[1].iTempFileName, "C:\\x\\t.$$$");
   EXPECT_EQ(qikfiledialog::Runs()[1].iText, "C:\\x");
+}
+
+}  // namespace
+
+namespace {
+
+// A run without a test to script it names a script file: its answers in
+// order once the in-process steps have run out, each dialog recorded.
+TEST_F(FileDialogsTest, AScriptFileNamedByTheRunAnswersAndRecords) {
+  const std::string script = ::testing::TempDir() + "filedialogs_script.txt";
+  std::remove((script + ".runs").c_str());
+  {
+    std::ofstream out(script);
+    out << "# the demo's dialogs\nC:\\Data\\pic.png\r\n\ncancel\n";
+  }
+  setenv("KIV_FILEDIALOG_SCRIPT", script.c_str(), 1);
+  CDesCArrayFlat* files = new CDesCArrayFlat(1);
+  TInt error = KErrNone;
+  EXPECT_TRUE(Open(*files, error));
+  ASSERT_EQ(files->Count(), 1);
+  _LIT(KPicked, "C:\\Data\\pic.png");
+  EXPECT_TRUE((*files)[0] == KPicked);
+  EXPECT_FALSE(Open(*files, error));
+  EXPECT_FALSE(Open(*files, error));  // the file's answers are used up
+  delete files;
+  unsetenv("KIV_FILEDIALOG_SCRIPT");
+  std::ifstream in(script + ".runs");
+  const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(record,
+            "open title 'Pick' initial 'C:\\a.txt' flags 0 chose 'C:\\Data\\pic.png'\n"
+            "open title 'Pick' initial 'C:\\a.txt' flags 0 cancelled\n"
+            "open title 'Pick' initial 'C:\\a.txt' flags 0 cancelled\n");
 }
 
 }  // namespace

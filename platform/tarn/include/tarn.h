@@ -33,6 +33,11 @@ struct TTarnConfig {
   // Told the JNI name of every native the lookup has no row for; when not
   // set, each is written to standard error.
   std::function<void(const std::string&)> iMissing;
+  // The JNI names the lookup has rows for, when the caller knows them:
+  // each row that no native of the classes matched is told to
+  // iUnmatchedRow, or written to standard error when that is not set.
+  std::vector<std::string> iRows;
+  std::function<void(const std::string&)> iUnmatchedRow;
   // The VM's own output (its warnings among it); when not set, the VM
   // writes to its standard streams.
   int (*iOutput)(FILE* aStream, const char* aFormat, va_list aArgs) = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -168,7 +169,8 @@ bool DescriptorOf(JNIEnv* aEnv, const TReflection& aReflection, jobject aMethod,
 
 // Loads a class without initialising it and binds each of its natives that
 // the lookup knows.
-bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig& aConfig, const std::string& aClass) {
+bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig& aConfig, const std::string& aClass,
+                 std::set<std::string>& aMatched) {
   if (aEnv->PushLocalFrame(16) != JNI_OK) {
     return false;
   }
@@ -223,8 +225,14 @@ bool BindNatives(JNIEnv* aEnv, const TReflection& aReflection, const TTarnConfig
     const bool overloaded = overloads[native.iName.iUtf16] > 1;
     const std::string& headerName = overloaded ? longName : shortName;
     TTarnFunc function = aConfig.iLookup ? aConfig.iLookup(headerName.c_str()) : nullptr;
-    if (!function && aConfig.iLookup) {
-      function = aConfig.iLookup((overloaded ? shortName : longName).c_str());
+    if (function) {
+      aMatched.insert(headerName);
+    } else if (aConfig.iLookup) {
+      const std::string& otherName = overloaded ? shortName : longName;
+      function = aConfig.iLookup(otherName.c_str());
+      if (function) {
+        aMatched.insert(otherName);
+      }
     }
     if (!function) {
       if (aConfig.iMissing) {
@@ -309,10 +317,22 @@ void RunVm(TRun& aRun) {
   const std::vector<std::string>& classes = config.iNativeClasses.empty() ? KToolkitClasses : config.iNativeClasses;
   TReflection reflection;
   bool bound = InitReflection(env, reflection);
+  std::set<std::string> matched;
   for (const std::string& name : classes) {
-    if (bound && !BindNatives(env, reflection, config, name)) {
+    if (bound && !BindNatives(env, reflection, config, name, matched)) {
       std::fprintf(stderr, "tarn: cannot bind the natives of %s\n", name.c_str());
       bound = false;
+    }
+  }
+  // Rows of the lookup that no native asked for: a native renamed or
+  // removed on one side only.
+  for (const std::string& row : bound ? config.iRows : std::vector<std::string>()) {
+    if (matched.count(row) == 0) {
+      if (config.iUnmatchedRow) {
+        config.iUnmatchedRow(row);
+      } else {
+        std::fprintf(stderr, "tarn: no native for the row %s\n", row.c_str());
+      }
     }
   }
   if (bound) {

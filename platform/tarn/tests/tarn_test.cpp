@@ -17,6 +17,7 @@ namespace {
 
 struct TRecord {
   std::vector<std::string> iMissing;
+  std::vector<std::string> iUnmatchedRows;
   int iInitialisedCalls = 0;
   // Whether the class had been initialised when the cases started.
   int iInitialisedAtStart = -1;
@@ -99,6 +100,10 @@ TEST_F(TarnTest, ReportsExactlyTheNativesWithoutARowByTheirHeaderNames) {
   EXPECT_EQ(Record().iMissing.size(), expected.size());
 }
 
+TEST_F(TarnTest, ReportsTheRowsNoNativeMatched) {
+  EXPECT_EQ(Record().iUnmatchedRows, std::vector<std::string>({"Java_tarntest_Natives_gone"}));
+}
+
 TEST_F(TarnTest, LoadsNativeClassesWithoutInitialisingThem) {
   EXPECT_EQ(Record().iInitialisedAtStart, 0);
   JNIEnv* env = vmtest::Env();
@@ -140,5 +145,8 @@ int main(int aArgc, char** aArgv) {
   config.iNativeClasses = {"tarntest/Natives", "tarntest.Natives$Inner", "tarntest/Plain"};
   config.iLookup = &Lookup;
   config.iMissing = [](const std::string& aName) { Record().iMissing.push_back(aName); };
+  // Two rows the lookup answers for and one no native of the classes has.
+  config.iRows = {"Java_tarntest_Natives_add", "Java_tarntest_Natives_gone", "Java_tarntest_Natives_initialised"};
+  config.iUnmatchedRow = [](const std::string& aName) { Record().iUnmatchedRows.push_back(aName); };
   return vmtest::Main(aArgc, aArgv, config);
 }

@@ -1,7 +1,11 @@
 // The window tree, pointer delivery, redraw bookkeeping and composition.
 #include "server.h"
 
+#include <wsscreenshot.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -188,6 +192,7 @@ CWsNode* CWsServer::Target(CWsNode* aUnder) const {
 }
 
 void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
+  if (aType == TPointerEvent::EButton3Down) TakeScreenshot();
   const TBool moved = !iHavePosition || aScreen != iPointerPosition;
   iPointerPosition = aScreen;
   iHavePosition = ETrue;
@@ -270,6 +275,16 @@ void CWsServer::Key(TInt aType, const TKeyEvent& aKey) {
     group->iSession->Queue(group, event);
     return;
   }
+}
+
+// The host's screenshot button: the screen as it is at the press, written
+// where EMULATOR_SCREENSHOT says; without the variable the press is just a
+// press.
+void CWsServer::TakeScreenshot() {
+  const char* path = std::getenv("EMULATOR_SCREENSHOT");
+  if (!path || !*path) return;
+  const TInt error = WsScreenshot::Write(path);
+  if (error != KErrNone) std::fprintf(stderr, "ws32: the screenshot %s was not written (%d)\n", path, error);
 }
 
 void CWsServer::Compose() {

@@ -124,6 +124,7 @@ private:
   CWsNode* Target(CWsNode* aUnder) const;
   void Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen);
   void ComposeNode(CFbsBitGc& aGc, const CWsNode* aNode) const;
+  void TakeScreenshot();
 
   std::vector<CWsSessionState*> iSessions;
 };

@@ -2,7 +2,12 @@
 #include <fbs.h>
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
+#include <screenshot_reader.h>
 #include <w32std.h>
+#include <wsscreenshot.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <map>
 #include <memory>
@@ -411,5 +416,100 @@ TEST_F(WindowServer, DoubleClickSettingsStayAsSet) {
   EXPECT_EQ(distance, 7);
   iWs.SetDoubleClick(500000, 4);
 }
+
+// A screenshot holds the screen exactly as composed: every pixel, rows in
+// order, red, green and blue in their places.
+TEST_F(WindowServer, AScreenshotHoldsTheComposedScreen) {
+  // The colours as the screen's display mode keeps them.
+  const auto onScreen = [](const TRgb& aColour) { return TRgb::Color64K(aColour.Color64K()); };
+  const TRgb red = onScreen(TRgb(0xF0, 0x10, 0x20));
+  const TRgb green = onScreen(TRgb(0x30, 0xE0, 0x40));
+  const TRgb blue = onScreen(TRgb(0x50, 0x60, 0xD0));
+  Paint(Window("a", "", TRect(0, 0, 120, 200)), red);
+  Paint(Window("b", "", TRect(100, 150, 240, 320)), green);
+  Paint(Window("c", "", TRect(10, 300, 30, 310)), blue);
+  const std::string path = ::testing::TempDir() + "ws32_screenshot.png";
+  ASSERT_EQ(WsScreenshot::Write(path.c_str()), KErrNone);
+  TScreenshotImage image;
+  ASSERT_TRUE(image.Read(path));
+  std::remove(path.c_str());
+  ASSERT_EQ(image.iWidth, 240);
+  ASSERT_EQ(image.iHeight, 320);
+  CFbsBitmap screen;
+  ASSERT_EQ(CopyScreen(screen), KErrNone);
+  TInt differing = 0;
+  for (TInt y = 0; y < 320; ++y) {
+    for (TInt x = 0; x < 240; ++x) {
+      TRgb colour;
+      screen.GetPixel(colour, TPoint(x, y));
+      differing += image.At(x, y) != colour;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(image.At(5, 5), red);
+  EXPECT_EQ(image.At(110, 160), green);
+  EXPECT_EQ(image.At(15, 305), blue);
+  EXPECT_EQ(image.At(200, 10), KRgbWhite);
+}
+
+TEST(WsScreenshot, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
+  const std::string missing = ::testing::TempDir() + "no-such-folder/screen.png";
+  const struct {
+    const char* iPath;
+    TInt iError;
+  } KRows[] = {{nullptr, KErrArgument}, {"", KErrArgument}, {missing.c_str(), KErrPathNotFound}};
+  for (const auto& row : KRows) {
+    EXPECT_EQ(WsScreenshot::Write(row.iPath), row.iError) << (row.iPath ? row.iPath : "null");
+  }
+  EXPECT_EQ(std::fopen(missing.c_str(), "rb"), nullptr);
+}
+
+// The third button writes the screen where EMULATOR_SCREENSHOT says, and
+// the press still reaches the window; other buttons, or no variable, write
+// nothing.
+struct ScreenshotButtonRow {
+  const char* iName;
+  TRawEvent::TType iDown;
+  TRawEvent::TType iUp;
+  bool iVariable;
+  bool iWritten;
+  const char* iEvents;
+};
+
+class ScreenshotButton : public WindowServer, public ::testing::WithParamInterface<ScreenshotButtonRow> {};
+
+TEST_P(ScreenshotButton, WritesTheScreenOnlyWhenAsked) {
+  const ScreenshotButtonRow& row = GetParam();
+  Paint(Window("a", "", TRect(0, 0, 100, 100)), KRgbRed);
+  // A file of the case's own: the cases may run side by side.
+  const std::string path = ::testing::TempDir() + "ws32_button_screenshot_" + row.iName + ".png";
+  std::remove(path.c_str());
+  if (row.iVariable) {
+    setenv("EMULATOR_SCREENSHOT", path.c_str(), 1);
+  } else {
+    unsetenv("EMULATOR_SCREENSHOT");
+  }
+  Pen(row.iDown, 4, 5);
+  Pen(row.iUp, 4, 5);
+  unsetenv("EMULATOR_SCREENSHOT");
+  EXPECT_EQ(Events(), row.iEvents);
+  TScreenshotImage image;
+  ASSERT_EQ(image.Read(path), row.iWritten);
+  if (row.iWritten) {
+    EXPECT_EQ(image.At(50, 50), KRgbRed);
+    EXPECT_EQ(image.At(150, 150), KRgbWhite);
+  }
+  std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ScreenshotButton,
+    ::testing::Values(ScreenshotButtonRow{"ThirdButtonAsked", TRawEvent::EButton3Down, TRawEvent::EButton3Up, true,
+                                          true, " P4a(4,5) P5a(4,5)"},
+                      ScreenshotButtonRow{"ThirdButtonNotAsked", TRawEvent::EButton3Down, TRawEvent::EButton3Up, false,
+                                          false, " P4a(4,5) P5a(4,5)"},
+                      ScreenshotButtonRow{"FirstButtonAsked", TRawEvent::EButton1Down, TRawEvent::EButton1Up, true,
+                                          false, " P0a(4,5) P1a(4,5)"}),
+    [](const ::testing::TestParamInfo<ScreenshotButtonRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace

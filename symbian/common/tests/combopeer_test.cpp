@@ -28,7 +28,8 @@ protected:
   }
   static std::u16string Items(const CComboPeer& aCombo) { return Joined(*aCombo.items()); }
   static std::u16string Text(const CComboPeer& aCombo) {
-    const TPtrC text = aCombo.combo()->Edwin()->Text();
+    TBuf<64> text;
+    aCombo.combo()->Edwin()->Text()->Extract(text);
     return std::u16string(reinterpret_cast<const char16_t*>(text.Ptr()), text.Length());
   }
   // The combo and choice events posted since the last time.

@@ -349,16 +349,21 @@ TEST_F(ImageTest, FormatDescriptions) {
   masked->getDirectPaletteMasks(&red, &green, &blue, &alpha, &iError);
   EXPECT_EQ(TUint32(alpha), 0xFF000000u);
   std::vector<unsigned char> r(2), g(2), b(2);
-  gray1->getPalette(r.data(), g.data(), b.data(), &iError);
+  gray1->getPalette(r.data(), g.data(), b.data(), 2, &iError);
   EXPECT_EQ(r, (std::vector<unsigned char>{0, 255}));
   EXPECT_EQ(iError.error_code, 0);
+  // Arrays shorter than the palette are written to their length only.
+  std::vector<unsigned char> shortRed(2, 9), shortGreen(2, 9), shortBlue(2, 9);
+  gray1->getPalette(shortRed.data(), shortGreen.data(), shortBlue.data(), 1, &iError);
+  EXPECT_EQ(shortRed, (std::vector<unsigned char>{0, 9}));
+  EXPECT_EQ(shortBlue, (std::vector<unsigned char>{0, 9}));
   // The failures and their messages; nothing is written.
   gray1->getDirectPaletteMasks(&red, &green, &blue, &alpha, &iError);
   EXPECT_EQ(iError.error_code, KErrNotSupported);
   EXPECT_EQ(iError.Text(), "Unsupported color depth for direct color");
   EXPECT_EQ(red, 0xFF0000);
   iError.Clear();
-  masked->getPalette(r.data(), g.data(), b.data(), &iError);
+  masked->getPalette(r.data(), g.data(), b.data(), 2, &iError);
   EXPECT_EQ(iError.error_code, KErrNotSupported);
   EXPECT_EQ(iError.Text(), "Unsupported color depth for indexed color");
   iError.Clear();

@@ -14,23 +14,15 @@
 #include <vector>
 
 #include "fontpeer.h"
-#include "framepeer.h"
 #include "peerfixture.h"
 #include "scrollbarpeer.h"
+#include "texthelpers.h"
 #include "textpeers.h"
 #include "textpositions.h"
 
 namespace {
 
 const char16_t KBreak = 0x2028;
-
-TPtrC16 Des(const std::u16string& aText) {
-  return TPtrC16(reinterpret_cast<const TText16*>(aText.data()), TInt(aText.size()));
-}
-
-std::u16string Str(const TDesC16& aText) {
-  return std::u16string(reinterpret_cast<const char16_t*>(aText.Ptr()), aText.Length());
-}
 
 // Java answers "line.separator" with iSeparator (null: no answer at all).
 class TextTest : public ContainedPeerTest {
@@ -70,13 +62,6 @@ protected:
     TPtrC16 text = Des(aText);
     aPeer->setText(&text);
   }
-  // The Java text, read as the C interface reads it.
-  static std::u16string JavaText(CAbstractTextComponentPeer* aPeer) {
-    std::u16string buffer(size_t(aPeer->getTextLength()), u'?');
-    TPtr16 view(reinterpret_cast<TText16*>(buffer.data()), 0, TInt(buffer.size()));
-    aPeer->getText(&view, 0, aPeer->getNativeTextLength());
-    return Str(view);
-  }
   static std::u16string Native(CAbstractTextComponentPeer* aPeer) {
     std::u16string text;
     for (TInt pos = 0; pos < aPeer->getNativeTextLength();) {
@@ -85,13 +70,6 @@ protected:
       pos += segment.Length();
     }
     return text;
-  }
-  // What the editor shows: the document's virtual reads.
-  static std::u16string Shown(CAbstractTextComponentPeer* aPeer) {
-    std::u16string text(size_t(aPeer->getNativeTextLength()), u'?');
-    TPtr16 view(reinterpret_cast<TText16*>(text.data()), 0, TInt(text.size()));
-    aPeer->getTextModel()->Extract(view, 0);
-    return Str(view);
   }
   static void Key(CCoeControl* aControl, TUint aCode, TInt aScanCode = 0, TUint aModifiers = 0,
                   TEventCode aType = EEventKey) {
@@ -554,55 +532,6 @@ TEST_F(TextTest, AreaBarsLeaveTheRegistryWithTheArea) {
   iPeers.pop_back();
   Dispose(area);
   EXPECT_FALSE(iDisplay->getEventPoster()->widgetIsValid(bar));
-}
-
-// A frame holding a text field with echo and a wrapping area: taps place
-// the caret, typing reaches the editors and Java, the real text reads
-// back.
-TEST_F(TextTest, FieldAndAreaInAFrameTappedAndTyped) {
-  iSeparator = u"\r\n";
-  const TInt top = 26;  // the client area's top on the screen
-  CFramePeer* frame = new CFramePeer(iDisplay, 0);
-  frame->ConstructL();
-  frame->setBounds(0, top, 240, 294);
-  iPeers.push_back(frame);
-  CTextFieldPeer* field = new CTextFieldPeer(frame, 0);
-  field->ConstructL();
-  field->setBounds(10, 10, 200, 24);
-  iPeers.push_back(field);
-  CTextAreaPeer* area = new CTextAreaPeer(frame, 0x20100);
-  area->ConstructL();
-  area->setBounds(10, 50, 200, 100);
-  iPeers.push_back(area);
-  Bind(frame, "frame");
-  Bind(field, "field");
-  Bind(area, "area");
-  frame->setVisible(1);
-  field->setVisible(1);
-  area->setVisible(1);
-  RunReady();
-  TakeCalls();
-
-  field->SetEchoCharL('*');
-  Pen(TRawEvent::EButton1Down, 20, top + 20);
-  Pen(TRawEvent::EButton1Up, 20, top + 20);
-  Type(field, u"secret");
-  Set(area, u"first line\nsecond");
-  Pen(TRawEvent::EButton1Down, 11, top + 56);  // the area's first line, at its start
-  Pen(TRawEvent::EButton1Up, 11, top + 56);
-  Type(area, u"x");
-  Key(area, EKeyEnter);
-  const std::string calls = TakeCalls();
-  for (const char* call : {"PointerCallback(field", "PointerCallback(area", "ControlKeyCallback(field",
-                           "ControlKeyCallback(area", "TextModifyCallback(field)", "TextModifyCallback(area)"}) {
-    EXPECT_NE(calls.find(call), std::string::npos) << call << " in " << calls;
-  }
-  EXPECT_EQ(JavaText(field), u"secret");
-  EXPECT_EQ(Shown(field), u"******");
-  EXPECT_EQ(JavaText(area), u"x\r\nfirst line\r\nsecond");
-  EXPECT_EQ(area->getTextLength(), 21);
-  EXPECT_EQ(area->getLineCount(), 3);
-  EXPECT_NE(area->getVerticalBar(), nullptr);
 }
 
 }  // namespace

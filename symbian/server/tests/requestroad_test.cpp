@@ -15,6 +15,7 @@
 
 #include "colorpeer.h"
 #include "displayfixture.h"
+#include "requestserver.h"
 
 namespace {
 
@@ -22,39 +23,7 @@ namespace {
 const TInt KShellColour = 1;
 const TInt KCompositeColour = 5;
 
-class RequestRoadTest : public ServerThreadTest {
-protected:
-  void SetUp() override {
-    ServerThreadTest::SetUp();
-    Fakes() = {};
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-    iAppUi = new THostAppUi;
-    iAppUi->ConstructL();
-    iView = new TTestView;
-    iView->ConstructL();
-    iView->ActivateL();
-    iAppUi->iView = iView;
-    TRAPD(error, iServer = StartTavoServerL(iAppUi, &iObserver, nullptr));
-    ASSERT_EQ(error, KErrNone);
-  }
-  void TearDown() override {
-    delete iServer;
-    CQikCommandManager::Static().DeleteCommandList(*iView, CQUiConfigClient::SystemDefaultUiConfigMode());
-    delete iView;
-    delete iAppUi;
-    delete iEnv;
-    Fakes() = {};
-    ServerThreadTest::TearDown();
-  }
-
-  std::vector<std::string> iLog;
-  TTestObserver iObserver{iLog};
-  CEikonEnv* iEnv = nullptr;
-  THostAppUi* iAppUi = nullptr;
-  TTestView* iView = nullptr;
-  TavoServer* iServer = nullptr;
-};
+using RequestRoadTest = RequestServerTest;
 
 TEST_F(RequestRoadTest, AJavaThreadMakesAWindowAndHearsTheUsersTap) {
   TInt display = 0;
@@ -132,13 +101,8 @@ TEST_F(RequestRoadTest, AJavaThreadMakesAWindowAndHearsTheUsersTap) {
   }
   EXPECT_TRUE(TUiThread::WritePng(screen, ::testing::TempDir() + "requestroad.png"));
 
-  RunClient([&] {
-    TTestSession session;
-    ASSERT_EQ(session.Connect(), KErrNone);
-    EXPECT_EQ(session.SendMessageAndWait(0xB0002, shell, 0, 0, 0), 0);
-    EXPECT_EQ(session.SendMessageAndWait(0x60004, display, 0, 0, 0), 0);
-    session.Close();
-  });
+  EXPECT_EQ(Send(0xB0002, shell), 0);
+  EXPECT_EQ(Send(0x60004, display), 0);
   for (TInt colour : colours) delete AddressOf<CColorPeer>(colour);
   EXPECT_EQ(iLog.back(), "changed(none)");
 }

@@ -15,6 +15,7 @@
 #include "framepeer.h"
 #include "graphicspeer.h"
 #include "serversideconnectionprovider.h"
+#include "textpeers.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ const TCodeCase KCodeCases[] = {
     {"OSUnused", 0xD0002, "0"},
     {"Dialog", 0x220001, "0"},
     {"DialogLast", 0x22FFFF, "0"},
-    {"PopupMenuKindNotBuilt", 0x260001, "0"},
+    {"PopupMenuUnused", 0x260003, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, DispatchCodeTest, ::testing::ValuesIn(KCodeCases),
@@ -209,6 +210,27 @@ TEST_F(DispatchTest, TheCallbackTargetRequestAnswersThePreviousTarget) {
   EXPECT_EQ(Request(0xB0001, frame, AddressValue(&first)), 0);
   EXPECT_EQ(Request(0xB0001, frame, AddressValue(&second)), AddressValue(&first));
   EXPECT_EQ(Request(0xB0001, frame, 0), AddressValue(&second));
+}
+
+// A text area's bar is the area's: a dispose request of the bar leaves it
+// working and registered, and it leaves the registry with the area.
+TEST_F(DispatchTest, ATextAreasBarGoesOnlyWithTheArea) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  CTextAreaPeer* area = new CTextAreaPeer(AddressOf<CContainerPeer>(frame), 0x20000);
+  area->ConstructL();
+  const TInt bar = Request(0xA0004, AddressValue(area));
+  ASSERT_NE(bar, 0);
+  CallbackTarget target{bar, "bar"};
+  Request(0xB0001, bar, AddressValue(&target));
+  Request(0xB0002, bar);
+  EXPECT_EQ(Request(0xA0004, AddressValue(area)), bar) << "the same bar, still the area's";
+  CEventPoster* poster = iDisplay->getEventPoster();
+  EXPECT_EQ(poster->postComponentFocusEvent(&target, 1), 1) << "still registered";
+  ASSERT_NE(poster->NextEvent(), nullptr);
+  TakeCalls();
+  Request(0xB0002, AddressValue(area));
+  EXPECT_EQ(TakeCalls(), "") << "the bar's queued event went with the area";
+  EXPECT_EQ(poster->NextEvent(), nullptr);
 }
 
 }  // namespace

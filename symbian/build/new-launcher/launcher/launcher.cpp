@@ -11,6 +11,7 @@
 #include <eikenv.h>
 #include <f32file.h>
 #include <flogger.h>
+#include <qikcommandmanager.h>
 
 namespace {
 
@@ -344,7 +345,16 @@ TarnLauncherView* TarnLauncherView::NewLC(CQikAppUi& aAppUi, RFileLogger* aLog, 
   return self;
 }
 
-void TarnLauncherView::ConstructL() { CQikViewBase::ConstructL(); }
+TarnLauncherView::~TarnLauncherView() {
+  CQikCommandManager::Static().DeleteCommandList(*this, CQUiConfigClient::SystemDefaultUiConfigMode());
+}
+
+// The view carries a command list of its own: the commands that the
+// toolkit's frames add while no frame has the focus.
+void TarnLauncherView::ConstructL() {
+  CQikViewBase::ConstructL();
+  CQikCommandManager::Static().CreateCommandListL(*this, CQUiConfigClient::SystemDefaultUiConfigMode());
+}
 
 TVwsViewId TarnLauncherView::ViewId() const { return TVwsViewId(fUid, KUidTarnLauncherView); }
 

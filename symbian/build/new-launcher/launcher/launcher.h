@@ -101,6 +101,8 @@ private:
 class TarnLauncherView : public MView {
 public:
   static TarnLauncherView* NewLC(CQikAppUi& aAppUi, RFileLogger* aLog, TUid aUid);
+  // Its command list goes with it.
+  ~TarnLauncherView();
   void ConstructL();
   TVwsViewId ViewId() const;
   void SetImageL(CFbsBitmap* aBitmap, CFbsBitmap* aMask) override;

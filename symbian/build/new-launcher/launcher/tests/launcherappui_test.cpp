@@ -9,6 +9,7 @@
 #include <eikenv.h>
 #include <emulatorroot.h>
 #include <gtest/gtest.h>
+#include <qikcommandmanager.h>
 
 #include <string>
 #include <vector>
@@ -86,6 +87,19 @@ TEST_F(LauncherAppUi, TheStartUpLoadsTheToolkitAndMakesTheViewAndTheBackground) 
   EXPECT_EQ(background->Position(), TPoint(0, 26));
   EXPECT_EQ(background->Size(), TSize(240, 294));
   EXPECT_EQ(RThread().Priority(), EPriorityMuchMore);
+}
+
+// The view has its command list from its construction on, empty until the
+// toolkit adds commands, and takes it with it when it goes.
+TEST_F(LauncherAppUi, TheViewCarriesItsOwnCommandList) {
+  const CCoeControl* view = dynamic_cast<const CCoeControl*>(iAppUi->getView());
+  ASSERT_NE(view, nullptr);
+  const RPointerArray<CQikCommand>* commands = TQikCommandTestHook::Commands(*view);
+  ASSERT_NE(commands, nullptr);
+  EXPECT_EQ(commands->Count(), 0);
+  delete iAppUi;
+  iAppUi = nullptr;
+  EXPECT_EQ(TQikCommandTestHook::Commands(*view), nullptr);
 }
 
 TEST_F(LauncherAppUi, ARunningInstanceWithTheDocumentComesForwardAndThisOneEnds) {

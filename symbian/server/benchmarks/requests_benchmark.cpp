@@ -1,0 +1,322 @@
+// The cost of the toolkit's requests through the real server: the server
+// runs in a user-interface thread of its own over an application UI with
+// its view, as the launcher starts it, and the benchmark's thread sends as
+// a Java thread does. Each request kind is measured beside the round trip
+// of kind 0, which the dispatcher answers without any action. Heap
+// allocations are counted in every thread of the process while a loop
+// runs.
+//
+// Other kinds' benchmarks belong here too: each starts a TServerThread,
+// connects a TClient and makes what it needs by request.
+#include <e32base.h>
+#include <e32std.h>
+#include <eikenv.h>
+#include <kivaddress.h>
+#include <qikcommandmanager.h>
+#include <tavoclientsession.h>
+#include <tavoserver.h>
+
+#include <heapcells.h>
+#include <imageconversion.h>
+#include <kiverror.h>
+#include <pixel_golden.h>
+#include <stoponcompletion.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "displayfixture.h"
+
+namespace {
+
+// Stops the user-interface thread's scheduler when another thread
+// completes it.
+class CStopper : public CActive {
+public:
+  CStopper() : CActive(EPriorityStandard) {
+    CActiveScheduler::Add(this);
+    iStatus = KRequestPending;
+    SetActive();
+  }
+  ~CStopper() override { Cancel(); }
+  TRequestStatus* Status() { return &iStatus; }
+
+private:
+  void RunL() override { CActiveScheduler::Stop(); }
+  void DoCancel() override {
+    TRequestStatus* status = &iStatus;
+    User::RequestComplete(status, KErrCancel);
+  }
+};
+
+// The real toolkit server in a user-interface thread of its own, over an
+// application UI with a view; it serves until the object goes.
+class TServerThread {
+public:
+  TServerThread() {
+    std::promise<TThreadId> started;
+    iThread = std::thread([&] { Run(started); });
+    if (iUiThread.Open(started.get_future().get()) != KErrNone || !iStopper) {
+      std::abort();
+    }
+  }
+  ~TServerThread() {
+    TRequestStatus* status = iStopper->Status();
+    iUiThread.RequestComplete(status, KErrNone);
+    iThread.join();
+    iUiThread.Close();
+  }
+
+private:
+  void Run(std::promise<TThreadId>& aStarted) {
+    CTrapCleanup* cleanup = CTrapCleanup::New();
+    CActiveScheduler* scheduler = new CActiveScheduler;
+    CActiveScheduler::Install(scheduler);
+    CEikonEnv* env = new CEikonEnv;
+    THostAppUi* appUi = new THostAppUi;
+    TTestView* view = new TTestView;
+    std::vector<std::string> log;
+    TTestObserver observer(log);
+    TavoServer* server = nullptr;
+    TRAPD(error, {
+      env->ConstructL();
+      appUi->ConstructL();
+      view->ConstructL();
+      view->ActivateL();
+      appUi->iView = view;
+      server = StartTavoServerL(appUi, &observer, nullptr);
+    });
+    iStopper = error == KErrNone ? new CStopper : nullptr;
+    aStarted.set_value(RThread().Id());
+    if (iStopper) {
+      CActiveScheduler::Start();
+    }
+    delete iStopper;
+    delete server;
+    CQikCommandManager::Static().DeleteCommandList(*view, CQUiConfigClient::SystemDefaultUiConfigMode());
+    delete view;
+    delete appUi;
+    delete env;
+    delete scheduler;
+    delete cleanup;
+  }
+
+  std::thread iThread;
+  RThread iUiThread;
+  CStopper* iStopper = nullptr;
+};
+
+// This thread as a Java thread: its session, a display, a shown frame and
+// a container filling it, made by request and disposed of at the end.
+class TClient {
+public:
+  TClient() {
+    if (iSession.Connect() != KErrNone) {
+      std::abort();
+    }
+    iDisplay = Send(0x50001);
+    iFrame = Send(0x40001, iDisplay, 0);
+    iContainer = Send(0x20001, iFrame, 0);
+    if (!iContainer) {
+      std::abort();
+    }
+    Send(0x30006, iContainer, 1);
+    Send(0x30006, iFrame, 1);
+  }
+  ~TClient() {
+    Send(0xB0002, iFrame);
+    Send(0x60004, iDisplay);
+    iSession.Close();
+  }
+  TInt Send(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
+    return iSession.SendMessageAndWait(aCode, a0, a1, a2, a3);
+  }
+  // A control of the container, placed and shown.
+  TInt Control(TInt aNewCode, TInt aStyle, const TPoint& aPosition, const TSize& aSize) {
+    const TInt control = Send(aNewCode, iContainer, aStyle);
+    if (!control) {
+      std::abort();
+    }
+    Send(0x30001, control, AddressValue(&aPosition), AddressValue(&aSize));
+    Send(0x30006, control, 1);
+    return control;
+  }
+
+  TavoClientSession iSession;
+  TInt iDisplay = 0;
+  TInt iFrame = 0;
+  TInt iContainer = 0;
+};
+
+void Report(benchmark::State& aState, long aAllocationsBefore) {
+  aState.counters["allocs/iter"] =
+      benchmark::Counter(double(HeapAllocations() - aAllocationsBefore) / double(aState.iterations()));
+}
+
+// ---- the reference
+
+void BM_KindZeroRequest(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  const long before = HeapAllocations();
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(client.Send(0, 0));
+  }
+  Report(aState, before);
+}
+BENCHMARK(BM_KindZeroRequest)->UseRealTime();
+
+// ---- controls
+
+// A scroll bar's value (0x15000a), as Adjustable_GetValue asks for it.
+void BM_ScrollbarValue(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  const TInt bar = client.Control(0x150001, 0, TPoint(220, 0), TSize(20, 200));
+  client.Send(0x150003, bar, 100);
+  client.Send(0x15000C, bar, 40);
+  const long before = HeapAllocations();
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(client.Send(0x15000A, bar));
+  }
+  Report(aState, before);
+  if (client.Send(0x15000A, bar) != 40) {
+    aState.SkipWithError("the bar lost its value");
+  }
+}
+BENCHMARK(BM_ScrollbarValue)->UseRealTime();
+
+// The two in turn in one loop, so that the machine's load weighs on both
+// alike, each first as often as the other; each request is timed on its own and the medians are compared, so
+// that a thread preempted now and then does not weigh on one side: "ratio"
+// is the scroll bar's median over kind 0's.
+void BM_ScrollbarValueBesideKindZero(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  const TInt bar = client.Control(0x150001, 0, TPoint(220, 0), TSize(20, 200));
+  client.Send(0x15000C, bar, 40);
+  typedef std::chrono::steady_clock TClock;
+  std::vector<TClock::duration> zero;
+  std::vector<TClock::duration> value;
+  zero.reserve(aState.max_iterations);
+  value.reserve(aState.max_iterations);
+  const long before = HeapAllocations();
+  // Which of the two goes first changes each time.
+  const auto timed = [&](TInt aCode, TInt aHandle, std::vector<TClock::duration>& aTimes) {
+    const auto start = TClock::now();
+    benchmark::DoNotOptimize(client.Send(aCode, aHandle));
+    aTimes.push_back(TClock::now() - start);
+  };
+  bool zeroFirst = true;
+  for (auto _ : aState) {
+    if (zeroFirst) timed(0, 0, zero);
+    timed(0x15000A, bar, value);
+    if (!zeroFirst) timed(0, 0, zero);
+    zeroFirst = !zeroFirst;
+  }
+  Report(aState, before);
+  const auto median = [](std::vector<TClock::duration>& aTimes) {
+    std::nth_element(aTimes.begin(), aTimes.begin() + aTimes.size() / 2, aTimes.end());
+    return double(std::chrono::nanoseconds(aTimes[aTimes.size() / 2]).count());
+  };
+  const double zeroMedian = median(zero);
+  const double valueMedian = median(value);
+  aState.counters["kind0_median_ns"] = zeroMedian;
+  aState.counters["value_median_ns"] = valueMedian;
+  aState.counters["ratio"] = valueMedian / zeroMedian;
+}
+BENCHMARK(BM_ScrollbarValueBesideKindZero)->UseRealTime();
+
+// ---- images
+
+const TInt KImageWidth = 240;
+const TInt KImageHeight = 320;
+
+// A 240x320 PNG of colour gradients, as the platform's PNG writer stores
+// it.
+std::vector<TUint8> Png() {
+  const std::string path = "/tmp/requests_benchmark_" + std::to_string(RThread().Id().Id()) + ".png";
+  golden::WritePng(
+      KImageWidth, KImageHeight,
+      [](TInt aX, TInt aY) { return TRgb(aX, aY * 255 / (KImageHeight - 1), (aX + aY) & 0xFF); }, path);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  if (bytes.empty()) std::abort();
+  return bytes;
+}
+
+// The decoder stand-in on the bytes, as the image peer drives it: a
+// decoder, a bitmap of the frame's size, one conversion.
+TInt DecodeAlone(RFs& aFs, const TDesC8& aBytes) {
+  CImageDecoder* decoder = nullptr;
+  TRAPD(error, decoder = CImageDecoder::DataNewL(aFs, aBytes, CImageDecoder::EAllowGeneratedMask));
+  if (error != KErrNone) return error;
+  CFbsBitmap bitmap;
+  error = bitmap.Create(decoder->FrameInfo(0).iOverallSizeInPixels, EColor16M);
+  if (error == KErrNone) {
+    CStopOnCompletion done;
+    TRequestStatus* status = done.Arm();
+    decoder->Convert(status, bitmap);
+    CActiveScheduler::Start();
+    error = status->Int();
+  }
+  delete decoder;
+  return error;
+}
+
+// Image_NewFromFileData (0x170004) as an outer request, the image disposed
+// of outside the timing, beside the decoder alone on the same bytes in one
+// loop: "ratio" is the request's time over the decoder's.
+void BM_ImageFromFileDataBesideTheDecoder(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  CTrapCleanup* cleanup = CTrapCleanup::New();
+  CActiveScheduler* scheduler = new CActiveScheduler;
+  CActiveScheduler::Install(scheduler);
+  RFs fs;
+  if (fs.Connect() != KErrNone) std::abort();
+  const std::vector<TUint8> png = Png();
+  const TPtrC8 bytes(png.data(), TInt(png.size()));
+  KIV_ErrorStruct error = {0, nullptr, 0};
+  std::chrono::steady_clock::duration alone{};
+  std::chrono::steady_clock::duration request{};
+  for (auto _ : aState) {
+    const auto start = std::chrono::steady_clock::now();
+    const TInt decoded = DecodeAlone(fs, bytes);
+    const auto between = std::chrono::steady_clock::now();
+    const TInt image = client.Send(0x170004, AddressValue(png.data()), TInt(png.size()), AddressValue(&error));
+    const auto end = std::chrono::steady_clock::now();
+    alone += between - start;
+    request += end - between;
+    if (decoded != KErrNone || !image) {
+      aState.SkipWithError("the PNG did not decode");
+      break;
+    }
+    client.Send(0x170009, image);
+  }
+  aState.counters["decoder_us"] =
+      double(std::chrono::duration_cast<std::chrono::microseconds>(alone).count()) / double(aState.iterations());
+  aState.counters["request_us"] =
+      double(std::chrono::duration_cast<std::chrono::microseconds>(request).count()) / double(aState.iterations());
+  aState.counters["ratio"] = double(request.count()) / double(alone.count());
+  fs.Close();
+  CActiveScheduler::Install(nullptr);
+  delete scheduler;
+  delete cleanup;
+}
+BENCHMARK(BM_ImageFromFileDataBesideTheDecoder)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
