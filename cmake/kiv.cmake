@@ -75,8 +75,9 @@ endfunction()
 # qemu-user the start of an i386 program costs more than most of its cases,
 # so a process per case (or a run at build time to list the cases) would
 # spend most of the test time starting programs; and a program's cases must
-# pass one after another in one process anyway. A failing case is named in
-# the program's output, which ctest shows whole (CTestCustom.cmake below);
+# pass one after another in one process anyway. `ctest --output-on-failure`
+# shows a failing program's output whole: the case that crashed is its last
+# line, and GoogleTest names the failed cases at its end.
 # `<program> --gtest_filter=<pattern>` runs single cases.
 function(kiv_add_gtest_program target)
   cmake_parse_arguments(T "" "TIMEOUT" "" ${ARGN})
@@ -86,11 +87,6 @@ function(kiv_add_gtest_program target)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT ${T_TIMEOUT})
 endfunction()
-
-# A failing program's output is shown whole, however many cases ran before
-# the one that failed (ctest keeps 300 KB of it by default and cuts the end,
-# where GoogleTest names the failed cases).
-file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake "set(CTEST_CUSTOM_MAXIMUM_FAILED_TEST_OUTPUT_SIZE 16777216)\n")
 
 # kiv_platform_dll(<target> <platform file name>)
 # Places a shared library in sys/bin under the name the platform loads it by
