@@ -1,4 +1,5 @@
 // The choice list and its pop-out.
+#include <coemain.h>
 #include <e32keys.h>
 #include <eikchlst.h>
 #include <w32std.h>
@@ -6,6 +7,7 @@
 namespace {
 
 const TInt KScanCodeEnter = 3;
+const TInt KTextMargin = 4;
 
 TBool IsConfirm(const TKeyEvent& aKeyEvent) {
   return aKeyEvent.iCode == EKeyEnter || aKeyEvent.iScanCode == KScanCodeEnter;
@@ -74,5 +76,17 @@ void CEikChoiceList::Draw(const TRect& aRect) const {
   gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
   gc.SetBrushColor(iPopoutOpen ? TRgb(0xDD, 0xDD, 0xDD) : KRgbWhite);
   gc.DrawRect(Rect());
+  // The item shown: the pop-out's highlighted one while open, else the
+  // current one, in the normal font, its line centred in the box.
+  const TInt item = iPopoutOpen ? iPopoutItem : iCurrentItem;
+  const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
+  if (font && iArray && item >= 0 && item < iArray->MdcaCount()) {
+    const TRect box = Rect();
+    gc.UseFont(font);
+    gc.DrawText(iArray->MdcaPoint(item),
+                TPoint(box.iTl.iX + KTextMargin,
+                       box.iTl.iY + (box.Height() - font->HeightInPixels()) / 2 + font->AscentInPixels()));
+    gc.DiscardFont();
+  }
   CEikBorderedControl::Draw(aRect);
 }

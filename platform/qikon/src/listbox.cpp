@@ -1,6 +1,7 @@
 // The list box, its model of items and its layouts.
 #include <qiklistbox.h>
 
+#include <coemain.h>
 #include <e32keys.h>
 #include <w32std.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 // Row heights of the text slot's font size classes 0 to 4.
 const TInt KRowHeights[] = {18, 22, 25, 30, 36};
+const TInt KTextMargin = 4;
 const TInt KScanCodeEnter = 3;
 
 }  // namespace
@@ -352,13 +354,23 @@ void CQikListBox::Draw(const TRect&) const {
   gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
   gc.SetBrushColor(KRgbWhite);
   gc.DrawRect(rect);
+  const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
+  if (font) gc.UseFont(font);
   TRect row(rect.iTl, TSize(rect.Width(), iRowHeight));
   for (TInt i = iTop; i < iModel->Count() && row.iTl.iY < rect.iBr.iY; ++i, row.Move(TPoint(0, iRowHeight))) {
-    if (iModel->Find(i)->iSelected) {
+    const CData* data = iModel->Find(i);
+    if (data->iSelected) {
       gc.SetPenStyle(CGraphicsContext::ENullPen);
       gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
       gc.SetBrushColor(TRgb(0x99, 0xCC, 0xFF));
       gc.DrawRect(row);
+    }
+    if (font) {
+      // The item's text in the normal font, its line centred in the row.
+      const TInt baseline = row.iTl.iY + (iRowHeight - font->HeightInPixels()) / 2 + font->AscentInPixels();
+      gc.SetPenStyle(CGraphicsContext::ESolidPen);
+      gc.SetPenColor(KRgbBlack);
+      gc.DrawText(data->Text(ETextSlot), TPoint(row.iTl.iX + KTextMargin, baseline));
     }
     if (i == iCurrent && iHighlight) {
       gc.SetPenStyle(CGraphicsContext::ESolidPen);
@@ -367,4 +379,5 @@ void CQikListBox::Draw(const TRect&) const {
       gc.DrawRect(row);
     }
   }
+  if (font) gc.DiscardFont();
 }

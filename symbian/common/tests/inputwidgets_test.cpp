@@ -60,17 +60,8 @@ TEST_F(PeerTest, InputWidgetsInAFrameTappedAndTyped) {
 
   CComponentPeer* const peers[] = {list, field, area, choice, combo};
   const char* const names[] = {"list", "field", "area", "choice", "combo"};
-  for (TInt i = 0; i < 5; ++i) Bind(peers[i], names[i]);
-  Bind(frame, "frame");
-  frame->setVisible(1);
-  for (CComponentPeer* peer : peers) peer->setVisible(1);
-  RunReady();
-  TakeCalls();
+  ShowInFrame(frame, peers, names);
 
-  const auto tap = [this](TInt aX, TInt aY) {
-    Pen(TRawEvent::EButton1Down, aX, aY);
-    Pen(TRawEvent::EButton1Up, aX, aY);
-  };
   // A key that Java leaves to the control, offered as the window server
   // offers it.
   const auto type = [](CCoeControl* aControl, const std::u16string& aText) {
@@ -79,23 +70,23 @@ TEST_F(PeerTest, InputWidgetsInAFrameTappedAndTyped) {
       aControl->OfferKeyEventL(key, EEventKey);
     }
   };
-  tap(50, top + 10 + 30);  // list row 1
+  Tap(50, top + 10 + 30);  // list row 1
   list->setTopItemIndex(9996);
-  tap(50, top + 10 + 80);  // the last row: item 9999
+  Tap(50, top + 10 + 80);  // the last row: item 9999
   field->SetEchoCharL('*');
-  tap(20, top + 128);
+  Tap(20, top + 128);
   type(field, u"secret");
   TPtrC areaText(u"first line\nsecond line, long enough to wrap in the area");
   area->setText(&areaText);
-  tap(11, top + 152);  // the area's first line, at its start
+  Tap(11, top + 152);  // the area's first line, at its start
   type(area, u"x");
   const TKeyEvent enter = {EKeyEnter, 3, 0, 0};
   area->OfferKeyEventL(enter, EEventKey);
-  tap(50, top + 222);  // opens the choice
+  Tap(50, top + 222);  // opens the choice
   const TKeyEvent down = {EKeyDownArrow, 0, 0, 0};
   choice->processKeyEventL(down, EEventKey);
-  tap(50, top + 222);  // picks green
-  tap(50, top + 250);  // the combo takes the focus
+  Tap(50, top + 222);  // picks green
+  Tap(50, top + 250);  // the combo takes the focus
   for (const char16_t c : std::u16string(u"hi")) {
     const TKeyEvent key = {TUint(c), 0, 0, 0};
     combo->combo()->OfferKeyEventL(key, EEventKey);  // Java hears the key first

@@ -41,6 +41,11 @@ public:
   std::string TakeCalls();
   // A pen event, and the scheduler pass that delivers it.
   void Pen(TRawEvent::TType aType, TInt aX, TInt aY);
+  // The pen down and up again at a screen position.
+  void Tap(TInt aX, TInt aY) {
+    Pen(TRawEvent::EButton1Down, aX, aY);
+    Pen(TRawEvent::EButton1Up, aX, aY);
+  }
   // Writes an uncompressed PNG of the bitmap.
   static bool WritePng(const CFbsBitmap& aBitmap, const std::string& aPath);
 
@@ -63,6 +68,17 @@ protected:
     frame->ConstructL();
     frame->setBounds(0, KClientTop, 240, 294);
     return frame;
+  }
+  // Binds the frame as "frame" and each peer by its name, shows them all
+  // and forgets the calls that showing them made.
+  template <size_t N>
+  void ShowInFrame(CFramePeer* aFrame, CComponentPeer* const (&aPeers)[N], const char* const (&aNames)[N]) {
+    for (size_t i = 0; i < N; ++i) Bind(aPeers[i], aNames[i]);
+    Bind(aFrame, "frame");
+    aFrame->setVisible(1);
+    for (CComponentPeer* peer : aPeers) peer->setVisible(1);
+    RunReady();
+    TakeCalls();
   }
 };
 

@@ -48,21 +48,12 @@ TEST_F(PeerTest, WidgetsInAFrameReportTheUsersTaps) {
 
   CComponentPeer* const peers[] = {push, check, label, separator, bar};
   const char* const names[] = {"push", "check", "label", "separator", "bar"};
-  for (TInt i = 0; i < 5; ++i) Bind(peers[i], names[i]);
-  Bind(frame, "frame");
-  frame->setVisible(1);
-  for (CComponentPeer* peer : peers) peer->setVisible(1);
-  RunReady();
-  TakeCalls();
+  ShowInFrame(frame, peers, names);
 
-  const auto tap = [this](TInt aX, TInt aY) {
-    Pen(TRawEvent::EButton1Down, aX, aY);
-    Pen(TRawEvent::EButton1Up, aX, aY);
-  };
-  tap(50, top + 22);    // the push button
-  tap(15, top + 50);    // the check box
-  tap(205, top + 145);  // the scroll bar's right arrow
-  tap(205, top + 145);
+  Tap(50, top + 22);    // the push button
+  Tap(15, top + 50);    // the check box
+  Tap(205, top + 145);  // the scroll bar's right arrow
+  Tap(205, top + 145);
   const std::string calls = TakeCalls();
   std::string events;
   for (const char* kind : {"ButtonCallback(", "ScrollbarCallback("}) {
