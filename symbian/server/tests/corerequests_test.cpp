@@ -504,18 +504,9 @@ TEST_F(CoreRequestTest, RowsWithoutTheirObjectAnswer0) {
   });
 }
 
-struct TUnknownCase {
-  const char* iName;
-  TInt iKind;
-  TInt iObject;
-  std::set<TInt> iListed;
-};
+using CoreUnknownTest = UnknownOpsTest<CoreRequestTest>;
 
-class CoreUnknownTest : public CoreRequestTest, public ::testing::WithParamInterface<TUnknownCase> {};
-
-TEST_P(CoreUnknownTest, OperationsWithoutARowAnswer0AndChangeNothing) {
-  CheckUnknownOps(GetParam().iKind, GetParam().iObject, GetParam().iListed);
-}
+TEST_P(CoreUnknownTest, OperationsWithoutARowAnswer0AndChangeNothing) { CheckUnknownOps(GetParam()); }
 
 const TUnknownCase KUnknownCases[] = {
     {"Container", 0x20000, EControl, {1}},
@@ -530,7 +521,6 @@ const TUnknownCase KUnknownCases[] = {
     {"Dialog", 0x220000, EControl, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CoreUnknownTest, ::testing::ValuesIn(KUnknownCases),
-                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+INSTANTIATE_TEST_SUITE_P(Kinds, CoreUnknownTest, ::testing::ValuesIn(KUnknownCases), UnknownCaseName);
 
 }  // namespace

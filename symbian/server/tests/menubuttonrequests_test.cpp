@@ -250,19 +250,10 @@ TEST_F(MenuButtonRequestTest, RowsWithoutTheirObjectAnswer0) {
   });
 }
 
-struct TUnknownCase {
-  const char* iName;
-  TInt iKind;
-  TInt iObject;
-  std::set<TInt> iListed;
-};
-
-class MenuButtonUnknownTest : public MenuButtonRequestTest, public ::testing::WithParamInterface<TUnknownCase> {};
+using MenuButtonUnknownTest = UnknownOpsTest<MenuButtonRequestTest>;
 
 // Operation 4 of the button kind among them.
-TEST_P(MenuButtonUnknownTest, OperationsWithoutARowAnswer0AndChangeNothing) {
-  CheckUnknownOps(GetParam().iKind, GetParam().iObject, GetParam().iListed);
-}
+TEST_P(MenuButtonUnknownTest, OperationsWithoutARowAnswer0AndChangeNothing) { CheckUnknownOps(GetParam()); }
 
 const TUnknownCase KUnknownCases[] = {
     {"Menu", 0xE0000, EMenu, {1}},
@@ -278,8 +269,7 @@ const TUnknownCase KUnknownCases[] = {
     {"ButtonOnACheckbox", 0x140000, ESelectedCheckbox, {1, 2, 3, 6}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MenuButtonUnknownTest, ::testing::ValuesIn(KUnknownCases),
-                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuButtonUnknownTest, ::testing::ValuesIn(KUnknownCases), UnknownCaseName);
 
 // A menu item has no graphics contexts: disposing of it by request
 // deletes it, and its menu no longer lists it.

@@ -60,6 +60,16 @@ struct TMaker {
   TThen iThen[4] = {};
 };
 
+// A kind whose operations without a row go to a new object aObject.
+struct TUnknownCase {
+  const char* iName;
+  TInt iKind;
+  TInt iObject;
+  std::set<TInt> iListed;
+};
+
+inline std::string UnknownCaseName(const ::testing::TestParamInfo<TUnknownCase>& aInfo) { return aInfo.param.iName; }
+
 struct TRowCase {
   const char* iName;
   TInt iCode;
@@ -153,19 +163,20 @@ protected:
   }
 
   // Every operation 0 to 0x20 of the kind that the rows do not list, on a
-  // new object aObject: each answers 0, and the object reads back as it
-  // did before.
-  void CheckUnknownOps(TInt aKind, TInt aObject, const std::set<TInt>& aListed) {
+  // new object: each answers 0, and the object reads back as it did
+  // before.
+  void CheckUnknownOps(const TUnknownCase& aCase) {
     TInt target = 0;
-    Client([&](TTestSession& aSession) { target = Resolve(aSession, Fresh(aObject)); });
+    Client([&](TTestSession& aSession) { target = Resolve(aSession, Fresh(aCase.iObject)); });
     const std::string before = Describe(target);
     Client([&](TTestSession& aSession) {
       for (TInt op = 0; op <= 0x20; ++op) {
-        if (aListed.count(op)) continue;
-        EXPECT_EQ(aSession.SendMessageAndWait(aKind | op, target, 1, 2, 3), 0) << std::hex << (aKind | op);
+        if (aCase.iListed.count(op)) continue;
+        const TInt code = aCase.iKind | op;
+        EXPECT_EQ(aSession.SendMessageAndWait(code, target, 1, 2, 3), 0) << std::hex << code;
       }
     });
-    EXPECT_EQ(Describe(target), before) << std::hex << aKind;
+    EXPECT_EQ(Describe(target), before) << aCase.iName;
   }
 
   // Each row sent with i0 = 0 answers 0 (and calls nothing, which would
@@ -231,6 +242,10 @@ private:
   std::map<TInt, TInt> iMadeBy;
   std::vector<std::pair<TInt, TInt>> iMade;  // handle, dispose code
 };
+
+// A test's fixture with a kind of unknown operations as its parameter.
+template <typename TFixture>
+class UnknownOpsTest : public TFixture, public ::testing::WithParamInterface<TUnknownCase> {};
 
 }  // namespace requestrows
 
