@@ -281,6 +281,13 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
   if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
   if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) DelistGraphics(*contexts);
+  // The scroll bars that a peer owns go with it, and so do their contexts.
+  if (CScrollablePeer* scrollable = dynamic_cast<CScrollablePeer*>(aWidget)) {
+    for (CScrollbarPeer* bar : {scrollable->getHorizontalBar(), scrollable->getVerticalBar()}) {
+      if (!bar || !bar->isOwnedByPeer()) continue;
+      if (RPointerArray<CGraphicsPeer>* contexts = bar->getGraphicsPeerArray()) DelistGraphics(*contexts);
+    }
+  }
   // Out of the registry first: an event of the widget still queued then
   // finds it gone and is deleted without running.
   if (CDisplay* display = aWidget->getDisplay()) display->getEventPoster()->widgetDispose(aWidget);

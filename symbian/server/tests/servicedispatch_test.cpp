@@ -227,10 +227,14 @@ TEST_F(DispatchTest, ATextAreasBarGoesOnlyWithTheArea) {
   CEventPoster* poster = iDisplay->getEventPoster();
   EXPECT_EQ(poster->postComponentFocusEvent(&target, 1), 1) << "still registered";
   ASSERT_NE(poster->NextEvent(), nullptr);
+  const TInt context = Request(0x3000D, bar);
+  ASSERT_NE(context, 0);
   TakeCalls();
   Request(0xB0002, AddressValue(area));
   EXPECT_EQ(TakeCalls(), "") << "the bar's queued event went with the area";
   EXPECT_EQ(poster->NextEvent(), nullptr);
+  EXPECT_FALSE(iServer.IsListedGraphics(AddressOf<CGraphicsPeer>(context))) << "the bar's context went too";
+  EXPECT_EQ(Request(0x110001, context), 0) << "its dispose is ignored";
 }
 
 }  // namespace
