@@ -5,10 +5,7 @@
 // shown shell and a composite, runs its event loop in a Java thread that
 // sleeps until the pen taps the composite, uses the clipboard and the
 // device queries and disposes everything.
-#include <active_helpers.h>
-#include <displayhost.h>
-#include <eikappui.h>
-#include <eikenv.h>
+#include <serverthread.h>
 #include <tarn.h>
 #include <tavoserver.h>
 #include <vmtest.h>
@@ -23,78 +20,6 @@
 extern "C" TTarnFunc jni_lookup(const char* aName);
 
 namespace {
-
-class TObserver : public MDisplayObserver {
-public:
-  void DisplayChanged(CDisplay*) override {}
-  const CCoeControl* BackgroundWindow() override { return nullptr; }
-  void FrameActivated(CFramePeer*) override {}
-};
-
-class TView : public MView {
-public:
-  void SetTextL(const TDesC&) override {}
-  void SetImageL(CFbsBitmap*, CFbsBitmap*) override {}
-  void HandleCommandL(CQikCommand&) override {}
-};
-
-class TAppUi : public CEikAppUi, public MViewOwner {
-public:
-  MView* getView() override { return iView; }
-  TView* iView = nullptr;
-};
-
-// The user-interface thread: the environment, the application UI with its
-// view and the server, serving until Stop.
-class TServerThread {
-public:
-  TServerThread() {
-    std::promise<TInt> started;
-    std::future<TInt> result = started.get_future();
-    iThread = std::thread([this, &started] { Run(started); });
-    iStarted = result.get();
-  }
-  ~TServerThread() { iThread.join(); }
-  TInt Started() const { return iStarted; }
-  void Stop() {
-    if (iStop) iStop->Release();
-  }
-
-private:
-  void Run(std::promise<TInt>& aStarted) {
-    CTrapCleanup* cleanup = CTrapCleanup::New();
-    CActiveScheduler* scheduler = new CActiveScheduler;
-    CActiveScheduler::Install(scheduler);
-    CEikonEnv* env = new CEikonEnv;
-    TAppUi* appUi = new TAppUi;
-    TView* view = new TView;
-    TavoServer* server = nullptr;
-    TRAPD(error, {
-      env->ConstructL();
-      appUi->ConstructL();
-      view->ConstructL();
-      view->ActivateL();
-      appUi->iView = view;
-      server = StartTavoServerL(appUi, &iObserver, nullptr);
-    });
-    CSchedulerStop stop;
-    iStop = &stop;
-    aStarted.set_value(error);
-    if (error == KErrNone) stop.Serve();
-    iStop = nullptr;
-    delete server;
-    delete view;
-    delete appUi;
-    delete env;
-    delete scheduler;
-    delete cleanup;
-  }
-
-  TObserver iObserver;
-  CSchedulerStop* iStop = nullptr;
-  TInt iStarted = KErrGeneral;
-  std::thread iThread;
-};
 
 class NativeServerVmTest : public vmtest::VmTest {};
 
@@ -125,7 +50,5 @@ int main(int aArgc, char** aArgv) {
   TTarnConfig config;
   config.iClassPath = {TARN_VMTEST_JAR, KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES};
   config.iLookup = &jni_lookup;
-  const int result = vmtest::Main(aArgc, aArgv, config);
-  uiThread.Stop();
-  return result;
+  return vmtest::Main(aArgc, aArgv, config);
 }

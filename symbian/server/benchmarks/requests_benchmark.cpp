@@ -20,6 +20,7 @@
 #include <imageconversion.h>
 #include <kiverror.h>
 #include <pixel_golden.h>
+#include <serverthread.h>
 #include <stoponcompletion.h>
 
 #include <benchmark/benchmark.h>
@@ -35,86 +36,7 @@
 #include <thread>
 #include <vector>
 
-#include "displayfixture.h"
-
 namespace {
-
-// Stops the user-interface thread's scheduler when another thread
-// completes it.
-class CStopper : public CActive {
-public:
-  CStopper() : CActive(EPriorityStandard) {
-    CActiveScheduler::Add(this);
-    iStatus = KRequestPending;
-    SetActive();
-  }
-  ~CStopper() override { Cancel(); }
-  TRequestStatus* Status() { return &iStatus; }
-
-private:
-  void RunL() override { CActiveScheduler::Stop(); }
-  void DoCancel() override {
-    TRequestStatus* status = &iStatus;
-    User::RequestComplete(status, KErrCancel);
-  }
-};
-
-// The real toolkit server in a user-interface thread of its own, over an
-// application UI with a view; it serves until the object goes.
-class TServerThread {
-public:
-  TServerThread() {
-    std::promise<TThreadId> started;
-    iThread = std::thread([&] { Run(started); });
-    if (iUiThread.Open(started.get_future().get()) != KErrNone || !iStopper) {
-      std::abort();
-    }
-  }
-  ~TServerThread() {
-    TRequestStatus* status = iStopper->Status();
-    iUiThread.RequestComplete(status, KErrNone);
-    iThread.join();
-    iUiThread.Close();
-  }
-
-private:
-  void Run(std::promise<TThreadId>& aStarted) {
-    CTrapCleanup* cleanup = CTrapCleanup::New();
-    CActiveScheduler* scheduler = new CActiveScheduler;
-    CActiveScheduler::Install(scheduler);
-    CEikonEnv* env = new CEikonEnv;
-    THostAppUi* appUi = new THostAppUi;
-    TTestView* view = new TTestView;
-    std::vector<std::string> log;
-    TTestObserver observer(log);
-    TavoServer* server = nullptr;
-    TRAPD(error, {
-      env->ConstructL();
-      appUi->ConstructL();
-      view->ConstructL();
-      view->ActivateL();
-      appUi->iView = view;
-      server = StartTavoServerL(appUi, &observer, nullptr);
-    });
-    iStopper = error == KErrNone ? new CStopper : nullptr;
-    aStarted.set_value(RThread().Id());
-    if (iStopper) {
-      CActiveScheduler::Start();
-    }
-    delete iStopper;
-    delete server;
-    CQikCommandManager::Static().DeleteCommandList(*view, CQUiConfigClient::SystemDefaultUiConfigMode());
-    delete view;
-    delete appUi;
-    delete env;
-    delete scheduler;
-    delete cleanup;
-  }
-
-  std::thread iThread;
-  RThread iUiThread;
-  CStopper* iStopper = nullptr;
-};
 
 // This thread as a Java thread: its session, a display, a shown frame and
 // a container filling it, made by request and disposed of at the end.

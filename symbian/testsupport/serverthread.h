@@ -1,0 +1,117 @@
+// The real toolkit server in a user-interface thread of its own, as the
+// launcher runs it: the environment, an application UI with its view, and
+// the server, serving until the object goes. The calling thread then plays
+// a Java thread: it connects its own session and sends requests.
+#ifndef SERVERTHREAD_H
+#define SERVERTHREAD_H
+
+#include <displayhost.h>
+#include <e32base.h>
+#include <eikappui.h>
+#include <eikenv.h>
+#include <qikcommandmanager.h>
+#include <tavoserver.h>
+
+#include <future>
+#include <thread>
+
+class TServerThread {
+public:
+  // Returns once the server serves, or its start failed (Started).
+  TServerThread() {
+    std::promise<TInt> started;
+    std::future<TInt> result = started.get_future();
+    iThread = std::thread([this, &started] { Run(started); });
+    iStarted = result.get();
+  }
+  // Stops the thread's scheduler and waits for the thread to end.
+  ~TServerThread() {
+    if (iStarted == KErrNone) {
+      TRequestStatus* status = iStopper->Status();
+      iUiThread.RequestComplete(status, KErrNone);
+    }
+    iThread.join();
+    iUiThread.Close();
+  }
+  TServerThread(const TServerThread&) = delete;
+  TServerThread& operator=(const TServerThread&) = delete;
+
+  // KErrNone, or what the environment or the server left with.
+  TInt Started() const { return iStarted; }
+
+private:
+  class TObserver : public MDisplayObserver {
+  public:
+    void DisplayChanged(CDisplay*) override {}
+    const CCoeControl* BackgroundWindow() override { return nullptr; }
+    void FrameActivated(CFramePeer*) override {}
+  };
+  class TView : public MView {
+  public:
+    void SetTextL(const TDesC&) override {}
+    void SetImageL(CFbsBitmap*, CFbsBitmap*) override {}
+    void HandleCommandL(CQikCommand&) override {}
+  };
+  class TAppUi : public CEikAppUi, public MViewOwner {
+  public:
+    MView* getView() override { return iView; }
+    TView* iView = nullptr;
+  };
+  // Stops the user-interface thread's scheduler when another thread
+  // completes it.
+  class CStopper : public CActive {
+  public:
+    CStopper() : CActive(EPriorityStandard) {
+      CActiveScheduler::Add(this);
+      iStatus = KRequestPending;
+      SetActive();
+    }
+    ~CStopper() override { Cancel(); }
+    TRequestStatus* Status() { return &iStatus; }
+
+  private:
+    void RunL() override { CActiveScheduler::Stop(); }
+    void DoCancel() override {
+      TRequestStatus* status = &iStatus;
+      User::RequestComplete(status, KErrCancel);
+    }
+  };
+
+  void Run(std::promise<TInt>& aStarted) {
+    CTrapCleanup* cleanup = CTrapCleanup::New();
+    CActiveScheduler* scheduler = new CActiveScheduler;
+    CActiveScheduler::Install(scheduler);
+    CEikonEnv* env = new CEikonEnv;
+    TAppUi* appUi = new TAppUi;
+    TView* view = new TView;
+    TavoServer* server = nullptr;
+    TRAPD(error, {
+      env->ConstructL();
+      appUi->ConstructL();
+      view->ConstructL();
+      view->ActivateL();
+      appUi->iView = view;
+      server = StartTavoServerL(appUi, &iObserver, nullptr);
+    });
+    if (error == KErrNone) error = iUiThread.Open(RThread().Id());
+    CStopper* stopper = error == KErrNone ? (iStopper = new CStopper) : nullptr;
+    aStarted.set_value(error);
+    if (stopper) CActiveScheduler::Start();
+    delete stopper;
+    delete server;
+    CQikCommandManager::Static().DeleteCommandList(*view, CQUiConfigClient::SystemDefaultUiConfigMode());
+    delete view;
+    delete appUi;
+    delete env;
+    delete scheduler;
+    delete cleanup;
+  }
+
+  TObserver iObserver;
+  TInt iStarted = KErrGeneral;
+  RThread iUiThread;
+  CStopper* iStopper = nullptr;
+  std::thread iThread;
+};
+
+#endif
