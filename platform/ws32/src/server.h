@@ -100,7 +100,6 @@ public:
   void Key(TInt aType, const TKeyEvent& aKey);
   void Compose();
 
-  CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
   CFbsBitmap iScreen;
   CFbsBitGc* iGc = nullptr;      // for composition and backing stores
   std::vector<CWsNode*> iNodes;  // every node, in the tree or not
@@ -117,6 +116,9 @@ public:
   TInt iLastIdentifier = 0;
   TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
   TInt iDoubleClickDistance = 4;
+  // After the node list and the lock: the root's destructor takes itself
+  // off the list under the lock, and members go in reverse order.
+  CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
 
 private:
   CWsServer();

@@ -512,4 +512,19 @@ INSTANTIATE_TEST_SUITE_P(
                                           false, " P0a(4,5) P1a(4,5)"}),
     [](const ::testing::TestParamInfo<ScreenshotButtonRow>& aInfo) { return std::string(aInfo.param.iName); });
 
+// The server lives until the process ends; its root goes last of all, off
+// the node list while the list and its lock still stand (the address
+// sanitizer sees the list read after it went otherwise).
+TEST(WindowServerLifetime, TheProcessEndsCleanlyWithTheServerInUse) {
+  EXPECT_EXIT(
+      {
+        RWsSession session;
+        if (session.Connect() != KErrNone) std::exit(2);
+        RWindowGroup group(session);
+        if (group.Construct(1) != KErrNone) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
