@@ -51,7 +51,14 @@ public:
   TRect iInvalid;                  // the bounding rectangle of what needs redrawing
   TBool iInRedraw = EFalse;
   TRect iRedrawRect;
-  CWindowGc* iActiveGc = nullptr;
+  // The contexts active on the window, drawing into its backing store:
+  // any number may be, each taken off when it deactivates.
+  std::vector<CWindowGc*> iActiveGcs;
+  // Leaves every active context drawing nowhere, before the backing store
+  // goes.
+  void DeactivateGcs() {
+    while (!iActiveGcs.empty()) iActiveGcs.back()->Deactivate();
+  }
   TUint32 iPointerFilter = EPointerFilterEnterExit | EPointerFilterMove;
   TBool iGrab = ETrue;
   TInt iCapture = RWindowBase::ECaptureDisabled;

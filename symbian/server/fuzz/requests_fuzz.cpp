@@ -43,15 +43,15 @@ namespace {
 
 // What a request's int is, as the row reads it.
 enum TSlot : TUint8 {
-  EInt,  // any int
+  EInt,   // any int
   EZero,  // a handle of a class the run has no object of
   // handles
   EDisplay,
   EFrame,
-  EContainer,  // any container: frames too
+  EContainer,   // any container: frames too
   EScrollable,  // a container, list, text field or area
-  EComponent,  // any control, container or frame
-  EWidget,     // any widget: components, menus, items, the file dialog
+  EComponent,   // any control, container or frame
+  EWidget,      // any widget: components, menus, items, the file dialog
   ELabel,
   EScrollbar,
   ETextField,
@@ -107,7 +107,7 @@ struct TRow {
 };
 
 const TInt KNoDispose = 0;  // the row makes nothing to dispose of
-const TInt KSkip = -1;  // never sent: modal, blocking or disposing of a shared object
+const TInt KSkip = -1;      // never sent: modal, blocking or disposing of a shared object
 
 const TInt KDisposeWidget = 0xB0002;
 const TInt KDisposeDevice = 0x60004;
@@ -535,9 +535,9 @@ TRun::TRun()
     TInt iCode;
   };
   const TControl controls[] = {
-      {ELabel, 0x10001},    {EComponent, 0x240001}, {EScrollbar, 0x150001}, {ETextField, 0x180001},
+      {ELabel, 0x10001},     {EComponent, 0x240001},  {EScrollbar, 0x150001}, {ETextField, 0x180001},
       {ETextArea, 0x1d0001}, {EChoiceBase, 0x1a0001}, {EList, 0x1b0001},      {ECombo, 0x250001},
-      {EButton, 0x130001},  {EButton, 0x160001},    {EButton, 0x1c0001},    {EButton, 0x1e0001},
+      {EButton, 0x130001},   {EButton, 0x160001},     {EButton, 0x1c0001},    {EButton, 0x1e0001},
   };
   for (const TControl& control : controls) {
     const TInt peer = Make(control.iSlot, control.iCode, container, 0);
@@ -670,7 +670,8 @@ TInt TRun::Argument(TSlot aSlot, TSlot aNext, TInt aIndex, TInt aValue) {
     case EIndexedPalette:
     case EPalette: {
       IndexedPalette& indexed = s.iIndexed[i];
-      indexed = IndexedPalette{fill.Within(0, 256), s.iPaletteBytes[i][0], s.iPaletteBytes[i][1], s.iPaletteBytes[i][2]};
+      indexed =
+          IndexedPalette{fill.Within(0, 256), s.iPaletteBytes[i][0], s.iPaletteBytes[i][1], s.iPaletteBytes[i][2]};
       for (auto& colour : s.iPaletteBytes[i])
         for (unsigned char& byte : colour) byte = TUint8(fill.Next());
       if (aSlot == EIndexedPalette) return AddressValue(&indexed);
