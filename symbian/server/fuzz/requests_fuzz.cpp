@@ -27,6 +27,7 @@
 #include <typeconverter.h>
 #include <w32std.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -600,7 +601,11 @@ TInt TRun::Argument(TSlot aSlot, TSlot aNext, TInt aIndex, TInt aValue) {
   }
   if (aSlot < EPoint) return HandleOf(aSlot, TUint32(aValue));
   if (aSlot == ECount) return fill.Within(-4, KPoints);
-  if (aSlot == EIntsLength || aSlot == EBytesLength) return fill.Within(-4, aIndex > 0 ? iLength[aIndex - 1] : 0);
+  // Up to the array's room, and no more than 4096 elements: longer arrays
+  // find nothing new and only slow the run (a list selects element by
+  // element).
+  if (aSlot == EIntsLength || aSlot == EBytesLength)
+    return fill.Within(-4, aIndex > 0 ? std::min(iLength[aIndex - 1], 4096) : 0);
   if (aSlot == EImageDimension) return fill.Within(-4, 200);
   // A record, or now and then none, which the row answers without a call.
   if (aValue % 16 == 0 && aSlot != EError) {
