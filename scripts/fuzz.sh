@@ -4,7 +4,8 @@
 # the binary scene reader, the label's word wrapping and the rasteriser
 # through their own scripts, and the image decoder (bytes) and the image
 # peer's file-name path from a clang build of the tree with KIV_FUZZ on
-# (build-fuzz/). Any report ends that target's run and fails the script.
+# (build-fuzz/), and the toolkit server's requests against live peers.
+# Any report ends that target's run and fails the script.
 #   scripts/fuzz.sh [seconds per target] [work folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,7 @@ folders="$folders;platform/mmf;platform/cone;platform/eikon;platform/qikon;platf
 folders="$folders;platform/bluetooth;java;tools/jnitab;symbian"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/native.cmake" \
   -DKIV_SANITIZE=address -DKIV_FUZZ=ON -DKIV_SUBDIRS="$folders" >/dev/null
-cmake --build build-fuzz --target decoder_fuzz filename_fuzz
+cmake --build build-fuzz --target decoder_fuzz filename_fuzz requests_fuzzer
 export ASAN_OPTIONS=detect_leaks=1
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 fixtures=platform/icl/tests/fixtures
@@ -50,4 +51,10 @@ for name in 'C:\images\gray.png' 'C:\images\sub\..\.\rgba.png' 'c:\IMAGES\screen
 done
 EMULATOR_ROOT=$root run "image file names" build-fuzz/symbian/filename_fuzz "${options[@]}" -max_len=1024 \
   "$work/filename/corpus" "$work/filename/seeds"
+
+# Requests of every kind against the server's live peers; fontconfig's own
+# losses while it reads its configuration are not the server's.
+mkdir -p "$work/requests/corpus"
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0" \
+  run "toolkit requests" build-fuzz/symbian/requests_fuzzer "${options[@]}" -max_len=4096 "$work/requests/corpus"
 exit $failed

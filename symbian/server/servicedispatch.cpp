@@ -10,6 +10,7 @@
 #include <eikappui.h>
 #include <eikenv.h>
 #include <kivaddress.h>
+#include <w32std.h>
 
 #include "colorpeer.h"
 #include "containerpeer.h"
@@ -34,6 +35,16 @@ namespace {
 typedef TInt (TavoServer::*TServiceL)(TInt, TInt, TInt, TInt, TInt);
 
 const TInt KLastKind = 0x26;
+
+// A window-server event code. Java sends any int; one that names no event
+// code stops the row, as an int outside the enumeration is no TEventCode.
+template <TInt N> struct EventCode {
+  static bool Present(const TRequest& aRequest) {
+    const TInt code = aRequest.iArg[N];
+    return (code >= EEventNull && code <= EEventFocusGained) || code == EEventUser;
+  }
+  static TEventCode Get(const TRequest& aRequest) { return TEventCode(aRequest.iArg[N]); }
+};
 
 // ---- rows with steps of their own
 
@@ -91,7 +102,7 @@ constexpr TRequestTable KComponentRequests{
     {0x11, Member<&CComponentPeer::getBorderWidth>},
     {0x12, Member<&CComponentPeer::SetRedraw, Int<1>>},
     {0x13, Member<&CComponentPeer::getForegroundRGB>},
-    {0x14, Member<&CComponentPeer::processKeyEventL, Record<const TKeyEvent, 1>, Value<TEventCode, 2>>},
+    {0x14, Member<&CComponentPeer::processKeyEventL, Record<const TKeyEvent, 1>, EventCode<2>>},
     {0x15, Member<static_cast<void (CComponentPeer::*)()>(&CComponentPeer::redraw)>},
     {0x16, Function<&RedrawArea, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
     {0x17, Member<&CComponentPeer::setPointerCapture, Int<1>>},

@@ -220,7 +220,7 @@ TInt RWindowBase::SetSizeErr(const TSize& aSize) {
   gc->SetBrushColor(KRgbWhite);
   gc->Clear();
   gc->BitBlt(TPoint(), iNode->iBacking);
-  if (iNode->iActiveGc) iNode->iActiveGc->Deactivate();
+  iNode->DeactivateGcs();
   delete iNode->iBacking;
   iNode->iBacking = backing;
   iNode->iSize = size;
@@ -389,7 +389,7 @@ void CWindowGc::Activate(RDrawableWindow& aWindow) {
   Deactivate();
   iWindow = aWindow.iNode;
   if (!iWindow) return;
-  iWindow->iActiveGc = this;
+  iWindow->iActiveGcs.push_back(this);
   ActivateBitmap(iWindow->iBacking);
   if (iWindow->iInRedraw) SetDrawLimit(iWindow->iRedrawRect);
 }
@@ -397,7 +397,7 @@ void CWindowGc::Activate(RDrawableWindow& aWindow) {
 // A window closed while the context was active on it leaves the context
 // drawing nowhere.
 void CWindowGc::Deactivate() {
-  if (iWindow) iWindow->iActiveGc = nullptr;
+  if (iWindow) std::erase(iWindow->iActiveGcs, this);
   iWindow = nullptr;
   ActivateBitmap(nullptr);
 }

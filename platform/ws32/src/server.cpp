@@ -29,7 +29,7 @@ CWsNode::~CWsNode() {
   std::lock_guard lock(CWsServer::Instance().iLock);
   Detach();
   for (CWsNode* child : iChildren) child->iParent = nullptr;
-  if (iActiveGc) iActiveGc->Deactivate();  // it must not draw into the backing store freed below
+  DeactivateGcs();  // they must not draw into the backing store freed below
   if (iSession) iSession->Forget(this);
   CWsServer::Instance().Forget(this);
   delete iBacking;

@@ -51,7 +51,14 @@ public:
   TRect iInvalid;                  // the bounding rectangle of what needs redrawing
   TBool iInRedraw = EFalse;
   TRect iRedrawRect;
-  CWindowGc* iActiveGc = nullptr;
+  // The contexts active on the window, drawing into its backing store:
+  // any number may be, each taken off when it deactivates.
+  std::vector<CWindowGc*> iActiveGcs;
+  // Leaves every active context drawing nowhere, before the backing store
+  // goes.
+  void DeactivateGcs() {
+    while (!iActiveGcs.empty()) iActiveGcs.back()->Deactivate();
+  }
   TUint32 iPointerFilter = EPointerFilterEnterExit | EPointerFilterMove;
   TBool iGrab = ETrue;
   TInt iCapture = RWindowBase::ECaptureDisabled;
@@ -100,7 +107,6 @@ public:
   void Key(TInt aType, const TKeyEvent& aKey);
   void Compose();
 
-  CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
   CFbsBitmap iScreen;
   CFbsBitGc* iGc = nullptr;      // for composition and backing stores
   std::vector<CWsNode*> iNodes;  // every node, in the tree or not
@@ -117,6 +123,9 @@ public:
   TInt iLastIdentifier = 0;
   TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
   TInt iDoubleClickDistance = 4;
+  // After the node list and the lock: the root's destructor takes itself
+  // off the list under the lock, and members go in reverse order.
+  CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
 
 private:
   CWsServer();

@@ -358,6 +358,45 @@ TEST_F(WindowServer, AContextOnAClosedWindowDrawsNowhere) {
   delete gc;
 }
 
+struct TwoContextsRow {
+  const char* iName;
+  int iDeactivated;  // which context deactivates first: 0, 1 or none (-1)
+  bool iClose;       // the window closes; otherwise it changes size
+};
+
+class TwoContexts : public WindowServer, public ::testing::WithParamInterface<TwoContextsRow> {};
+
+// Contexts active on one window at once: each that is still active when
+// the backing store goes (a close, a new size) draws nowhere afterwards,
+// whichever of them deactivated before.
+TEST_P(TwoContexts, EachActiveContextDrawsNowhereAfterTheBackingGoes) {
+  RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
+  CWsScreenDevice device(iWs);
+  CWindowGc* gcs[2] = {};
+  for (CWindowGc*& gc : gcs) {
+    ASSERT_EQ(device.CreateContext(gc), KErrNone);
+    gc->Activate(a);
+  }
+  if (GetParam().iDeactivated >= 0) gcs[GetParam().iDeactivated]->Deactivate();
+  if (GetParam().iClose) {
+    a.Close();
+  } else {
+    ASSERT_EQ(a.SetSizeErr(TSize(80, 30)), KErrNone);
+  }
+  for (CWindowGc* gc : gcs) {
+    gc->SetBrushColor(KRgbRed);
+    gc->Clear();
+    delete gc;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TwoContexts,
+    ::testing::Values(TwoContextsRow{"FirstOffThenNewSize", 0, false}, TwoContextsRow{"SecondOffThenNewSize", 1, false},
+                      TwoContextsRow{"BothOnThenNewSize", -1, false}, TwoContextsRow{"FirstOffThenClose", 0, true},
+                      TwoContextsRow{"SecondOffThenClose", 1, true}, TwoContextsRow{"BothOnThenClose", -1, true}),
+    [](const ::testing::TestParamInfo<TwoContextsRow>& aInfo) { return std::string(aInfo.param.iName); });
+
 // Delivery is asynchronous, through the queue's request.
 TEST_F(WindowServer, EventReadyCompletesWhenAnEventArrives) {
   Window("a", "", TRect(0, 0, 50, 50));
@@ -511,5 +550,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenshotButtonRow{"FirstButtonAsked", TRawEvent::EButton1Down, TRawEvent::EButton1Up, true,
                                           false, " P0a(4,5) P1a(4,5)"}),
     [](const ::testing::TestParamInfo<ScreenshotButtonRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+// The server lives until the process ends; its root goes last of all, off
+// the node list while the list and its lock still stand (the address
+// sanitizer sees the list read after it went otherwise).
+TEST(WindowServerLifetime, TheProcessEndsCleanlyWithTheServerInUse) {
+  EXPECT_EXIT(
+      {
+        RWsSession session;
+        if (session.Connect() != KErrNone) std::exit(2);
+        RWindowGroup group(session);
+        if (group.Construct(1) != KErrNone) std::exit(3);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace

@@ -237,4 +237,33 @@ TEST_F(DispatchTest, ATextAreasBarGoesOnlyWithTheArea) {
   EXPECT_EQ(Request(0x110001, context), 0) << "its dispose is ignored";
 }
 
+struct TEventCodeCase {
+  const char* name;
+  TInt type;
+};
+
+class KeyEventCodeTest : public DispatchTest, public ::testing::WithParamInterface<TEventCodeCase> {};
+
+// A key request's type is Java's int: one that names no window-server
+// event code does nothing and answers 0 (the undefined-behaviour sanitizer
+// sees an int outside the enumeration passed on as its type).
+TEST_P(KeyEventCodeTest, OnlyEventCodesReachTheControlAndTheAnswerIs0) {
+  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  CTextAreaPeer* area = new CTextAreaPeer(AddressOf<CContainerPeer>(frame), 0x20000);
+  area->ConstructL();  // goes with the frame
+  const TInt field = AddressValue(area);
+  const TKeyEvent key{'a', 'A', 0, 0};
+  EXPECT_EQ(Answer(0x30014, field, AddressValue(&key), GetParam().type), "0");
+  EXPECT_EQ(Request(0x190003, field), 0);
+}
+
+const TEventCodeCase KEventCodeCases[] = {
+    {"Key", EEventKey},        {"KeyDown", EEventKeyDown},
+    {"Negative", -1},          {"PastTheCodes", EEventFocusGained + 1},
+    {"BelowTheUserCode", 999}, {"PastTheUserCode", EEventUser + 1},
+    {"Large", 0x7FFFFFFF},
+};
+INSTANTIATE_TEST_SUITE_P(Types, KeyEventCodeTest, ::testing::ValuesIn(KEventCodeCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
 }  // namespace
