@@ -282,9 +282,7 @@ TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
   TakeSeen();
   jstring record = jstring(env->CallStaticObjectMethod(app, run));
   ASSERT_FALSE(env->ExceptionCheck());
-  const char* chars = env->GetStringUTFChars(record, nullptr);
-  const std::string text = chars;
-  env->ReleaseStringUTFChars(record, chars);
+  const std::string text = vmtest::Utf8(env, record);
   const std::string pen = "composite.pointer 1 10 20 8 0 in event loop";
   EXPECT_EQ(text, "bounds [10, 20, 30, 40] | " + pen + " | " + pen + " | " + pen +
                       " | posted true true true | pen arrived true | clipboard clip \u00fc | device [0, 0, 240, 320] "
@@ -360,9 +358,7 @@ TEST_P(JavaCaseTest, AnswersAndReachesTheToolkitAsItShould) {
   jstring name = env->NewStringUTF(c.name);
   jstring text = jstring(env->CallStaticObjectMethod(cases, run, name));
   ASSERT_FALSE(env->ExceptionCheck());
-  const char* chars = env->GetStringUTFChars(text, nullptr);
-  EXPECT_EQ(std::string(chars), c.text);
-  env->ReleaseStringUTFChars(text, chars);
+  EXPECT_EQ(vmtest::Utf8(env, text), c.text);
   env->DeleteLocalRef(text);
   env->DeleteLocalRef(name);
   EXPECT_EQ(TakeSeen(), c.seen);

@@ -31,9 +31,7 @@ TEST_F(NativeServerVmTest, AProgramRunsItsWindowAndEventLoopOnTheRealServer) {
   ASSERT_NE(run, nullptr);
   jstring record = jstring(env->CallStaticObjectMethod(app, run));
   ASSERT_FALSE(env->ExceptionCheck());
-  const char* chars = env->GetStringUTFChars(record, nullptr);
-  const std::string text = chars;
-  env->ReleaseStringUTFChars(record, chars);
+  const std::string text = vmtest::Utf8(env, record);
   EXPECT_EQ(text,
             "bounds [10, 20, 30, 40] | composite.pointer 1 10 10 8 0 in event loop | composite.pointer 2 10 10 8 0 in "
             "event loop | posted true true true | pen arrived true | clipboard clip \u00fc | device [0, 0, 240, 320] "

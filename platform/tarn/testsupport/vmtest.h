@@ -36,6 +36,15 @@ inline TState& State() {
 // The Java main thread's environment, for the cases.
 inline JNIEnv* Env() { return State().iEnv; }
 
+// A Java string's characters as UTF-8; "(null)" for none.
+inline std::string Utf8(JNIEnv* aEnv, jstring aText) {
+  if (!aText) return "(null)";
+  const char* chars = aEnv->GetStringUTFChars(aText, nullptr);
+  std::string text = chars ? chars : "(null)";
+  if (chars) aEnv->ReleaseStringUTFChars(aText, chars);
+  return text;
+}
+
 // What the VM has written so far.
 inline std::string Output() {
   std::lock_guard lock(State().iOutputLock);
