@@ -18,6 +18,8 @@
 
 #include "benchmarkvm.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 namespace {
@@ -128,22 +130,35 @@ void BM_EventRun(benchmark::State& aState) {
 }
 BENCHMARK(BM_EventRun);
 
+// The context switches of every thread of the process so far.
+long ContextSwitches() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 // One request during which the user-interface thread posts the event that
-// aCode names, handed over to this thread and run here.
+// aCode names, handed over to this thread and run here. The CPU time is
+// that of the whole process, both threads of the hand-over, so that other
+// programs on the core do not count; the context switches per request show
+// whether a case wakes a thread more often than the hand-over alone.
 void BM_Posted(benchmark::State& aState, TInt aCode) {
   TavoClientSession* session = GetClientSession();
+  const long switches = ContextSwitches();
   for (auto _ : aState) {
     session->SendMessageAndWait(aCode, 0, 0, 0, 0);
   }
+  aState.counters["switches"] =
+      benchmark::Counter(double(ContextSwitches() - switches), benchmark::Counter::kAvgIterations);
 }
 // The hand-over alone: an event that calls nothing.
-BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty);
+BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty)->MeasureProcessCPUTime();
 // Posted event -> hand-over -> callback lookup -> Java method.
-BENCHMARK_CAPTURE(BM_Posted, EventUpCall, KPostButton);
+BENCHMARK_CAPTURE(BM_Posted, EventUpCall, KPostButton)->MeasureProcessCPUTime();
 // The posted event split in its parts: the widget's read lock alone, and
 // the bare static call alone, each handed over as the up-call is.
-BENCHMARK_CAPTURE(BM_Posted, LockOnly, KPostLockOnly);
-BENCHMARK_CAPTURE(BM_Posted, BareStaticCall, KPostBareCall);
+BENCHMARK_CAPTURE(BM_Posted, LockOnly, KPostLockOnly)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Posted, BareStaticCall, KPostBareCall)->MeasureProcessCPUTime();
 
 extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   gEnv = aEnv;
