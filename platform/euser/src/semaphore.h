@@ -30,6 +30,19 @@ public:
     }
   }
 
+  // One signal to a semaphore that outlives the call (a thread's request
+  // semaphore, which its record keeps while the signaller holds the
+  // record's lock): the waiter is notified once the lock is free, so that it
+  // does not wake only to block on the lock and need a second wake-up when
+  // the signaller lets go of it.
+  void SignalOutsideLock() {
+    {
+      std::lock_guard lock(iLock);
+      ++iCount;
+    }
+    iCondition.notify_one();
+  }
+
   void Wait() {
     std::unique_lock lock(iLock);
     iCondition.wait(lock, [this] { return iCount > 0; });

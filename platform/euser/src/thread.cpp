@@ -95,13 +95,14 @@ void CThreadRecord::RequestComplete(TRequestStatus*& aStatus, TInt aReason) {
     return;
   }
   // Under the lock, so that the thread cannot end between the check and
-  // the write; the status is not touched after the signal.
+  // the write, nor its record go before the signal is over; the status is
+  // not touched after the signal.
   std::lock_guard lock(iLock);
   if (iEnded) {
     return;
   }
   *status = aReason;
-  iRequestSemaphore.Signal();
+  iRequestSemaphore.SignalOutsideLock();
 }
 
 void CThreadRecord::AddExitObserver(MThreadExitObserver& aObserver) {
