@@ -109,7 +109,7 @@ int CFileDialogPeer::Open() {
     fDisplay->fileDialogClosed(fParent);
   }
   User::LeaveIfError(error);
-  return 1;
+  return fLastSelectedFile ? 1 : 0;
 }
 
 // The dialog works on a temporary file in the filter path's folder (in
