@@ -1,11 +1,10 @@
 // One native through the whole stack (JNI call -> native -> C function ->
 // request -> server -> handler -> back), a control's and a widget's,
-// against its parts measured in the
-// same run: a bare JNI call of a native that does nothing, and one bare
-// request round trip through the calling thread's session; and a screen
-// of pixels read out of an image against a plain copy of as many bytes. The heap
-// allocations of the calling and the user-interface thread are counted
-// per iteration ("allocs").
+// against its parts measured in the same run: a bare JNI call of a native
+// that does nothing, and one bare request round trip through the calling
+// thread's session; and a screen of pixels read out of an image against a
+// plain copy of as many bytes. The heap allocations of the calling and the
+// user-interface thread are counted per iteration ("allocs").
 #include <com_vyx_kiv_eswt_OS.h>
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <kivaddress.h>
