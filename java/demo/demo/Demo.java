@@ -12,9 +12,10 @@ import java.util.concurrent.TimeUnit;
  * field and area, a scroll bar, menus) and a composite that it draws on (a fill, a line, a polygon
  * and a polyline, XOR, images made from ints, from bytes and from a PNG file). The pen and the
  * keys then work the widgets through the display's input synthesis: a tap on the push button,
- * on the check box and on a list row, a tap on the text field and a word typed into it. A message
- * box and a file dialog (answered by the run's script) follow. The events that reach Java are
- * printed one a line by the event loop's thread, what the widgets answer by the main thread; the
+ * on the check box and on a list row, a tap on the text field and a word typed into it, a tap on
+ * the scroll bar's arrow. A message box and a file dialog (answered by the run's script) follow.
+ * What the widgets answer and the events that reach Java are printed one a line; each input
+ * step waits for the event that ends it, so the lines come in the same order on every run. The
  * emulator's screenshot button writes the screen twice, after the drawing and after the second
  * XOR has put the drawing back. Then everything is disposed and the program returns, which
  * shuts the launcher down.
@@ -364,6 +365,10 @@ public final class Demo {
         type(display, "hi");
         await("field key type=2 keycode=0 character=105");
         print("widget text field '" + OS.AbstractTextComponent_GetText(field) + "'");
+        // The scroll bar's arrow at its bottom end.
+        tap(display, 168, CLIENT_TOP + 196 + 85);
+        await("shell pointer type=2 x=168 y=281 button=8");
+        print("widget scroll bar " + OS.Adjustable_GetValue(scrollbar));
 
         print("widget message box " + Integer.toHexString(OS.MessageBox_Open(shell, 0x1000, "Demo", "A message")));
         int dialog = OS.FileDialog_New(shell, 0);
@@ -381,9 +386,9 @@ public final class Demo {
         xor(gc, white);
         com.vyx.kiv.r7kt.OS.Color_Dispose(white);
         com.vyx.kiv.r7kt.OS.Graphics_Dispose(gc);
-        // Over the text field, which keeps the focus.
-        screenshot(display, 176, CLIENT_TOP + 180);
-        await("field pointer type=2 x=55 y=11 button=32");
+        // Over the shell, which keeps the focus.
+        screenshot(display, 236, 316);
+        await("shell pointer type=2 x=236 y=290 button=32");
 
         done = true;
         com.vyx.kiv.r7kt.OS.Display_Wake(display);
