@@ -3,7 +3,9 @@ package nativetest;
 import com.vyx.kiv.eswt.OS;
 import java.util.Arrays;
 import java.util.Map;
-import java.util.function.IntFunction;
+import java.util.function.Function;
+import java.util.function.IntConsumer;
+import java.util.function.Supplier;
 
 /**
  * Java cases of the widget, image, drawing and dialog natives against the real toolkit server,
@@ -142,31 +144,32 @@ public final class ServerCases {
     }
 
     /** A drawing of one colour on the stage: what of the composite shows that colour. */
-    private static String drawn(Stage stage, int rgb, int value, java.util.function.IntConsumer draw) {
+    private static String drawn(Stage stage, int rgb, int value, IntConsumer draw) {
         int gc = stage.graphics(rgb);
         draw.accept(gc);
         com.vyx.kiv.r7kt.OS.Graphics_Dispose(gc);
         return covered(stage.screen(), value);
     }
 
-    private static final Map<String, IntFunction<String>> NO_STAGE = Map.ofEntries(
-            Map.entry("IntDataImage", unused -> {
+    /** Cases of images alone, which need no display. */
+    private static final Map<String, Supplier<String>> NO_STAGE = Map.ofEntries(
+            Map.entry("IntDataImage", () -> {
                 int image = intImage();
                 String pixels = Arrays.toString(OS.Image_GetPixelsHighColor(image));
                 com.vyx.kiv.r7kt.OS.Image_Dispose(image);
                 return pixels;
             }),
-            Map.entry("EmptyImageLowColor", unused -> {
+            Map.entry("EmptyImageLowColor", () -> {
                 int image = com.vyx.kiv.r7kt.OS.Image_NewFromByteData(0, 0, 1, new byte[0], 4, 8, null, null, null,
                         0, -1);
                 String pixels = (image != 0) + " " + Arrays.toString(OS.Image_GetPixelsLowColor(image));
                 com.vyx.kiv.r7kt.OS.Image_Dispose(image);
                 return pixels;
             }),
-            Map.entry("ShortPaletteArrays", unused -> shortPalette()),
-            Map.entry("MissingFile", unused -> "" + OS.Image_NewFromFile(0, "missing.png")));
+            Map.entry("ShortPaletteArrays", ServerCases::shortPalette),
+            Map.entry("MissingFile", () -> "" + OS.Image_NewFromFile(0, "missing.png")));
 
-    private static final Map<String, java.util.function.Function<Stage, String>> CASES = Map.ofEntries(
+    private static final Map<String, Function<Stage, String>> CASES = Map.ofEntries(
             Map.entry("AdjustableSetGet", stage -> {
                 int bar = OS.Scrollbar_New(stage.shell);
                 OS.Adjustable_SetMaximum(bar, 100);
@@ -254,12 +257,12 @@ public final class ServerCases {
         StringBuilder errors = new StringBuilder();
         com.vyx.kiv.r7kt.OS.kivErrorHandler = (function, code, message) ->
                 errors.append(function).append(' ').append(code).append(' ').append(message).append(" | ");
-        IntFunction<String> plain = NO_STAGE.get(aName);
+        Supplier<String> plain = NO_STAGE.get(aName);
         if (plain != null) {
-            String seen = plain.apply(0);
+            String seen = plain.get();
             return errors + seen;
         }
-        java.util.function.Function<Stage, String> c = CASES.get(aName);
+        Function<Stage, String> c = CASES.get(aName);
         if (c == null) {
             return "no case " + aName;
         }
