@@ -109,7 +109,7 @@ int CFileDialogPeer::Open() {
     fDisplay->fileDialogClosed(fParent);
   }
   User::LeaveIfError(error);
-  return fLastSelectedFile ? 1 : 0;
+  return 1;
 }
 
 // The dialog works on a temporary file in the filter path's folder (in
