@@ -60,8 +60,9 @@ const TServerCase KServerCases[] = {
     {"TextAreaCountsAndSelects", "6 [1, 5] 'bc\\nd'", {}},
     {"MenuItemNullAccelerator", "set true", {}},
     {"FileDialog", "true [pic.png] C:\\Data", {"C:\\Data\\pic.png"}},
-    // A dialog without an answer is a cancel: no file, and not chosen.
-    {"FileDialogUnanswered", "false [] null", {}},
+    // A dialog without an answer is a cancel: the dialog still answers
+    // that it closed, and no file was chosen.
+    {"FileDialogUnanswered", "true [] null", {}},
     {"MessageBox", "4096", {}},
     // One int a pixel, opaque; the transparent colour's pixel clear.
     {"IntDataImage", "[-65536, -16711936, -16776961, -15584170, -1, 0]", {}},
