@@ -1,10 +1,10 @@
 // One native through the whole stack (JNI call -> native -> C function ->
 // request -> server -> handler -> back), a control's and a widget's,
-// against its parts measured in the
-// same run: a bare JNI call of a native that does nothing, and one bare
-// request round trip through the calling thread's session. The heap
-// allocations of the calling and the user-interface thread are counted
-// per iteration ("allocs").
+// against its parts measured in the same run: a bare JNI call of a native
+// that does nothing, and one bare request round trip through the calling
+// thread's session; and a screen of pixels read out of an image against a
+// plain copy of as many bytes. The heap allocations of the calling and the
+// user-interface thread are counted per iteration ("allocs").
 #include <com_vyx_kiv_eswt_OS.h>
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <kivaddress.h>
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "benchmarkvm.h"
 #include "nativetable.h"
@@ -100,6 +101,52 @@ BENCHMARK(BM_WholeStack);
 void BM_WholeStackWidget(benchmark::State& aState) { WholeStack(aState, "Adjustable_GetValue"); }
 BENCHMARK(BM_WholeStackWidget);
 
+// The pixels of a screen-sized image of 24 bits (EColor16M) through the
+// whole stack (Image_GetPixelsHighColor: its bounds, a Java int array, the
+// pixel request the image peer answers, the release back to Java), against
+// a plain copy of its 307,200 bytes of pixel data.
+const TInt KScreenWidth = 240;
+const TInt KScreenHeight = 320;
+const size_t KScreenBytes = size_t(KScreenWidth) * KScreenHeight * 4;
+
+void BM_ImagePixelsHighColor(benchmark::State& aState) {
+  jclass r7kt = gEnv->FindClass("com/vyx/kiv/r7kt/OS");
+  jclass eswt = gEnv->FindClass("com/vyx/kiv/eswt/OS");
+  jmethodID newFromInts = gEnv->GetStaticMethodID(r7kt, "Image_NewFromIntData", "(III[IIII[B)I");
+  jmethodID pixels = gEnv->GetStaticMethodID(eswt, "Image_GetPixelsHighColor", "(I)[I");
+  jmethodID dispose = gEnv->GetStaticMethodID(r7kt, "Image_Dispose", "(I)V");
+  jintArray data = gEnv->NewIntArray(KScreenWidth * KScreenHeight);
+  const jint image =
+      gEnv->CallStaticIntMethod(r7kt, newFromInts, 0, KScreenWidth, KScreenHeight, data, 24, -1, -1, nullptr);
+  if (image == 0 || gEnv->ExceptionCheck()) {
+    aState.SkipWithError("no image");
+    return;
+  }
+  for (auto _ : aState) {
+    jobject result = gEnv->CallStaticObjectMethod(eswt, pixels, image);
+    benchmark::DoNotOptimize(result);
+    gEnv->DeleteLocalRef(result);
+  }
+  aState.SetBytesProcessed(int64_t(aState.iterations()) * int64_t(KScreenBytes));
+  gEnv->CallStaticVoidMethod(r7kt, dispose, image);
+  gEnv->DeleteLocalRef(data);
+  gEnv->DeleteLocalRef(eswt);
+  gEnv->DeleteLocalRef(r7kt);
+}
+BENCHMARK(BM_ImagePixelsHighColor);
+
+void BM_MemcpyScreenPixels(benchmark::State& aState) {
+  std::vector<char> from(KScreenBytes, 1);
+  std::vector<char> to(KScreenBytes);
+  for (auto _ : aState) {
+    std::memcpy(to.data(), from.data(), KScreenBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  aState.SetBytesProcessed(int64_t(aState.iterations()) * int64_t(KScreenBytes));
+}
+BENCHMARK(BM_MemcpyScreenPixels);
+
 extern "C" jint Bare(JNIEnv*, jclass, jint aHandle) { return aHandle; }
 
 // The allocations of aCount plain requests and native calls, outside the
@@ -151,5 +198,6 @@ TTarnFunc Lookup(const char* aName) {
 
 int main(int aArgc, char** aArgv) {
   return RunInVm(aArgc, aArgv, &Handle, {KIV_JAVA_CLASS_DIR, NATIVETEST_CLASSES},
-                 {"com/vyx/kiv/eswt/OS", "nativetest/BenchMain"}, &Lookup, "nativetest.BenchMain");
+                 {"com/vyx/kiv/eswt/OS", "com/vyx/kiv/r7kt/OS", "nativetest/BenchMain"}, &Lookup,
+                 "nativetest.BenchMain");
 }

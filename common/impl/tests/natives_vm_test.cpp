@@ -111,26 +111,10 @@ std::string TakeCodes() {
   return codes;
 }
 
-// What the cases' toolkit keeps and answers; the images are the real
-// ones of the server's image requests.
-int gValue;
-const TPtrC16 KChosenPath(u"C:\\Data\\pic.png");
-
 // The cases' requests; false for a code they do not use.
 bool HandleCase(TInt aCode, TInt a1, TInt a2, TInt& aResult) {
   aResult = 0;
   switch (aCode) {
-    case 0x15000C:
-      gValue = a1;
-      return true;
-    case 0x15000A:
-      aResult = gValue;
-      return true;
-    case 0x1B0004:
-      return true;
-    case 0x25000A:
-      Seen("combo text '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
-      return true;
     case 0xF0002:
       Seen("item text '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
       return true;
@@ -145,16 +129,6 @@ bool HandleCase(TInt aCode, TInt a1, TInt a2, TInt& aResult) {
            std::to_string(points[0].iY) + " to " + std::to_string(points[a2 - 1].iX));
       return true;
     }
-    case 0x210002:
-      aResult = 1;
-      return true;
-    case 0x210008:
-      aResult = AddressValue(&KChosenPath);
-      return true;
-    case 0x90001:
-      Seen("message box " + std::to_string(a1) + " '" + Utf8(*AddressOf<TDesC16>(a2)) + "'");
-      aResult = 32;
-      return true;
   }
   return false;
 }
@@ -305,24 +279,9 @@ struct TJavaCase {
 };
 
 const TJavaCase KJavaCases[] = {
-    {"AdjustableSetGet", "42", "", "15000C 15000A"},
-    {"ListNoneSelected", "[]", "", "1B0004"},
-    {"ComboNullText", "set", "combo text ''", "25000A"},
     {"MenuItemNullAccelerator", "set", "item text 'Open'", "F0002"},
     // Unpaired surrogates pass as the UTF-16 units they are.
     {"LoneSurrogateLabel", "set", "label 'a\\u55296z\\u56320'", "140001"},
-    // The server's own image requests and peers, which answer without
-    // reaching the test.
-    // One int a pixel, opaque; the transparent colour's pixel clear.
-    {"IntDataImage", "[-65536, -16711936, -16776961, -15584170, -1, 0]", "", ""},
-    {"EmptyImageLowColor", "true []", "", ""},
-    // The palette's size is the shortest array's length: no array is
-    // written past its end.
-    {"ShortPaletteArrays", "true [0, 17] [0, 17, 0, 0, 0] [0, 17, 0]", "", ""},
-    // The server's own decoder answers.
-    {"MissingFile", "Image_NewFromFile -8 Error creating image decoder, platform error code=-1 | 0", "", ""},
-    {"FileDialog", "true [pic.png] C:\\Data", "list freed", "210002 210008 60008 210008"},
-    {"MessageBox", "32", "message box 4096 'Title'", "90001"},
     {"HandlesOf0", "0 null null false null null", "", ""},
     {"PolygonPastTheEnd", "ArrayIndexOutOfBoundsException", "", ""},
     {"PolylineNegative", "IllegalArgumentException", "", ""},

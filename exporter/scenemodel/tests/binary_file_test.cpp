@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -233,15 +235,9 @@ bool Empty(const ZorTModelHul &m)
 
 class BinaryFileTest : public testing::Test {
 protected:
-    // Test cases run in parallel processes: each gets files of its own.
-    std::string Path(const char *pszName)
-    {
-        const testing::TestInfo *p = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(p->test_suite_name()) + "_" + p->name();
-        for (char &c : name)
-            c = c == '/' ? '_' : c;
-        return testing::TempDir() + name + "_" + pszName;
-    }
+    // Test cases run in parallel processes, of this build and of others at
+    // the same time: each case writes into a folder of its own.
+    std::string Path(const char *pszName) const { return m_folder + "/" + pszName; }
 
     void WriteBytes(const std::string &path, const Bytes &bytes)
     {
@@ -282,12 +278,19 @@ protected:
     {
         memset((void *)&sLoaded, 0, sizeof(sLoaded));
         BuildSampleScene(sSample);
+        std::string pattern = testing::TempDir() + "binary_file_test_XXXXXX";
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        m_folder = pattern;
     }
     void TearDown() override
     {
         sLoaded.Release();
         sSample.Release();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
+
+    std::string m_folder;
 
     ZorTModelHul sLoaded;
     ZorTModelHul sSample;
@@ -413,8 +416,8 @@ TEST_F(BinaryFileTest, SceneWithTexturesSavesButDoesNotLoad)
 TEST_F(BinaryFileTest, WriteFailuresAreReported)
 {
     EXPECT_FALSE(sSample.SaveBinary("/dev/full", nullptr));
-    EXPECT_FALSE(sSample.SaveBinary((testing::TempDir() + "no/such/dir.hul").c_str(), nullptr));
-    EXPECT_FALSE(sLoaded.LoadBinary((testing::TempDir() + "no/such/file.hul").c_str(), nullptr, 0));
+    EXPECT_FALSE(sSample.SaveBinary(Path("no/such/dir.hul").c_str(), nullptr));
+    EXPECT_FALSE(sLoaded.LoadBinary(Path("no/such/file.hul").c_str(), nullptr, 0));
 }
 
 TEST_F(BinaryFileTest, EveryTruncationFails)

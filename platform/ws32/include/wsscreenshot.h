@@ -1,7 +1,8 @@
 // The emulator's screenshots: the screen as the user sees it, written to a
 // PNG file of the host. When the variable EMULATOR_SCREENSHOT names a file,
 // every press of the third pointer button (the host's screenshot button)
-// writes the screen there before the press goes on to the application.
+// writes the screen there before the press goes on to the application; a
+// "%d" in the name becomes the number of the press (1, 2, ...).
 #ifndef WSSCREENSHOT_H
 #define WSSCREENSHOT_H
 

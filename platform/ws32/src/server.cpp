@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -278,13 +279,18 @@ void CWsServer::Key(TInt aType, const TKeyEvent& aKey) {
 }
 
 // The host's screenshot button: the screen as it is at the press, written
-// where EMULATOR_SCREENSHOT says; without the variable the press is just a
-// press.
+// where EMULATOR_SCREENSHOT says, its first "%d" replaced by the number of
+// the press (from 1), so that a run can keep several; without the variable
+// the press is just a press.
 void CWsServer::TakeScreenshot() {
-  const char* path = std::getenv("EMULATOR_SCREENSHOT");
-  if (!path || !*path) return;
-  const TInt error = WsScreenshot::Write(path);
-  if (error != KErrNone) std::fprintf(stderr, "ws32: the screenshot %s was not written (%d)\n", path, error);
+  const char* variable = std::getenv("EMULATOR_SCREENSHOT");
+  if (!variable || !*variable) return;
+  std::string path(variable);
+  const std::string::size_type number = path.find("%d");
+  ++iScreenshots;
+  if (number != std::string::npos) path.replace(number, 2, std::to_string(iScreenshots));
+  const TInt error = WsScreenshot::Write(path.c_str());
+  if (error != KErrNone) std::fprintf(stderr, "ws32: the screenshot %s was not written (%d)\n", path.c_str(), error);
 }
 
 void CWsServer::Compose() {

@@ -136,6 +136,8 @@ private:
   void TakeScreenshot();
 
   std::vector<CWsSessionState*> iSessions;
+  // The screenshot button's presses so far, which number the files.
+  TInt iScreenshots = 0;
 };
 
 #endif

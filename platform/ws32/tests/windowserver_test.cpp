@@ -6,8 +6,11 @@
 #include <w32std.h>
 #include <wsscreenshot.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -550,6 +553,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenshotButtonRow{"FirstButtonAsked", TRawEvent::EButton1Down, TRawEvent::EButton1Up, true,
                                           false, " P0a(4,5) P1a(4,5)"}),
     [](const ::testing::TestParamInfo<ScreenshotButtonRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+// A "%d" in the variable numbers the presses of the process: each writes
+// a file of its own, the screen as it was at that press.
+TEST_F(WindowServer, NumberedScreenshotsKeepEachPress) {
+  RWindow& window = Window("a", "", TRect(0, 0, 100, 100));
+  const std::string prefix = "ws32_numbered_" + std::to_string(getpid()) + "_";
+  const std::string pattern = ::testing::TempDir() + prefix + "%d.png";
+  setenv("EMULATOR_SCREENSHOT", pattern.c_str(), 1);
+  for (const TRgb& colour : {KRgbRed, KRgbBlue}) {
+    Paint(window, colour);
+    Pen(TRawEvent::EButton3Down, 4, 5);
+    Pen(TRawEvent::EButton3Up, 4, 5);
+  }
+  unsetenv("EMULATOR_SCREENSHOT");
+  // The files of this case's presses, in the order of their numbers.
+  std::map<int, std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) written[std::atoi(name.c_str() + prefix.size())] = entry.path().string();
+  }
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(std::next(written.begin())->first, written.begin()->first + 1);
+  TScreenshotImage first;
+  TScreenshotImage second;
+  ASSERT_TRUE(first.Read(written.begin()->second));
+  ASSERT_TRUE(second.Read(std::next(written.begin())->second));
+  EXPECT_EQ(first.At(50, 50), KRgbRed);
+  EXPECT_EQ(second.At(50, 50), KRgbBlue);
+  for (const auto& file : written) std::remove(file.second.c_str());
+}
 
 // The server lives until the process ends; its root goes last of all, off
 // the node list while the list and its lock still stand (the address

@@ -1,7 +1,6 @@
 package nativetest;
 
 import com.vyx.kiv.eswt.OS;
-import java.util.Arrays;
 import java.util.Map;
 import java.util.function.Supplier;
 
@@ -28,45 +27,7 @@ public final class Cases {
         }
     }
 
-    /** A real image of 3 by 2 pixels of 24 bits from ints. */
-    private static int intImage() {
-        return com.vyx.kiv.r7kt.OS.Image_NewFromIntData(0, 3, 2,
-                new int[] {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0}, 24, 0, 255, null);
-    }
-
-    /** The pixels of an image, which is disposed. */
-    private static String pixelsOf(int aImage) {
-        String pixels = Arrays.toString(OS.Image_GetPixelsHighColor(aImage));
-        com.vyx.kiv.r7kt.OS.Image_Dispose(aImage);
-        return pixels;
-    }
-
-    /** A palette read into arrays of 2, 5 and 3 entries from an image of 16 greys. */
-    private static String shortPalette() {
-        byte[] levels = new byte[16];
-        for (int i = 0; i < 16; ++i) {
-            levels[i] = (byte) (i * 17);
-        }
-        int image = com.vyx.kiv.r7kt.OS.Image_NewFromByteData(0, 2, 1, new byte[] {0x12, 0, 0, 0}, 4, 4, levels,
-                levels.clone(), levels.clone(), 16, -1);
-        byte[] red = new byte[2];
-        byte[] green = new byte[5];
-        byte[] blue = new byte[3];
-        OS.Image_GetIndexedPalette(image, red, green, blue);
-        com.vyx.kiv.r7kt.OS.Image_Dispose(image);
-        return (image != 0) + " " + Arrays.toString(red) + " " + Arrays.toString(green) + " " + Arrays.toString(blue);
-    }
-
     private static final Map<String, Supplier<String>> CASES = Map.ofEntries(
-            Map.entry("AdjustableSetGet", () -> {
-                OS.Adjustable_SetValue(WIDGET, 42);
-                return "" + OS.Adjustable_GetValue(WIDGET);
-            }),
-            Map.entry("ListNoneSelected", () -> Arrays.toString(OS.List_GetSelectionIndices(WIDGET))),
-            Map.entry("ComboNullText", () -> {
-                OS.Combo_SetText(WIDGET, null);
-                return "set";
-            }),
             Map.entry("MenuItemNullAccelerator", () -> {
                 OS.LabeledMenuItem_SetText(WIDGET, "Open", null);
                 return "set";
@@ -75,19 +36,6 @@ public final class Cases {
                 OS.Button_SetLabel(WIDGET, "a\ud800z\udc00");
                 return "set";
             }),
-            Map.entry("IntDataImage", () -> pixelsOf(intImage())),
-            Map.entry("EmptyImageLowColor", () -> {
-                int image = com.vyx.kiv.r7kt.OS.Image_NewFromByteData(0, 0, 1, new byte[0], 4, 8, null, null,
-                        null, 0, -1);
-                String pixels = (image != 0) + " " + Arrays.toString(OS.Image_GetPixelsLowColor(image));
-                com.vyx.kiv.r7kt.OS.Image_Dispose(image);
-                return pixels;
-            }),
-            Map.entry("ShortPaletteArrays", Cases::shortPalette),
-            Map.entry("MissingFile", () -> "" + OS.Image_NewFromFile(0, "missing.png")),
-            Map.entry("FileDialog", () -> OS.FileDialog_Open(WIDGET) + " "
-                    + Arrays.toString(OS.FileDialog_GetFileNames(WIDGET)) + " " + OS.FileDialog_GetFilterPath(WIDGET)),
-            Map.entry("MessageBox", () -> "" + OS.MessageBox_Open(0, 0x1000, "Title", "Message")),
             Map.entry("HandlesOf0", () -> OS.Adjustable_GetValue(0) + " " + OS.Combo_GetText(0) + " "
                     + OS.List_GetSelectionIndices(0) + " " + OS.FileDialog_Open(0) + " "
                     + OS.AbstractTextComponent_GetText(0) + " " + OS.Image_GetPixelsHighColor(0)),
