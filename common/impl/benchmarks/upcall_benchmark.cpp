@@ -4,7 +4,7 @@
 // the request pipe; the hand-over alone (an event that calls nothing) is
 // measured beside it, the event run alone in the Java thread, and the
 // posted event's parts handed over the same way: the widget's read lock
-// alone, and a bare static call.
+// alone, a bare static call, and the widget object's method called alone.
 #include <callbacks.h>
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <eventrunnable.h>
@@ -17,6 +17,7 @@
 #include <jni.h>
 
 #include "benchmarkvm.h"
+#include "callbackregistry.h"
 
 #include <sys/resource.h>
 
@@ -37,19 +38,27 @@ public:
   explicit TLockOnlyEvent(CallbackTarget* aTarget) : EventRunnable(aTarget) {}
 };
 
-// An event that makes the bare static call: what any Java call costs in
-// the thread that has just been handed an event.
+// An event that makes one bare Java call: the static one, or the widget
+// object's method called through the target's global reference as the
+// up-call calls it, without the registry and the lock. What the Java call
+// alone costs in the thread that has just been handed an event.
 class TBareCallEvent : public EventRunnable {
 public:
-  TBareCallEvent(JNIEnv* aEnv, jclass aClass, jmethodID aMethod) : iEnv(aEnv), iClass(aClass), iMethod(aMethod) {}
+  TBareCallEvent(JNIEnv* aEnv, jclass aClass, jobject aObject, jmethodID aMethod)
+      : iEnv(aEnv), iClass(aClass), iObject(aObject), iMethod(aMethod) {}
   void Run() override {
-    iEnv->CallStaticVoidMethod(iClass, iMethod);
+    if (iObject) {
+      iEnv->CallVoidMethod(iObject, iMethod);
+    } else {
+      iEnv->CallStaticVoidMethod(iClass, iMethod);
+    }
     iEnv->ExceptionCheck();
   }
 
 private:
   JNIEnv* iEnv;
   jclass iClass;
+  jobject iObject;
   jmethodID iMethod;
 };
 
@@ -57,14 +66,17 @@ const TInt KPostButton = 0x7f0001;
 const TInt KPostEmpty = 0x7f0002;
 const TInt KPostLockOnly = 0x7f0003;
 const TInt KPostBareCall = 0x7f0004;
+const TInt KPostBareInstanceCall = 0x7f0005;
 
 TTestDisplay gDisplay;
 TTestWidget gWidget(gDisplay);
 TUiThread* gUiThread;
 JNIEnv* gEnv;
-// The class and method of the bare static call.
+// The class and method of the bare static call, and the widget object's
+// method that the up-call calls.
 jclass gHarness;
 jmethodID gNothing;
+jmethodID gButton;
 
 TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
   TInt result = 0;
@@ -82,7 +94,10 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
       gUiThread->Poster().PostEvent(new TLockOnlyEvent(gWidget.getData()));
       return 0;
     case KPostBareCall:
-      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, gHarness, gNothing));
+      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, gHarness, nullptr, gNothing));
+      return 0;
+    case KPostBareInstanceCall:
+      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, nullptr, gWidget.getData()->target, gButton));
       return 0;
   }
   return 0;
@@ -155,10 +170,12 @@ void BM_Posted(benchmark::State& aState, TInt aCode) {
 BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty)->MeasureProcessCPUTime();
 // Posted event -> hand-over -> callback lookup -> Java method.
 BENCHMARK_CAPTURE(BM_Posted, EventUpCall, KPostButton)->MeasureProcessCPUTime();
-// The posted event split in its parts: the widget's read lock alone, and
-// the bare static call alone, each handed over as the up-call is.
+// The posted event split in its parts: the widget's read lock alone, the
+// bare static call alone and the widget object's method called alone, each
+// handed over as the up-call is.
 BENCHMARK_CAPTURE(BM_Posted, LockOnly, KPostLockOnly)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Posted, BareStaticCall, KPostBareCall)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Posted, BareInstanceCall, KPostBareInstanceCall)->MeasureProcessCPUTime();
 
 extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   gEnv = aEnv;
@@ -169,9 +186,12 @@ extern "C" void Run(JNIEnv* aEnv, jclass aMain) {
   }
   gHarness = aEnv->FindClass("bindingtest/Harness");
   gNothing = gHarness ? aEnv->GetStaticMethodID(gHarness, "nothing", "()V") : nullptr;
-  if (!gNothing) {
+  jclass widgetClass = gNothing ? aEnv->FindClass("bindingtest/BenchMain$Widget") : nullptr;
+  gButton = widgetClass ? aEnv->GetMethodID(widgetClass, "button", "()V") : nullptr;
+  if (!gButton) {
     return;
   }
+  aEnv->DeleteLocalRef(widgetClass);
   RunBenchmarks();
   aEnv->DeleteLocalRef(gHarness);
 }
