@@ -17,6 +17,8 @@
 //   success, carries on from where the strip it has just made ends instead of
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
+// - where a walk runs along a strip the way the strip was made, the pairs of
+//   steps that leave its links as they were are taken at once.
 // The seeding draws no random numbers, so it is done once for all attempts;
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
@@ -184,6 +186,8 @@ private:
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
+    void FollowAlong();
+    void FollowBack();
     bool CanComeDown(int nThreshold);
     void RollBack();
     void Commit();
@@ -208,6 +212,10 @@ private:
     unsigned *m_pending = nullptr;
     unsigned m_pendingCount = 0;
     unsigned m_headsKnown = 0;
+    // The triangle whose link to its successor the last step cut, as a strip
+    // may not begin with a triangle of false parity, and that successor.
+    unsigned m_cut = kNone;
+    unsigned m_cutSuccessor = kNone;
     unsigned m_walkNumber = 0;
     unsigned m_tryNumber = 0;
     unsigned m_commitNumber = 0;
@@ -402,6 +410,8 @@ int CStripAttempt::Detach(unsigned t)
         }
     }
     l.nPrev = l.nNext = kNone;
+    m_cut = d.nHeads == 2 ? d.anHeads[0] : kNone;
+    m_cutSuccessor = d.nHeads == 2 ? d.anHeads[1] : kNone;
     for (unsigned i = 0; i < d.nHeads; ++i)
         m_pending[m_pendingCount++] = d.anHeads[i];
     return d.nChange;
@@ -455,9 +465,14 @@ bool CStripAttempt::Walk(int nThreshold)
     m_undoCount = 0;
     Next(m_tryNumber, &STriangleState::nCounted);
     m_ahead = m_pendingCount = m_headsKnown = 0;
+    m_cut = kNone;
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
         STriangleState &x = m_state[t];
+        // Its successor in the strips as they were before the try: the walk
+        // cuts links but makes none to triangles it has not taken.
+        const unsigned nSuccessor = x.sLink.nNext != kNone ? x.sLink.nNext : t == m_cut ? m_cutSuccessor : kNone;
+        const bool bFollows = x.sLink.bParity == w.bParity;
         if (x.nCounted == m_tryNumber)
             --m_ahead;
         w.nChange += Detach(t);
@@ -483,9 +498,93 @@ bool CStripAttempt::Walk(int nThreshold)
             RollBack();
             return false;
         }
+        if (w.nChange > nThreshold && bFollows && nSuccessor == q)
+            FollowAlong();
+        else if (w.nChange > nThreshold)
+            FollowBack();
     }
     Commit();
     return w.nChange != 0;
+}
+
+// The walk has stepped from a triangle to its successor with the parity the
+// triangle had in its strip, so it runs along that strip as the walk that
+// made it did (each next step follows from the triangle, the one before it
+// and the parity). From a triangle of true parity, each pair of steps along
+// the rest of the strip takes the head of that rest (+1: its successor of
+// false parity is cut off its own successor), then that cut-off triangle
+// (-1), and leaves the strip's links as they were: only the ends of the
+// stretch change. So whole pairs are taken at once while the rest has a
+// third triangle and the walk can go on; the count stays above the
+// threshold throughout (it is there before, and one above in between).
+// The committed heads in reach are counted afresh at the next step.
+void CStripAttempt::FollowAlong()
+{
+    SWalk &w = m_walk;
+    const unsigned nFirst = w.t;
+    if (!w.bParity || m_state[nFirst].sLink.nPrev != kNone)
+        return;
+    unsigned u = nFirst, nLast = kNone, nSteps = 0;
+    for (;;) {
+        const unsigned v = m_state[u].sLink.nNext;
+        const unsigned z = v == kNone ? kNone : m_state[v].sLink.nNext;
+        if (z == kNone || w.nLeft < 3)
+            break;
+        for (unsigned y : { u, v }) {
+            STriangleState &st = m_state[y];
+            if (st.nCounted == m_tryNumber)
+                --m_ahead;
+            st.nWalk = m_walkNumber;
+        }
+        w.nLeft -= 2;
+        nSteps += 2;
+        nLast = v;
+        u = z;
+    }
+    if (nSteps == 0)
+        return;
+    Edit(w.nPrevious).nNext = nFirst;
+    Edit(nFirst).nPrev = w.nPrevious;
+    Edit(nLast).nNext = kNone;
+    Edit(u).nPrev = kNone;
+    m_headsKnown = 0;
+    w.a = NextEdge(Position(m_tri, u, nLast));
+    w.nPrevious = nLast;
+    w.t = u;
+    m_cut = kNone;
+}
+
+// The walk stands at a triangle that has a predecessor but, its successor
+// taken, no successor, and goes on to that predecessor: a step takes it as
+// the last triangle of what is left of its strip, which changes the count
+// by nothing and makes no head. Such steps are taken one after another
+// without the rest of a step's work; the committed heads known in reach
+// fall by one a step as ever.
+void CStripAttempt::FollowBack()
+{
+    SWalk &w = m_walk;
+    for (;;) {
+        const unsigned x = w.t;
+        STriangleState &st = m_state[x];
+        const unsigned p = st.sLink.nPrev;
+        if (st.sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
+            break;
+        if (st.nCounted == m_tryNumber)
+            --m_ahead;
+        Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
+        Edit(w.nPrevious).nNext = x;
+        Edit(p).nNext = kNone;
+        st.nWalk = m_walkNumber;
+        --w.nLeft;
+        if (m_headsKnown)
+            --m_headsKnown;
+        const unsigned e = Position(m_tri, p, x);
+        w.a = w.bParity ? PrevEdge(e) : NextEdge(e);
+        w.bParity = !w.bParity;
+        w.nPrevious = x;
+        w.t = p;
+        m_cut = kNone;
+    }
 }
 
 // Whether the count can still come down to the threshold, asked after
