@@ -150,7 +150,6 @@ private:
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void CountOpen(unsigned v);
-    void FindOrphans(unsigned v);
     unsigned NewVertices(unsigned r);
     void BuildCandidate(unsigned r, SMemo &score);
     void ScoreCandidate(unsigned r, SMemo &score);
@@ -430,21 +429,19 @@ void CGeometrySort::AddToBlock(unsigned v)
     m_vertexMark[v] = m_blockStamp;
 }
 
+// Counts the open entries of block vertex v, and adds the orphans among
+// them to m_orphans.
 void CGeometrySort::CountOpen(unsigned v)
 {
     unsigned nOpen = 0;
-    for (const SEntry *p = List(v); p != ListEnd(v); ++p)
-        nOpen += !Taken(p->nTriangle);
+    for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
+        if (!Taken(p->nTriangle)) {
+            ++nOpen;
+            if (InBlock(p->nOther[0]) && InBlock(p->nOther[1]) &&
+                std::find(m_orphans.begin(), m_orphans.end(), p->nTriangle) == m_orphans.end())
+                m_orphans.push_back(p->nTriangle);
+        }
     m_open[v] = nOpen;
-}
-
-// Adds the orphans at block vertex v to m_orphans.
-void CGeometrySort::FindOrphans(unsigned v)
-{
-    for (const SEntry *p = List(v); p != ListEnd(v); ++p)
-        if (!Taken(p->nTriangle) && InBlock(p->nOther[0]) && InBlock(p->nOther[1]) &&
-            std::find(m_orphans.begin(), m_orphans.end(), p->nTriangle) == m_orphans.end())
-            m_orphans.push_back(p->nTriangle);
 }
 
 // Triangle r's corners that are new to the block, into m_newVertices, and
@@ -605,14 +602,12 @@ void CGeometrySort::AddCandidate(unsigned r)
         for (unsigned n = 0; n < 3; ++n)
             --m_open[Corners(*p)[n]];
     }
-    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
+    for (const unsigned *p = pNew; p != pNewEnd; ++p)
         CountOpen(*p);
-        FindOrphans(*p);
-    }
     if (!bOrphans && m_orphans.empty() && pNew != pNewEnd) {
         for (const unsigned *p = pNew; p != pNewEnd; ++p) {
             m_touched[*p] = m_step;
-            for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry)
+            for (const SEntry *pEntry = List(*p), *pEnd = ListEnd(*p); pEntry != pEnd; ++pEntry)
                 if (!Taken(pEntry->nTriangle))
                     for (unsigned w : pEntry->nOther)
                         if (!InBlock(w))
@@ -729,10 +724,8 @@ void CGeometrySort::Grow()
 {
     const unsigned nGrowStart = m_step + 1;
     m_orphans.clear();
-    for (unsigned v : m_current.m_vertices) {
+    for (unsigned v : m_current.m_vertices)
         CountOpen(v);
-        FindOrphans(v);
-    }
     while (!m_current.Empty()) {
         ++m_step;
         unsigned nKept = kNone;
