@@ -151,6 +151,7 @@ private:
     void AddToBlock(unsigned v);
     void CountOpen(unsigned v);
     unsigned NewVertices(unsigned r);
+    template <bool bFromNew> void GatherCandidate(unsigned r, SMemo &score);
     void BuildCandidate(unsigned r, SMemo &score);
     void ScoreCandidate(unsigned r, SMemo &score);
     void AddCandidate(unsigned r);
@@ -465,17 +466,20 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
 
 // The candidate of the current block for triangle r: r's vertices that are
 // new to the block (m_newVertices), and the free triangles around them that
-// lie within the block and r (m_gathered); bExists is false when the new
-// vertices do not fit.
-void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
+// lie within the block and r (m_gathered), found through the lists of r's
+// corners in order or (bFromNew) of its new vertices only; bExists is false
+// when the new vertices do not fit.
+template <bool bFromNew> void CGeometrySort::GatherCandidate(unsigned r, SMemo &score)
 {
-    const uint16_t *rv = Corners(r);
     const unsigned nNew = NewVertices(r);
     score.sScore = SScore{ 0, nNew, 0 };
     score.bCapped = false;
     score.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
     if (!score.bExists)
         return;
+    const unsigned acCorners[3] = { Corners(r)[0], Corners(r)[1], Corners(r)[2] };
+    const unsigned *const pLists = bFromNew ? m_newVertices : acCorners;
+    const unsigned nLists = bFromNew ? nNew : 3;
     // r's new vertices count as block vertices while the triangles are
     // gathered, and the gathered ones as block triangles; both go back to
     // "not in the block" afterwards.
@@ -496,30 +500,30 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     unsigned *pOut = pFirst;
     ++m_edgeStamp;
     int nEdgeScore = 0;
-    if (pOut == pCap)
-        score.bCapped = true;
-    else
-        for (unsigned n = 0; n < 3; ++n)
-            for (const SEntry *pEntry = List(rv[n]), *pEnd = ListEnd(rv[n]); pEntry != pEnd; ++pEntry) {
-                const unsigned t = pEntry->nTriangle;
-                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
-                    pVertexMark[pEntry->nOther[1]] != nStamp)
-                    continue;
-                pTriangleMark[t] = nStamp;
-                *pOut++ = t;
-                nEdgeScore += AddEdges(t);
-                if (pOut == pCap) {
-                    score.bCapped = true;
-                    n = 3;
-                    break;
-                }
-            }
+    for (unsigned n = 0; n < nLists && pOut != pCap; ++n)
+        for (const SEntry *pEntry = List(pLists[n]), *pEnd = ListEnd(pLists[n]); pEntry != pEnd; ++pEntry) {
+            const unsigned t = pEntry->nTriangle;
+            if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
+                pVertexMark[pEntry->nOther[1]] != nStamp)
+                continue;
+            pTriangleMark[t] = nStamp;
+            *pOut++ = t;
+            nEdgeScore += AddEdges(t);
+            if (pOut == pCap)
+                break;
+        }
+    score.bCapped = pOut == pCap;
     score.sScore.nTriangles = unsigned(pOut - pFirst);
     score.sScore.nEdges = nEdgeScore;
     for (const unsigned *p = pFirst; p != pOut; ++p)
         pTriangleMark[*p] = 0;
     for (unsigned i = 0; i < nNew; ++i)
         pVertexMark[m_newVertices[i]] = 0;
+}
+
+void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
+{
+    GatherCandidate<false>(r, score);
 }
 
 // The score of the candidate for triangle r, as BuildCandidate gives it.
@@ -533,45 +537,8 @@ void CGeometrySort::ScoreCandidate(unsigned r, SMemo &score)
         BuildCandidate(r, score);
         return;
     }
-    const unsigned nNew = NewVertices(r);
-    score.sScore = SScore{ 0, nNew, 0 };
-    score.bCapped = false;
-    score.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
-    if (!score.bExists)
-        return;
-    const unsigned nStamp = m_blockStamp;
-    unsigned *const pVertexMark = m_vertexMark.data();
-    unsigned *const pTriangleMark = m_triangleMark.data();
-    for (unsigned i = 0; i < nNew; ++i)
-        pVertexMark[m_newVertices[i]] = nStamp;
-    const size_t nRoom =
-        m_triangleLimit > m_current.m_triangles.size() ? m_triangleLimit - m_current.m_triangles.size() : 0;
-    unsigned *const pFirst = m_gathered.data();
-    unsigned *const pCap = pFirst + std::min(nRoom, m_gathered.size());
-    unsigned *pOut = pFirst;
-    ++m_edgeStamp;
-    int nEdgeScore = 0;
-    for (unsigned i = 0; i < nNew && pOut != pCap; ++i)
-        for (const SEntry *pEntry = List(m_newVertices[i]), *pEnd = ListEnd(m_newVertices[i]); pEntry != pEnd;
-             ++pEntry) {
-            const unsigned t = pEntry->nTriangle;
-            if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
-                pVertexMark[pEntry->nOther[1]] != nStamp)
-                continue;
-            pTriangleMark[t] = nStamp;
-            *pOut++ = t;
-            nEdgeScore += AddEdges(t);
-            if (pOut == pCap)
-                break;
-        }
-    const bool bCapped = pOut == pCap;
-    score.sScore.nTriangles = unsigned(pOut - pFirst);
-    score.sScore.nEdges = nEdgeScore;
-    for (const unsigned *p = pFirst; p != pOut; ++p)
-        pTriangleMark[*p] = 0;
-    for (unsigned i = 0; i < nNew; ++i)
-        pVertexMark[m_newVertices[i]] = 0;
-    if (bCapped || nNew == 0)
+    GatherCandidate<true>(r, score);
+    if (score.bExists && (score.bCapped || score.sScore.nVertices == 0))
         BuildCandidate(r, score);
 }
 
