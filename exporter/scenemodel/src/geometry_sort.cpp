@@ -150,7 +150,10 @@ private:
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void CountOpen(unsigned v);
+    unsigned NewVertices(unsigned r);
+    template <bool bFromNew> void GatherCandidate(unsigned r, SMemo &score);
     void BuildCandidate(unsigned r, SMemo &score);
+    void ScoreCandidate(unsigned r, SMemo &score);
     void AddCandidate(unsigned r);
     const SMemo &Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart);
     int AddEdges(unsigned t);
@@ -219,6 +222,11 @@ private:
     // The candidate last built: its new vertices and its triangles.
     unsigned m_newVertices[3];
     std::vector<unsigned> m_gathered;
+    // While a block grows: its orphans, free triangles outside it whose
+    // corners all lie in it. Adding a candidate adds every triangle that its
+    // new vertices close, so a block has orphans only from the start of its
+    // growth (a triangle whose corners are all the seed) until they join it.
+    std::vector<unsigned> m_orphans;
     std::vector<SGrowth> m_growth; // per seed vertex
     // Per vertex, the seeds whose growth looked at it: a list of nodes from
     // m_firstReader[v] (kNone: none); lists that are done with go to the
@@ -422,19 +430,24 @@ void CGeometrySort::AddToBlock(unsigned v)
     m_vertexMark[v] = m_blockStamp;
 }
 
+// Counts the open entries of block vertex v, and adds the orphans among
+// them to m_orphans.
 void CGeometrySort::CountOpen(unsigned v)
 {
     unsigned nOpen = 0;
-    for (const SEntry *p = List(v); p != ListEnd(v); ++p)
-        nOpen += !Taken(p->nTriangle);
+    for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
+        if (!Taken(p->nTriangle)) {
+            ++nOpen;
+            if (InBlock(p->nOther[0]) && InBlock(p->nOther[1]) &&
+                std::find(m_orphans.begin(), m_orphans.end(), p->nTriangle) == m_orphans.end())
+                m_orphans.push_back(p->nTriangle);
+        }
     m_open[v] = nOpen;
 }
 
-// The candidate of the current block for triangle r: r's vertices that are
-// new to the block (m_newVertices), and the free triangles around them that
-// lie within the block and r (m_gathered); bExists is false when the new
-// vertices do not fit.
-void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
+// Triangle r's corners that are new to the block, into m_newVertices, and
+// r's corners noted as looked at by the growth under way.
+inline unsigned CGeometrySort::NewVertices(unsigned r)
 {
     const uint16_t *rv = Corners(r);
     unsigned nNew = 0;
@@ -448,11 +461,25 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
         if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
             m_newVertices[nNew++] = v;
     }
+    return nNew;
+}
+
+// The candidate of the current block for triangle r: r's vertices that are
+// new to the block (m_newVertices), and the free triangles around them that
+// lie within the block and r (m_gathered), found through the lists of r's
+// corners in order or (bFromNew) of its new vertices only; bExists is false
+// when the new vertices do not fit.
+template <bool bFromNew> void CGeometrySort::GatherCandidate(unsigned r, SMemo &score)
+{
+    const unsigned nNew = NewVertices(r);
     score.sScore = SScore{ 0, nNew, 0 };
     score.bCapped = false;
     score.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
     if (!score.bExists)
         return;
+    const unsigned acCorners[3] = { Corners(r)[0], Corners(r)[1], Corners(r)[2] };
+    const unsigned *const pLists = bFromNew ? m_newVertices : acCorners;
+    const unsigned nLists = bFromNew ? nNew : 3;
     // r's new vertices count as block vertices while the triangles are
     // gathered, and the gathered ones as block triangles; both go back to
     // "not in the block" afterwards.
@@ -473,24 +500,19 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
     unsigned *pOut = pFirst;
     ++m_edgeStamp;
     int nEdgeScore = 0;
-    if (pOut == pCap)
-        score.bCapped = true;
-    else
-        for (unsigned n = 0; n < 3; ++n)
-            for (const SEntry *pEntry = List(rv[n]), *pEnd = ListEnd(rv[n]); pEntry != pEnd; ++pEntry) {
-                const unsigned t = pEntry->nTriangle;
-                if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
-                    pVertexMark[pEntry->nOther[1]] != nStamp)
-                    continue;
-                pTriangleMark[t] = nStamp;
-                *pOut++ = t;
-                nEdgeScore += AddEdges(t);
-                if (pOut == pCap) {
-                    score.bCapped = true;
-                    n = 3;
-                    break;
-                }
-            }
+    for (unsigned n = 0; n < nLists && pOut != pCap; ++n)
+        for (const SEntry *pEntry = List(pLists[n]), *pEnd = ListEnd(pLists[n]); pEntry != pEnd; ++pEntry) {
+            const unsigned t = pEntry->nTriangle;
+            if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
+                pVertexMark[pEntry->nOther[1]] != nStamp)
+                continue;
+            pTriangleMark[t] = nStamp;
+            *pOut++ = t;
+            nEdgeScore += AddEdges(t);
+            if (pOut == pCap)
+                break;
+        }
+    score.bCapped = pOut == pCap;
     score.sScore.nTriangles = unsigned(pOut - pFirst);
     score.sScore.nEdges = nEdgeScore;
     for (const unsigned *p = pFirst; p != pOut; ++p)
@@ -499,29 +521,71 @@ void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
         pVertexMark[m_newVertices[i]] = 0;
 }
 
+void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
+{
+    GatherCandidate<false>(r, score);
+}
+
+// The score of the candidate for triangle r, as BuildCandidate gives it.
+// Without orphans every triangle of the candidate has a new vertex, so only
+// the lists of the new vertices are gone through; the score does not depend
+// on the order in which the triangles are found unless the triangle limit
+// cuts the gathering short, and then the candidate is built in order.
+void CGeometrySort::ScoreCandidate(unsigned r, SMemo &score)
+{
+    if (!m_orphans.empty()) {
+        BuildCandidate(r, score);
+        return;
+    }
+    GatherCandidate<true>(r, score);
+    if (score.bExists && (score.bCapped || score.sScore.nVertices == 0))
+        BuildCandidate(r, score);
+}
+
 // Builds the candidate for triangle r again and adds its new vertices and
 // triangles to the block. Keeps the open counts of the block's vertices (the
 // new ones are counted after their triangles have joined) and marks the
-// vertices whose candidates may have changed: those sharing a triangle with
-// a new vertex and the corners of the new triangles.
+// vertices whose candidates may have changed.
+// Without orphans before or after, the triangles added all have a new vertex,
+// and a candidate changes only when it has a new vertex or gains a free
+// triangle at a new vertex, whose corners outside the block must then all be
+// the candidate's: marking the new vertices and those outside corners is
+// enough. Otherwise every vertex sharing a triangle with a new vertex and
+// every corner of the added triangles is marked.
 void CGeometrySort::AddCandidate(unsigned r)
 {
     SMemo score;
     BuildCandidate(r, score);
+    const bool bOrphans = !m_orphans.empty();
     const unsigned *pNew = m_newVertices, *pNewEnd = pNew + score.sScore.nVertices;
     const unsigned *pAdded = m_gathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
     for (const unsigned *p = pNew; p != pNewEnd; ++p)
         AddToBlock(*p);
     for (const unsigned *p = pAdded; p != pAddedEnd; ++p) {
+        if (bOrphans)
+            m_orphans.erase(std::remove(m_orphans.begin(), m_orphans.end(), *p), m_orphans.end());
         m_current.m_triangles.push_back(*p);
         m_triangleMark[*p] = m_blockStamp;
-        for (unsigned n = 0; n < 3; ++n) {
+        for (unsigned n = 0; n < 3; ++n)
             --m_open[Corners(*p)[n]];
-            m_touched[Corners(*p)[n]] = m_step;
-        }
     }
-    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
+    for (const unsigned *p = pNew; p != pNewEnd; ++p)
         CountOpen(*p);
+    if (!bOrphans && m_orphans.empty() && pNew != pNewEnd) {
+        for (const unsigned *p = pNew; p != pNewEnd; ++p) {
+            m_touched[*p] = m_step;
+            for (const SEntry *pEntry = List(*p), *pEnd = ListEnd(*p); pEntry != pEnd; ++pEntry)
+                if (!Taken(pEntry->nTriangle))
+                    for (unsigned w : pEntry->nOther)
+                        if (!InBlock(w))
+                            m_touched[w] = m_step;
+        }
+        return;
+    }
+    for (const unsigned *p = pAdded; p != pAddedEnd; ++p)
+        for (unsigned n = 0; n < 3; ++n)
+            m_touched[Corners(*p)[n]] = m_step;
+    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
         m_touched[*p] = m_step;
         for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry) {
             m_touched[pEntry->nOther[0]] = m_step;
@@ -569,6 +633,10 @@ int CGeometrySort::EdgeScore(const SBlock &b)
 inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
 {
     const unsigned tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
+    // With the same number of new vertices v (1 to 9, as for any candidate)
+    // the ratios differ by |tx - ty| / v, more than 0.1 as soon as they differ.
+    if (vx == vy && vx - 1 < 9)
+        return tx != ty ? tx > ty : x.nEdges > y.nEdges;
     bool bDiffer, bLarger;
     if (vx == 0 || vy == 0) {
         bDiffer = vx != vy;
@@ -611,7 +679,7 @@ const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, con
         return memo;
     }
     memo.nBuilt = m_step;
-    BuildCandidate(t, memo);
+    ScoreCandidate(t, memo);
     return memo;
 }
 
@@ -622,6 +690,7 @@ const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, con
 void CGeometrySort::Grow()
 {
     const unsigned nGrowStart = m_step + 1;
+    m_orphans.clear();
     for (unsigned v : m_current.m_vertices)
         CountOpen(v);
     while (!m_current.Empty()) {

@@ -157,6 +157,28 @@ Mesh WithDegenerates()
     return m;
 }
 
+// Triangles whose three corners are one vertex, on the first vertex of
+// small islands (where the growth of a block in them starts) and across a
+// large grid: a block can then start with a triangle closed inside it.
+Mesh PointTriangles()
+{
+    Mesh m;
+    std::mt19937 random(13);
+    std::vector<uint16_t> points;
+    for (int i = 0; i < 12; ++i) {
+        points.push_back(uint16_t(m.vertices.size()));
+        AddGrid(m, 1 + random() % 5, 1 + random() % 4);
+    }
+    AddGrid(m, 20, 12);
+    for (uint16_t v = 0; v < m.vertices.size(); v += 23)
+        points.push_back(v);
+    for (uint16_t v : points)
+        m.indices.insert(m.indices.end(), { v, v, v });
+    m.object.resize(m.Triangles(), 0);
+    Shuffle(m, 4);
+    return m;
+}
+
 class GeometrySortMeshes : public testing::TestWithParam<MeshRow> {};
 
 TEST_P(GeometrySortMeshes, EmitsEveryTriangleOnceWithItsWinding)
@@ -254,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(Meshes, GeometrySortPinned,
                                          PinnedRow{ "Islands", Islands, 32, 64, 1, 0xb47b5c68 },
                                          PinnedRow{ "Islands", Islands, 40, 30, 1, 0x43a9a04b },
                                          PinnedRow{ "Degenerates", WithDegenerates, 32, 64, 1, 0xc0240d2e },
-                                         PinnedRow{ "Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290 }));
+                                         PinnedRow{ "Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290 },
+                                         PinnedRow{ "PointTriangles", PointTriangles, 32, 64, 1, 0x0773e70a },
+                                         PinnedRow{ "PointTriangles", PointTriangles, 12, 20, 1, 0x7a705c8e }));
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {
