@@ -2,6 +2,7 @@
 // trips, options-only reading, and a table of malformed files.
 #include "hulscene.h"
 #include "sample_scene.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,7 @@ class BinaryFileTest : public testing::Test {
 protected:
     // Test cases run in parallel processes, of this build and of others at
     // the same time: each case writes into a folder of its own.
-    std::string Path(const char *pszName) const { return m_folder + "/" + pszName; }
+    std::string Path(const char *pszName) const { return m_folder.Path(pszName); }
 
     void WriteBytes(const std::string &path, const Bytes &bytes)
     {
@@ -278,19 +279,14 @@ protected:
     {
         memset((void *)&sLoaded, 0, sizeof(sLoaded));
         BuildSampleScene(sSample);
-        std::string pattern = testing::TempDir() + "binary_file_test_XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_folder = pattern;
     }
     void TearDown() override
     {
         sLoaded.Release();
         sSample.Release();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
-    std::string m_folder;
+    TestFolder m_folder;
 
     ZorTModelHul sLoaded;
     ZorTModelHul sSample;

@@ -3,13 +3,13 @@
 // the words of the sample headers as a C compiler built them.
 #include "hulscene.h"
 #include "sample_scene.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
 #include <stdio.h>
 #include <string>
-#include <sys/stat.h>
 
 extern "C" const void *HulSampleFloatScene(void);
 extern "C" const void *HulSampleFixedScene(void);
@@ -46,23 +46,14 @@ class HeaderWriterTest : public testing::Test {
 protected:
     void SetUp() override { BuildSampleScene(sModel); }
     void TearDown() override { sModel.Release(); }
-    // A folder of each test's own: test cases run in parallel processes.
-    std::string Dir()
-    {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char &c : name)
-            c = c == '/' ? '_' : c;
-        std::string dir = testing::TempDir() + "hulheader_" + name + "/";
-        mkdir(dir.c_str(), 0700);
-        return dir;
-    }
     std::string Write(const char *pszName = "sample.h", const char *pszOptions = nullptr)
     {
-        std::string path = Dir() + pszName;
+        std::string path = m_folder.Path(pszName);
         EXPECT_TRUE(sModel.SaveHeader(path.c_str(), pszOptions));
         return ReadText(path);
     }
 
+    TestFolder m_folder;
     ZorTModelHul sModel;
 };
 
@@ -355,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HeaderOptionsTest, testing::ValuesIn(kOptionsCas
 TEST_F(HeaderWriterTest, WriteFailuresAreReported)
 {
     EXPECT_FALSE(sModel.SaveHeader("/dev/full", nullptr));
-    EXPECT_FALSE(sModel.SaveHeader((Dir() + "no/such/dir.h").c_str(), nullptr));
+    EXPECT_FALSE(sModel.SaveHeader(m_folder.Path("no/such/dir.h").c_str(), nullptr));
 }
 
 // The sample headers as the C compiler built them, read through the

@@ -1,5 +1,6 @@
 // Math helpers and the evaluation of node transforms at a frame.
 #include "hulscene.h"
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,7 @@ protected:
             n.afRotation[3] = 1;
             n.afScale[0] = n.afScale[1] = n.afScale[2] = 1;
         }
-        std::string path =
-            testing::TempDir() + "anim_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".hul";
+        std::string path = m_folder.Path("empty.hul");
         // Reading a file builds the evaluation state.
         ZorTModelHul sEmpty;
         memset((void *)&sEmpty, 0, sizeof(sEmpty));
@@ -125,6 +125,7 @@ protected:
     }
     void TearDown() override { sModel.Release(); }
 
+    TestFolder m_folder;
     ZorTModelHul sModel;
 };
 
