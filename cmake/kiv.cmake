@@ -26,8 +26,17 @@ endif()
 # Test programs carry line tables only (-g1): file and line for a backtrace,
 # at four fifths of the compile time and a third of the object size of full
 # debug information. The code under test keeps the build's own options.
+# In the address lane the test programs' own code is built without
+# optimisation (-O0): the sanitizers instrument it all the same, at -O1 the
+# address sanitizer's instrumentation passes make a test source a good
+# quarter slower to compile, and the warnings that need the optimiser's flow
+# analysis are checked in the i386 build of the same sources. The libraries
+# under test keep the lane's -O1. (The thread lane's tests compiled no
+# faster at -O0, so they keep -O1.)
 function(kiv_test_build_options target)
-  if(NOT KIV_SANITIZE)
+  if(KIV_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -O0)
+  elseif(NOT KIV_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
 endfunction()
