@@ -145,3 +145,33 @@ function(kiv_exclude_benchmarks dir)
     kiv_exclude_benchmarks(${subdir})
   endforeach()
 endfunction()
+
+# kiv_unity_libraries(<folder>): every library target of <folder> and the
+# folders below it compiles as a unity build (the top-level CMakeLists.txt
+# says why).
+function(kiv_unity_libraries dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    kiv_unity_libraries(${subdir})
+  endforeach()
+endfunction()
+
+# kiv_unity_alone(<folder> <sources...>): the sources (relative to <folder>,
+# where their library is made) compile on their own, outside the unity
+# batches, if <folder> is built.
+function(kiv_unity_alone folder)
+  if(KIV_SUBDIRS AND NOT folder IN_LIST KIV_SUBDIRS)
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${folder}/${source} DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
