@@ -132,17 +132,25 @@ set(KIV_LIBJVM ${KIV_JDK_I386}/lib/server/libjvm.so)
 # KIV_BENCHMARKS=OFF leaves every program that links Google Benchmark out of
 # the default build (they are still targets, built when named).
 option(KIV_BENCHMARKS "Build the benchmark programs" ON)
+# kiv_targets_below(<folder> <variable>): the targets made in <folder> and
+# the folders below it.
+function(kiv_targets_below dir variable)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    kiv_targets_below(${subdir} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
 function(kiv_exclude_benchmarks dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kiv_targets_below(${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs AND "benchmark::benchmark" IN_LIST libs)
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    kiv_exclude_benchmarks(${subdir})
   endforeach()
 endfunction()
 
@@ -150,16 +158,12 @@ endfunction()
 # folders below it compiles as a unity build (the top-level CMakeLists.txt
 # says why).
 function(kiv_unity_libraries dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kiv_targets_below(${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    kiv_unity_libraries(${subdir})
   endforeach()
 endfunction()
 
