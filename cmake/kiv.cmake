@@ -154,14 +154,18 @@ function(kiv_exclude_benchmarks dir)
   endforeach()
 endfunction()
 
-# kiv_unity_libraries(<folder>): every library target of <folder> and the
+# kiv_unity_libraries(<folder>): every shared library of <folder> and the
 # folders below it compiles as a unity build (the top-level CMakeLists.txt
-# says why).
+# says why). Static archives and the object libraries they are made of keep
+# one source per object: a test program that links an archive takes only
+# the members it needs, and the test's own fakes stand in for the sources
+# it leaves out (a unity member would bring the real definitions in beside
+# the fakes).
 function(kiv_unity_libraries dir)
   kiv_targets_below(${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+    if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     endif()
   endforeach()
