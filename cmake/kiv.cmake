@@ -26,8 +26,17 @@ endif()
 # Test programs carry line tables only (-g1): file and line for a backtrace,
 # at four fifths of the compile time and a third of the object size of full
 # debug information. The code under test keeps the build's own options.
+# In the address lane the test programs' own code is built without
+# optimisation (-O0): the sanitizers instrument it all the same, at -O1 the
+# address sanitizer's instrumentation passes make a test source a good
+# quarter slower to compile, and the warnings that need the optimiser's flow
+# analysis are checked in the i386 build of the same sources. The libraries
+# under test keep the lane's -O1. (The thread lane's tests compiled no
+# faster at -O0, so they keep -O1.)
 function(kiv_test_build_options target)
-  if(NOT KIV_SANITIZE)
+  if(KIV_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -O0)
+  elseif(NOT KIV_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
 endfunction()
@@ -123,16 +132,54 @@ set(KIV_LIBJVM ${KIV_JDK_I386}/lib/server/libjvm.so)
 # KIV_BENCHMARKS=OFF leaves every program that links Google Benchmark out of
 # the default build (they are still targets, built when named).
 option(KIV_BENCHMARKS "Build the benchmark programs" ON)
+# kiv_targets_below(<folder> <variable>): the targets made in <folder> and
+# the folders below it.
+function(kiv_targets_below dir variable)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    kiv_targets_below(${subdir} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
 function(kiv_exclude_benchmarks dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kiv_targets_below(${dir} targets)
   foreach(target IN LISTS targets)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs AND "benchmark::benchmark" IN_LIST libs)
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
   endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    kiv_exclude_benchmarks(${subdir})
+endfunction()
+
+# kiv_unity_libraries(<folder>): every shared library of <folder> and the
+# folders below it compiles as a unity build (the top-level CMakeLists.txt
+# says why). Static archives and the object libraries they are made of keep
+# one source per object: a test program that links an archive takes only
+# the members it needs, and the test's own fakes stand in for the sources
+# it leaves out (a unity member would bring the real definitions in beside
+# the fakes).
+function(kiv_unity_libraries dir)
+  kiv_targets_below(${dir} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    endif()
+  endforeach()
+endfunction()
+
+# kiv_unity_alone(<folder> <sources...>): the sources (relative to <folder>,
+# where their library is made) compile on their own, outside the unity
+# batches, if <folder> is built.
+function(kiv_unity_alone folder)
+  if(KIV_SUBDIRS AND NOT folder IN_LIST KIV_SUBDIRS)
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${folder}/${source} DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()
