@@ -10,8 +10,7 @@
 #include <stdlib.h>
 #include <string>
 
-class TestFolder
-{
+class TestFolder {
 public:
     TestFolder()
     {
