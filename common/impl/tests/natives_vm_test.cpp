@@ -248,15 +248,8 @@ TEST_F(NativesVmTest, TheVmBindsEveryNativeThroughTheLookupAndEveryRowMatchesANa
 }
 
 TEST_F(NativesVmTest, AProgramRunsItsDisplayShellCompositeAndEventLoop) {
-  JNIEnv* env = vmtest::Env();
-  jclass app = env->FindClass("nativetest/App");
-  ASSERT_NE(app, nullptr);
-  jmethodID run = env->GetStaticMethodID(app, "run", "()Ljava/lang/String;");
-  ASSERT_NE(run, nullptr);
   TakeSeen();
-  jstring record = jstring(env->CallStaticObjectMethod(app, run));
-  ASSERT_FALSE(env->ExceptionCheck());
-  const std::string text = vmtest::Utf8(env, record);
+  const std::string text = vmtest::RunJava("nativetest/App");
   const std::string pen = "composite.pointer 1 10 20 8 0 in event loop";
   EXPECT_EQ(text, "bounds [10, 20, 30, 40] | " + pen + " | " + pen + " | " + pen +
                       " | posted true true true | pen arrived true | clipboard clip \u00fc | device [0, 0, 240, 320] "
@@ -307,19 +300,9 @@ class JavaCaseTest : public NativesVmTest, public ::testing::WithParamInterface<
 
 TEST_P(JavaCaseTest, AnswersAndReachesTheToolkitAsItShould) {
   const TJavaCase& c = GetParam();
-  JNIEnv* env = vmtest::Env();
-  jclass cases = env->FindClass("nativetest/Cases");
-  ASSERT_NE(cases, nullptr);
-  jmethodID run = env->GetStaticMethodID(cases, "run", "(Ljava/lang/String;)Ljava/lang/String;");
-  ASSERT_NE(run, nullptr);
   TakeSeen();
   TakeCodes();
-  jstring name = env->NewStringUTF(c.name);
-  jstring text = jstring(env->CallStaticObjectMethod(cases, run, name));
-  ASSERT_FALSE(env->ExceptionCheck());
-  EXPECT_EQ(vmtest::Utf8(env, text), c.text);
-  env->DeleteLocalRef(text);
-  env->DeleteLocalRef(name);
+  EXPECT_EQ(vmtest::RunJava("nativetest/Cases", c.name), c.text);
   EXPECT_EQ(TakeSeen(), c.seen);
   EXPECT_EQ(TakeCodes(), c.codes);
 }

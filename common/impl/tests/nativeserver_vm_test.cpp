@@ -28,15 +28,7 @@ namespace {
 class NativeServerVmTest : public vmtest::VmTest {};
 
 TEST_F(NativeServerVmTest, AProgramRunsItsWindowAndEventLoopOnTheRealServer) {
-  JNIEnv* env = vmtest::Env();
-  jclass app = env->FindClass("nativetest/ServerApp");
-  ASSERT_NE(app, nullptr);
-  jmethodID run = env->GetStaticMethodID(app, "run", "()Ljava/lang/String;");
-  ASSERT_NE(run, nullptr);
-  jstring record = jstring(env->CallStaticObjectMethod(app, run));
-  ASSERT_FALSE(env->ExceptionCheck());
-  const std::string text = vmtest::Utf8(env, record);
-  EXPECT_EQ(text,
+  EXPECT_EQ(vmtest::RunJava("nativetest/ServerApp"),
             "bounds [10, 20, 30, 40] | composite.pointer 1 10 10 8 0 in event loop | composite.pointer 2 10 10 8 0 in "
             "event loop | posted true true true | pen arrived true | clipboard clip \u00fc | device [0, 0, 240, 320] "
             "[72, 72] 16 true");
@@ -96,15 +88,7 @@ TEST_P(ServerCaseTest, AnswersAsTheRealPeersHoldIt) {
   const TServerCase& c = GetParam();
   qikfiledialog::Reset();
   if (!c.iPicked.empty()) qikfiledialog::Script({qikfiledialog::Files(c.iPicked)});
-  JNIEnv* env = vmtest::Env();
-  jclass cases = env->FindClass("nativetest/ServerCases");
-  ASSERT_NE(cases, nullptr);
-  jmethodID run = env->GetStaticMethodID(cases, "run", "(Ljava/lang/String;)Ljava/lang/String;");
-  ASSERT_NE(run, nullptr);
-  jstring name = env->NewStringUTF(c.iName);
-  jstring text = jstring(env->CallStaticObjectMethod(cases, run, name));
-  ASSERT_FALSE(env->ExceptionCheck());
-  EXPECT_EQ(vmtest::Utf8(env, text), c.iText);
+  EXPECT_EQ(vmtest::RunJava("nativetest/ServerCases", c.iName), c.iText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerCaseTest, ::testing::ValuesIn(KServerCases),

@@ -13,6 +13,7 @@
 #include <jni.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -43,6 +44,40 @@ inline std::string Utf8(JNIEnv* aEnv, jstring aText) {
   std::string text = chars ? chars : "(null)";
   if (chars) aEnv->ReleaseStringUTFChars(aText, chars);
   return text;
+}
+
+// The text that the static method `run` of a Java class answers: `run()`
+// without a case, `run(case)` with one. A missing class or method, or an
+// exception the call throws, fails the calling test (the exception is
+// described and cleared, so that the next case starts clean).
+inline std::string RunJava(const char* aClass, const char* aCase = nullptr) {
+  JNIEnv* env = Env();
+  jclass target = env->FindClass(aClass);
+  jmethodID run = target ? env->GetStaticMethodID(
+                               target, "run", aCase ? "(Ljava/lang/String;)Ljava/lang/String;" : "()Ljava/lang/String;")
+                         : nullptr;
+  if (!run) {
+    env->ExceptionClear();
+    ADD_FAILURE() << "no static String run(" << (aCase ? "String" : "") << ") in " << aClass;
+    if (target) env->DeleteLocalRef(target);
+    return "(no run method)";
+  }
+  jstring name = aCase ? env->NewStringUTF(aCase) : nullptr;
+  jstring text =
+      jstring(aCase ? env->CallStaticObjectMethod(target, run, name) : env->CallStaticObjectMethod(target, run));
+  std::string result;
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    ADD_FAILURE() << aClass << ".run threw";
+    result = "(thrown)";
+  } else {
+    result = Utf8(env, text);
+  }
+  for (jobject local : {jobject(text), jobject(name), jobject(target)}) {
+    if (local) env->DeleteLocalRef(local);
+  }
+  return result;
 }
 
 // What the VM has written so far.
