@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,22 @@ private:
   jmethodID iMethod;
 };
 
+// The time the posted events' work took in the thread they were handed to,
+// summed: what an event costs where it runs, without the hand-over's
+// wake-ups and switches around it.
+std::chrono::steady_clock::duration gRunTime;
+
+// An event of kind TEvent whose run is timed.
+template <typename TEvent> class TTimed : public TEvent {
+public:
+  using TEvent::TEvent;
+  void Run() override {
+    const auto start = std::chrono::steady_clock::now();
+    TEvent::Run();
+    gRunTime += std::chrono::steady_clock::now() - start;
+  }
+};
+
 const TInt KPostButton = 0x7f0001;
 const TInt KPostEmpty = 0x7f0002;
 const TInt KPostLockOnly = 0x7f0003;
@@ -85,19 +102,19 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
   }
   switch (aCode) {
     case KPostButton:
-      gUiThread->Poster().PostEvent(new IntegerCallbackRunnable(gWidget.getData(), &ButtonCallback));
+      gUiThread->Poster().PostEvent(new TTimed<IntegerCallbackRunnable>(gWidget.getData(), &ButtonCallback));
       return 0;
     case KPostEmpty:
-      gUiThread->Poster().PostEvent(new TEmptyEvent);
+      gUiThread->Poster().PostEvent(new TTimed<TEmptyEvent>);
       return 0;
     case KPostLockOnly:
-      gUiThread->Poster().PostEvent(new TLockOnlyEvent(gWidget.getData()));
+      gUiThread->Poster().PostEvent(new TTimed<TLockOnlyEvent>(gWidget.getData()));
       return 0;
     case KPostBareCall:
-      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, gHarness, nullptr, gNothing));
+      gUiThread->Poster().PostEvent(new TTimed<TBareCallEvent>(gEnv, gHarness, nullptr, gNothing));
       return 0;
     case KPostBareInstanceCall:
-      gUiThread->Poster().PostEvent(new TBareCallEvent(gEnv, nullptr, gWidget.getData()->target, gButton));
+      gUiThread->Poster().PostEvent(new TTimed<TBareCallEvent>(gEnv, nullptr, gWidget.getData()->target, gButton));
       return 0;
   }
   return 0;
@@ -156,15 +173,20 @@ long ContextSwitches() {
 // aCode names, handed over to this thread and run here. The CPU time is
 // that of the whole process, both threads of the hand-over, so that other
 // programs on the core do not count; the context switches per request show
-// whether a case wakes a thread more often than the hand-over alone.
+// whether a case wakes a thread more often than the hand-over alone, and
+// run_ns what the event's run took of it (the clock's own cost included,
+// the same in every case).
 void BM_Posted(benchmark::State& aState, TInt aCode) {
   TavoClientSession* session = GetClientSession();
   const long switches = ContextSwitches();
+  gRunTime = {};
   for (auto _ : aState) {
     session->SendMessageAndWait(aCode, 0, 0, 0, 0);
   }
   aState.counters["switches"] =
       benchmark::Counter(double(ContextSwitches() - switches), benchmark::Counter::kAvgIterations);
+  aState.counters["run_ns"] =
+      benchmark::Counter(double(std::chrono::nanoseconds(gRunTime).count()), benchmark::Counter::kAvgIterations);
 }
 // The hand-over alone: an event that calls nothing.
 BENCHMARK_CAPTURE(BM_Posted, HandOverOnly, KPostEmpty)->MeasureProcessCPUTime();

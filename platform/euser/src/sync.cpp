@@ -4,35 +4,36 @@
 #include "global_semaphore.h"
 #include "semaphore.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
+// The mutex is a plain lock held for as long as the RMutex is, whoever
+// holds it also noting itself and its depth: a wait or signal is then one
+// atomic operation on the lock, and a nested one none. Only the holder
+// writes the holder word while it holds the lock, so a thread that reads
+// itself there holds it.
 class CMutexState {
 public:
   std::mutex iLock;
-  std::condition_variable iFree;
-  std::thread::id iHolder;
-  TInt iDepth = 0;
+  std::atomic<std::thread::id> iHolder;
+  TInt iDepth = 0;  // the holder's
 
-  void Acquire(std::unique_lock<std::mutex>& aLock, TInt aDepth) {
-    const std::thread::id self = std::this_thread::get_id();
-    if (iDepth > 0 && iHolder == self) {
-      iDepth += aDepth;
-      return;
-    }
-    iFree.wait(aLock, [this] { return iDepth == 0; });
-    iHolder = self;
+  TBool HeldByMe() const { return iHolder.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+  // Takes over a hold of the lock at aDepth.
+  void Held(TInt aDepth) {
+    iHolder.store(std::this_thread::get_id(), std::memory_order_relaxed);
     iDepth = aDepth;
   }
 
-  // Gives up the whole hold and answers its depth.
-  TInt ReleaseAll() {
-    const TInt depth = iDepth;
-    iDepth = 0;
-    iFree.notify_one();
-    return depth;
+  // Gives up the holder's note and answers its depth; the lock stays held.
+  TInt Release() {
+    iHolder.store(std::thread::id(), std::memory_order_relaxed);
+    return std::exchange(iDepth, 0);
   }
 };
 
@@ -89,21 +90,23 @@ void RSemaphore::Close() {
 TInt RMutex::CreateLocal(TOwnerType) { return CreateState(iState); }
 
 void RMutex::Wait() {
-  std::unique_lock lock(iState->iLock);
-  iState->Acquire(lock, 1);
+  if (iState->HeldByMe()) {
+    ++iState->iDepth;
+    return;
+  }
+  iState->iLock.lock();
+  iState->Held(1);
 }
 
+// A signal of a thread that does not hold the mutex does nothing.
 void RMutex::Signal() {
-  std::lock_guard lock(iState->iLock);
-  if (--iState->iDepth == 0) {
-    iState->iFree.notify_one();
+  if (iState->HeldByMe() && --iState->iDepth == 0) {
+    iState->Release();
+    iState->iLock.unlock();
   }
 }
 
-TBool RMutex::IsHeld() const {
-  std::lock_guard lock(iState->iLock);
-  return iState->iDepth > 0 && iState->iHolder == std::this_thread::get_id();
-}
+TBool RMutex::IsHeld() const { return iState->HeldByMe(); }
 
 void RMutex::Close() { CloseState(iState); }
 
@@ -111,13 +114,13 @@ TInt RCondVar::CreateLocal(TOwnerType) { return CreateState(iState); }
 
 TInt RCondVar::Wait(RMutex& aMutex) {
   CMutexState& mutex = *aMutex.iState;
-  std::unique_lock lock(mutex.iLock);
-  // Releasing the mutex and starting the wait happen under the mutex's own
-  // lock, which a signaller holding the mutex has passed through: no signal
-  // given after the release is missed.
-  const TInt depth = mutex.ReleaseAll();
+  // The condition variable releases the lock and starts the wait at once,
+  // so no signal given after the release is missed.
+  const TInt depth = mutex.Release();
+  std::unique_lock lock(mutex.iLock, std::adopt_lock);
   iState->iCondition.wait(lock);
-  mutex.Acquire(lock, depth);
+  lock.release();
+  mutex.Held(depth);
   return KErrNone;
 }
 
