@@ -46,7 +46,6 @@ struct SLink {
 // What one attempt keeps of a triangle.
 struct STriangleState {
     SLink sLink;
-    unsigned nWalk;    // the walk that last took it into the strip being tried
     unsigned nCounted; // the try that last counted it as a strip head ahead
 };
 
@@ -231,7 +230,6 @@ private:
     // may not begin with a triangle of false parity, and that successor.
     unsigned m_cut = kNone;
     unsigned m_cutSuccessor = kNone;
-    unsigned m_walkNumber = 0;
     unsigned m_tryNumber = 0;
     unsigned m_commitNumber = 0;
     uint64_t *m_keys = nullptr;
@@ -458,7 +456,6 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
-    Next(m_walkNumber, &STriangleState::nWalk);
     const unsigned s = CWalkPaths::State(t, a, true);
     m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
     return Walk(nThreshold);
@@ -498,10 +495,11 @@ bool CStripAttempt::Walk(int nThreshold)
         x.sLink = SLink{ w.nPrevious, kNone, w.bParity };
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
-        x.nWalk = m_walkNumber;
         --w.nLeft;
+        // The next triangle is already in the strip exactly when the reach
+        // is used up.
         unsigned q = m_tri[t].anNeighbour[w.a];
-        if (q == kNone || m_state[q].nWalk == m_walkNumber) {
+        if (q == kNone || w.nLeft == 0) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
@@ -549,12 +547,9 @@ void CStripAttempt::FollowAlong()
         const unsigned z = v == kNone ? kNone : m_state[v].sLink.nNext;
         if (z == kNone || w.nLeft < 3)
             break;
-        for (unsigned y : { u, v }) {
-            STriangleState &st = m_state[y];
-            if (st.nCounted == m_tryNumber)
+        for (unsigned y : { u, v })
+            if (m_state[y].nCounted == m_tryNumber)
                 --m_ahead;
-            st.nWalk = m_walkNumber;
-        }
         w.nLeft -= 2;
         nSteps += 2;
         nLast = v;
@@ -595,7 +590,6 @@ void CStripAttempt::FollowBack()
         (bNoted ? st.sLink : Edit(x)) = SLink{ w.nPrevious, kNone, w.bParity };
         (bNoted ? m_state[w.nPrevious].sLink : Edit(w.nPrevious)).nNext = x;
         Edit(p).nNext = kNone;
-        st.nWalk = m_walkNumber;
         --w.nLeft;
         if (m_headsKnown)
             --m_headsKnown;
@@ -620,9 +614,9 @@ bool CStripAttempt::CanComeDown(int nThreshold)
     const unsigned s = CWalkPaths::State(m_walk.t, m_walk.a, m_walk.bParity);
     for (unsigned i = 0; i < m_pendingCount; ++i) {
         const unsigned y = m_pending[i];
-        // Mostly the triangle the walk stands at, which is in reach.
-        if (m_state[y].nWalk != m_walkNumber &&
-            (y == m_walk.t ? m_walk.nLeft > 0 : m_paths.IsWithin(y, s, m_walk.nLeft))) {
+        // Mostly the triangle the walk stands at, which is in reach. The
+        // triangles the walk has taken are never in reach.
+        if (y == m_walk.t ? m_walk.nLeft > 0 : m_paths.IsWithin(y, s, m_walk.nLeft)) {
             m_state[y].nCounted = m_tryNumber;
             ++m_ahead;
         }
@@ -709,7 +703,7 @@ bool CStripAttempt::Seed()
     if (!pTried)
         return false;
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0 };
+        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0 };
     m_heads.SetAllHeads();
     SeedStrips(pTried);
     free(pTried);
@@ -719,7 +713,7 @@ bool CStripAttempt::Seed()
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0, 0 };
+        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0 };
     m_heads.CopyFrom(sSeeded.m_heads);
 }
 
