@@ -18,7 +18,11 @@
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
 // - where a walk runs along a strip the way the strip was made, the pairs of
-//   steps that leave its links as they were are taken at once.
+//   steps that leave its links as they were are taken at once;
+// - a walk marks nothing: the triangles it has taken lie behind it on its
+//   path, never within its reach, and its reach tells where it ends;
+// - a step reads only the triangles' neighbours and links, each kind in a
+//   dense array of its own.
 // The seeding draws no random numbers, so it is done once for all attempts;
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
