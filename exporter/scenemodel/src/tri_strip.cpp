@@ -18,7 +18,11 @@
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
 // - where a walk runs along a strip the way the strip was made, the pairs of
-//   steps that leave its links as they were are taken at once.
+//   steps that leave its links as they were are taken at once;
+// - a walk marks nothing: the triangles it has taken lie behind it on its
+//   path, never within its reach, and its reach tells where it ends;
+// - a step reads only the triangles' neighbours and links, each kind in a
+//   dense array of its own.
 // The seeding draws no random numbers, so it is done once for all attempts;
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
@@ -46,10 +50,17 @@ struct SLink {
 // What one attempt keeps of a triangle.
 struct STriangleState {
     SLink sLink;
-    unsigned nWalk;    // the walk that last took it into the strip being tried
     unsigned nCounted; // the try that last counted it as a strip head ahead
-    unsigned nLogged;  // the commit that last looked at it
-    bool bOutput;
+};
+
+// What the first step of a try and the output read of a triangle.
+struct STriangleData {
+    uint16_t v[3];
+    unsigned anFirstStep[3]; // walk state after a first step across each edge; kNone
+    // Where those states lie: their tree's root (kNone on a cycle) and cycle
+    // (kNone when none), for the quick bound of the first step.
+    unsigned anFirstTree[3];
+    unsigned anFirstCycle[3];
 };
 
 // Sorts values by nDigits digits of 11 bits from bit nShift up, keeping the
@@ -133,12 +144,14 @@ public:
     ~CStripMesh()
     {
         free(m_tri);
+        free(m_data);
         free(m_internal);
     }
     bool Build();
 
     unsigned Count() const { return m_count; }
     const STriangle *Triangles() const { return m_tri; }
+    const STriangleData *Data() const { return m_data; }
     unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return m_paths; }
 
@@ -150,6 +163,7 @@ private:
     const uint16_t *m_source;
     unsigned m_count;
     STriangle *m_tri = nullptr;
+    STriangleData *m_data = nullptr;
     unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
     CWalkPaths m_paths;
 };
@@ -166,6 +180,8 @@ public:
     ~CStripAttempt()
     {
         free(m_state);
+        free(m_logged);
+        free(m_output);
         free(m_keys);
         free(m_spareKeys);
         free(m_undo);
@@ -201,6 +217,8 @@ private:
     unsigned m_count;
     const CWalkPaths &m_paths;
     STriangleState *m_state = nullptr;
+    unsigned *m_logged = nullptr; // per triangle the commit that last looked at it
+    bool *m_output = nullptr;     // per triangle whether its strip is written
     CHeadCounts m_heads;
     SWalk m_walk{};
     SUndo *m_undo = nullptr; // links as they were before the try changed them
@@ -216,7 +234,6 @@ private:
     // may not begin with a triangle of false parity, and that successor.
     unsigned m_cut = kNone;
     unsigned m_cutSuccessor = kNone;
-    unsigned m_walkNumber = 0;
     unsigned m_tryNumber = 0;
     unsigned m_commitNumber = 0;
     uint64_t *m_keys = nullptr;
@@ -227,12 +244,14 @@ private:
 bool CStripMesh::Build()
 {
     m_tri = AllocArray<STriangle>(m_count);
+    m_data = AllocArray<STriangleData>(m_count);
     unsigned *pNeighbours = static_cast<unsigned *>(ZorTMallocArray(m_count, 3 * sizeof(unsigned)));
-    bool bOk = m_tri && pNeighbours && BuildAdjacency(pNeighbours) && (!Scattered(pNeighbours) || NumberByVertex());
+    bool bOk =
+        m_tri && m_data && pNeighbours && BuildAdjacency(pNeighbours) && (!Scattered(pNeighbours) || NumberByVertex());
     if (bOk) {
         for (unsigned i = 0; i < m_count; ++i) {
             const unsigned x = Internal(i);
-            memcpy(m_tri[x].v, m_source + 3 * i, sizeof m_tri[x].v);
+            memcpy(m_data[x].v, m_source + 3 * i, sizeof m_data[x].v);
             for (unsigned e = 0; e < 3; ++e) {
                 const unsigned q = pNeighbours[3 * i + e];
                 m_tri[x].anNeighbour[e] = q == kNone ? kNone : Internal(q);
@@ -241,7 +260,7 @@ bool CStripMesh::Build()
         for (unsigned i = 0; i < m_count; ++i)
             for (unsigned a = 0; a < 3; ++a) {
                 unsigned q = m_tri[i].anNeighbour[a];
-                m_tri[i].anFirstStep[a] =
+                m_data[i].anFirstStep[a] =
                     q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
         bOk = m_paths.Build(m_tri, m_count);
@@ -249,9 +268,9 @@ bool CStripMesh::Build()
     if (bOk)
         for (unsigned i = 0; i < m_count; ++i)
             for (unsigned a = 0; a < 3; ++a) {
-                const unsigned s = m_tri[i].anFirstStep[a];
-                m_tri[i].anFirstTree[a] = s == kNone ? kNone : m_paths.TreeOf(s);
-                m_tri[i].anFirstCycle[a] = s == kNone ? kNone : m_paths.CycleOf(s);
+                const unsigned s = m_data[i].anFirstStep[a];
+                m_data[i].anFirstTree[a] = s == kNone ? kNone : m_paths.TreeOf(s);
+                m_data[i].anFirstCycle[a] = s == kNone ? kNone : m_paths.CycleOf(s);
             }
     free(pNeighbours);
     return bOk;
@@ -353,13 +372,15 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 bool CStripAttempt::Allocate()
 {
     m_state = AllocArray<STriangleState>(m_count);
+    m_logged = static_cast<unsigned *>(ZorTCallocArray(m_count, sizeof(unsigned)));
+    m_output = static_cast<bool *>(ZorTCallocArray(m_count, sizeof(bool)));
     m_keys = AllocArray<uint64_t>(m_count);
     m_spareKeys = AllocArray<uint64_t>(m_count);
     // A step changes the links of 5 triangles at most: the one taken, the
     // one before it in the new strip, and 3 of its old strip.
     m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
-    return m_state && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
+    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -426,7 +447,7 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
     const int nChange = 1 + d.nChange;
     if (nChange <= nThreshold)
         return true;
-    const STriangle &x = m_tri[t];
+    const STriangleData &x = m_mesh.Data()[t];
     const unsigned s = x.anFirstStep[a];
     if (s == kNone)
         return false;
@@ -439,7 +460,6 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
     if (!FirstStepCanComeDown(t, a, nThreshold))
         return false;
-    Next(m_walkNumber, &STriangleState::nWalk);
     const unsigned s = CWalkPaths::State(t, a, true);
     m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
     return Walk(nThreshold);
@@ -479,10 +499,11 @@ bool CStripAttempt::Walk(int nThreshold)
         x.sLink = SLink{ w.nPrevious, kNone, w.bParity };
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
-        x.nWalk = m_walkNumber;
         --w.nLeft;
+        // The next triangle is already in the strip exactly when the reach
+        // is used up.
         unsigned q = m_tri[t].anNeighbour[w.a];
-        if (q == kNone || m_state[q].nWalk == m_walkNumber) {
+        if (q == kNone || w.nLeft == 0) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
@@ -530,12 +551,9 @@ void CStripAttempt::FollowAlong()
         const unsigned z = v == kNone ? kNone : m_state[v].sLink.nNext;
         if (z == kNone || w.nLeft < 3)
             break;
-        for (unsigned y : { u, v }) {
-            STriangleState &st = m_state[y];
-            if (st.nCounted == m_tryNumber)
+        for (unsigned y : { u, v })
+            if (m_state[y].nCounted == m_tryNumber)
                 --m_ahead;
-            st.nWalk = m_walkNumber;
-        }
         w.nLeft -= 2;
         nSteps += 2;
         nLast = v;
@@ -559,11 +577,13 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever.
+// fall by one a step as ever. From the second step on, the triangle taken
+// and the one before it had their links noted by the step before, so only
+// the predecessor's need noting.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    for (;;) {
+    for (bool bNoted = false;; bNoted = true) {
         const unsigned x = w.t;
         STriangleState &st = m_state[x];
         const unsigned p = st.sLink.nPrev;
@@ -571,10 +591,9 @@ void CStripAttempt::FollowBack()
             break;
         if (st.nCounted == m_tryNumber)
             --m_ahead;
-        Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
-        Edit(w.nPrevious).nNext = x;
+        (bNoted ? st.sLink : Edit(x)) = SLink{ w.nPrevious, kNone, w.bParity };
+        (bNoted ? m_state[w.nPrevious].sLink : Edit(w.nPrevious)).nNext = x;
         Edit(p).nNext = kNone;
-        st.nWalk = m_walkNumber;
         --w.nLeft;
         if (m_headsKnown)
             --m_headsKnown;
@@ -599,7 +618,9 @@ bool CStripAttempt::CanComeDown(int nThreshold)
     const unsigned s = CWalkPaths::State(m_walk.t, m_walk.a, m_walk.bParity);
     for (unsigned i = 0; i < m_pendingCount; ++i) {
         const unsigned y = m_pending[i];
-        if (m_state[y].nWalk != m_walkNumber && m_paths.IsWithin(y, s, m_walk.nLeft)) {
+        // Mostly the triangle the walk stands at, which is in reach. The
+        // triangles the walk has taken are never in reach.
+        if (y == m_walk.t ? m_walk.nLeft > 0 : m_paths.IsWithin(y, s, m_walk.nLeft)) {
             m_state[y].nCounted = m_tryNumber;
             ++m_ahead;
         }
@@ -627,13 +648,16 @@ void CStripAttempt::RollBack()
 // undo entry of a triangle holds its links from before the try.
 void CStripAttempt::Commit()
 {
-    Next(m_commitNumber, &STriangleState::nLogged);
+    if (++m_commitNumber == 0) {
+        memset(m_logged, 0, m_count * sizeof(unsigned));
+        m_commitNumber = 1;
+    }
     for (unsigned i = 0; i < m_undoCount; ++i) {
         const SUndo &u = m_undo[i];
         STriangleState &x = m_state[u.nTriangle];
-        if (x.nLogged == m_commitNumber)
+        if (m_logged[u.nTriangle] == m_commitNumber)
             continue;
-        x.nLogged = m_commitNumber;
+        m_logged[u.nTriangle] = m_commitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
@@ -683,7 +707,7 @@ bool CStripAttempt::Seed()
     if (!pTried)
         return false;
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0, 0, 0, false };
+        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0 };
     m_heads.SetAllHeads();
     SeedStrips(pTried);
     free(pTried);
@@ -693,7 +717,7 @@ bool CStripAttempt::Seed()
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0, 0, 0, false };
+        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0 };
     m_heads.CopyFrom(sSeeded.m_heads);
 }
 
@@ -727,8 +751,9 @@ void CStripAttempt::Improve(unsigned nSeed)
 // it shares with its predecessor).
 void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
 {
-    const STriangle &first = m_tri[t];
-    m_state[t].bOutput = true;
+    const STriangleData *pData = m_mesh.Data();
+    const STriangleData &first = pData[t];
+    m_output[t] = true;
     nLength = 1;
     if (m_state[t].sLink.nNext == kNone) {
         memcpy(pOut, first.v, sizeof first.v);
@@ -740,12 +765,12 @@ void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
     *pOut++ = first.v[e];
     *pOut++ = first.v[NextEdge(e)];
     for (unsigned nPrev = t; (t = m_state[nPrev].sLink.nNext) != kNone; nPrev = t) {
-        const STriangle &x = m_tri[t];
+        const STriangleData &x = pData[t];
         unsigned k = 0;
         while (k < 3 && (x.v[k] == pOut[-2] || x.v[k] == pOut[-1]))
             ++k;
         *pOut++ = k < 3 ? x.v[k] : x.v[PrevEdge(Position(m_tri, t, nPrev))];
-        m_state[t].bOutput = true;
+        m_output[t] = true;
         ++nLength;
     }
 }
@@ -762,7 +787,7 @@ bool CStripAttempt::Output(SStripSet &sOut)
     uint16_t *pOut = sOut.pIndices;
     for (unsigned nInList = 0; nInList < m_count; ++nInList) {
         const unsigned i = Internal(nInList);
-        if (!m_state[i].bOutput && m_state[i].sLink.nPrev == kNone)
+        if (!m_output[i] && m_state[i].sLink.nPrev == kNone)
             OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
     }
     return true;

@@ -18,15 +18,10 @@ inline unsigned PrevEdge(unsigned e)
     return e == 0 ? 2 : e - 1;
 }
 
-// A triangle of the mesh, the same for every attempt.
+// A triangle's neighbours, the same for every attempt: what a walk reads at
+// every step, on its own so that walks run over a dense array.
 struct STriangle {
-    uint16_t v[3];
     unsigned anNeighbour[3]; // across edge 0 (v0-v1), 1 (v1-v2), 2 (v2-v0)
-    unsigned anFirstStep[3]; // walk state after a first step across each edge; kNone
-    // Where those states lie: their tree's root (kNone on a cycle) and cycle
-    // (kNone when none), for the quick bound of the first step.
-    unsigned anFirstTree[3];
-    unsigned anFirstCycle[3];
 };
 
 // Position of triangle t among q's neighbours.
