@@ -86,7 +86,6 @@ protected:
 
 TEST_P(ServerCaseTest, AnswersAsTheRealPeersHoldIt) {
   const TServerCase& c = GetParam();
-  qikfiledialog::Reset();
   if (!c.iPicked.empty()) qikfiledialog::Script({qikfiledialog::Files(c.iPicked)});
   EXPECT_EQ(vmtest::RunJava("nativetest/ServerCases", c.iName), c.iText);
 }

@@ -209,7 +209,6 @@ private:
     void Commit();
     void SeedStrips(unsigned *pTried);
     void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
-    void Next(unsigned &nNumber, unsigned STriangleState::*pField);
     unsigned Internal(unsigned nInList) const { return m_mesh.Internal(nInList); }
 
     const CStripMesh &m_mesh;
@@ -384,12 +383,11 @@ bool CStripAttempt::Allocate()
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
-// marks are cleared so that none of them can match again.
-void CStripAttempt::Next(unsigned &nNumber, unsigned STriangleState::*pField)
+// marks are cleared (clearMarks) so that none of them can match again.
+template <typename TClear> void NextNumber(unsigned &nNumber, TClear clearMarks)
 {
     if (++nNumber == 0) {
-        for (unsigned i = 0; i < m_count; ++i)
-            m_state[i].*pField = 0;
+        clearMarks();
         nNumber = 1;
     }
 }
@@ -483,7 +481,10 @@ bool CStripAttempt::Walk(int nThreshold)
 {
     SWalk &w = m_walk;
     m_undoCount = 0;
-    Next(m_tryNumber, &STriangleState::nCounted);
+    NextNumber(m_tryNumber, [this] {
+        for (unsigned i = 0; i < m_count; ++i)
+            m_state[i].nCounted = 0;
+    });
     m_ahead = m_pendingCount = m_headsKnown = 0;
     m_cut = kNone;
     while (w.nChange > nThreshold) {
@@ -648,10 +649,7 @@ void CStripAttempt::RollBack()
 // undo entry of a triangle holds its links from before the try.
 void CStripAttempt::Commit()
 {
-    if (++m_commitNumber == 0) {
-        memset(m_logged, 0, m_count * sizeof(unsigned));
-        m_commitNumber = 1;
-    }
+    NextNumber(m_commitNumber, [this] { memset(m_logged, 0, m_count * sizeof(unsigned)); });
     for (unsigned i = 0; i < m_undoCount; ++i) {
         const SUndo &u = m_undo[i];
         STriangleState &x = m_state[u.nTriangle];
