@@ -129,6 +129,10 @@ JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Display_1RegisterCallback(JNIEnv
 
 JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(JNIEnv* aEnv, jclass, jint aWidgetHandle,
                                                                 jobject aObj) {
+  // No widget: a target would never be installed, nor freed.
+  if (!aWidgetHandle) {
+    return;
+  }
   CallbackTarget* target = nullptr;
   if (aObj) {
     jobject reference = aEnv->NewGlobalRef(aObj);

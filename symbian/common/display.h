@@ -56,6 +56,7 @@ public:
   CEventPoster* getEventPoster() { return &fEventPoster; }
   EventRunnable* ReadNextEvent() { return fEventPoster.NextEvent(); }
   void RemoveEvent(EventRunnable* aEvent) { fEventPoster.RemoveEvent(aEvent); }
+  EventRunnable* TakeNextEvent() { return fEventPoster.TakeNextEvent(); }
   void WaitForEvent(RSemaphore* aSemaphore) { fEventPoster.WaitForEvent(aSemaphore); }
   void Wake() { fEventPoster.Wake(); }
   CallbackLookup* GetCallbacks() const { return fCallbackLookup; }

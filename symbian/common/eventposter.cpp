@@ -13,6 +13,8 @@
 #include "uiqkeyeventhandler.h"
 #include "widgetpeer.h"
 
+#include <mutex>
+
 namespace {
 
 // The read locks one thread holds on one widget.
@@ -22,6 +24,12 @@ struct TReadLock {
 };
 
 TUint32 CurrentThreadId() { return RThread().Id(); }
+
+// The live posters, newest first, and the lock under which they are
+// linked, unlinked and used through a TEventPosterRef.
+std::mutex gLivePostersLock;
+CEventPoster* gFirstLivePoster = nullptr;
+TUint gLastPosterSerial = 0;
 
 }  // namespace
 
@@ -70,7 +78,12 @@ CEventPoster::CEventPoster()
       fLookupHead(nullptr),
       fLookupTail(nullptr),
       fKeyEventHandler(nullptr),
-      fReaderWait(nullptr) {}
+      fReaderWait(nullptr) {
+  std::lock_guard lock(gLivePostersLock);
+  fSerial = ++gLastPosterSerial;
+  fNextLive = gFirstLivePoster;
+  gFirstLivePoster = this;
+}
 
 void CEventPoster::ConstructL() {
   User::LeaveIfError(fLookupMutex.CreateLocal());
@@ -79,6 +92,16 @@ void CEventPoster::ConstructL() {
 }
 
 CEventPoster::~CEventPoster() {
+  // First out of the live list: an event running in a Java thread then no
+  // longer finds this poster, and one using it now is done with it.
+  {
+    std::lock_guard lock(gLivePostersLock);
+    CEventPoster** link = &gFirstLivePoster;
+    while (*link != this) {
+      link = &(*link)->fNextLive;
+    }
+    *link = fNextLive;
+  }
   delete fKeyEventHandler;
   // A Java thread sleeping for an event must not sleep on.
   if (fWaitingForEvent) {
@@ -157,6 +180,22 @@ void CEventPoster::RemoveEvent(EventRunnable* aEvent) {
     return;
   }
   fEventQueueLock.Wait();
+  Unlink(aEvent);
+  fEventQueueLock.Signal();
+  delete aEvent;
+}
+
+EventRunnable* CEventPoster::TakeNextEvent() {
+  fEventQueueLock.Wait();
+  EventRunnable* first = fFirstEvent;
+  if (first) {
+    Unlink(first);
+  }
+  fEventQueueLock.Signal();
+  return first;
+}
+
+void CEventPoster::Unlink(EventRunnable* aEvent) {
   if (aEvent == fFirstEvent) {
     fFirstEvent = aEvent->NextEvent();
   }
@@ -164,8 +203,6 @@ void CEventPoster::RemoveEvent(EventRunnable* aEvent) {
     fLastEvent = aEvent->PrevEvent();
   }
   aEvent->Remove();
-  fEventQueueLock.Signal();
-  delete aEvent;
 }
 
 void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
@@ -353,6 +390,41 @@ void CEventPoster::readerUnlock(WidgetLookupNode* aNode) {
     writer->iSignalled = ETrue;
     writer->iReadersChanged.Signal(KErrNone);
   }
+}
+
+// Uses through a reference
+
+TEventPosterRef::TEventPosterRef(CEventPoster* aPoster) : iPoster(aPoster), iSerial(aPoster ? aPoster->fSerial : 0) {}
+
+template <typename TUse> TBool TEventPosterRef::UseIfLive(TUse aUse) const {
+  std::lock_guard lock(gLivePostersLock);
+  for (CEventPoster* live = gFirstLivePoster; live; live = live->fNextLive) {
+    if (live == iPoster) {
+      return live->fSerial == iSerial && aUse(*live);
+    }
+  }
+  return EFalse;
+}
+
+TBool TEventPosterRef::IsLive() const {
+  return UseIfLive([](CEventPoster&) { return ETrue; });
+}
+
+TBool TEventPosterRef::widgetLockIfValid(CWidgetPeer* aWidget) const {
+  return UseIfLive([aWidget](CEventPoster& aPoster) { return aPoster.widgetLockIfValid(aWidget); });
+}
+
+void TEventPosterRef::widgetUnlock(CWidgetPeer* aWidget) const {
+  UseIfLive([aWidget](CEventPoster& aPoster) {
+    aPoster.widgetUnlock(aWidget);
+    return ETrue;
+  });
+}
+
+TBool TEventPosterRef::widgetHasTarget(CWidgetPeer* aWidget, const CallbackTarget* aTarget) const {
+  return UseIfLive([aWidget, aTarget](CEventPoster& aPoster) {
+    return aPoster.widgetIsValid(aWidget) && aWidget->getData() == aTarget;
+  });
 }
 
 // The factories

@@ -18,11 +18,40 @@
 #include <w32std.h>
 
 class CallbackTarget;
+class CEventPoster;
 class CWidgetPeer;
 class EventRunnable;
 class MConnection;
 class MConnectionProvider;
 class UiqKeyEventHandler;
+
+// A poster as an event that runs in a Java thread, or code that goes on
+// after posting, names it: the poster may be deleted meanwhile (with its
+// display, by Java code that the event ran or by another thread). Every use
+// goes through the process's list of live posters under that list's lock,
+// and a poster that has gone, or another one made at its address since, is
+// not found there.
+class TEventPosterRef {
+public:
+  TEventPosterRef() : iPoster(nullptr), iSerial(0) {}
+  explicit TEventPosterRef(CEventPoster* aPoster);
+
+  TBool IsLive() const;
+  // As the poster's operations of the same names; nothing is done, and the
+  // answer is EFalse, when the poster has gone.
+  TBool widgetLockIfValid(CWidgetPeer* aWidget) const;
+  void widgetUnlock(CWidgetPeer* aWidget) const;
+  // Whether the widget is registered with aTarget as its target (in a Java
+  // thread, under a read lock of the widget).
+  TBool widgetHasTarget(CWidgetPeer* aWidget, const CallbackTarget* aTarget) const;
+
+private:
+  // aUse's answer for the poster while it is live, EFalse when it has gone.
+  template <typename TUse> TBool UseIfLive(TUse aUse) const;
+
+  CEventPoster* iPoster;
+  TUint iSerial;
+};
 
 class CEventPoster {
 public:
@@ -48,6 +77,10 @@ public:
   // deletes it.
   EventRunnable* NextEvent();
   void RemoveEvent(EventRunnable* aEvent);
+  // Java threads: the first queued event, taken off the queue, or none.
+  // The caller runs and deletes it; whatever its callback disposes, the
+  // event is no longer the queue's.
+  EventRunnable* TakeNextEvent();
   // Signals aSemaphore at once when an event is queued, else when the next
   // one is (replacing an earlier sleeper).
   void WaitForEvent(RSemaphore* aSemaphore);
@@ -106,12 +139,15 @@ public:
   static int convertToJavaButtonMask(long aPointerState);
 
 private:
+  friend class TEventPosterRef;
   class WidgetLookupNode;
   struct TReaderWait;
 
   template <typename... TArgs>
   TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...), TArgs... aArgs);
   MConnection* CurrentConnection() const;
+  // Takes a queued event out of the queue's links, the queue lock held.
+  void Unlink(EventRunnable* aEvent);
 
   // The registry; each with the registry mutex held.
   WidgetLookupNode* Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious = nullptr) const;
@@ -143,6 +179,10 @@ private:
   // The user-interface thread's innermost wait for readers, completed by
   // the next release of a read lock, with the waits further out.
   TReaderWait* fReaderWait;
+  // This poster's place in the list of live posters, and the number it was
+  // made under, which no other poster of the process has.
+  CEventPoster* fNextLive;
+  TUint fSerial;
 };
 
 #endif

@@ -23,7 +23,7 @@ EventRunnable::EventRunnable(CallbackTarget* aTarget) { Init(aTarget); }
 void EventRunnable::Init(CallbackTarget* aTarget) {
   fPrev = nullptr;
   fNext = nullptr;
-  fEventPoster = nullptr;
+  fEventPoster = TEventPosterRef();
   fWidget = aTarget ? static_cast<CWidgetPeer*>(Address32::ToAddress(TUint32(getWidgetHandle(aTarget)))) : nullptr;
   // The target is taken from the widget when the event runs.
   fTarget = nullptr;
@@ -39,18 +39,18 @@ void EventRunnable::Run() {
 void EventRunnable::Execute() {}
 
 TBool EventRunnable::IsExecuteAllowed() {
-  if (!fEventPoster->widgetLockIfValid(fWidget)) {
+  if (!fEventPoster.widgetLockIfValid(fWidget)) {
     return EFalse;
   }
   fTarget = fWidget->getData();
   if (!fTarget) {
-    fEventPoster->widgetUnlock(fWidget);
+    fEventPoster.widgetUnlock(fWidget);
     return EFalse;
   }
   return ETrue;
 }
 
-void EventRunnable::ExecuteComplete() { fEventPoster->widgetUnlock(fWidget); }
+void EventRunnable::ExecuteComplete() { fEventPoster.widgetUnlock(fWidget); }
 
 void EventRunnable::Remove() {
   if (fPrev) {
@@ -93,11 +93,17 @@ void KeyCallbackRunnable::Execute() {
   if (ControlKeyCallback(fTarget, fType, fChar, fKeycode, fMods)) {
     return;
   }
-  // Java left the key alone: the control handles it natively. Run from a
-  // request pipe, this is a nested request of the running thread.
+  // Java left the key alone: the control handles it natively, unless the
+  // listener cleared the target (and freed it) on its way to disposing the
+  // widget, or disposed the display. The read lock this event holds keeps
+  // other threads from doing so from now on. Run from a request pipe, the
+  // request is a nested one of the running thread.
+  if (!fEventPoster.widgetHasTarget(fWidget, fTarget)) {
+    return;
+  }
   if (TavoClientSession* session = GetClientSession()) {
-    session->SendMessageAndWait(KComponentProcessKeyEvent, getWidgetHandle(fTarget), TInt(Address32::ToValue(&fEvent)),
-                                fEventCode, 0);
+    session->SendMessageAndWait(KComponentProcessKeyEvent, TInt(Address32::ToValue(fWidget)),
+                                TInt(Address32::ToValue(&fEvent)), fEventCode, 0);
   }
 }
 

@@ -2,10 +2,13 @@
 // current platform event, and the Java key events each decision posts.
 #include "uiqkeyeventhandler.h"
 
+#include <callbacks.h>
 #include <eventrunnable.h>
+#include <kivaddress.h>
 
 #include "eventposter.h"
 #include "inputtranslation.h"
+#include "widgetpeer.h"
 
 #include <array>
 
@@ -66,10 +69,13 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   }
   fCurrentTarget = aTarget;
   fCurrentEvent = aEvent;
+  const TEventPosterRef poster(fEventPoster);
   if (IsKeyCode(aType) && IsKeyCode(fLastType)) {
     action(KDecisions[aType - KFirstCode][fLastType - KFirstCode], aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
   }
-  saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
+  if (poster.IsLive()) {
+    saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
+  }
 }
 
 void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers) {
@@ -99,8 +105,9 @@ void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, i
       }
       break;
     case ActionSoftKeyboard:
-      sendDown(character, keycode, modifiers);
-      sendUp(character, keycode, modifiers);
+      if (sendDown(character, keycode, modifiers)) {
+        sendUp(character, keycode, modifiers);
+      }
       break;
     case ActionConditionalDown:
       if (!isModifier(aScanCode)) {
@@ -122,18 +129,22 @@ void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, i
   }
 }
 
-void UiqKeyEventHandler::sendDown(unsigned short aChar, int aKeycode, int aModifiers) {
-  send(KJavaKeyDown, EEventKeyDown, aChar, aKeycode, aModifiers);
+TBool UiqKeyEventHandler::sendDown(unsigned short aChar, int aKeycode, int aModifiers) {
+  return send(KJavaKeyDown, EEventKeyDown, aChar, aKeycode, aModifiers);
 }
 
-void UiqKeyEventHandler::sendUp(unsigned short aChar, int aKeycode, int aModifiers) {
-  send(KJavaKeyUp, EEventKeyUp, aChar, aKeycode, aModifiers);
+TBool UiqKeyEventHandler::sendUp(unsigned short aChar, int aKeycode, int aModifiers) {
+  return send(KJavaKeyUp, EEventKeyUp, aChar, aKeycode, aModifiers);
 }
 
-void UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers) {
+TBool UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers) {
+  const TEventPosterRef poster(fEventPoster);
+  CallbackTarget* target = fCurrentTarget;
+  CWidgetPeer* widget = AddressOf<CWidgetPeer>(getWidgetHandle(target));
   fEventPoster->PostWidgetEvent(
-      new (ELeave) KeyCallbackRunnable(fCurrentTarget, aType, aChar, aKeycode, aModifiers, fCurrentEvent, aEventCode),
-      fCurrentTarget);
+      new (ELeave) KeyCallbackRunnable(target, aType, aChar, aKeycode, aModifiers, fCurrentEvent, aEventCode), target);
+  // A target of no widget gives events that never run: nothing to lose.
+  return widget ? poster.widgetHasTarget(widget, target) : poster.IsLive();
 }
 
 void UiqKeyEventHandler::saveLastInput(TEventCode aType, unsigned int aKeyCode, int aScanCode,

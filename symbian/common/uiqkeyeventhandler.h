@@ -33,9 +33,13 @@ public:
 
 private:
   void action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers);
-  void sendDown(unsigned short aChar, int aKeycode, int aModifiers);
-  void sendUp(unsigned short aChar, int aKeycode, int aModifiers);
-  void send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers);
+  // Each answers whether the key's target can take a further event: the
+  // event may have run Java code at once (handed to a thread waiting in a
+  // request), which may have cleared the target or disposed the display,
+  // and this machine with it.
+  TBool sendDown(unsigned short aChar, int aKeycode, int aModifiers);
+  TBool sendUp(unsigned short aChar, int aKeycode, int aModifiers);
+  TBool send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers);
   void saveLastInput(TEventCode aType, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers);
 
   CEventPoster* fEventPoster;

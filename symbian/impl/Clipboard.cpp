@@ -16,9 +16,9 @@ const TInt KClipboardFreeText = 0x200003;
 
 // The plain-text object is made and deleted in the user-interface thread;
 // this thread only reads it between the two requests.
-extern "C" TDesC16* Clipboard_GetText(int* aShouldFreeResult, KIV_ErrorStruct*) {
+extern "C" TDesC16* Clipboard_GetText(int* aShouldFreeResult, KIV_ErrorStruct* aError) {
   *aShouldFreeResult = 0;
-  const CPlainText* text = AddressOf<CPlainText>(KivRequest(KClipboardRead));
+  const CPlainText* text = AddressOf<CPlainText>(KivRequest(aError, KClipboardRead));
   if (!text) {
     return nullptr;
   }
@@ -28,6 +28,6 @@ extern "C" TDesC16* Clipboard_GetText(int* aShouldFreeResult, KIV_ErrorStruct*) 
     text->Extract(view, 0);
     *aShouldFreeResult = 1;
   }
-  KivRequest(KClipboardFreeText, AddressValue(text));
+  KivRequest(aError, KClipboardFreeText, AddressValue(text));
   return result;
 }

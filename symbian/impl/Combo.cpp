@@ -10,10 +10,11 @@ const TInt KComboGetTextLength = 0x250007;
 
 }  // namespace
 
-extern "C" TDesC16* Combo_GetText(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct*) {
+extern "C" TDesC16* Combo_GetText(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError) {
   if (!CanSend(aHandle)) {
     return nullptr;
   }
-  const TInt length = KivRequest(KComboGetTextLength, aHandle);
-  return FilledString(length, aShouldFreeResult, [&](TInt aView) { KivRequest(KComboGetText, aHandle, aView); });
+  const TInt length = KivRequest(aError, KComboGetTextLength, aHandle);
+  return FilledString(length, aShouldFreeResult,
+                      [&](TInt aView) { KivRequest(aError, KComboGetText, aHandle, aView); });
 }

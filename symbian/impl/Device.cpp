@@ -27,33 +27,33 @@ CDesC16Array* List(TInt aResult, int* aShouldFree) {
 
 extern "C" {
 
-void Device_GetDPI(int aDeviceHandle, int* aDpiX, int* aDpiY, KIV_ErrorStruct*) {
-  if (const TPoint* dpi = AddressOf<TPoint>(aDeviceHandle ? KivRequest(KDeviceGetDPI, aDeviceHandle) : 0)) {
+void Device_GetDPI(int aDeviceHandle, int* aDpiX, int* aDpiY, KIV_ErrorStruct* aError) {
+  if (const TPoint* dpi = AddressOf<TPoint>(aDeviceHandle ? KivRequest(aError, KDeviceGetDPI, aDeviceHandle) : 0)) {
     *aDpiX = dpi->iX;
     *aDpiY = dpi->iY;
   }
 }
 
-CDesC16Array* Device_GetTypefaces(int aHandle, int aScalable, int* aShouldFree, KIV_ErrorStruct*) {
-  return List(aHandle ? KivRequest(KDeviceGetTypefaces, aHandle, aScalable) : 0, aShouldFree);
+CDesC16Array* Device_GetTypefaces(int aHandle, int aScalable, int* aShouldFree, KIV_ErrorStruct* aError) {
+  return List(aHandle ? KivRequest(aError, KDeviceGetTypefaces, aHandle, aScalable) : 0, aShouldFree);
 }
 
-void Device_Dispose(int aDeviceHandle, KIV_ErrorStruct*) {
+void Device_Dispose(int aDeviceHandle, KIV_ErrorStruct* aError) {
   if (aDeviceHandle) {
-    KivRequest(KDeviceDispose, aDeviceHandle);
+    KivRequest(aError, KDeviceDispose, aDeviceHandle);
   }
   ReleaseClientSession();
 }
 
 CDesC16Array* Device_GetTypefaceVariants(int aHandle, TDesC16* aFaceName, int aScalable, int* aShouldFree,
-                                         KIV_ErrorStruct*) {
-  return List(aHandle ? KivRequest(KDeviceGetTypefaceVariants, aHandle, AddressValue(aFaceName), aScalable) : 0,
+                                         KIV_ErrorStruct* aError) {
+  return List(aHandle ? KivRequest(aError, KDeviceGetTypefaceVariants, aHandle, AddressValue(aFaceName), aScalable) : 0,
               aShouldFree);
 }
 
 void Device_GetBounds(int aDeviceHandle, int* aReturnX, int* aReturnY, int* aReturnWidth, int* aReturnHeight,
-                      KIV_ErrorStruct*) {
-  if (const TRect* bounds = AddressOf<TRect>(aDeviceHandle ? KivRequest(KDeviceGetBounds, aDeviceHandle) : 0)) {
+                      KIV_ErrorStruct* aError) {
+  if (const TRect* bounds = AddressOf<TRect>(aDeviceHandle ? KivRequest(aError, KDeviceGetBounds, aDeviceHandle) : 0)) {
     TRectOut out(aReturnX, aReturnY, aReturnWidth, aReturnHeight);
     out.iRecord = *bounds;
     out.CopyOut();

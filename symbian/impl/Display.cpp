@@ -15,13 +15,16 @@ int Display_ReadAndDispatch(int aHandle, KIV_ErrorStruct*) {
   }
   // The event may make requests of its own.
   GetClientSession();
-  CDisplay* display = AddressOf<CDisplay>(aHandle);
-  EventRunnable* event = display->ReadNextEvent();
+  // Off the queue before it runs: its callback may dispose the display,
+  // whose queue then goes with it, and another thread reading the queue
+  // meanwhile takes the next event. Nothing of the display is touched
+  // after the event ran.
+  EventRunnable* event = AddressOf<CDisplay>(aHandle)->TakeNextEvent();
   if (!event) {
     return 0;
   }
   event->Run();
-  display->RemoveEvent(event);
+  delete event;
   return 1;
 }
 

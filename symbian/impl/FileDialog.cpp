@@ -9,8 +9,8 @@ namespace {
 const TInt KFileDialogGetFile = 0x210008;
 
 // The chosen path, or null when there is none.
-const TDesC16* ChosenPath(TInt aDialogHandle) {
-  return aDialogHandle ? AddressOf<const TDesC16>(KivRequest(KFileDialogGetFile, aDialogHandle)) : nullptr;
+const TDesC16* ChosenPath(TInt aDialogHandle, KIV_ErrorStruct* aError) {
+  return aDialogHandle ? AddressOf<const TDesC16>(KivRequest(aError, KFileDialogGetFile, aDialogHandle)) : nullptr;
 }
 
 // The position of the path's last backslash, or -1.
@@ -43,21 +43,21 @@ CDesC16Array* NewListOf(const TDesC16& aEntry) {
 
 extern "C" {
 
-CDesC16Array* FileDialog_GetFileNames(int aPeerHandle, int* aShouldFree, KIV_ErrorStruct*) {
+CDesC16Array* FileDialog_GetFileNames(int aPeerHandle, int* aShouldFree, KIV_ErrorStruct* aError) {
   if (!CanSend(aPeerHandle)) {
     return nullptr;
   }
-  const TDesC16* path = ChosenPath(aPeerHandle);
+  const TDesC16* path = ChosenPath(aPeerHandle, aError);
   CDesC16Array* names = path ? NewListOf(path->Mid(LastBackslash(*path) + 1)) : nullptr;
   *aShouldFree = names ? 1 : 0;
   return names;
 }
 
-TDesC16* FileDialog_GetFilterPath(int aDialogHandle, int* aShouldFreeResult, KIV_ErrorStruct*) {
+TDesC16* FileDialog_GetFilterPath(int aDialogHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError) {
   if (!CanSend(aDialogHandle)) {
     return nullptr;
   }
-  const TDesC16* path = ChosenPath(aDialogHandle);
+  const TDesC16* path = ChosenPath(aDialogHandle, aError);
   HBufC16* folder = path ? path->Left(Count(LastBackslash(*path))).Alloc() : nullptr;
   *aShouldFreeResult = folder ? 1 : 0;
   return folder;

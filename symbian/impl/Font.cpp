@@ -11,9 +11,10 @@ const TInt KMaxFontName = 24;
 
 }  // namespace
 
-extern "C" TDesC16* Font_GetName(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct*) {
+extern "C" TDesC16* Font_GetName(int aHandle, int* aShouldFreeResult, KIV_ErrorStruct* aError) {
   if (!CanSend(aHandle)) {
     return nullptr;
   }
-  return FilledString(KMaxFontName, aShouldFreeResult, [&](TInt aView) { KivRequest(KFontGetName, aHandle, aView); });
+  return FilledString(KMaxFontName, aShouldFreeResult,
+                      [&](TInt aView) { KivRequest(aError, KFontGetName, aHandle, aView); });
 }

@@ -16,13 +16,14 @@ TInt PointCount(const int* aPointPairArray, TInt aLength) { return aPointPairArr
 
 // Draws the points, converted for the request and freed after it; nothing
 // when they cannot be converted.
-void DrawPoints(TInt aCode, TInt aGraphicsHandle, const int* aPointPairArray, TInt aLength, TInt aCheckRange) {
+void DrawPoints(TInt aCode, TInt aGraphicsHandle, const int* aPointPairArray, TInt aLength, TInt aCheckRange,
+                KIV_ErrorStruct* aError) {
   if (!aGraphicsHandle) {
     return;
   }
   TPoint* points = convertToPointArray(aPointPairArray, aLength, aCheckRange);
   if (points) {
-    KivRequest(aCode, aGraphicsHandle, AddressValue(points), PointCount(aPointPairArray, aLength));
+    KivRequest(aError, aCode, aGraphicsHandle, AddressValue(points), PointCount(aPointPairArray, aLength));
     User::Free(points);
   }
 }
@@ -48,15 +49,15 @@ TPoint* convertToPointArray(const int* aPointPairArray, int aLength, int aCheckR
   return points;
 }
 
-void Graphics_DrawPolyline(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct*) {
-  DrawPoints(KGraphicsDrawPolyline, aGraphicsHandle, aPointPairArray, aLength, 0);
+void Graphics_DrawPolyline(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
+  DrawPoints(KGraphicsDrawPolyline, aGraphicsHandle, aPointPairArray, aLength, 0, aError);
 }
 
-void Graphics_DrawPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct*) {
-  DrawPoints(KGraphicsDrawPolygon, aGraphicsHandle, aPointPairArray, aLength, 1);
+void Graphics_DrawPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
+  DrawPoints(KGraphicsDrawPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
 }
 
-void Graphics_FillPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct*) {
-  DrawPoints(KGraphicsFillPolygon, aGraphicsHandle, aPointPairArray, aLength, 1);
+void Graphics_FillPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
+  DrawPoints(KGraphicsFillPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
 }
 }

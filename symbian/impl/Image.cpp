@@ -22,8 +22,8 @@ int Image_NewFromByteData(int, int aWidth, int aHeight, TUint8* aImageData, int 
   ImageSpec spec = {aWidth, aHeight, aScanlineLength};
   IndexedPalette palette = {Count(aPaletteSize), aIndexedReds, aIndexedGreens, aIndexedBlues};
   PaletteData paletteData = {aDepth, &palette, aTransparentPixel, KNoGlobalAlpha, nullptr};
-  return KivRequest(KImageNewFromByteData, AddressValue(&spec), AddressValue(aImageData), AddressValue(&paletteData),
-                    AddressValue(aError));
+  return KivRequest(aError, KImageNewFromByteData, AddressValue(&spec), AddressValue(aImageData),
+                    AddressValue(&paletteData), AddressValue(aError));
 }
 
 int Image_IsDirect(int aImageHandle, KIV_ErrorStruct* aError) {

@@ -29,7 +29,7 @@ extern "C" int* List_GetSelectionIndices(int aHandle, int* aLength, int* aShould
   }
   std::fill(indices, indices + count, KUnwritten);
   if (count > 0) {
-    KivRequest(KListGetSelectionIndices, aHandle, AddressValue(indices), count);
+    KivRequest(aError, KListGetSelectionIndices, aHandle, AddressValue(indices), count);
   }
   *aLength = TInt(std::find(indices, indices + count, KUnwritten) - indices);
   return indices;

@@ -17,5 +17,5 @@ extern "C" void Sound_Play(int aHandle, TUint8* aData, int aLength, int aRepeatC
     return;
   }
   TPtr8 data(aData, aLength, aLength);
-  KivRequest(KSoundPlay, aHandle, AddressValue(&data), aRepeatCount, AddressValue(aError));
+  KivRequest(aError, KSoundPlay, aHandle, AddressValue(&data), aRepeatCount, AddressValue(aError));
 }

@@ -34,9 +34,9 @@ TDesC16* AbstractTextComponent_GetText(int aTextComponentHandle, int* aShouldFre
     return nullptr;
   }
   const TInt javaLength = AbstractTextComponent_GetCharCount(aTextComponentHandle, aError);
-  const TInt nativeLength = KivRequest(KTextGetNativeLength, aTextComponentHandle);
+  const TInt nativeLength = KivRequest(aError, KTextGetNativeLength, aTextComponentHandle);
   return FilledString(javaLength, aShouldFreeResult, [&](TInt aView) {
-    KivRequest(KTextGetText, aTextComponentHandle, aView, 0, Count(nativeLength));
+    KivRequest(aError, KTextGetText, aTextComponentHandle, aView, 0, Count(nativeLength));
   });
 }
 
@@ -48,11 +48,11 @@ TDesC16* AbstractTextComponent_GetSelectionText(int aTextComponentHandle, int* a
   TPoint java;
   AbstractTextComponent_GetSelection(aTextComponentHandle, &java.iX, &java.iY, aError);
   TPoint native;
-  KivRequest(KTextGetNativeSelection, aTextComponentHandle, AddressValue(&native));
+  KivRequest(aError, KTextGetNativeSelection, aTextComponentHandle, AddressValue(&native));
   java = OrderedSelection(java);
   native = OrderedSelection(native);
   return FilledString(Span(java), aShouldFreeResult, [&](TInt aView) {
-    KivRequest(KTextGetText, aTextComponentHandle, aView, native.iX, Span(native));
+    KivRequest(aError, KTextGetText, aTextComponentHandle, aView, native.iX, Span(native));
   });
 }
 

@@ -54,7 +54,7 @@ TDesC16* getNativeStringArrayElement(const CDesC16Array* aNativeArray, int aInde
 
 void freeNativeStringArray(CDesC16Array* aArray) {
   if (aArray) {
-    KivRequest(KDeviceFreeStringArray, AddressValue(aArray));
+    KivRequest(nullptr, KDeviceFreeStringArray, AddressValue(aArray));
   }
 }
 }

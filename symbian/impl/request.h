@@ -5,6 +5,7 @@
 #define KIV_IMPL_REQUEST_H
 
 #include <kivaddress.h>
+#include <kiverror.h>
 #include <kivinterface.h>
 #include <requestrecords.h>
 #include <tavoclientsession.h>
@@ -14,11 +15,32 @@
 #include <type_traits>
 #include <utility>
 
+namespace kivrequest {
+
+// The result of the request that aSession just made. When its handler left,
+// the leave code goes into the caller's error record, unless the server
+// put an error of its own there first.
+inline TInt Reported(const TavoClientSession& aSession, TInt aResult, KIV_ErrorStruct* aError) {
+  const TInt leave = aSession.LastError();
+  if (leave != KErrNone && aError && aError->error_code == 0) {
+    KIV_SetError(aError, leave);
+  }
+  return aResult;
+}
+
+// The error record of the few functions that take none (the callback
+// accessors): the rows' function bodies see this one where they have no
+// aError parameter of their own to hide it.
+inline constexpr KIV_ErrorStruct* aError = nullptr;
+
+}  // namespace kivrequest
+
 // Sends the request and returns its result; 0 without a request when the
-// thread has no session (none could be made or connected).
-inline TInt KivRequest(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
+// thread has no session (none could be made or connected), and 0 with the
+// code in aError when the request's handler left.
+inline TInt KivRequest(KIV_ErrorStruct* aError, TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
   TavoClientSession* session = GetClientSession();
-  return session ? session->SendMessageAndWait(aCode, a0, a1, a2, a3) : 0;
+  return session ? kivrequest::Reported(*session, session->SendMessageAndWait(aCode, a0, a1, a2, a3), aError) : 0;
 }
 
 // Out-records: the server fills the record, whose values are then copied
@@ -142,7 +164,7 @@ template <typename TOut>
 requires requires(const TOut& aOut) { aOut.CopyOut(); }
 inline void CopyOut(const TOut& aOut) { aOut.CopyOut(); }
 
-template <typename... TArgs> inline TInt SendSlots(TInt aCode, TArgs&... aArgs) {
+template <typename... TArgs> inline TInt SendSlots(KIV_ErrorStruct* aError, TInt aCode, TArgs&... aArgs) {
   static_assert(sizeof...(TArgs) <= 4, "a request has four argument slots");
   TInt slots[4] = {Slot(aArgs)...};
   // Without a session nothing is sent and the out-values stay as they were.
@@ -152,17 +174,19 @@ template <typename... TArgs> inline TInt SendSlots(TInt aCode, TArgs&... aArgs) 
   }
   const TInt result = session->SendMessageAndWait(aCode, slots[0], slots[1], slots[2], slots[3]);
   (CopyOut(aArgs), ...);
-  return result;
+  return Reported(*session, result, aError);
 }
 
 // The senders of the rows.
-template <typename... TArgs> inline TInt Any(TInt aCode, TArgs&&... aArgs) { return SendSlots(aCode, aArgs...); }
-
-template <typename... TArgs> inline TInt To(TInt aCode, TInt aHandle, TArgs&&... aArgs) {
-  return aHandle ? SendSlots(aCode, aHandle, aArgs...) : 0;
+template <typename... TArgs> inline TInt Any(KIV_ErrorStruct* aError, TInt aCode, TArgs&&... aArgs) {
+  return SendSlots(aError, aCode, aArgs...);
 }
 
-inline TInt None(TInt) { return 0; }
+template <typename... TArgs> inline TInt To(KIV_ErrorStruct* aError, TInt aCode, TInt aHandle, TArgs&&... aArgs) {
+  return aHandle ? SendSlots(aError, aCode, aHandle, aArgs...) : 0;
+}
+
+inline TInt None(KIV_ErrorStruct*, TInt) { return 0; }
 
 // The request's result as the function's result type.
 template <typename R> inline R As(TInt aResult) {
@@ -175,10 +199,12 @@ template <typename R> inline R As(TInt aResult) {
 
 }  // namespace kivrequest
 
+// The body names aError: the function's own record, or kivrequest's none.
 #define KIV_REQUEST_SLOTS(...) __VA_OPT__(, ) __VA_ARGS__
-#define KIV_DEFINE_REQUEST(aResult, aName, aSender, aCode, aParams, aSlots)              \
-  extern "C" aResult aName aParams {                                                     \
-    return kivrequest::As<aResult>(kivrequest::aSender(aCode KIV_REQUEST_SLOTS aSlots)); \
+#define KIV_DEFINE_REQUEST(aResult, aName, aSender, aCode, aParams, aSlots) \
+  extern "C" aResult aName aParams {                                        \
+    using namespace kivrequest;                                             \
+    return As<aResult>(aSender(aError, aCode KIV_REQUEST_SLOTS aSlots));    \
   }
 
 #endif

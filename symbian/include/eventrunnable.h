@@ -5,6 +5,7 @@
 #define EVENTRUNNABLE_H
 
 #include <e32def.h>
+#include <eventposter.h>
 #include <w32std.h>
 
 #include <cstddef>
@@ -13,7 +14,6 @@
 #include <utility>
 
 class CallbackTarget;
-class CEventPoster;
 class CWidgetPeer;
 
 class EventRunnable {
@@ -36,7 +36,7 @@ public:
   EventRunnable* PrevEvent() const { return fPrev; }
   void Remove();
   void InsertAfter(EventRunnable* aEvent);
-  void setEventPoster(CEventPoster* aEventPoster) { fEventPoster = aEventPoster; }
+  void setEventPoster(CEventPoster* aEventPoster) { fEventPoster = TEventPosterRef(aEventPoster); }
 
 protected:
   TBool IsExecuteAllowed();
@@ -46,7 +46,9 @@ protected:
   CWidgetPeer* fWidget;
   EventRunnable* fPrev;
   EventRunnable* fNext;
-  CEventPoster* fEventPoster;
+  // The poster that posted the event, which the event's own callback may
+  // delete with its display.
+  TEventPosterRef fEventPoster;
 };
 
 // The callback of an integer event: the target and N integers.
@@ -91,7 +93,8 @@ protected:
 };
 
 // A Java key event; a key that Java does not consume goes back to the
-// native control by a request of the running thread.
+// native control by a request of the running thread, unless the callback
+// took the widget's target away (a listener that disposes its widget).
 class KeyCallbackRunnable : public EventRunnable {
 public:
   KeyCallbackRunnable(CallbackTarget* aTarget, TInt aType, TUint16 aChar, TInt aKeycode, TInt aMods,

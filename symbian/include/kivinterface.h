@@ -21,8 +21,10 @@ extern "C" {
 
 KIV_ALL_REQUESTS(KIV_DECLARE_REQUEST)
 
-// Closes and deletes the calling thread's session and empties its slot;
-// nothing when the slot is empty.
+// Closes and deletes the calling thread's session and empties its slot
+// (inside one of the thread's requests, when the outer request returns);
+// nothing when the slot is empty or holds the user-interface thread's own
+// client, which its server owns.
 void ReleaseClientSession();
 
 // The callback registry of a display: stored in the display by request

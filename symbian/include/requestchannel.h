@@ -48,7 +48,7 @@ public:
   EventRunnable* runnable;  // the event the requesting thread is to run next
   TSignal* signal;          // the signal of the thread that waits now
   TUint32 waitingThreadId;  // the requesting thread's id (low 32 bits)
-  TBool aborted;            // the server gave up the request: a handler left
+  TInt error;               // the leave of the request just answered, 0 when none
 };
 
 // Hands control to the pipe's other thread: the waiter's signal is taken,

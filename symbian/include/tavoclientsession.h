@@ -17,10 +17,24 @@ public:
   virtual ~TavoClientSession();
   // Executes the request in the server and returns its result; events the
   // server hands back meanwhile run in this thread. Returns 0 when the
-  // request cannot be sent or the server gave it up.
+  // request cannot be sent or its handler left (LastError tells which).
   virtual TInt SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // Closes and deletes the session and empties the thread's slot. Asked
+  // for inside one of this thread's requests (a callback that disposes the
+  // device), it happens when the outer request returns: the request's
+  // frames still use the session until then.
+  virtual void Release();
   // Connects to this process's toolkit server.
   TInt Connect();
+  // The leave code of the handler of this thread's last request, 0 when it
+  // did not leave.
+  TInt LastError() const { return fLastError; }
+
+  // The calling thread's session, from the library's thread-local slot,
+  // made and connected on the thread's first call; null when none can be
+  // made. Release of the slot's session, when there is one.
+  static TavoClientSession* OfCallingThread();
+  static void ReleaseOfCallingThread();
 
 protected:
   // The outer request in progress, null between requests.
@@ -28,16 +42,14 @@ protected:
 
 private:
   TInt WaitForResult(TSignal& aSignal);
-  void Abandon(TInt aReason);
+  TInt Result(TInt aValue);
 
-  // Set once the server gave up one of this thread's requests: like a
-  // panicked thread, the session serves no further request.
-  TBool fDead;
+  TInt fLastError;
+  TBool fReleaseWhenIdle;
 };
 
-// The calling thread's session, from the library's thread-local slot: the
-// in-thread client in the user-interface thread, else the thread's own
-// session, made and connected on its first call. Null when none can be made.
+// The calling thread's session: the in-thread client in the user-interface
+// thread, else the thread's own session (TavoClientSession::OfCallingThread).
 extern "C" TavoClientSession* GetClientSession();
 
 #endif

@@ -38,7 +38,8 @@ public:
   void HandleMessage(TMessagePipe* aPipe);
   // Executes one request of the current pipe and answers it; aNextSignal is
   // the server's signal to wait on afterwards, null for an outer request.
-  // A leave of its handler gives up the pipe and comes out of here.
+  // A handler that leaves fails the request alone: the requesting thread
+  // is answered 0 with the leave code on the pipe.
   void HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal);
 
   // Runs the handler of the request's kind and returns its result: kind 0

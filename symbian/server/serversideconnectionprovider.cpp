@@ -32,11 +32,6 @@ void TServerSideConnectionProvider::WaitForResult(TSignal& aSignal) {
     fPipe->message = nullptr;
     TSignal next;
     fServer->HandleMessage(nested.msg, nested.i0, nested.i1, nested.i2, nested.i3, &next);
-    if (!fPipe) {
-      // A request deeper down was given up and its leave trapped by the
-      // code that posted: the requesting thread no longer waits for us.
-      return;
-    }
     next.WaitFor();
   }
 }
@@ -52,12 +47,9 @@ void TServerSideConnectionProvider::Answer(TInt aResult, TSignal* aNextSignal) {
   SignalChange(pipe, aResult, aNextSignal);
 }
 
-void TServerSideConnectionProvider::Abort(TInt aReason) {
-  TMessagePipe* pipe = fPipe;
-  if (!pipe) {
-    return;
+void TServerSideConnectionProvider::Fail(TInt aError, TSignal* aNextSignal) {
+  if (fPipe) {
+    fPipe->error = aError;
   }
-  fPipe = nullptr;
-  pipe->aborted = ETrue;
-  SignalChange(pipe, aReason, nullptr);
+  Answer(0, aNextSignal);
 }

@@ -29,14 +29,14 @@ public:
   // Answers the current pipe's request with aResult; aNextSignal is the
   // server's signal to wait on next, null when the outer request is
   // answered, which ends the pipe's time as the current connection.
-  // Nothing when the pipe has been given up.
+  // Nothing when there is no pipe.
   void Answer(TInt aResult, TSignal* aNextSignal);
   // The server's hand-over loop: waits on aSignal and executes the nested
   // requests of the running event until the event has finished.
   void WaitForResult(TSignal& aSignal);
-  // Gives up the current pipe after a handler left: marks it aborted and
-  // releases the waiting thread with aReason. Nothing when there is none.
-  void Abort(TInt aReason);
+  // Answers the current pipe's request as failed, after its handler left
+  // with aError: the result is 0 and the pipe carries the code.
+  void Fail(TInt aError, TSignal* aNextSignal);
 
 private:
   TMessagePipe* fPipe;

@@ -4,8 +4,6 @@
 #include <eventrunnable.h>
 #include <tavoserver.h>
 
-#include <cstdio>
-
 namespace {
 
 // Session version 0.0.1; one outer request per thread is outstanding at a
@@ -17,7 +15,7 @@ const TInt KMessageSlots = 255;
 
 }  // namespace
 
-TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fDead(EFalse) {}
+TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fLastError(KErrNone), fReleaseWhenIdle(EFalse) {}
 
 TavoClientSession::~TavoClientSession() = default;
 
@@ -27,10 +25,44 @@ TInt TavoClientSession::Connect() {
   return CreateSession(name, TVersion(KVersionMajor, KVersionMinor, KVersionBuild), KMessageSlots);
 }
 
-TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
-  if (fDead) {
-    return 0;
+TavoClientSession* TavoClientSession::OfCallingThread() {
+  if (TavoClientSession* session = static_cast<TavoClientSession*>(Dll::Tls())) {
+    return session;
   }
+  TavoClientSession* session = nullptr;
+  TRAPD(error, session = new (ELeave) TavoClientSession);
+  if (error != KErrNone) {
+    return nullptr;
+  }
+  // A session that did not connect is not kept: the thread's next call
+  // tries again (the server may not have been running yet).
+  if (session->Connect() != KErrNone || Dll::SetTls(session) != KErrNone) {
+    session->Close();
+    delete session;
+    return nullptr;
+  }
+  return session;
+}
+
+void TavoClientSession::ReleaseOfCallingThread() {
+  if (TavoClientSession* session = static_cast<TavoClientSession*>(Dll::Tls())) {
+    session->Release();
+  }
+}
+
+void TavoClientSession::Release() {
+  if (fMessagePipe) {
+    fReleaseWhenIdle = ETrue;
+    return;
+  }
+  Close();
+  if (Dll::Tls() == this) {
+    Dll::SetTls(nullptr);
+  }
+  delete this;
+}
+
+TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
   TSignal signal;
   TMessage message = {a0, a1, a2, a3, aCode};
   const TUint32 threadId = RThread().Id();
@@ -40,15 +72,30 @@ TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2
     fMessagePipe->message = &message;
     fMessagePipe->runnable = nullptr;
     fMessagePipe->waitingThreadId = threadId;
+    fMessagePipe->error = KErrNone;
     SignalChange(fMessagePipe, 0, &signal);
-    return WaitForResult(signal);
+    return Result(WaitForResult(signal));
   }
-  TMessagePipe pipe = {&message, nullptr, &signal, threadId, EFalse};
+  TMessagePipe pipe = {&message, nullptr, &signal, threadId, KErrNone};
   fMessagePipe = &pipe;
   const TInt sent = Send(TInt(Address32::ToValue(&pipe)));
-  const TInt result = sent == KErrNone ? WaitForResult(signal) : 0;
+  if (sent != KErrNone) {
+    pipe.error = sent;
+  }
+  const TInt result = Result(sent == KErrNone ? WaitForResult(signal) : 0);
   fMessagePipe = nullptr;
+  if (fReleaseWhenIdle) {
+    Release();
+  }
   return result;
+}
+
+TInt TavoClientSession::Result(TInt aValue) {
+  // The request's own leave: events that ran meanwhile made requests of
+  // their own, each of which read its answer when it returned.
+  fLastError = fMessagePipe->error;
+  fMessagePipe->error = KErrNone;
+  return fLastError == KErrNone ? aValue : 0;
 }
 
 TInt TavoClientSession::WaitForResult(TSignal& aSignal) {
@@ -56,11 +103,6 @@ TInt TavoClientSession::WaitForResult(TSignal& aSignal) {
   aSignal.WaitFor();
   TInt value = aSignal.Value();
   for (;;) {
-    if (pipe->aborted) {
-      // The server gave the request up: control is never handed back.
-      Abandon(value);
-      return 0;
-    }
     EventRunnable* event = pipe->runnable;
     if (!event) {
       return value;
@@ -68,18 +110,9 @@ TInt TavoClientSession::WaitForResult(TSignal& aSignal) {
     pipe->runnable = nullptr;
     event->Run();
     delete event;
-    if (pipe->aborted) {
-      // A nested request of the event was given up, and reported there.
-      return 0;
-    }
     TSignal next;
     SignalChange(pipe, 0, &next);
     next.WaitFor();
     value = next.Value();
   }
-}
-
-void TavoClientSession::Abandon(TInt aReason) {
-  fDead = ETrue;
-  std::fprintf(stderr, "TavoServer %d\n", aReason);
 }

@@ -14,6 +14,8 @@ public:
   // Both leave with the handler's leave; image requests leave with -1.
   TInt SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override;
   virtual TInt SendMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3);
+  // The server that installed the client deletes it when it goes.
+  void Release() override {}
 
 private:
   TavoServer* fServer;

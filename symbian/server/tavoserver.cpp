@@ -96,23 +96,23 @@ TInt TavoServer::RunError(TInt aError) {
 
 void TavoServer::HandleMessage(TMessagePipe* aPipe) {
   // A request served while an outer one waits for Java threads gives the
-  // outer pipe back, after a leave too; otherwise there is none.
+  // outer pipe back; otherwise there is none.
   TMessagePipe* outer = fConnectionProvider->GetPipe();
   fConnectionProvider->SetPipe(aPipe);
   const TMessage& message = *aPipe->message;
-  TRAPD(error, HandleMessage(message.msg, message.i0, message.i1, message.i2, message.i3, nullptr));
+  HandleMessage(message.msg, message.i0, message.i1, message.i2, message.i3, nullptr);
   // An image request that its decoder answers later leaves the pipe set.
   fConnectionProvider->SetPipe(outer);
-  User::LeaveIfError(error);
 }
 
 void TavoServer::HandleMessage(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal) {
+  // A handler that leaves fails its own request, nothing more: the
+  // requesting thread gets 0 and the leave code, and both the thread's
+  // session and the code that posted the event it runs (for a nested
+  // request) go on.
   TRAPD(error, ExecuteL(aCode, a0, a1, a2, a3, aNextSignal));
   if (error != KErrNone) {
-    // The requesting thread waits on a signal that the unwinding has not
-    // touched: release it with the leave, and never use the pipe again.
-    fConnectionProvider->Abort(error);
-    User::Leave(error);
+    fConnectionProvider->Fail(error, aNextSignal);
   }
 }
 

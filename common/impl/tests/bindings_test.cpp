@@ -379,6 +379,12 @@ TEST_F(BindingTest, WidgetDataWithoutMemoryKeepsNoReference) {
   EXPECT_TRUE(gC.iTargets.empty());
 }
 
+TEST_F(BindingTest, WidgetDataForNoWidgetMakesNoTarget) {
+  Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(iJni.Env(), nullptr, 0, TFakeJni::Object(30));
+  EXPECT_EQ(iJni.iGlobalRefs, 0);
+  EXPECT_TRUE(gC.iTargets.empty()) << "no request for handle 0";
+}
+
 // The fifteen event callbacks: signature, receiver and arguments.
 struct TCallbackCase {
   const char* name;

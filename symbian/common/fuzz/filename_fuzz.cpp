@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const TPtrC16 name(units.data(), TInt(units.size()));
   TSignal waiter;
   TSignal next;
-  TMessagePipe pipe{nullptr, nullptr, &waiter, 0, EFalse};
+  TMessagePipe pipe{nullptr, nullptr, &waiter, 0, KErrNone};
   KIV_ErrorStruct error{0, nullptr, 0};
   CImagePeer::createMutableCopy(&name, &pipe, &next, &error);
   if (waiter.status.Int() == KRequestPending) abort();  // a nested request answers before it returns

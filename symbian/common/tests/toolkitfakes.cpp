@@ -9,8 +9,11 @@ namespace {
 
 std::mutex gCallsLock;
 
-template <typename... TInts> void Record(const char* aName, CallbackTarget* aTarget, TInts... aArgs) {
-  std::string call = std::string(aName) + "(" + (aTarget ? aTarget->name : "none");
+std::string Name(const CallbackTarget* aTarget) { return aTarget ? aTarget->name : "none"; }
+
+// Records the call as "Name(first,arguments)" and runs the test's code.
+template <typename... TInts> void Record(const char* aName, const std::string& aFirst, TInts... aArgs) {
+  std::string call = std::string(aName) + "(" + aFirst;
   ((call += "," + std::to_string(aArgs)), ...);
   {
     std::lock_guard lock(gCallsLock);
@@ -35,6 +38,11 @@ std::string Calls() {
     joined += joined.empty() ? call : " " + call;
   }
   return joined;
+}
+
+std::string LastCall() {
+  std::lock_guard lock(gCallsLock);
+  return Fakes().calls.empty() ? std::string() : Fakes().calls.back();
 }
 
 MConnection* TTestConnection::getCurrentConnection() const {
@@ -62,43 +70,49 @@ extern "C" {
 
 int getWidgetHandle(CallbackTarget* aTarget) { return aTarget->widgetHandle; }
 
-void ButtonCallback(CallbackTarget* aTarget) { Record("ButtonCallback", aTarget); }
-void ListCallback(CallbackTarget* aTarget, int aIndex, int aType) { Record("ListCallback", aTarget, aIndex, aType); }
-void ShellCallback(CallbackTarget* aTarget, int aEvent) { Record("ShellCallback", aTarget, aEvent); }
-void ScrollbarCallback(CallbackTarget* aTarget, int aValue, int aActionType) {
-  Record("ScrollbarCallback", aTarget, aValue, aActionType);
+void ButtonCallback(CallbackTarget* aTarget) { Record("ButtonCallback", Name(aTarget)); }
+void ListCallback(CallbackTarget* aTarget, int aIndex, int aType) {
+  Record("ListCallback", Name(aTarget), aIndex, aType);
 }
-void ChoiceCallback(CallbackTarget* aTarget, int aIndex) { Record("ChoiceCallback", aTarget, aIndex); }
+void ShellCallback(CallbackTarget* aTarget, int aEvent) { Record("ShellCallback", Name(aTarget), aEvent); }
+void ScrollbarCallback(CallbackTarget* aTarget, int aValue, int aActionType) {
+  Record("ScrollbarCallback", Name(aTarget), aValue, aActionType);
+}
+void ChoiceCallback(CallbackTarget* aTarget, int aIndex) { Record("ChoiceCallback", Name(aTarget), aIndex); }
 int ControlKeyCallback(CallbackTarget* aTarget, int aType, unsigned short aCharacter, int aKeycode, int aModifiers) {
-  std::lock_guard lock(gCallsLock);
-  Fakes().calls.push_back("ControlKeyCallback(" + std::string(aTarget->name) + "," + std::to_string(aType) + "," +
-                          std::to_string(aCharacter) + "," + std::to_string(aKeycode) + "," +
-                          std::to_string(aModifiers) + ")");
+  Record("ControlKeyCallback", Name(aTarget), aType, TInt(aCharacter), aKeycode, aModifiers);
   return Fakes().keyConsumed;
 }
-void TextModifyCallback(CallbackTarget* aTarget) { Record("TextModifyCallback", aTarget); }
+void TextModifyCallback(CallbackTarget* aTarget) { Record("TextModifyCallback", Name(aTarget)); }
 void PointerCallback(CallbackTarget* aTarget, int aType, int aX, int aY, int aButton, int aModifiers) {
-  Record("PointerCallback", aTarget, aType, aX, aY, aButton, aModifiers);
+  Record("PointerCallback", Name(aTarget), aType, aX, aY, aButton, aModifiers);
 }
 void MenuSelectionCallback(CallbackTarget* aTarget, int aModifiers) {
-  Record("MenuSelectionCallback", aTarget, aModifiers);
+  Record("MenuSelectionCallback", Name(aTarget), aModifiers);
 }
-void FocusCallback(CallbackTarget* aTarget, int aType) { Record("FocusCallback", aTarget, aType); }
+void FocusCallback(CallbackTarget* aTarget, int aType) { Record("FocusCallback", Name(aTarget), aType); }
 void PaintCallback(CallbackTarget* aTarget, int aX, int aY, int aWidth, int aHeight) {
-  Record("PaintCallback", aTarget, aX, aY, aWidth, aHeight);
+  Record("PaintCallback", Name(aTarget), aX, aY, aWidth, aHeight);
 }
 void ShellResizeCallback(CallbackTarget* aTarget, int aWidth, int aHeight) {
-  Record("ShellResizeCallback", aTarget, aWidth, aHeight);
+  Record("ShellResizeCallback", Name(aTarget), aWidth, aHeight);
 }
-void ShellMoveCallback(CallbackTarget* aTarget, int aX, int aY) { Record("ShellMoveCallback", aTarget, aX, aY); }
+void ShellMoveCallback(CallbackTarget* aTarget, int aX, int aY) { Record("ShellMoveCallback", Name(aTarget), aX, aY); }
 void DisplayTimerCallback(int aDisplayHandle, int aTimerId) {
-  std::lock_guard lock(gCallsLock);
-  Fakes().calls.push_back("DisplayTimerCallback(" + std::to_string(aDisplayHandle) + "," + std::to_string(aTimerId) +
-                          ")");
+  Record("DisplayTimerCallback", std::to_string(aDisplayHandle), aTimerId);
 }
-void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback", aTarget, aType); }
+void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback", Name(aTarget), aType); }
 
-TavoClientSession* GetClientSession() { return Fakes().session; }
+// A test's own session, else the thread's real one.
+TavoClientSession* GetClientSession() {
+  return Fakes().session ? Fakes().session : TavoClientSession::OfCallingThread();
+}
+
+void ReleaseClientSession() {
+  if (!Fakes().session) {
+    TavoClientSession::ReleaseOfCallingThread();
+  }
+}
 
 void Info_GetProperty(int, const TDesC16* aProperty, TStringCallback aCallback, void* aUserData) {
   if (Fakes().property && aProperty) Fakes().property(*aProperty, aCallback, aUserData);

@@ -1,7 +1,7 @@
 // Recording stand-ins for the parts of the toolkit that the event machinery
 // calls but that live in other layers: the Java up-calls with their
-// callback targets, the per-thread session access, and the server's
-// current connection.
+// callback targets, the per-thread session access (a test's own session or
+// the real one), and the server's current connection.
 #ifndef TOOLKITFAKES_H
 #define TOOLKITFAKES_H
 
@@ -26,11 +26,13 @@ public:
 struct TToolkitFakes {
   // Every up-call, as "Name(target,arguments)", from whichever thread.
   std::vector<std::string> calls;
-  // Runs inside every up-call but ControlKeyCallback, in the calling thread.
+  // Runs inside every up-call, in the calling thread, after it was
+  // recorded; it may make requests, clear targets and dispose anything.
   std::function<void()> onCallback;
-  // What ControlKeyCallback answers.
+  // What ControlKeyCallback answers, read after onCallback ran.
   TInt keyConsumed = 0;
-  // What GetClientSession answers.
+  // What GetClientSession answers; unset, each thread has its real session
+  // (made on its first call, released by ReleaseClientSession).
   TavoClientSession* session = nullptr;
   // Answers Info_GetProperty as the Java display object would; unset, no
   // query can run and the callback is not called.
@@ -39,8 +41,9 @@ struct TToolkitFakes {
 
 // The one set of fakes; reset with Fakes() = {}.
 TToolkitFakes& Fakes();
-// The calls so far, joined by spaces.
+// The calls so far, joined by spaces; the last one alone.
 std::string Calls();
+std::string LastCall();
 
 // A widget of no particular kind, on no display.
 class TTestWidget : public CWidgetPeer {

@@ -467,7 +467,7 @@ public:
     }
     TSignal waiter;
     TSignal next;
-    TMessagePipe pipe{nullptr, nullptr, &waiter, 0, EFalse};
+    TMessagePipe pipe{nullptr, nullptr, &waiter, 0, KErrNone};
     fConnectionProvider->SetPipe(&pipe);
     const TInt op = aCode & 0xFFFF;
     // The decoders answer with the next signal named, as a nested request.

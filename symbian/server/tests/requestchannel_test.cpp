@@ -24,7 +24,6 @@ struct TRequestScript {
   TInt result = 0;
   std::vector<TEventScript> events = {};
   TInt leave = 0;
-  TBool trapEvents = EFalse;  // the posting code traps a leave out of an event
 };
 
 // One event: run in the requesting thread, it makes the requests in order.
@@ -64,6 +63,13 @@ void PassToken(TSide aSelf) {
 }
 
 thread_local TavoClientSession* tSession;
+
+// A request's result as traced, with "!" and the leave code when its
+// handler left.
+std::string Outcome(TInt aResult) {
+  const TInt error = tSession->LastError();
+  return std::to_string(aResult) + (error ? "!" + std::to_string(error) : "");
+}
 std::thread::id gClientThread;
 TUint32 gClientThreadId;
 std::atomic<TInt> gEventsDeleted;
@@ -82,7 +88,7 @@ public:
       PassToken(EClient);
       const TInt result = tSession->SendMessageAndWait(KScriptRequest, Address(&request), 0, 0, 0);
       ExpectToken(EClient);
-      Trace("got:" + std::to_string(result));
+      Trace("got:" + Outcome(result));
     }
     PassToken(EClient);
   }
@@ -107,19 +113,14 @@ public:
       MConnection* connection = fConnectionProvider->getCurrentConnection();
       EXPECT_NE(connection, nullptr);
       PassToken(EServer);
-      if (script.trapEvents) {
-        TRAPD(error, connection->Send(new TScriptedEvent(event)));
-        Trace("trapped:" + std::to_string(error));
-      } else {
-        connection->Send(new TScriptedEvent(event));
-        ExpectToken(EServer);
-        Trace("done:" + event.name);
-      }
+      connection->Send(new TScriptedEvent(event));
+      ExpectToken(EServer);
+      Trace("done:" + event.name);
     }
+    PassToken(EServer);
     if (script.leave) {
       User::Leave(script.leave);
     }
-    PassToken(EServer);
     return script.result;
   }
 };
@@ -153,7 +154,7 @@ protected:
         PassToken(EClient);
         const TInt result = session.SendMessageAndWait(KScriptRequest, Address(&request), 0, 0, 0);
         ExpectToken(EClient);
-        Trace("result:" + std::to_string(result));
+        Trace("result:" + Outcome(result));
         EXPECT_EQ(session.Pipe(), nullptr);
       }
       session.Close();
@@ -214,63 +215,36 @@ TEST_F(RequestChannelTest, SuccessiveRequestsOfOneThreadEachStartAfresh) {
   EXPECT_EQ(gTrace, "serve:1 event:a serve:2 got:2 done:a result:1 serve:3 result:3");
 }
 
-// A handler that leaves: the requesting thread is woken and reports it, its
-// session serves nothing more, and the server goes on serving others.
+// A handler that leaves fails its own request alone: the requesting thread
+// gets 0 with the leave code, the event that made the request goes on, and
+// so do the requests around it and the thread's next ones.
 struct TLeaveCase {
   const char* name;
   TRequestScript request;
-  const char* report;
-  const char* firstTrace;  // what the failing thread's requests leave
+  const char* trace;
 };
 
 class LeavingHandlerTest : public RequestChannelTest, public ::testing::WithParamInterface<TLeaveCase> {};
 
-TEST_P(LeavingHandlerTest, WakesTheClientAndServesOthers) {
-  // Once the server gives a request up, both threads go on at once.
-  gCheckToken = EFalse;
-  const TRequestScript after = {5};
-  ::testing::internal::CaptureStderr();
-  RunRequests({GetParam().request, after});
-  const std::string report = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(report, GetParam().report);
-  EXPECT_EQ(gTrace, std::string(GetParam().firstTrace) + " result:0");
-
-  gTrace.clear();
-  RunRequests({after});
-  EXPECT_EQ(gTrace, "serve:5 result:5");
+TEST_P(LeavingHandlerTest, FailsItsOwnRequestOnly) {
+  RunRequests({GetParam().request, {5}});
+  EXPECT_EQ(gTrace, std::string(GetParam().trace) + " serve:5 result:5");
+  EXPECT_EQ(gEventsDeleted, CountEvents({GetParam().request}));
 }
 
 const TLeaveCase KLeaveCases[] = {
-    {"OuterRequest", {7, {}, -7}, "TavoServer -7\n", "serve:7 result:0"},
+    {"OuterRequest", {7, {}, -7}, "serve:7 result:0!-7"},
+    {"OuterRequestAfterItsEvents", {7, {{"a", {{8}}}}, -5}, "serve:7 event:a serve:8 got:8 done:a result:0!-5"},
     {"NestedRequest",
      {7, {{"a", {{8, {}, -9}, {10}}}}},
-     "TavoServer -9\n",
-     "serve:7 event:a serve:8 got:0 got:0 result:0"},
+     "serve:7 event:a serve:8 got:0!-9 serve:10 got:10 done:a result:7"},
     {"NestedRequestBelowAnEvent",
      {7, {{"a", {{8, {{"b", {{9, {}, -4}}}}}}}}},
-     "TavoServer -4\n",
-     "serve:7 event:a serve:8 event:b serve:9 got:0 got:0 result:0"},
+     "serve:7 event:a serve:8 event:b serve:9 got:0!-4 done:b got:8 done:a result:7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Requests, LeavingHandlerTest, ::testing::ValuesIn(KLeaveCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
-
-TEST_F(RequestChannelTest, NestedLeaveTrappedByThePostingCodeReleasesTheClientOnce) {
-  gCheckToken = EFalse;
-  const TRequestScript request = {7, {{"a", {{8, {}, -9}}}}, 0, ETrue};
-  ::testing::internal::CaptureStderr();
-  RunRequests({request});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer -9\n");
-  // The client is released by the leave; the server, trapping it, finishes
-  // the request without touching the pipe again.
-  EXPECT_NE(gTrace.find("result:0"), std::string::npos);
-  EXPECT_NE(gTrace.find("trapped:-9"), std::string::npos);
-
-  gTrace.clear();
-  gCheckToken = ETrue;
-  RunRequests({{5}});
-  EXPECT_EQ(gTrace, "serve:5 result:5");
-}
 
 // A request that cannot be sent fails at once instead of blocking.
 TEST_F(RequestChannelTest, UnconnectedSessionAnswersZero) {

@@ -29,9 +29,12 @@ protected:
     iView->ConstructL();
     iView->ActivateL();
     iAppUi->iView = iView;
-    TRAPD(error, iServer = StartTavoServerL(iAppUi, &iObserver, nullptr));
+    TRAPD(error, iServer = StartServerL());
     ASSERT_EQ(error, KErrNone);
   }
+  // The server under test: the toolkit's own, started as the launcher
+  // starts it.
+  virtual TavoServer* StartServerL() { return StartTavoServerL(iAppUi, &iObserver, nullptr); }
   void TearDown() override {
     delete iServer;
     CQikCommandManager::Static().DeleteCommandList(*iView, CQUiConfigClient::SystemDefaultUiConfigMode());

@@ -168,44 +168,37 @@ const TVersionCase KVersionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Versions, SessionVersionTest, ::testing::ValuesIn(KVersionCases));
 
-// Requests of a Java thread through the channel, with the real dispatcher.
+// Requests of a Java thread through the channel, with the real dispatcher:
+// a kind without a handler fails its request with the dispatcher's leave,
+// and the thread's next request is served.
 struct TChannelCase {
   const char* name;
   TInt code;
-  const char* report;
+  TInt error;
 };
 
 class ChannelDispatchTest : public StartedServerTest, public ::testing::WithParamInterface<TChannelCase> {};
 
 TEST_P(ChannelDispatchTest, AnswersZeroAndReportsAFailedKind) {
-  ::testing::internal::CaptureStderr();
   RunClient([&] {
     TTestSession session;
     ASSERT_EQ(session.Connect(), KErrNone);
     EXPECT_EQ(session.SendMessageAndWait(GetParam().code, 1, 2, 3, 4), 0);
+    EXPECT_EQ(session.LastError(), GetParam().error);
     EXPECT_EQ(session.Pipe(), nullptr);
+    EXPECT_EQ(session.SendMessageAndWait(0x00220003, 0, 0, 0, 0), 0);
+    EXPECT_EQ(session.LastError(), KErrNone);
     session.Close();
   });
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().report);
-
-  // The server goes on serving other threads.
-  ::testing::internal::CaptureStderr();
-  RunClient([] {
-    TTestSession session;
-    ASSERT_EQ(session.Connect(), KErrNone);
-    EXPECT_EQ(session.SendMessageAndWait(0, 0, 0, 0, 0), 0);
-    session.Close();
-  });
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 const TChannelCase KChannelCases[] = {
-    {"KindZero", 0x0000FFFF, ""},
-    {"Dialog", 0x00220003, ""},
-    {"Image", 0x0017000a, ""},  // an image operation that does nothing
-    {"KindWithoutHandler", 0x000C0001, "TavoServer -1\n"},
-    {"KindAboveTheLast", 0x00270001, "TavoServer -1\n"},
-    {"NegativeCode", -1, "TavoServer -1\n"},
+    {"KindZero", 0x0000FFFF, KErrNone},
+    {"Dialog", 0x00220003, KErrNone},
+    {"Image", 0x0017000a, KErrNone},  // an image operation that does nothing
+    {"KindWithoutHandler", 0x000C0001, KErrNotFound},
+    {"KindAboveTheLast", 0x00270001, KErrNotFound},
+    {"NegativeCode", -1, KErrNotFound},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChannelDispatchTest, ::testing::ValuesIn(KChannelCases),
@@ -296,7 +289,6 @@ TEST_F(CurrentConnectionTest, IsTheRequestingThreadsWhileItsRequestRuns) {
 }
 
 TEST_F(CurrentConnectionTest, IsNoneOnceARequestEndedOrLeft) {
-  ::testing::internal::CaptureStderr();
   for (const TInt code : {KObserveRequest, KLeaveRequest}) {
     RunClient([&] {
       TTestSession session;
@@ -306,7 +298,6 @@ TEST_F(CurrentConnectionTest, IsNoneOnceARequestEndedOrLeft) {
     });
     EXPECT_EQ(iServer->CurrentConnection(), nullptr);
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer -2\n");
 }
 
 TEST_F(CurrentConnectionTest, IsNoneForTheInThreadClient) {
@@ -333,8 +324,9 @@ TInt OpenDescriptors() {
   return count;
 }
 
-// A request whose handler left: the client is panicked, and its session is
-// freed once the client has closed it, taking nothing of the server along.
+// A request whose handler left: the client gets 0 and the code, its session
+// serves the next request, and it is freed once the client has closed it,
+// taking nothing of the server along.
 struct TLeaveCase {
   const char* name;
   TInt code;
@@ -343,25 +335,24 @@ struct TLeaveCase {
 
 class LeftRequestTest : public ServerThreadTest, public ::testing::WithParamInterface<TLeaveCase> {};
 
-TEST_P(LeftRequestTest, PanicsTheClientAndFreesItsSession) {
+TEST_P(LeftRequestTest, FailsTheRequestAndKeepsTheSession) {
   const TInt descriptors = OpenDescriptors();
   TObservingServer* server = new TObservingServer;
   ASSERT_EQ(StartUnderServerName(*server), KErrNone);
-  ::testing::internal::CaptureStderr();
   TTestSession session;
   RunClient([&] {
     ASSERT_EQ(session.Connect(), KErrNone);
     EXPECT_EQ(session.SendMessageAndWait(GetParam().code, 1, 2, 3, 4), 0);
+    EXPECT_EQ(session.LastError(), GetParam().reason);
+    EXPECT_EQ(session.SendMessageAndWait(KObserveRequest, 0, 0, 0, 0), 1);
+    EXPECT_EQ(session.LastError(), KErrNone);
   });
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TavoServer " + std::to_string(GetParam().reason) + "\n");
   TExitCategoryName category;
   TInt reason = 0;
-  EXPECT_TRUE(session.ClientPanicked(category, reason));
-  EXPECT_EQ(Narrow(category), "TavoServer");
-  EXPECT_EQ(reason, GetParam().reason);
+  EXPECT_FALSE(session.ClientPanicked(category, reason));
   session.Close();
   delete server;
-  EXPECT_EQ(OpenDescriptors(), descriptors) << "the panicked session still holds the server";
+  EXPECT_EQ(OpenDescriptors(), descriptors) << "the session still holds the server";
 }
 
 const TLeaveCase KLeaveCases[] = {

@@ -1,0 +1,284 @@
+// Teardown orders around the event loop and the request channel, on the
+// real server and peers, with Java threads that have their own sessions and
+// callbacks that run code: the display disposed from a queued event, from
+// an event handed through the thread's own request and from the
+// user-interface thread; a key listener that disposes its widget; two event
+// loops on one queue; a request whose handler leaves. Each row is a short
+// Java program; the address lane runs it under AddressSanitizer.
+#include <gtest/gtest.h>
+
+#include <e32base.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+#include <serverfixture.h>
+#include <tavoclientsession.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "requestserver.h"
+
+namespace {
+
+// A test's own request, not a toolkit kind: the next request of any thread
+// runs out of memory at its first allocation in the user-interface thread.
+const TInt KFailNextRequest = 0x7f0001;
+
+// The toolkit's server, with the one request above.
+class TFailingServer : public TavoServer {
+public:
+  TFailingServer(CEikAppUi* aAppUi, MDisplayObserver* aObserver) : TavoServer(aAppUi, aObserver) {}
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode == KFailNextRequest) {
+      iFailNext = ETrue;
+      return 0;
+    }
+    if (iFailNext) {
+      iFailNext = EFalse;
+      __UHEAP_FAILNEXT(1);
+    }
+    const TInt result = TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
+    __UHEAP_RESET;
+    return result;
+  }
+
+private:
+  TBool iFailNext = EFalse;
+};
+
+class ChannelTeardownTest : public RequestServerTest {
+public:
+  // Runs aProgram in a new thread as a Java thread, with the session the
+  // C interface makes for it, released when the program ends.
+  void Java(const std::function<void()>& aProgram) {
+    RunClient([&] {
+      aProgram();
+      ReleaseClientSession();
+    });
+  }
+  const std::vector<std::string>& Log() const { return iLog; }
+
+protected:
+  TavoServer* StartServerL() override {
+    TFailingServer* server = new (ELeave) TFailingServer(iAppUi, &iObserver);
+    CleanupStack::PushL(server);
+    TFullName name;
+    TavoServer::GetServerName(name);
+    server->StartL(name);
+    CleanupStack::Pop(server);
+    return server;
+  }
+};
+
+// The event loop of a Java thread until aDone holds.
+void Dispatch(int aDisplay, const std::function<bool()>& aDone) {
+  KIV_ErrorStruct error{};
+  while (!aDone()) {
+    if (!Display_ReadAndDispatch(aDisplay, &error)) Display_Sleep(aDisplay, &error);
+  }
+}
+
+// A shown shell with a callback target, and one control in it.
+struct TWindow {
+  TWindow(int aDisplay, int (*aNewControl)(int, int, KIV_ErrorStruct*)) {
+    KIV_ErrorStruct error{};
+    shell = Shell_New(aDisplay, 0, &error);
+    control = aNewControl(shell, 0, &error);
+    shellTarget = {shell, "shell"};
+    controlTarget = new CallbackTarget{control, "control"};
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    Widget_SetCallbackTarget(control, controlTarget);
+    Control_SetBounds(control, 20, 20, 100, 40, &error);
+    Control_SetVisible(control, 1, &error);
+    Control_SetVisible(shell, 1, &error);
+  }
+  // As Java disposes a control: its target cleared (and freed), then the
+  // peer.
+  void DisposeControl() {
+    KIV_ErrorStruct error{};
+    Widget_SetCallbackTarget(control, nullptr);
+    delete controlTarget;
+    controlTarget = nullptr;
+    Widget_Dispose(control, &error);
+  }
+  void DisposeShell() {
+    KIV_ErrorStruct error{};
+    Widget_SetCallbackTarget(shell, nullptr);
+    Widget_Dispose(shell, &error);
+  }
+  ~TWindow() { delete controlTarget; }
+
+  int shell = 0;
+  int control = 0;
+  CallbackTarget shellTarget{};
+  CallbackTarget* controlTarget = nullptr;
+};
+
+// A tap at the middle of a control at (20, 20) of a shell under the title.
+void TapControl(int aDisplay) {
+  KIV_ErrorStruct error{};
+  Display_PostPointerMoveEvent(aDisplay, 70, 26 + 40, &error);
+  Display_PostPointerEvent(aDisplay, 1, 8, &error);
+  Display_PostPointerEvent(aDisplay, 2, 8, &error);
+}
+
+struct TTeardownCase {
+  const char* name;
+  void (*run)(ChannelTeardownTest& aTest);
+};
+
+class TeardownOrderTest : public ChannelTeardownTest, public ::testing::WithParamInterface<TTeardownCase> {};
+
+TEST_P(TeardownOrderTest, LeavesNothingDanglingAndTheThreadGoesOn) { GetParam().run(*this); }
+
+const TTeardownCase KTeardownCases[] = {
+    {"DisplayDisposedByAQueuedTimerEvent",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         Display_StartTimer(display, 0, 7, &error);
+         bool fired = false;
+         Fakes().onCallback = [&] {
+           fired = true;
+           Device_Dispose(display, &error);
+         };
+         Dispatch(display, [&] { return fired; });
+         Fakes().onCallback = nullptr;
+         EXPECT_EQ(Calls(), "DisplayTimerCallback(" + std::to_string(display) + ",7)");
+         // A later call of the thread makes a session of its own.
+         const int next = Display_New(&error);
+         EXPECT_NE(next, 0);
+         Device_Dispose(next, &error);
+       });
+     }},
+    {"DisplayDisposedByAQueuedButtonEvent",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         TWindow window(display, &PushButton_New);
+         bool disposed = false;
+         Fakes().onCallback = [&] {
+           if (LastCall() != "ButtonCallback(control)") return;
+           window.DisposeControl();
+           window.DisposeShell();
+           Device_Dispose(display, &error);
+           disposed = true;
+         };
+         TapControl(display);
+         Dispatch(display, [&] { return disposed; });
+         Fakes().onCallback = nullptr;
+       });
+     }},
+    {"DisplayDisposedInTheUserInterfaceThread",
+     [](ChannelTeardownTest& aTest) {
+       int display = 0;
+       aTest.Java([&] {
+         KIV_ErrorStruct error{};
+         display = Display_New(&error);
+       });
+       // This thread's slot holds the server's own client, which the server
+       // deletes when it goes.
+       TAny* const own = Dll::Tls();
+       KIV_ErrorStruct error{};
+       Device_Dispose(display, &error);
+       EXPECT_EQ(Dll::Tls(), own);
+       const int next = Display_New(&error);
+       EXPECT_NE(next, 0) << "the server's own client still serves";
+       Device_Dispose(next, &error);
+     }},
+    {"TwoEventLoopsShareOneQueue",
+     [](ChannelTeardownTest& aTest) {
+       static const int KTimers = 40;
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         for (int id = 1; id <= KTimers; ++id) Display_StartTimer(display, 0, id, &error);
+         std::atomic<int> ran{0};
+         // Each callback takes a while, long enough for the other thread
+         // to look at the queue meanwhile.
+         Fakes().onCallback = [&] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+           ++ran;
+         };
+         // Both threads poll: one sleeper at a time is all a display keeps.
+         const auto loop = [&] {
+           KIV_ErrorStruct own{};
+           while (ran < KTimers) {
+             if (!Display_ReadAndDispatch(display, &own)) std::this_thread::yield();
+           }
+         };
+         std::thread other([&] {
+           loop();
+           ReleaseClientSession();
+         });
+         loop();
+         other.join();
+         Fakes().onCallback = nullptr;
+         EXPECT_EQ(ran, KTimers);
+         const std::string calls = Calls();
+         for (int id = 1; id <= KTimers; ++id) {
+           const std::string call = "," + std::to_string(id) + ")";
+           const size_t first = calls.find(call);
+           EXPECT_NE(first, std::string::npos) << id;
+           EXPECT_EQ(calls.find(call, first + 1), std::string::npos) << "timer " << id << " ran twice";
+         }
+         Device_Dispose(display, &error);
+       });
+     }},
+    {"LeavingRequestReportsItsCodeAndTheThreadGoesOn",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         GetClientSession()->SendMessageAndWait(KFailNextRequest, 0, 0, 0, 0);
+         EXPECT_EQ(Color_New(display, 1, 2, 3, &error), 0);
+         EXPECT_EQ(error.error_code, KErrNoMemory);
+         KIV_ErrorStruct next{};
+         const int colour = Color_New(display, 1, 2, 3, &next);
+         EXPECT_NE(colour, 0);
+         EXPECT_EQ(next.error_code, 0);
+         Color_Dispose(colour, &next);
+         Device_Dispose(display, &next);
+       });
+     }},
+    {"LeavingNestedRequestFailsAloneInsideItsEvent",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         const int shell = Shell_New(display, 0, &error);
+         CallbackTarget target{shell, "shell"};
+         Widget_SetCallbackTarget(shell, &target);
+         KIV_ErrorStruct failed{};
+         int colour = 0;
+         Fakes().onCallback = [&] {
+           if (LastCall() != "ShellCallback(shell,205)") return;
+           GetClientSession()->SendMessageAndWait(KFailNextRequest, 0, 0, 0, 0);
+           EXPECT_EQ(Color_New(display, 1, 2, 3, &failed), 0);
+           KIV_ErrorStruct next{};
+           colour = Color_New(display, 1, 2, 3, &next);
+           EXPECT_EQ(next.error_code, 0);
+         };
+         Control_SetVisible(shell, 1, &error);
+         Fakes().onCallback = nullptr;
+         EXPECT_EQ(failed.error_code, KErrNoMemory);
+         EXPECT_NE(colour, 0);
+         EXPECT_EQ(error.error_code, 0) << "the request the event ran in succeeded";
+         EXPECT_EQ(Shell_GetMinimized(shell, &error), 0);
+         Color_Dispose(colour, &error);
+         Widget_SetCallbackTarget(shell, nullptr);
+         Widget_Dispose(shell, &error);
+         Device_Dispose(display, &error);
+       });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, TeardownOrderTest, ::testing::ValuesIn(KTeardownCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+}  // namespace
