@@ -95,6 +95,11 @@ void CContainerPeer::ConstructL() {
   }
   if (fStyle & KStyleHorizontalBar) fHorizontalBar = CScrollbarPeer::NewHorizontalBarL(this);
   if (fStyle & KStyleVerticalBar) fVerticalBar = CScrollbarPeer::NewVerticalBarL(this);
+  // Java reaches the bars through their handles but does not dispose of
+  // them: they are the container's.
+  for (CScrollbarPeer* bar : {fHorizontalBar, fVerticalBar}) {
+    if (bar) bar->setOwnedByPeer();
+  }
   CScrollablePeer::ConstructL();
   fScrollbarDimension = CEikScrollBar::DefaultScrollBarBreadth();
 }
