@@ -148,6 +148,9 @@ CFontPeer* CComponentPeer::getDefaultFont() {
     CleanupStack::PushL(font);
     font->ConstructFromNormalFontL();
     CleanupStack::Pop(font);
+    // Java gets its handle, but the font stays the control's: it answers
+    // as long as the control lives and is freed once, with the control.
+    font->setOwnedByPeer();
     fDefaultFont = font;
   }
   return fDefaultFont;

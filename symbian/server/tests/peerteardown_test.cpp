@@ -1,10 +1,11 @@
 // What Java still holds when a peer goes: the scroll bars that a container
-// hands out and the graphics contexts opened on a widget, also by a
-// callback of it that runs in another Java thread while the widget is
-// disposed. Each row is a Java program's story, told by client threads
-// through the channel against the real server and peers; the
-// user-interface thread then checks that no context outlived its widget in
-// the validity list. Use after free shows in the address sanitizer's lane.
+// hands out, the graphics contexts opened on a widget, also by a callback
+// of it that runs in another Java thread while the widget is disposed, and
+// a control's default font. Each row is a Java program's story, told by
+// client threads through the channel against the real server and peers;
+// the user-interface thread then checks that no context outlived its
+// widget in the validity list. Use after free shows in the address
+// sanitizer's lane.
 #include <eikscrlb.h>
 #include <gtest/gtest.h>
 #include <kivaddress.h>
@@ -27,7 +28,10 @@ const TInt KVerticalBar = 0x20000;
 const TInt KBothBars = 0x30000;
 
 const TInt KCompositeNew = 0x20001;
+const TInt KGetDefaultFont = 0x3001A;
 const TInt KNewGraphics = 0x3000D;
+const TInt KFontDispose = 0x80002;
+const TInt KFontAscent = 0x80003;
 const TInt KGetInsets = 0xA0001;
 const TInt KVerticalBarOf = 0xA0004;
 const TInt KSetCallbackTarget = 0xB0001;
@@ -158,6 +162,18 @@ const TTeardownCase KTeardownCases[] = {
      [](TStory& aStory) {
        const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KVerticalBar);
        OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(KVerticalBarOf, container), container);
+     }},
+    // The font is the control's: it answers until the control goes, which
+    // frees it once.
+    {"JavaDisposingAControlsDefaultFontLeavesItToTheControl",
+     [](TStory& aStory) {
+       const TInt control = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const TInt font = aStory.iRequest(KGetDefaultFont, control);
+       ASSERT_NE(font, 0);
+       EXPECT_EQ(aStory.iRequest(KFontDispose, font), 0);
+       EXPECT_GT(aStory.iRequest(KFontAscent, font), 0);
+       EXPECT_EQ(aStory.iRequest(KGetDefaultFont, control), font) << "the same font each time";
+       aStory.iRequest(KWidgetDispose, control);
      }},
 };
 
