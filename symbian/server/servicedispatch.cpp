@@ -81,8 +81,10 @@ void GetClientRect(TavoServer& aServer, TRect& aRect) {
 
 // ---- the core kinds' tables
 
+// A container lives in a parent container, whose display is its own;
+// without a parent it would have none to post to, and is not made.
 constexpr TRequestTable KContainerRequests{
-    {0x01, NewL<CContainerPeer, HandleOr0<CContainerPeer, 0>, Int<1>>},
+    {0x01, NewL<CContainerPeer, Handle<CContainerPeer, 0>, Int<1>>},
 };
 
 constexpr TRequestTable KComponentRequests{
