@@ -274,6 +274,10 @@ void CComponentPeer::activateGc(CGraphicsPeer*, CBitmapContext* aGc) {
   if (fControl->DrawableWindow()) static_cast<CWindowGc*>(aGc)->Activate(*fControl->DrawableWindow());
 }
 
+TRect CComponentPeer::getTargetRect(const CBitmapContext*) const {
+  return fControl->DrawableWindow() ? TRect(fControl->DrawableWindow()->Size()) : TRect();
+}
+
 void CComponentPeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   static_cast<CWindowGc*>(aGc)->Deactivate();
   delete aGc;

@@ -33,7 +33,7 @@ void CScrollablePeer::activateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   CComponentPeer::activateGc(aPeer, aGc);
   TRect insets;
   getInsets(&insets);
-  aGc->SetOrigin(insets.iTl);
+  aPeer->setOrigin(insets.iTl);
 }
 
 void CScrollablePeer::copyArea(CImagePeer* aImage, const TRect& aRect) {
