@@ -42,11 +42,7 @@ public:
   }
   ~CServerStep() override { Cancel(); }
   void Take() {
-    RThread thread;
-    ASSERT_EQ(thread.Open(iThread), KErrNone);
-    TRequestStatus* status = &iStatus;
-    thread.RequestComplete(status, KErrNone);
-    thread.Close();
+    CompleteInThread(iThread, iStatus);
     iDone.get_future().wait();
   }
 
