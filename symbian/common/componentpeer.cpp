@@ -148,6 +148,9 @@ CFontPeer* CComponentPeer::getDefaultFont() {
     CleanupStack::PushL(font);
     font->ConstructFromNormalFontL();
     CleanupStack::Pop(font);
+    // Java gets its handle, but the font stays the control's: it answers
+    // as long as the control lives and is freed once, with the control.
+    font->setOwnedByPeer();
     fDefaultFont = font;
   }
   return fDefaultFont;
@@ -269,6 +272,10 @@ CGraphicsPeer* CComponentPeer::newGraphicsPeer() {
 
 void CComponentPeer::activateGc(CGraphicsPeer*, CBitmapContext* aGc) {
   if (fControl->DrawableWindow()) static_cast<CWindowGc*>(aGc)->Activate(*fControl->DrawableWindow());
+}
+
+TRect CComponentPeer::getTargetRect(const CBitmapContext*) const {
+  return fControl->DrawableWindow() ? TRect(fControl->DrawableWindow()->Size()) : TRect();
 }
 
 void CComponentPeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {

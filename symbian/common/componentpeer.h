@@ -47,6 +47,8 @@ public:
   virtual void ConstructL();
   void activateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) override;
   void deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) override;
+  // The control's window, which the contexts are activated on.
+  TRect getTargetRect(const CBitmapContext* aGc) const override;
   virtual void copyArea(CImagePeer* aImage, const TRect& aRect);
   virtual void setEnabled(int aEnabled);
   virtual void setForeground(CColorPeer* aColor);

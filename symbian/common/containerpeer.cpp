@@ -33,7 +33,7 @@ void CScrollablePeer::activateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   CComponentPeer::activateGc(aPeer, aGc);
   TRect insets;
   getInsets(&insets);
-  aGc->SetOrigin(insets.iTl);
+  aPeer->setOrigin(insets.iTl);
 }
 
 void CScrollablePeer::copyArea(CImagePeer* aImage, const TRect& aRect) {
@@ -95,6 +95,11 @@ void CContainerPeer::ConstructL() {
   }
   if (fStyle & KStyleHorizontalBar) fHorizontalBar = CScrollbarPeer::NewHorizontalBarL(this);
   if (fStyle & KStyleVerticalBar) fVerticalBar = CScrollbarPeer::NewVerticalBarL(this);
+  // Java reaches the bars through their handles but does not dispose of
+  // them: they are the container's.
+  for (CScrollbarPeer* bar : {fHorizontalBar, fVerticalBar}) {
+    if (bar) bar->setOwnedByPeer();
+  }
   CScrollablePeer::ConstructL();
   fScrollbarDimension = CEikScrollBar::DefaultScrollBarBreadth();
 }

@@ -57,6 +57,11 @@ public:
   TCoeFont* getCoeFont() const { return fCoeFont; }
   CCoeFontProvider* getFontProvider() const { return fFontProvider; }
 
+  // A font that a peer keeps for itself (a control's default font) goes
+  // with that peer: a dispose request of Java's leaves it alone.
+  TBool isOwnedByPeer() const { return fOwnedByPeer; }
+  void setOwnedByPeer() { fOwnedByPeer = ETrue; }
+
   static TFontStyle convertToNativeStyle(int aStyle);
   // The widest line of the text split by the flags, by advance or by glyph
   // bounds; the number of lines through aLineCount when given.
@@ -74,6 +79,7 @@ private:
   int fUnderlined;
   CCoeFontProvider* fFontProvider;
   TCoeFont* fCoeFont;
+  TBool fOwnedByPeer = EFalse;
 };
 
 // A label's font from a font peer: the peer's TCoeFont, made by the font

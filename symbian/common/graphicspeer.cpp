@@ -27,7 +27,16 @@ TInt64 RoundCoordinate(double aValue) {
   return aValue - double(whole) >= 0.5 ? whole + 1 : whole;
 }
 
+TRect Moved(const TRect& aRect, const TPoint& aOffset) {
+  return TRect(Saturate(TInt64(aRect.iTl.iX) + aOffset.iX), Saturate(TInt64(aRect.iTl.iY) + aOffset.iY),
+               Saturate(TInt64(aRect.iBr.iX) + aOffset.iX), Saturate(TInt64(aRect.iBr.iY) + aOffset.iY));
+}
+
 }  // namespace
+
+TRect CGraphicsContextManager::getTargetRect(const CBitmapContext*) const {
+  return TRect(KMinTInt, KMinTInt, KMaxTInt, KMaxTInt);
+}
 
 CGraphicsPeer::CGraphicsPeer(CGraphicsContextManager* aManager, CBitmapContext* aGc) {
   Init(aManager, aGc, CCoeEnv::Static() ? CCoeEnv::Static()->NormalFont() : nullptr);
@@ -54,6 +63,22 @@ CGraphicsPeer::~CGraphicsPeer() {
   fGc = nullptr;
 }
 
+void CGraphicsPeer::setOrigin(const TPoint& aOrigin) {
+  fOrigin = aOrigin;
+  fGc->SetOrigin(aOrigin);
+}
+
+TRect CGraphicsPeer::visiblePart(const TRect& aRect) const {
+  TRect visible = aRect;
+  const TRect target = Moved(fGcManager->getTargetRect(fGc), TPoint(-fOrigin.iX, -fOrigin.iY));
+  for (const TRect* bound : {fClipping ? &fClip : nullptr, &target}) {
+    if (!bound) continue;
+    if (!visible.Intersects(*bound)) return TRect();
+    visible.Intersection(*bound);
+  }
+  return visible;
+}
+
 // ---- images
 
 void CGraphicsPeer::drawImage(CImagePeer* aImage, const TPoint& aPoint) {
@@ -67,26 +92,37 @@ void CGraphicsPeer::drawImage(CImagePeer* aImage, const TPoint& aPoint) {
 }
 
 // An empty or inverted rectangle draws nothing (it would ask for a scaled
-// bitmap of a negative size).
+// bitmap of a negative size). A masked image is scaled into copies of the
+// destination's visible part only, each pixel sampled as in a copy of the
+// whole destination: a huge zoom costs what shows.
 void CGraphicsPeer::drawImage(CImagePeer* aImage, const TRect& aSource, const TRect& aDestination) {
   if (aSource.IsEmpty() || aDestination.IsEmpty()) return;
   if (!aImage->Mask()) {
     fGc->DrawBitmap(aDestination, aImage->Bitmap(), aSource);
     return;
   }
-  const TSize size = aDestination.Size();
-  std::unique_ptr<CFbsBitmap> bitmap(getScaledBitmap(aImage->Bitmap(), aSource, size));
-  std::unique_ptr<CFbsBitmap> mask(getScaledBitmap(aImage->Mask(), aSource, size));
-  fGc->BitBltMasked(aDestination.iTl, bitmap.get(), TRect(size), mask.get(), EFalse);
+  if (TInt64(aDestination.iBr.iX) - aDestination.iTl.iX > KMaxTInt ||
+      TInt64(aDestination.iBr.iY) - aDestination.iTl.iY > KMaxTInt) {
+    User::Leave(KErrArgument);
+  }
+  const TRect visible = visiblePart(aDestination);
+  if (visible.IsEmpty()) return;
+  // The whole destination as seen from the visible part's corner.
+  const TRect whole(aDestination.iTl - visible.iTl, aDestination.Size());
+  const TSize size = visible.Size();
+  std::unique_ptr<CFbsBitmap> bitmap(getScaledBitmap(aImage->Bitmap(), aSource, whole, size));
+  std::unique_ptr<CFbsBitmap> mask(getScaledBitmap(aImage->Mask(), aSource, whole, size));
+  fGc->BitBltMasked(visible.iTl, bitmap.get(), TRect(size), mask.get(), EFalse);
 }
 
-CFbsBitmap* CGraphicsPeer::getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TSize& aSize) {
+CFbsBitmap* CGraphicsPeer::getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect,
+                                           const TRect& aDestination, const TSize& aSize) {
   std::unique_ptr<CFbsBitmap> scaled(new (ELeave) CFbsBitmap);
   User::LeaveIfError(scaled->Create(aSize, aSource->DisplayMode()));
   std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(scaled.get()));
   CFbsBitGc* gc = nullptr;
   User::LeaveIfError(device->CreateContext(gc));
-  gc->DrawBitmap(TRect(aSize), aSource, aSourceRect);
+  gc->DrawBitmap(aDestination, aSource, aSourceRect);
   delete gc;
   return scaled.release();
 }
@@ -217,7 +253,9 @@ void CGraphicsPeer::copyArea(const TRect& aRect, TInt aX, TInt aY) {
 }
 
 void CGraphicsPeer::setClipping(const TRect* aRect) {
+  fClipping = aRect != nullptr;
   if (aRect) {
+    fClip = *aRect;
     fGc->SetClippingRect(*aRect);
   } else {
     fGc->CancelClippingRect();

@@ -20,6 +20,10 @@ public:
   // From the graphics peer's destructor: deactivates and deletes aGc and
   // forgets the peer (unless the manager is being disposed).
   virtual void deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) = 0;
+  // The pixels that aGc, a context of this manager, draws into, in their
+  // own coordinates (the context's origin not applied): nothing outside
+  // can show. Everything, by default.
+  virtual TRect getTargetRect(const CBitmapContext* aGc) const;
 
 protected:
   ~CGraphicsContextManager() = default;
@@ -33,9 +37,14 @@ public:
   // Hands the context back to its manager.
   ~CGraphicsPeer();
   CBitmapContext* getGc() const { return fGc; }
+  // Moves the context's origin; its manager places it on activation.
+  void setOrigin(const TPoint& aOrigin);
 
   void drawImage(CImagePeer* aImage, const TPoint& aPoint);
-  // Leaves when the scaled copies of a masked image cannot be made.
+  // A masked image is scaled into copies of the part of the destination
+  // that can show (inside the clipping rectangle and the target); leaves
+  // when they cannot be made, with KErrArgument for a destination wider or
+  // taller than the coordinates reach.
   void drawImage(CImagePeer* aImage, const TRect& aSource, const TRect& aDestination);
   // Both end points painted.
   void drawLine(const TPoint& aPoint1, const TPoint& aPoint2);
@@ -94,8 +103,14 @@ private:
                        TBool aTransparent);
   // The brush over the gap, without the pen.
   void fillTabStop(TInt aX, TInt aY, TInt aWidth, TInt aHeight);
-  // A new bitmap of aSize in aSource's mode showing aSourceRect of it.
-  static CFbsBitmap* getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TSize& aSize);
+  // A new bitmap of aSize in aSource's mode, showing its part of aSourceRect
+  // of the source scaled into aDestination (relative to the new bitmap's
+  // corner, and reaching beyond it).
+  static CFbsBitmap* getScaledBitmap(const CFbsBitmap* aSource, const TRect& aSourceRect, const TRect& aDestination,
+                                     const TSize& aSize);
+  // The part of aRect that can show: inside the clipping rectangle and the
+  // manager's target.
+  TRect visiblePart(const TRect& aRect) const;
 
   CGraphicsContextManager* fGcManager;
   CBitmapContext* fGc;
@@ -104,6 +119,9 @@ private:
   TRgb fPlainForegroundRgb;
   TInt fXor;
   CGraphicsContext::TPenStyle fPenStyle;
+  TPoint fOrigin;
+  TBool fClipping = EFalse;
+  TRect fClip;
 };
 
 #endif

@@ -94,6 +94,10 @@ void CImagePeer::deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) {
   if (index >= 0) graphicsPeerArray.Remove(index);
 }
 
+TRect CImagePeer::getTargetRect(const CBitmapContext* aGc) const {
+  return TRect(static_cast<const CFbsBitGc*>(aGc)->Device()->SizeInPixels());
+}
+
 CGraphicsPeer* CImagePeer::newGraphicsPeer(KIV_ErrorStruct* aError) {
   CFbsBitmapDevice* device = nullptr;
   TRAPD(error, device = CFbsBitmapDevice::NewL(bitmap));

@@ -67,6 +67,8 @@ public:
   // A graphics peer goes: its context's device and the context are
   // deleted; the peer leaves the list unless the image is being disposed.
   void deactivateGc(CGraphicsPeer* aPeer, CBitmapContext* aGc) override;
+  // The bitmap that the context's device was made on.
+  TRect getTargetRect(const CBitmapContext* aGc) const override;
   RPointerArray<CGraphicsPeer>* getGraphicsPeerArray() { return &graphicsPeerArray; }
 
   CFbsBitmap* Bitmap() const { return bitmap; }

@@ -88,7 +88,7 @@ CScrollbarPeer* CScrollbarPeer::NewWrapperL(CEikScrollBar* aScrollbar, TOrientat
   CScrollbarPeer* peer = new (ELeave) CScrollbarPeer(nullptr);
   CleanupStack::PushL(peer);
   peer->ConstructForWrapperL(aScrollbar, aOrientation);
-  peer->fOwnedByPeer = ETrue;  // the caller disposes of it with itself
+  peer->setOwnedByPeer();  // the caller disposes of it with itself
   CleanupStack::Pop(peer);
   return peer;
 }

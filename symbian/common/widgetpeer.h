@@ -23,15 +23,17 @@ public:
   CallbackTarget* setData(CallbackTarget* aTarget);
   // The widget's Java callback target, null when none.
   CallbackTarget* getData() const { return fData; }
-  // A widget that another peer owns (the bars of a text area) goes with its
-  // owner, never by a dispose request of its own.
+  // A widget that another peer owns (the bars of a container or a text
+  // area) goes with its owner, never by a dispose request of its own.
   TBool isOwnedByPeer() const { return fOwnedByPeer; }
+  // Called by the peer that made the widget and keeps it.
+  void setOwnedByPeer() { fOwnedByPeer = ETrue; }
 
 protected:
   TInt fStyle;
-  TBool fOwnedByPeer = EFalse;
 
 private:
+  TBool fOwnedByPeer = EFalse;
   // The target is stored by the event poster (widgetSetData), under the
   // widget registry's lock: a callback of the widget that runs meanwhile
   // keeps the target it started with.

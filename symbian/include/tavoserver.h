@@ -117,8 +117,10 @@ public:
   // Takes a listed context out of the list and deletes it; one not listed
   // is left alone.
   void DisposeGraphics(CGraphicsPeer* aGraphics);
-  // Takes the widget's contexts out of the validity list and the widget
-  // out of the event registry, tears it down and deletes it.
+  // Takes the widget and the bars it owns out of the event registry, which
+  // waits for their callbacks running in other threads, then their
+  // contexts out of the validity list; tears the widget down and deletes
+  // it.
   void DisposeWidget(CWidgetPeer* aWidget);
 
 protected:

@@ -62,6 +62,11 @@ template <auto KMethod, typename... TSlots> TInt Draw(const TRequest& aRequest) 
 
 template <typename T> void Delete(T* aObject) { delete aObject; }
 
+// A font that a peer keeps (a control's default font) goes with that peer.
+void DisposeFont(CFontPeer* aFont) {
+  if (!aFont->isOwnedByPeer()) delete aFont;
+}
+
 // A font set up by the second phase that takes aArgs.
 template <typename... TArgs> CFontPeer* NewFontL(CDevice* aDevice, TArgs... aArgs) {
   CFontPeer* font = new (ELeave) CFontPeer(aDevice);
@@ -162,7 +167,7 @@ constexpr TRequestTable KCursorRequests{
 
 constexpr TRequestTable KFontRequests{
     {0x01, Function<&NewFontL<const TDesC16*, int, int>, Handle<CDevice, 0>, Record<const TDesC16, 1>, Int<2>, Int<3>>},
-    {0x02, Function<&Delete<CFontPeer>, Handle<CFontPeer, 0>>},
+    {0x02, Function<&DisposeFont, Handle<CFontPeer, 0>>},
     {0x03, Member<&CFontPeer::getAscent>},
     {0x04, Member<&CFontPeer::getDescent>},
     {0x05, Member<&CFontPeer::getAverageCharWidth>},

@@ -26,6 +26,7 @@
 #include "serversideconnectionprovider.h"
 
 #include <array>
+#include <span>
 
 using namespace RequestRows;
 using namespace RequestSlots;
@@ -80,8 +81,10 @@ void GetClientRect(TavoServer& aServer, TRect& aRect) {
 
 // ---- the core kinds' tables
 
+// A container lives in a parent container, whose display is its own;
+// without a parent it would have none to post to, and is not made.
 constexpr TRequestTable KContainerRequests{
-    {0x01, NewL<CContainerPeer, HandleOr0<CContainerPeer, 0>, Int<1>>},
+    {0x01, NewL<CContainerPeer, Handle<CContainerPeer, 0>, Int<1>>},
 };
 
 constexpr TRequestTable KComponentRequests{
@@ -291,17 +294,25 @@ TBool TavoServer::IsListedGraphics(const CGraphicsPeer* aGraphics) const {
 
 void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
   if (aWidget->isOwnedByPeer()) return;  // it goes with its owner
-  if (RPointerArray<CGraphicsPeer>* contexts = aWidget->getGraphicsPeerArray()) DelistGraphics(*contexts);
-  // The scroll bars that a peer owns go with it, and so do their contexts.
+  // The scroll bars that a peer owns go with it.
+  CWidgetPeer* widgets[3] = {aWidget};
+  size_t count = 1;
   if (CScrollablePeer* scrollable = dynamic_cast<CScrollablePeer*>(aWidget)) {
     for (CScrollbarPeer* bar : {scrollable->getHorizontalBar(), scrollable->getVerticalBar()}) {
-      if (!bar || !bar->isOwnedByPeer()) continue;
-      if (RPointerArray<CGraphicsPeer>* contexts = bar->getGraphicsPeerArray()) DelistGraphics(*contexts);
+      if (bar && bar->isOwnedByPeer()) widgets[count++] = bar;
     }
   }
-  // Out of the registry first: an event of the widget still queued then
-  // finds it gone and is deleted without running.
-  if (CDisplay* display = aWidget->getDisplay()) display->getEventPoster()->widgetDispose(aWidget);
+  const std::span<CWidgetPeer*> going(widgets, count);
+  // Out of the registry first: an event still queued then finds its widget
+  // gone and is deleted without running. That waits for the callbacks that
+  // other threads run, serving their requests, which may open contexts; so
+  // the contexts leave the validity list only afterwards.
+  for (CWidgetPeer* widget : going) {
+    if (CDisplay* display = widget->getDisplay()) display->getEventPoster()->widgetDispose(widget);
+  }
+  for (CWidgetPeer* widget : going) {
+    if (RPointerArray<CGraphicsPeer>* contexts = widget->getGraphicsPeerArray()) DelistGraphics(*contexts);
+  }
   aWidget->Destruct();
   delete aWidget;
 }

@@ -1,3 +1,5 @@
+#include <bitdev.h>
+#include <bitstd.h>
 #include <coeaui.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "colorpeer.h"
 #include "containerpeer.h"
 #include "framepeer.h"
+#include "imagehelpers.h"
 #include "imagepeer.h"
 #include "peerfixture.h"
 #include "scrollbarpeer.h"
@@ -476,6 +479,46 @@ TEST_F(ContainerTest, GraphicsAndCopiesUseClientCoordinates) {
   delete graphics;  // leaves the peer's list
   EXPECT_EQ(peer->getGraphicsPeerArray()->Count(), 0);
   peer->newGraphicsPeer();  // deleted with the peer
+}
+
+// A masked zoom scales only what shows in the window, from the client
+// area's corner: the screen shows what the platform's own masked scaling
+// of the whole destination shows.
+TEST_F(ContainerTest, AMaskedZoomShowsWhatTheWholeOfItWould) {
+  CContainerPeer* peer = Container(nullptr, 0x20000, "p");
+  peer->SetBorder(0x80001);
+  peer->setBounds(20, 40, 100, 80);
+  peer->setVisible(1);
+  RunReady();
+  CFbsBitmap bitmap, mask;
+  ASSERT_EQ(bitmap.Create(TSize(2, 2), EColor64K), KErrNone);
+  ASSERT_EQ(mask.Create(TSize(2, 2), EGray256), KErrNone);
+  for (CFbsBitmap* target : {&bitmap, &mask}) {
+    std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(target));
+    CFbsBitGc* gc = nullptr;
+    ASSERT_EQ(device->CreateContext(gc), KErrNone);
+    for (TInt i = 0; i < 4; ++i) {
+      gc->SetBrushColor(target == &bitmap ? TRgb(60 * i, 200 - 50 * i, 90) : TRgb::Gray256(255 - 60 * i));
+      gc->Clear(TRect(TPoint(i % 2, i / 2), TSize(1, 1)));
+    }
+    delete gc;
+  }
+  TBorrowedImage image(&bitmap, &mask);
+  // The corner of source pixel (1, 1) lands at (30, 20) of the client area.
+  const TRect source(0, 0, 2, 2), destination(TPoint(-2970, -2980), TSize(6000, 6000));
+  CGraphicsPeer* graphics = peer->newGraphicsPeer();
+  CBitmapContext& gc = *graphics->getGc();
+  gc.SetBrushColor(KRgbWhite);
+  gc.Clear();
+  TRAPD(error, graphics->drawImage(&image, source, destination));
+  EXPECT_EQ(error, KErrNone);
+  CFbsBitmap zoomed, expected;
+  ASSERT_EQ(CopyScreen(zoomed), KErrNone);
+  gc.Clear();
+  gc.DrawBitmapMasked(destination, &bitmap, source, &mask, EFalse);
+  ASSERT_EQ(CopyScreen(expected), KErrNone);
+  EXPECT_EQ(PixelBytes(zoomed), PixelBytes(expected));
+  delete graphics;
 }
 
 TEST_F(ContainerTest, CallbackTargetRegistersAndUnregisters) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <pixel_golden.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "colorpeer.h"
@@ -39,23 +42,21 @@ protected:
   void TearDown() override { iPeer.reset(); }
   // A white bitmap with a new graphics peer drawing into it, in aFont
   // when one is given.
-  CGraphicsPeer* NewPeer(CFbsBitmap& aBitmap, const CFont* aFont = nullptr) {
+  CGraphicsPeer* NewPeer(CFbsBitmap& aBitmap, const CFont* aFont = nullptr,
+                         CGraphicsContextManager* aManager = nullptr) {
     std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&aBitmap));
     iDevices.emplace_back(std::move(device));
     CFbsBitGc* gc = nullptr;
     EXPECT_EQ(iDevices.back()->CreateContext(gc), KErrNone);
     gc->SetBrushColor(KRgbWhite);
     gc->Clear();
-    return aFont ? new CGraphicsPeer(&iManager, gc, aFont) : new CGraphicsPeer(&iManager, gc);
+    CGraphicsContextManager* manager = aManager ? aManager : &iManager;
+    return aFont ? new CGraphicsPeer(manager, gc, aFont) : new CGraphicsPeer(manager, gc);
   }
   TRgb At(TInt aX, TInt aY) const {
     TRgb color;
     iTarget.GetPixel(color, TPoint(aX, aY));
     return color;
-  }
-  static std::vector<TUint8> Bytes(const CFbsBitmap& aBitmap) {
-    const TUint8* data = reinterpret_cast<const TUint8*>(aBitmap.DataAddress());
-    return std::vector<TUint8>(data, data + aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight);
   }
 
   TBitmapManager iManager;
@@ -132,7 +133,7 @@ TEST_F(GraphicsPeerTest, ArcAnglesOfJava) {
     reference->getGc()->Clear();
     iPeer->drawArc(rect, row.iStart, row.iArc);
     platform(row.iExpected);
-    EXPECT_EQ(Bytes(iTarget), Bytes(expected));
+    EXPECT_EQ(PixelBytes(iTarget), PixelBytes(expected));
   }
 }
 
@@ -186,7 +187,7 @@ TEST_F(GraphicsPeerTest, LineStylesMapToPenStyles) {
     iPeer->getGc()->DrawLine(TPoint(0, row.iStyle % 40), TPoint(39, row.iStyle % 40));
     reference->getGc()->SetPenStyle(row.iPen);
     reference->getGc()->DrawLine(TPoint(0, row.iStyle % 40), TPoint(39, row.iStyle % 40));
-    EXPECT_EQ(Bytes(iTarget), Bytes(expected));
+    EXPECT_EQ(PixelBytes(iTarget), PixelBytes(expected));
   }
 }
 
@@ -267,14 +268,144 @@ TEST_F(ImageTest, ScaledImagesWithAndWithoutMask) {
 
 TEST_F(ImageTest, EmptyOrInvertedRectanglesDrawNothing) {
   TBorrowedImage image(&iBitmap, &iMask);
-  const std::vector<TUint8> before = Bytes(iTarget);
+  const std::vector<TUint8> before = PixelBytes(iTarget);
   TRAPD(error, {
     iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(5, 5, 5, 9));
     iPeer->drawImage(&image, TRect(0, 0, 3, 1), TRect(5, 5, 2, 2));
     iPeer->drawImage(&image, TRect(3, 0, 0, 1), TRect(5, 5, 9, 9));
   });
   EXPECT_EQ(error, KErrNone);
-  EXPECT_EQ(Bytes(iTarget), before);
+  EXPECT_EQ(PixelBytes(iTarget), before);
+}
+
+// Scaled through a mask, only the part of the destination that can show is
+// scaled: inside the clipping rectangle and the target, whose origin the
+// manager places, as a scrollable control's insets do.
+class TPlacedManager : public TBitmapManager {
+public:
+  TPlacedManager(const CFbsBitmap& aTarget, const TPoint& aOrigin) : iTarget(aTarget), iOrigin(aOrigin) {}
+  void activateGc(CGraphicsPeer* aPeer, CBitmapContext*) override { aPeer->setOrigin(iOrigin); }
+  TRect getTargetRect(const CBitmapContext*) const override { return TRect(iTarget.SizeInPixels()); }
+
+private:
+  const CFbsBitmap& iTarget;
+  const TPoint iOrigin;
+};
+
+const TSize KImageSize(5, 4);
+const TRect KWholeImage(KImageSize);
+
+struct TScaledMaskCase {
+  const char* iName;
+  TRect iSource;
+  TRect iDestination;
+  std::optional<TRect> iClip;
+  TPoint iOrigin;
+};
+
+void PrintTo(const TScaledMaskCase& aCase, std::ostream* aOut) { *aOut << aCase.iName; }
+
+// A 5 x 4 image of a colour per pixel, its mask from transparent at the
+// top left to opaque at the bottom right.
+class ScaledMaskTest : public GraphicsPeerTest, public ::testing::WithParamInterface<TScaledMaskCase> {
+protected:
+  void SetUp() override {
+    GraphicsPeerTest::SetUp();
+    ASSERT_EQ(iBitmap.Create(KImageSize, EColor64K), KErrNone);
+    ASSERT_EQ(iMask.Create(KImageSize, EGray256), KErrNone);
+    ASSERT_EQ(iReference.Create(iTarget.SizeInPixels(), EColor64K), KErrNone);
+    std::unique_ptr<CGraphicsPeer> bitmap(NewPeer(iBitmap));
+    std::unique_ptr<CGraphicsPeer> mask(NewPeer(iMask));
+    for (TInt y = 0; y < KImageSize.iHeight; ++y) {
+      for (TInt x = 0; x < KImageSize.iWidth; ++x) {
+        bitmap->getGc()->SetBrushColor(TRgb(x * 50, y * 60, 200 - x * 30));
+        bitmap->getGc()->Clear(TRect(x, y, x + 1, y + 1));
+        mask->getGc()->SetBrushColor(TRgb::Gray256(std::min(x * 64 + y * 40, 255)));
+        mask->getGc()->Clear(TRect(x, y, x + 1, y + 1));
+      }
+    }
+  }
+  // The reference drawing, with the case's origin and clipping rectangle.
+  CBitmapContext& Reference(const TScaledMaskCase& aCase) {
+    iReferencePeer.reset(NewPeer(iReference));
+    CBitmapContext& gc = *iReferencePeer->getGc();
+    gc.SetOrigin(aCase.iOrigin);
+    if (aCase.iClip) gc.SetClippingRect(*aCase.iClip);
+    return gc;
+  }
+  // The masked image scaled as it once was: into copies of the whole
+  // destination, laid on the target one to one.
+  void DrawFromWholeCopies(CBitmapContext& aGc, const TScaledMaskCase& aCase) {
+    const TSize size = aCase.iDestination.Size();
+    CFbsBitmap copies[2];
+    const CFbsBitmap* sources[2] = {&iBitmap, &iMask};
+    for (TInt i = 0; i < 2; ++i) {
+      ASSERT_EQ(copies[i].Create(size, sources[i]->DisplayMode()), KErrNone);
+      std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&copies[i]));
+      CFbsBitGc* gc = nullptr;
+      ASSERT_EQ(device->CreateContext(gc), KErrNone);
+      gc->DrawBitmap(TRect(size), sources[i], aCase.iSource);
+      delete gc;
+    }
+    aGc.BitBltMasked(aCase.iDestination.iTl, &copies[0], TRect(size), &copies[1], EFalse);
+  }
+
+  CFbsBitmap iBitmap, iMask, iReference;
+  std::unique_ptr<CGraphicsPeer> iReferencePeer;
+};
+
+// The visible part's pixels are those of the copies of the whole
+// destination.
+TEST_P(ScaledMaskTest, ShowsWhatCopiesOfTheWholeDestinationShowed) {
+  const TScaledMaskCase& row = GetParam();
+  TPlacedManager manager(iTarget, row.iOrigin);
+  iPeer.reset(NewPeer(iTarget, nullptr, &manager));
+  if (row.iClip) iPeer->setClipping(&*row.iClip);
+  TBorrowedImage image(&iBitmap, &iMask);
+  iPeer->drawImage(&image, row.iSource, row.iDestination);
+  DrawFromWholeCopies(Reference(row), row);
+  EXPECT_EQ(PixelBytes(iTarget), PixelBytes(iReference));
+  iPeer.reset();
+}
+
+const TScaledMaskCase KScaledMaskCases[] = {
+    {"InsideTheTarget", KWholeImage, TRect(3, 2, 23, 14), {}, {}},
+    {"ReachingOutOfTheTarget", KWholeImage, TRect(-7, -5, 33, 45), {}, {}},
+    {"Shrunk", KWholeImage, TRect(2, 2, 4, 3), {}, {}},
+    {"Clipped", KWholeImage, TRect(0, 0, 36, 36), TRect(5, 7, 20, 12), {}},
+    {"ClippedAway", KWholeImage, TRect(0, 0, 20, 20), TRect(25, 25, 38, 38), {}},
+    {"BesideTheTarget", KWholeImage, TRect(45, 10, 80, 20), {}, {}},
+    {"SourceBeyondTheImage", TRect(-2, -1, 7, 6), TRect(1, 1, 31, 25), TRect(3, 0, 40, 40), {}},
+    {"MovedOrigin", KWholeImage, TRect(-10, -3, 30, 33), TRect(2, 2, 25, 25), TPoint(6, 4)},
+    {"MovedOriginReachingOut", KWholeImage, TRect(20, 25, 60, 60), {}, TPoint(6, 4)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Draws, ScaledMaskTest, ::testing::ValuesIn(KScaledMaskCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A huge zoom costs what shows: copies of the whole destination would take
+// seconds, or leave for want of memory; what shows is what the platform's
+// own masked scaling shows there.
+TEST_F(ScaledMaskTest, AHugeZoomScalesOnlyWhatShows) {
+  TPlacedManager manager(iTarget, TPoint());
+  iPeer.reset(NewPeer(iTarget, nullptr, &manager));
+  TBorrowedImage image(&iBitmap, &iMask);
+  for (TInt zoom : {4000, 6000}) {
+    SCOPED_TRACE(zoom);
+    // The corner of source pixel (1, 1) lands on target pixel (10, 10).
+    const TPoint corner(10 - zoom / KImageSize.iWidth, 10 - zoom / KImageSize.iHeight);
+    const TScaledMaskCase row = {"Huge", KWholeImage, TRect(corner, TSize(zoom, zoom)), {}, {}};
+    iPeer->getGc()->SetBrushColor(KRgbWhite);
+    iPeer->getGc()->Clear();
+    const auto start = std::chrono::steady_clock::now();
+    TRAPD(error, iPeer->drawImage(&image, row.iSource, row.iDestination));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error, KErrNone);
+    EXPECT_LT(elapsed, std::chrono::seconds(1)) << "scaled more than shows";
+    Reference(row).DrawBitmapMasked(row.iDestination, &iBitmap, row.iSource, &iMask, EFalse);
+    EXPECT_EQ(PixelBytes(iTarget), PixelBytes(iReference));
+  }
+  iPeer.reset();
 }
 
 // ---- text, in the test font: 'x' 5 wide with a 4 x 7 ink box on the

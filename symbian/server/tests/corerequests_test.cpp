@@ -281,7 +281,8 @@ protected:
 TEST_F(CoreRequestTest, ContainerRows) {
   Check({
       {"Composite", 0x20001, {Shared(EFrame), KVertical}, KNew, "is=container in=frame hbar=0 vbar=1"},
-      {"CompositeWithoutParent", 0x20001, {0, 0}, KNew, "is=container in=none hbar=0 vbar=0"},
+      // No parent, no display: nothing is made.
+      {"CompositeWithoutParent", 0x20001, {0, 0}, 0},
   });
 }
 

@@ -6,15 +6,60 @@
 
 #include <active_helpers.h>
 #include <gtest/gtest.h>
+#include <kivaddress.h>
 #include <qikcommandmanager.h>
 #include <serverfixture.h>
 #include <tavoserver.h>
 
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "displayfixture.h"
+
+// The handle of a record in the client's memory, as a request carries it.
+template <typename T> TInt At(const T& aRecord) { return AddressValue(&aRecord); }
+
+// One client thread's requests.
+struct TClient {
+  TTestSession& iSession;
+  TInt operator()(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) const {
+    return iSession.SendMessageAndWait(aCode, a0, a1, a2, a3);
+  }
+};
+
+// A step that a client thread has the server's thread take between two
+// requests: armed in the server's thread, run from a client by Take,
+// which returns when the step is done.
+class CServerStep : public CActive {
+public:
+  explicit CServerStep(std::function<void()> aStep)
+      : CActive(EPriorityHigh), iStep(std::move(aStep)), iThread(RThread().Id()) {
+    CActiveScheduler::Add(this);
+    iStatus = KRequestPending;
+    SetActive();
+  }
+  ~CServerStep() override { Cancel(); }
+  void Take() {
+    CompleteInThread(iThread, iStatus);
+    iDone.get_future().wait();
+  }
+
+private:
+  void RunL() override {
+    iStep();
+    iDone.set_value();
+  }
+  void DoCancel() override {
+    TRequestStatus* status = &iStatus;
+    User::RequestComplete(status, KErrCancel);
+  }
+
+  std::function<void()> iStep;
+  const TThreadId iThread;
+  std::promise<void> iDone;
+};
 
 class RequestServerTest : public ServerThreadTest {
 protected:
@@ -32,8 +77,8 @@ protected:
     TRAPD(error, iServer = StartServerL());
     ASSERT_EQ(error, KErrNone);
   }
-  // The server under test: the toolkit's own, started as the launcher
-  // starts it.
+  // The server as the launcher starts it; a test may start one of its own
+  // over the same application UI and observer.
   virtual TavoServer* StartServerL() { return StartTavoServerL(iAppUi, &iObserver, nullptr); }
   void TearDown() override {
     delete iServer;

@@ -44,8 +44,6 @@ const TInt KWhite = TInt(0xFFFFFFFF);
 const TInt KRed = TInt(0xFFFF0000);
 const TInt KBlue = TInt(0xFF0000FF);
 
-template <typename T> TInt At(const T& aRecord) { return AddressValue(&aRecord); }
-
 TPtrC16 Text(const std::u16string& aText) {
   return TPtrC16(reinterpret_cast<const TText16*>(aText.data()), TInt(aText.size()));
 }
@@ -57,50 +55,6 @@ TPtrC16 Text(const char16_t* aText) {
 std::u16string Str(const TDesC16& aText) {
   return std::u16string(reinterpret_cast<const char16_t*>(aText.Ptr()), size_t(aText.Length()));
 }
-
-// One client thread's requests.
-struct TClient {
-  TTestSession& iSession;
-  TInt operator()(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) const {
-    return iSession.SendMessageAndWait(aCode, a0, a1, a2, a3);
-  }
-};
-
-// A step that a client thread has the server's thread take between two
-// requests: armed in the server's thread, run from a client by Take,
-// which returns when the step is done.
-class CServerStep : public CActive {
-public:
-  explicit CServerStep(std::function<void()> aStep)
-      : CActive(EPriorityHigh), iStep(std::move(aStep)), iThread(RThread().Id()) {
-    CActiveScheduler::Add(this);
-    iStatus = KRequestPending;
-    SetActive();
-  }
-  ~CServerStep() override { Cancel(); }
-  void Take() {
-    RThread thread;
-    ASSERT_EQ(thread.Open(iThread), KErrNone);
-    TRequestStatus* status = &iStatus;
-    thread.RequestComplete(status, KErrNone);
-    thread.Close();
-    iDone.get_future().wait();
-  }
-
-private:
-  void RunL() override {
-    iStep();
-    iDone.set_value();
-  }
-  void DoCancel() override {
-    TRequestStatus* status = &iStatus;
-    User::RequestComplete(status, KErrCancel);
-  }
-
-  std::function<void()> iStep;
-  const TThreadId iThread;
-  std::promise<void> iDone;
-};
 
 class ResourceRequestTest : public RequestServerTest {
 protected:

@@ -1,0 +1,205 @@
+// What Java still holds when a peer goes: the scroll bars that a container
+// hands out, the graphics contexts opened on a widget, also by a callback
+// of it that runs in another Java thread while the widget is disposed, and
+// a control's default font. Each row is a Java program's story, told by
+// client threads through the channel against the real server and peers;
+// the user-interface thread then checks that no context outlived its
+// widget in the validity list. Use after free shows in the address
+// sanitizer's lane.
+#include <eikscrlb.h>
+#include <gtest/gtest.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display.h"
+#include "eventposter.h"
+#include "graphicspeer.h"
+#include "requestserver.h"
+#include "toolkitfakes.h"
+
+namespace {
+
+const TInt KVerticalBar = 0x20000;
+const TInt KBothBars = 0x30000;
+
+const TInt KCompositeNew = 0x20001;
+const TInt KGetDefaultFont = 0x3001A;
+const TInt KNewGraphics = 0x3000D;
+const TInt KFontDispose = 0x80002;
+const TInt KFontAscent = 0x80003;
+const TInt KGetInsets = 0xA0001;
+const TInt KVerticalBarOf = 0xA0004;
+const TInt KSetCallbackTarget = 0xB0001;
+const TInt KWidgetDispose = 0xB0002;
+const TInt KBarGetValue = 0x15000A;
+const TInt KBarGetMaximum = 0x150007;
+
+// The toolkit server, telling the test in its own thread when a widget
+// dispose request begins.
+class TDisposeWatchingServer : public TavoServer {
+public:
+  using TavoServer::TavoServer;
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode == KWidgetDispose && iDisposeBegins) iDisposeBegins();
+    return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
+  }
+
+  std::function<void()> iDisposeBegins;
+};
+
+class PeerTeardownTest;
+
+// One story's Java side: its first client thread, a display with a frame
+// in it, and the contexts that must be gone from the validity list when
+// the story has ended.
+struct TStory {
+  PeerTeardownTest& iTest;
+  TTestSession& iSession;
+  TClient iRequest;
+  TInt iDisplay;
+  TInt iFrame;
+  std::vector<TInt> iGone;
+  // Posts a focus event for the target in the user-interface thread; it is
+  // queued, as no request is running.
+  CallbackTarget* iPostFor = nullptr;
+  CServerStep* iPost;
+};
+
+struct TTeardownCase {
+  const char* iName;
+  void (*iStory)(TStory& aStory);
+};
+
+void PrintTo(const TTeardownCase& aCase, std::ostream* aOut) { *aOut << aCase.iName; }
+
+class PeerTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TTeardownCase> {
+public:
+  TDisposeWatchingServer& Server() { return *static_cast<TDisposeWatchingServer*>(iServer); }
+
+protected:
+  TavoServer* StartServerL() override {
+    TDisposeWatchingServer* server = new (ELeave) TDisposeWatchingServer(iAppUi, &iObserver);
+    CleanupStack::PushL(server);
+    User::LeaveIfError(StartUnderServerName(*server));
+    CleanupStack::Pop(server);
+    return server;
+  }
+};
+
+// The story's first thread takes an event of aWidget from the display's
+// queue and runs its callback, which has a second thread dispose of
+// aDisposed and, once that dispose has begun, opens a graphics context on
+// aWidget: the dispose waits for the running callback meanwhile and serves
+// its request.
+void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed) {
+  CallbackTarget target{aWidget, "widget"};
+  aStory.iRequest(KSetCallbackTarget, aWidget, At(target));
+  aStory.iPostFor = &target;
+  aStory.iPost->Take();
+  std::binary_semaphore begun(0);
+  aStory.iTest.Server().iDisposeBegins = [&] { begun.release(); };
+  std::thread disposer;
+  TInt context = 0;
+  Fakes().session = &aStory.iSession;
+  Fakes().onCallback = [&] {
+    disposer = std::thread([&] {
+      TTestSession session;
+      ASSERT_EQ(session.Connect(), KErrNone);
+      session.SendMessageAndWait(KWidgetDispose, aDisposed, 0, 0, 0);
+      session.Close();
+    });
+    begun.acquire();
+    KIV_ErrorStruct error{};
+    context = Control_NewGraphics(aWidget, &error);
+  };
+  KIV_ErrorStruct error{};
+  EXPECT_EQ(Display_ReadAndDispatch(aStory.iDisplay, &error), 1);
+  Fakes().onCallback = nullptr;
+  Fakes().session = nullptr;
+  disposer.join();
+  aStory.iTest.Server().iDisposeBegins = nullptr;
+  EXPECT_NE(context, 0);
+  aStory.iGone.push_back(context);
+}
+
+const TTeardownCase KTeardownCases[] = {
+    // The bar stays the container's: the container still lays it out and
+    // counts it in its insets.
+    {"JavaDisposingAContainersBarLeavesItToTheContainer",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KBothBars);
+       const TInt bar = aStory.iRequest(KVerticalBarOf, container);
+       ASSERT_NE(bar, 0);
+       EXPECT_EQ(aStory.iRequest(KWidgetDispose, bar), 0);
+       TRect insets;
+       aStory.iRequest(KGetInsets, container, At(insets));
+       const TInt breadth = CEikScrollBar::DefaultScrollBarBreadth();
+       EXPECT_EQ(insets, TRect(0, 0, breadth, breadth));
+       EXPECT_EQ(aStory.iRequest(KVerticalBarOf, container), bar);
+       EXPECT_EQ(aStory.iRequest(KBarGetMaximum, bar), 100);
+       EXPECT_EQ(aStory.iRequest(KBarGetValue, bar), 0);
+       aStory.iRequest(KWidgetDispose, container);
+     }},
+    {"AContextOnAContainersBarGoesWithTheContainer",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KBothBars);
+       const TInt context = aStory.iRequest(KNewGraphics, aStory.iRequest(KVerticalBarOf, container));
+       EXPECT_NE(context, 0);
+       aStory.iGone.push_back(context);
+       aStory.iRequest(KWidgetDispose, container);
+     }},
+    {"AContextThatTheWidgetsCallbackOpensWhileItIsDisposedGoesWithIt",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       OpenContextInACallbackDuringTheDispose(aStory, container, container);
+     }},
+    {"AContextThatABarsCallbackOpensWhileItsContainerIsDisposedGoesWithIt",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KVerticalBar);
+       OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(KVerticalBarOf, container), container);
+     }},
+    // The font is the control's: it answers until the control goes, which
+    // frees it once.
+    {"JavaDisposingAControlsDefaultFontLeavesItToTheControl",
+     [](TStory& aStory) {
+       const TInt control = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const TInt font = aStory.iRequest(KGetDefaultFont, control);
+       ASSERT_NE(font, 0);
+       EXPECT_EQ(aStory.iRequest(KFontDispose, font), 0);
+       EXPECT_GT(aStory.iRequest(KFontAscent, font), 0);
+       EXPECT_EQ(aStory.iRequest(KGetDefaultFont, control), font) << "the same font each time";
+       aStory.iRequest(KWidgetDispose, control);
+     }},
+};
+
+TEST_P(PeerTeardownTest, NothingOutlivesItsOwner) {
+  TStory* story = nullptr;
+  CServerStep post([&] {
+    CDisplay* display = AddressOf<CDisplay>(story->iDisplay);
+    EXPECT_EQ(display->getEventPoster()->postComponentFocusEvent(story->iPostFor, 1), 1);
+  });
+  std::vector<TInt> gone;
+  Client([&](TTestSession& aSession) {
+    TClient request{aSession};
+    const TInt display = request(0x50001);
+    TStory told{*this, aSession, request, display, request(0x40001, display, 0), {}, nullptr, &post};
+    story = &told;
+    GetParam().iStory(told);
+    request(KWidgetDispose, told.iFrame);
+    request(0x60004, display);
+    gone = told.iGone;
+  });
+  for (TInt context : gone) {
+    EXPECT_FALSE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(context))) << "a context outlived its widget";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, PeerTeardownTest, ::testing::ValuesIn(KTeardownCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+}  // namespace
