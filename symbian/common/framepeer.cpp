@@ -357,10 +357,13 @@ void CFramePeer::setImage(CImagePeer* aImage) {
 
 // ---- menus and commands
 
+// The bar's accelerators are collected by the frame while it is active
+// (SignalActive hooks the bar, SignalDeactive unhooks it): a bar replaced
+// meanwhile lets the frame go, and the new one takes its place.
 void CFramePeer::setMenuBar(CMenuBarPeer* aMenuBar) {
-  if (fMenuBar && fAppHotKeys) fMenuBar->UnhookHotkeyCollector(this);
+  if (fMenuBar && fMenuBar->getCollector() == this) fMenuBar->UnhookHotkeyCollector(this);
   fMenuBar = aMenuBar;
-  if (fMenuBar && fAppHotKeys) fMenuBar->HookHotkeyCollectorL(this);
+  if (fMenuBar && fActivated) fMenuBar->HookHotkeyCollectorL(this);
   if (CDisplay* display = getDisplay()) display->MenuChanged(this);
 }
 
