@@ -13,6 +13,10 @@
 #include "uiqkeyeventhandler.h"
 #include "widgetpeer.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 // The read locks one thread holds on one widget.
@@ -22,6 +26,19 @@ struct TReadLock {
 };
 
 TUint32 CurrentThreadId() { return RThread().Id(); }
+
+// The posters that exist. A callback may delete its display, and the
+// display's poster with it, before the event that ran the callback lets go
+// of its widget; the lock keeps a poster from going while an event lets go.
+struct TLivePosters {
+  std::mutex iLock;
+  std::vector<CEventPoster*> iPosters;
+};
+
+TLivePosters& LivePosters() {
+  static TLivePosters posters;
+  return posters;
+}
 
 }  // namespace
 
@@ -70,7 +87,11 @@ CEventPoster::CEventPoster()
       fLookupHead(nullptr),
       fLookupTail(nullptr),
       fKeyEventHandler(nullptr),
-      fReaderWait(nullptr) {}
+      fReaderWait(nullptr) {
+  TLivePosters& live = LivePosters();
+  std::lock_guard lock(live.iLock);
+  live.iPosters.push_back(this);
+}
 
 void CEventPoster::ConstructL() {
   User::LeaveIfError(fLookupMutex.CreateLocal());
@@ -79,6 +100,11 @@ void CEventPoster::ConstructL() {
 }
 
 CEventPoster::~CEventPoster() {
+  {
+    TLivePosters& live = LivePosters();
+    std::lock_guard lock(live.iLock);
+    std::erase(live.iPosters, this);
+  }
   delete fKeyEventHandler;
   // A Java thread sleeping for an event must not sleep on.
   if (fWaitingForEvent) {
@@ -314,6 +340,14 @@ TBool CEventPoster::widgetLockIfValid(CWidgetPeer* aWidget) {
   const TBool locked = node && readerLock(node);
   mutexExit();
   return locked;
+}
+
+void CEventPoster::widgetUnlock(CEventPoster* aPoster, CWidgetPeer* aWidget) {
+  TLivePosters& live = LivePosters();
+  std::lock_guard lock(live.iLock);
+  if (std::find(live.iPosters.begin(), live.iPosters.end(), aPoster) != live.iPosters.end()) {
+    aPoster->widgetUnlock(aWidget);
+  }
 }
 
 void CEventPoster::widgetUnlock(CWidgetPeer* aWidget) {

@@ -70,6 +70,9 @@ public:
   TBool widgetLockIfValid(CWidgetPeer* aWidget);
   // Releases one read lock of the calling thread on a registered widget.
   void widgetUnlock(CWidgetPeer* aWidget);
+  // As widgetUnlock, when aPoster still exists: an event's callback may
+  // have deleted the display, and its poster with it.
+  static void widgetUnlock(CEventPoster* aPoster, CWidgetPeer* aWidget);
 
   // The event factories, user-interface thread. Each but the timer's posts
   // nothing without a target and answers 0; else it posts a widget event

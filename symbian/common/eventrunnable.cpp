@@ -50,7 +50,7 @@ TBool EventRunnable::IsExecuteAllowed() {
   return ETrue;
 }
 
-void EventRunnable::ExecuteComplete() { fEventPoster->widgetUnlock(fWidget); }
+void EventRunnable::ExecuteComplete() { CEventPoster::widgetUnlock(fEventPoster, fWidget); }
 
 void EventRunnable::Remove() {
   if (fPrev) {

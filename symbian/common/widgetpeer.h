@@ -4,6 +4,8 @@
 
 #include <e32base.h>
 
+#include "lifewatch.h"
+
 class CallbackTarget;
 class CDisplay;
 class CGraphicsPeer;
@@ -26,6 +28,8 @@ public:
   // A widget that another peer owns (the bars of a text area) goes with its
   // owner, never by a dispose request of its own.
   TBool isOwnedByPeer() const { return fOwnedByPeer; }
+  // The watches on the peer across the events it posts (TLifeWatch).
+  TLifeWatchers& Watchers() const { return fWatchers; }
 
 protected:
   TInt fStyle;
@@ -37,6 +41,7 @@ private:
   // keeps the target it started with.
   friend class CEventPoster;
   CallbackTarget* fData;
+  mutable TLifeWatchers fWatchers;
 };
 
 #endif

@@ -2,7 +2,9 @@
 // thread through the C interface as Java drives them. Menus: a shell's
 // menu bar, its cascade and an item with an accelerator go before, after
 // and between the shell's disposal, and no menu or item calls a hot-key
-// collector that is gone afterwards.
+// collector that is gone afterwards. Events: Java disposes, from inside an
+// event, the shell that posted it or the display, and the code that
+// posted goes on without touching them.
 #include <gtest/gtest.h>
 
 #include <kivaddress.h>
@@ -137,6 +139,98 @@ TEST_P(MenuTeardownTest, NoMenuOrItemKeepsACollectorThatIsGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MenuTeardownTest, ::testing::ValuesIn(KMenuOrders),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// ---- events
+
+// What Java disposes from inside the event: the shell (its button first,
+// as Java disposes children), or everything and the display.
+enum TDisposal {
+  EShell,
+  EEverything,
+};
+
+// How the client makes the server post the event.
+enum TTrigger {
+  EShowShell,       // the shell becomes active
+  EShowOtherShell,  // the shell becomes inactive
+  ESetShellBounds,  // a top-level shell reports its bounds
+};
+
+struct TEventTeardown {
+  const char* iName;
+  TTrigger iTrigger;
+  const char* iEvent;  // the start of the up-call that disposes, as the fakes record it
+  TDisposal iDisposal;
+};
+
+const TEventTeardown KEventTeardowns[] = {
+    {"ShellGoesInItsActivation", EShowShell, "ShellCallback(shell,205)", EShell},
+    {"DisplayGoesInTheShellsActivation", EShowShell, "ShellCallback(shell,205)", EEverything},
+    {"ShellGoesInItsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EShell},
+    {"DisplayGoesInTheShellsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EEverything},
+    {"ShellGoesInItsMove", ESetShellBounds, "ShellMoveCallback(shell,", EShell},
+    {"DisplayGoesInTheShellsMove", ESetShellBounds, "ShellMoveCallback(shell,", EEverything},
+};
+
+class EventTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TEventTeardown> {};
+
+TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
+  const TEventTeardown& row = GetParam();
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget otherTarget{0, "other"};
+  CallbackTarget buttonTarget{0, "button"};
+  TBool disposed = EFalse;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int other = otherTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(other, &otherTarget);
+    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
+    Widget_SetCallbackTarget(button, &buttonTarget);
+    if (row.iTrigger != EShowShell) Control_SetVisible(shell, 1, &error);
+
+    const auto dispose = [&](int aWidget) {
+      KIV_ErrorStruct nested{};
+      Widget_SetCallbackTarget(aWidget, nullptr);
+      Widget_Dispose(aWidget, &nested);
+    };
+    Fakes().onCallback = [&] {
+      if (disposed || Fakes().calls.back().rfind(row.iEvent, 0) != 0) return;
+      disposed = ETrue;
+      dispose(button);
+      dispose(shell);
+      if (row.iDisposal != EEverything) return;
+      dispose(other);
+      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    };
+    switch (row.iTrigger) {
+      case EShowShell:
+        Control_SetVisible(shell, 1, &error);
+        break;
+      case EShowOtherShell:
+        Control_SetVisible(other, 1, &error);
+        break;
+      case ESetShellBounds:
+        Control_SetBounds(shell, 1, 2, 3, 4, &error);
+        break;
+    }
+    Fakes().onCallback = nullptr;
+    EXPECT_TRUE(disposed) << Calls();
+    ExpectAnswered(aSession);
+
+    if (row.iDisposal != EEverything) {
+      dispose(other);
+      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    }
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposals, EventTeardownTest, ::testing::ValuesIn(KEventTeardowns),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace
