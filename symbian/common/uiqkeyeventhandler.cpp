@@ -66,10 +66,13 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   }
   fCurrentTarget = aTarget;
   fCurrentEvent = aEvent;
+  // Java may delete the display, and its poster and this machine with
+  // them, in an event that the action posts.
+  TLifeWatch self(this);
   if (IsKeyCode(aType) && IsKeyCode(fLastType)) {
     action(KDecisions[aType - KFirstCode][fLastType - KFirstCode], aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
   }
-  saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
+  if (!self.Gone()) saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
 }
 
 void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers) {
@@ -99,8 +102,7 @@ void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, i
       }
       break;
     case ActionSoftKeyboard:
-      sendDown(character, keycode, modifiers);
-      sendUp(character, keycode, modifiers);
+      if (sendDown(character, keycode, modifiers)) sendUp(character, keycode, modifiers);
       break;
     case ActionConditionalDown:
       if (!isModifier(aScanCode)) {
@@ -122,18 +124,20 @@ void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, i
   }
 }
 
-void UiqKeyEventHandler::sendDown(unsigned short aChar, int aKeycode, int aModifiers) {
-  send(KJavaKeyDown, EEventKeyDown, aChar, aKeycode, aModifiers);
+TBool UiqKeyEventHandler::sendDown(unsigned short aChar, int aKeycode, int aModifiers) {
+  return send(KJavaKeyDown, EEventKeyDown, aChar, aKeycode, aModifiers);
 }
 
-void UiqKeyEventHandler::sendUp(unsigned short aChar, int aKeycode, int aModifiers) {
-  send(KJavaKeyUp, EEventKeyUp, aChar, aKeycode, aModifiers);
+TBool UiqKeyEventHandler::sendUp(unsigned short aChar, int aKeycode, int aModifiers) {
+  return send(KJavaKeyUp, EEventKeyUp, aChar, aKeycode, aModifiers);
 }
 
-void UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers) {
+TBool UiqKeyEventHandler::send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers) {
+  TLifeWatch self(this);
   fEventPoster->PostWidgetEvent(
       new (ELeave) KeyCallbackRunnable(fCurrentTarget, aType, aChar, aKeycode, aModifiers, fCurrentEvent, aEventCode),
       fCurrentTarget);
+  return !self.Gone();
 }
 
 void UiqKeyEventHandler::saveLastInput(TEventCode aType, unsigned int aKeyCode, int aScanCode,

@@ -10,6 +10,8 @@
 #include <e32def.h>
 #include <w32std.h>
 
+#include "lifewatch.h"
+
 class CallbackTarget;
 class CEventPoster;
 
@@ -30,12 +32,15 @@ public:
   // previous event is shared by all components; an event without a target
   // changes nothing, not even the previous event.
   void handleEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType);
+  // The watches on the machine across the events it posts (TLifeWatch).
+  TLifeWatchers& Watchers() const { return fWatchers; }
 
 private:
   void action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers);
-  void sendDown(unsigned short aChar, int aKeycode, int aModifiers);
-  void sendUp(unsigned short aChar, int aKeycode, int aModifiers);
-  void send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers);
+  // Each answers whether the machine is still there after its event.
+  TBool sendDown(unsigned short aChar, int aKeycode, int aModifiers);
+  TBool sendUp(unsigned short aChar, int aKeycode, int aModifiers);
+  TBool send(TInt aType, TEventCode aEventCode, unsigned short aChar, int aKeycode, int aModifiers);
   void saveLastInput(TEventCode aType, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers);
 
   CEventPoster* fEventPoster;
@@ -45,6 +50,7 @@ private:
   TUint32 fLastKeyCode;
   TInt fLastScanCode;
   TUint32 fLastModifiers;
+  mutable TLifeWatchers fWatchers;
 };
 
 #endif

@@ -3,8 +3,8 @@
 // menu bar, its cascade and an item with an accelerator go before, after
 // and between the shell's disposal, and no menu or item calls a hot-key
 // collector that is gone afterwards. Events: Java disposes, from inside an
-// event, the shell that posted it or the display, and the code that
-// posted goes on without touching them.
+// event, the shell that posted it, the control whose event it is or the
+// display, and the code that posted goes on without touching them.
 #include <gtest/gtest.h>
 
 #include <kivaddress.h>
@@ -155,6 +155,7 @@ enum TTrigger {
   EShowShell,       // the shell becomes active
   EShowOtherShell,  // the shell becomes inactive
   ESetShellBounds,  // a top-level shell reports its bounds
+  EFocusButton,     // the shell's button takes the focus
 };
 
 struct TEventTeardown {
@@ -171,6 +172,8 @@ const TEventTeardown KEventTeardowns[] = {
     {"DisplayGoesInTheShellsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EEverything},
     {"ShellGoesInItsMove", ESetShellBounds, "ShellMoveCallback(shell,", EShell},
     {"DisplayGoesInTheShellsMove", ESetShellBounds, "ShellMoveCallback(shell,", EEverything},
+    {"ShellGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShell},
+    {"DisplayGoesInTheButtonsFocus", EFocusButton, "FocusCallback(button,1)", EEverything},
 };
 
 class EventTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TEventTeardown> {};
@@ -216,6 +219,9 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
         break;
       case ESetShellBounds:
         Control_SetBounds(shell, 1, 2, 3, 4, &error);
+        break;
+      case EFocusButton:
+        Control_ForceFocus(button, &error);
         break;
     }
     Fakes().onCallback = nullptr;
