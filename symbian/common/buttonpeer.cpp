@@ -101,14 +101,18 @@ void CPushButtonPeer::Draw(const TRect& aRect) const {
   dispatchDrawEvent(aRect);
 }
 
+// Java may dispose the button in the events: the platform button's part
+// runs only while it is there.
 void CPushButtonPeer::FocusChanged(TDrawNow aDrawNow) {
+  TLifeWatch self(this);
   dispatchFocusEvent();
-  CEikCommandButton::FocusChanged(aDrawNow);
+  if (!self.Gone()) CEikCommandButton::FocusChanged(aDrawNow);
 }
 
 void CPushButtonPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  TLifeWatch self(this);
   dispatchPointerEvent(aPointerEvent);
-  CEikCommandButton::HandlePointerEventL(aPointerEvent);
+  if (!self.Gone()) CEikCommandButton::HandlePointerEventL(aPointerEvent);
 }
 
 void CPushButtonPeer::HandlePointerBufferReadyL() {
@@ -125,8 +129,9 @@ TKeyResponse CPushButtonPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventC
 
 // The change that ends a click finds the button no longer pressed.
 void CPushButtonPeer::StateChanged() {
+  TLifeWatch self(this);
   if (!IsPressed()) PostAction(*this);
-  CEikCommandButton::StateChanged();
+  if (!self.Gone()) CEikCommandButton::StateChanged();
 }
 
 void CPushButtonPeer::HandleCommandL(CQikCommand& aCommand) {
@@ -183,8 +188,9 @@ void CUiqCheckboxPeer::SetSelection(int aSelected) {
 }
 
 void CUiqCheckboxPeer::FocusChanged(TDrawNow aDrawNow) {
+  TLifeWatch self(this);
   dispatchFocusEvent();
-  CEikLabeledCheckBox::FocusChanged(aDrawNow);
+  if (!self.Gone()) CEikLabeledCheckBox::FocusChanged(aDrawNow);
 }
 
 void CUiqCheckboxPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
@@ -203,9 +209,10 @@ TKeyResponse CUiqCheckboxPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEvent
 }
 
 void CUiqCheckboxPeer::HandleControlEventL(CCoeControl* aControl, TCoeEvent aEventType) {
+  TLifeWatch self(this);
   if (aEventType == EEventStateChanged && State() != fState) {
     fState = State();
     PostAction(*this);
   }
-  CEikLabeledCheckBox::HandleControlEventL(aControl, aEventType);
+  if (!self.Gone()) CEikLabeledCheckBox::HandleControlEventL(aControl, aEventType);
 }

@@ -79,9 +79,12 @@ void CChoicePeer::HandleInteractionConfirmedL() {
   if (CDisplay* display = getDisplay()) display->getEventPoster()->postChoiceEvent(getData(), CurrentItem());
 }
 
+// Java may dispose the choice in the events: the platform list's part runs
+// only while it is there.
 void CChoicePeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  TLifeWatch self(this);
   dispatchPointerEvent(aPointerEvent);
-  CEikChoiceList::HandlePointerEventL(aPointerEvent);
+  if (!self.Gone()) CEikChoiceList::HandlePointerEventL(aPointerEvent);
 }
 
 void CChoicePeer::HandlePointerBufferReadyL() {
@@ -95,6 +98,7 @@ void CChoicePeer::Draw(const TRect& aRect) const {
 }
 
 void CChoicePeer::FocusChanged(TDrawNow aDrawNow) {
+  TLifeWatch self(this);
   dispatchFocusEvent();
-  CEikChoiceList::FocusChanged(aDrawNow);
+  if (!self.Gone()) CEikChoiceList::FocusChanged(aDrawNow);
 }

@@ -38,13 +38,15 @@ void CComboPeerControl::ConstructL(CComboPeer* aPeer, CCoeControl* aParent, CDes
   if (fHasBorder) SetBorder(KBorderUnfocused);
 }
 
+// Java may dispose the combo, and this control with it, in the events.
 void CComboPeerControl::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  TLifeWatch peer(fPeer);
   if (aType == EEventKey) {
     if (CDisplay* display = fPeer->getDisplay()) {
       display->getEventPoster()->postComboEvent(fPeer->getData(), KComboCharacterEvent);
     }
   }
-  CEikComboBox::OfferKeyEventL(aKey, aType);
+  if (!peer.Gone()) CEikComboBox::OfferKeyEventL(aKey, aType);
 }
 
 void CComboPeerControl::replaceText(const TDesC16* aText, int aStart, int aEnd) {
@@ -94,7 +96,9 @@ void CComboPeerControl::FocusChanged(TDrawNow aDrawNow) {
     }
     return;
   }
+  TLifeWatch peer(fPeer);
   fPeer->dispatchFocusEvent(IsFocused());
+  if (peer.Gone()) return;
   if (fHasBorder) {
     SetBorder(IsFocused() ? KBorderFocused : KBorderUnfocused);
     DrawDeferred();

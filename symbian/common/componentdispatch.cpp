@@ -49,30 +49,38 @@ void CComponentPeer::initPointer(CCoeControl* aControl) {
   if (window && window->AllocPointerMoveBuffer(KMoveBufferPoints, 0) == KErrNone) window->EnablePointerMoveBuffer();
 }
 
+// Each event reaches Java at once, which may dispose this peer, the peer
+// the pointer was over (the display then forgets it) or the display: each
+// step goes on only while they are there.
 void CComponentPeer::dispatchPointerEvent(const TPointerEvent& aEvent) {
   CDisplay* display = getDisplay();
   if (!display) return;
+  TLifeWatch self(this);
+  TLifeWatch shown(display);
+  const auto post = [&](CComponentPeer* aPeer, int aType) {
+    if (self.Gone() || shown.Gone() || !aPeer) return EFalse;
+    generatePointerEvent(aPeer, aType, aEvent.iModifiers);
+    return ETrue;
+  };
+  const auto focus = [&] { return self.Gone() || shown.Gone() ? nullptr : display->getPointerFocus(); };
   const TPointerEvent last = display->getPointerEvent();
-  CComponentPeer* focus = display->getPointerFocus();
   const int type = aEvent.iType;
   const TUint modifiers = aEvent.iModifiers;
   if (type == TPointerEvent::EButton1Down) {
-    if (!focus) {
-      generatePointerEvent(this, KPointerEnter, modifiers);
-    } else if (focus != this) {
-      generatePointerEvent(focus, KPointerExit, modifiers);
-      generatePointerEvent(this, KPointerEnter, modifiers);
+    if (!focus()) {
+      post(this, KPointerEnter);
+    } else if (focus() != this && post(focus(), KPointerExit)) {
+      post(this, KPointerEnter);
     }
+    if (self.Gone() || shown.Gone()) return;
     if (!fControl->IsFocused() && !fControl->IsNonFocusing()) display->giveFocus(this, 0);
   } else if (type == TPointerEvent::EButton1Up) {
-    generatePointerEvent(this, TPointerEvent::EMove, modifiers);
-    if (focus && focus != this) {
-      generatePointerEvent(focus, KPointerExit, modifiers);
-      generatePointerEvent(this, KPointerEnter, modifiers);
-    }
+    post(this, TPointerEvent::EMove);
+    if (focus() != this && post(focus(), KPointerExit)) post(this, KPointerEnter);
   } else if (type == KPointerEnter && !ButtonHeld(last.iType)) {
-    if (focus) generatePointerEvent(focus, KPointerExit, modifiers);
+    post(focus(), KPointerExit);
   }
+  if (self.Gone() || shown.Gone()) return;
   display->setPointerFocus(this);
   if (type != KPointerEnter && type != KPointerExit) display->setPointerEvent(aEvent);
   TPoint position = aEvent.iPosition;
@@ -100,7 +108,9 @@ void CComponentPeer::handlePointerBufferReadyL(RDrawableWindow* aWindow) {
   if (count <= 0) return;
   const TPointerEvent last = display->getPointerEvent();
   const int type = ButtonHeld(last.iType) ? TPointerEvent::EDrag : TPointerEvent::EMove;
-  for (TInt i = 0; i < count; ++i) {
+  TLifeWatch self(this);
+  TLifeWatch shown(display);
+  for (TInt i = 0; i < count && !self.Gone() && !shown.Gone(); ++i) {
     TPoint position = points[i];
     translatePointerCoordinates(position);
     display->getEventPoster()->postComponentMouseEvent(getData(), type, position.iX, position.iY, last.iModifiers,
@@ -185,9 +195,11 @@ int CComponentPeer::scrollIntoView() {
     RDrawableWindow* own = fControl->DrawableWindow();
     RDrawableWindow* theirs = ancestor->getControl()->DrawableWindow();
     const TPoint offset = own && theirs ? own->InquireOffset(*theirs) : TPoint();
+    // Each scroll reaches Java at once, which may dispose the container.
+    TLifeWatch scrolled(ancestor);
     ancestor->scrollHorizontal(offset.iX);
-    ancestor->scrollVertical(offset.iY);
-    return ancestor->scrollIntoView();
+    if (!scrolled.Gone()) ancestor->scrollVertical(offset.iY);
+    return scrolled.Gone() ? 0 : ancestor->scrollIntoView();
   }
   return 0;
 }

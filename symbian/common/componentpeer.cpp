@@ -61,8 +61,10 @@ void CComponentPeer::Destruct() {
     window->DiscardPointerMoveBuffer();
   }
   CDisplay* display = getDisplay();
-  if (display) display->componentDestroyed(this);
-  if (fCapture) setPointerCapture(0);
+  TLifeWatch shown(display);
+  if (display) display->componentDestroyed(this);  // the focus moves on, posting events
+  if (shown.Gone()) display = nullptr;
+  if (fCapture && display) setPointerCapture(0);
   if (display) display->MenuChanged(getFrame());
   // The contexts draw into the control's window, which a container that is
   // its own control closes before this base is destroyed.
@@ -171,8 +173,10 @@ void CComponentPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
     aX = Saturate(TInt64(aX) + insets.iTl.iX);
     aY = Saturate(TInt64(aY) + insets.iTl.iY);
   }
+  // A frame's new size reaches Java at once, which may dispose the frame.
+  TLifeWatch self(this);
   fControl->SetExtent(TPoint(aX, aY), TSize(std::max(aWidth, 0), std::max(aHeight, 0)));
-  fControl->DrawDeferred();
+  if (!self.Gone()) fControl->DrawDeferred();
 }
 
 void CComponentPeer::getBounds(TRect* aBounds) {

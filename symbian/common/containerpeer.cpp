@@ -121,8 +121,9 @@ void CContainerPeer::adjustScrollbarPositions(TInt aWidth, TInt aHeight) {
 }
 
 void CContainerPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
-  CScrollablePeer::setBounds(aX, aY, aWidth, aHeight);
-  adjustScrollbarPositions(Size().iWidth, Size().iHeight);
+  TLifeWatch self(this);
+  CScrollablePeer::setBounds(aX, aY, aWidth, aHeight);  // a frame's new size reaches Java
+  if (!self.Gone()) adjustScrollbarPositions(Size().iWidth, Size().iHeight);
 }
 
 int CContainerPeer::addControl(CCoeControl* aControl) {
@@ -174,9 +175,12 @@ TKeyResponse CContainerPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCo
   return EKeyWasConsumed;
 }
 
+// Java may dispose the container in the events; its controls then get
+// nothing.
 void CContainerPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  TLifeWatch self(this);
   dispatchPointerEvent(aPointerEvent);
-  CEikBorderedControl::HandlePointerEventL(aPointerEvent);
+  if (!self.Gone()) CEikBorderedControl::HandlePointerEventL(aPointerEvent);
 }
 
 void CContainerPeer::HandlePointerBufferReadyL() {

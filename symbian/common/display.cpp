@@ -116,7 +116,11 @@ void CDisplay::AddFrame(const CFramePeer* aFrame) {
 void CDisplay::RemoveFrame(const CFramePeer* aFrame) {
   const TInt index = fFrames.Find(aFrame);
   if (index >= 0) fFrames.Remove(index);
-  if (aFrame == fActiveFrame) SetActiveFrame(nullptr);
+  if (aFrame == fActiveFrame) {
+    TLifeWatch self(this);
+    SetActiveFrame(nullptr);
+    if (self.Gone()) return;
+  }
   if (aFrame == fCommandClientFrame) {
     DeleteCommandList(*fCommandClientFrame->getControl());
     fCommandClientFrame = nullptr;
@@ -144,13 +148,9 @@ int CDisplay::ToBack(const CFramePeer* aFrame) {
 
 void CDisplay::AdjustWindowPositions() {
   int position = 0;
-  // A frame may restack the list while it takes its place: walk a copy.
-  std::vector<CFramePeer*> frames;
-  for (TInt i = 0; i < fFrames.Count(); ++i) frames.push_back(fFrames[i]);
-  for (CFramePeer* frame : frames) {
-    if (fFrames.Find(frame) >= 0) position = frame->AdjustOrdinalPosition(position);
-  }
-  if (!fDisplayObserver) return;
+  const TBool shown =
+      ForEachListedFrame(this, fFrames, [&](CFramePeer& aFrame) { position = aFrame.AdjustOrdinalPosition(position); });
+  if (!shown || !fDisplayObserver) return;
   const CCoeControl* background = fDisplayObserver->BackgroundWindow();
   if (background && background->OwnsWindow() && background->DrawableWindow()) {
     background->DrawableWindow()->SetOrdinalPosition(-1);
@@ -165,27 +165,38 @@ CFramePeer* CDisplay::TopmostFrame() const {
 }
 
 void CDisplay::HandleStatusPaneSizeChange() {
-  for (TInt i = 0; i < fFrames.Count(); ++i) fFrames[i]->HandleStatusPaneSizeChange();
+  ForEachListedFrame(this, fFrames, [](CFramePeer& aFrame) { aFrame.HandleStatusPaneSizeChange(); });
 }
 
 // ---- activation
 
+// Java may dispose the display or either frame in the events of the
+// deactivation and of the activation, and its disposals restack and
+// activate on their own: an activation that Java settled meanwhile stands.
 void CDisplay::SetActiveFrame(CFramePeer* aFrame) {
   if (aFrame == fActiveFrame) return;
-  if (fActiveFrame) fActiveFrame->SignalDeactive();
+  TLifeWatch self(this);
+  TLifeWatch frame(aFrame);
+  if (CFramePeer* old = fActiveFrame) {
+    old->SignalDeactive();
+    if (self.Gone() || frame.Gone() || fActiveFrame != old) return;
+  }
   fActiveFrame = aFrame;
   if (!aFrame) {
     AdjustWindowPositions();
     return;
   }
   aFrame->SignalActive();
+  if (self.Gone() || frame.Gone() || fActiveFrame != aFrame) return;
   if (fDisplayObserver) fDisplayObserver->FrameActivated(aFrame);
 }
 
 void CDisplay::fileDialogAboutToOpen(CFramePeer*) {
-  if (!fActiveFrame) return;
-  fActiveFrame->SignalDeactive();
-  fActiveFrame = nullptr;
+  CFramePeer* active = fActiveFrame;
+  if (!active) return;
+  TLifeWatch self(this);
+  active->SignalDeactive();
+  if (!self.Gone() && fActiveFrame == active) fActiveFrame = nullptr;
 }
 
 void CDisplay::fileDialogClosed(CFramePeer* aFrame) {
@@ -195,12 +206,18 @@ void CDisplay::fileDialogClosed(CFramePeer* aFrame) {
 
 // ---- focus and pointer
 
+// The focus events go to Java at once: Java may dispose either peer or the
+// display in them, or move the focus itself (a focused peer that it
+// disposes hands the focus on), and the focus it settled stands.
 void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
   if (aPeer == fFocusedPeer) return;
+  TLifeWatch self(this);
+  TLifeWatch peer(aPeer);
   if (CComponentPeer* old = fFocusedPeer) {
     CCoeControl* control = old->getControl();
     control->PrepareForFocusLossL();
     control->SetFocus(EFalse, EDrawNow);
+    if (self.Gone() || peer.Gone() || fFocusedPeer != old) return;
     if (fAppUi) fAppUi->RemoveFromStack(control);
     if (fCommandClientFrame && (!aPeer || aPeer->getFrame() != fCommandClientFrame)) {
       DeleteCommandList(*fCommandClientFrame->getControl());
@@ -218,6 +235,7 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
     }
     control->PrepareForFocusGainL();
     control->SetFocus(ETrue, ENoDrawNow);
+    if (self.Gone() || peer.Gone() || fFocusedPeer) return;
     if (fAppUi) fAppUi->AddToStackL(control, 0, 0);
     if (frame) frame->SetLastFocusedControl(aPeer);
     fFocusedPeer = aPeer;
@@ -238,12 +256,16 @@ void CDisplay::scrollFocusedPeerIntoView() {
 // Nothing the display keeps may name the peer or its control afterwards.
 void CDisplay::componentDestroyed(CComponentPeer* aPeer) {
   if (aPeer == fFocusedPeer) {
+    // Moving the focus posts focus events, in which Java may dispose the
+    // display.
+    TLifeWatch self(this);
     if (CContainerPeer* parent = aPeer->getParent()) {
       parent->forceFocus();
     } else if (CFramePeer* frame = aPeer->getFrame()) {
       frame->giveFocus(nullptr);
     }
-    if (fFocusedPeer == aPeer) giveFocus(nullptr, 0);
+    if (!self.Gone() && fFocusedPeer == aPeer) giveFocus(nullptr, 0);
+    if (self.Gone()) return;
   }
   if (aPeer == fPointerFocusedPeer) fPointerFocusedPeer = nullptr;
   if (aPeer->getControl() && aPeer->getControl() == fCaptureControl) fCaptureControl = nullptr;

@@ -16,6 +16,7 @@
 
 #include "device.h"
 #include "eventposter.h"
+#include "lifewatch.h"
 
 class CallbackLookup;
 struct TypefaceInfo;
@@ -54,6 +55,9 @@ public:
 
   // The event queue and the callbacks, also called from Java threads.
   CEventPoster* getEventPoster() { return &fEventPoster; }
+  // The watches on the display across the events posted through it
+  // (TLifeWatch).
+  TLifeWatchers& Watchers() const { return fWatchers; }
   EventRunnable* ReadNextEvent() { return fEventPoster.NextEvent(); }
   void RemoveEvent(EventRunnable* aEvent) { fEventPoster.RemoveEvent(aEvent); }
   EventRunnable* TakeNextEvent() { return fEventPoster.TakeNextEvent(); }
@@ -186,6 +190,8 @@ private:
   // The offset of the toolkit resource file this display added, 0 when it
   // added none.
   TInt fResourceFileOffset;
+  // Declared last, so that its watches end first.
+  mutable TLifeWatchers fWatchers;
 };
 
 #endif

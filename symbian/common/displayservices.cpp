@@ -167,8 +167,10 @@ void CDisplayTimer::RunL() {
     WaitStep();
     return;
   }
+  // A display that Java deletes in the event deletes this timer with it.
+  TLifeWatch shown(fDisplay);
   fDisplay->getEventPoster()->postDisplayTimerEvent(AddressValue(fDisplay), fId);
-  fDisplay->timerDone(this);
+  if (!shown.Gone()) fDisplay->timerDone(this);
 }
 
 // ---- system colours, screen and caption

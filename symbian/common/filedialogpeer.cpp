@@ -100,13 +100,19 @@ int CFileDialogPeer::Open() {
   TParse parse;
   if (Join(fFilterPath, fFileName, joined) && parse.Set(joined, nullptr, nullptr) == KErrNone) path.Copy(joined);
 
+  // The frame's deactivation and the closing event reach Java at once,
+  // which may dispose the dialog or the display in them.
+  TLifeWatch self(this);
+  TLifeWatch shown(fDisplay);
   if (fDisplay) fDisplay->fileDialogAboutToOpen(fParent);
+  if (self.Gone() || shown.Gone()) return 0;
   TBool confirmed = EFalse;
   TRAPD(error, confirmed = (fStyle & KStyleSave) ? RunSaveDialogL(path) : RunOpenDialogL(path));
   if (error == KErrNone && confirmed) fLastSelectedFile = path.Alloc();
   if (fDisplay) {
     if (error == KErrNone) fDisplay->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
-    fDisplay->fileDialogClosed(fParent);
+    if (self.Gone() || shown.Gone()) return 0;
+    fDisplay->fileDialogClosed(fParent);  // none when the frame went meanwhile
   }
   User::LeaveIfError(error);
   return 1;

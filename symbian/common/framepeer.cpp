@@ -133,6 +133,7 @@ void CFramePeer::ConstructL() {
 
 void CFramePeer::Destruct() {
   CDisplay* display = getDisplay();
+  TLifeWatch shown(display);  // the steps below post events
   CAbstractMenuPeer::FrameDisposed(this);
   CFileDialogPeer::FrameDisposed(this);
   fMenuBar = nullptr;
@@ -143,11 +144,12 @@ void CFramePeer::Destruct() {
   while (fChildFrames.Count() > 0) {
     CFramePeer* child = fChildFrames[0];
     fChildFrames.Remove(0);
+    TLifeWatch watch(child);
     child->setVisible(0);
-    child->fFrameParent = nullptr;
+    if (!watch.Gone()) child->fFrameParent = nullptr;
   }
   CContainerPeer::Destruct();
-  if (display && display->GetActiveFrame() == this) setVisible(0);
+  if (display && !shown.Gone() && display->GetActiveFrame() == this) setVisible(0);
   CQikCommandManager::Static().ResetAndDestroyModelFor(*this);
 }
 
@@ -161,14 +163,26 @@ TPoint CFramePeer::getPosition() { return DrawableWindow() ? DrawableWindow()->A
 // ---- bounds
 
 void CFramePeer::ReportBounds(TBool aResizeFirst) {
-  CDisplay* display = getDisplay();
-  if (!display) return;
   TRect bounds;
   getBounds(&bounds);
-  CEventPoster* poster = display->getEventPoster();
-  if (aResizeFirst) poster->postComponentResizeEvent(getData(), bounds.Width(), bounds.Height());
-  poster->postComponentMoveEvent(getData(), bounds.iTl.iX, bounds.iTl.iY);
-  if (!aResizeFirst) poster->postComponentResizeEvent(getData(), bounds.Width(), bounds.Height());
+  PostBounds(bounds.iTl, bounds.Size(), aResizeFirst);
+}
+
+// Java may dispose the frame, or the display, in the first event.
+void CFramePeer::PostBounds(const TPoint& aPosition, const TSize& aSize, TBool aResizeFirst) {
+  CDisplay* display = getDisplay();
+  if (!display) return;
+  TLifeWatch self(this);
+  TLifeWatch shown(display);
+  for (const TBool resize : {aResizeFirst, TBool(!aResizeFirst)}) {
+    if (self.Gone() || shown.Gone()) return;
+    CEventPoster* poster = display->getEventPoster();
+    if (resize) {
+      poster->postComponentResizeEvent(getData(), aSize.iWidth, aSize.iHeight);
+    } else {
+      poster->postComponentMoveEvent(getData(), aPosition.iX, aPosition.iY);
+    }
+  }
 }
 
 void CFramePeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
@@ -176,11 +190,9 @@ void CFramePeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
     ReportBounds(EFalse);
     return;
   }
-  CContainerPeer::setBounds(aX, aY, aWidth, aHeight);
-  if (CDisplay* display = getDisplay()) {
-    display->getEventPoster()->postComponentMoveEvent(getData(), aX, aY);
-    display->getEventPoster()->postComponentResizeEvent(getData(), aWidth, aHeight);
-  }
+  TLifeWatch self(this);
+  CContainerPeer::setBounds(aX, aY, aWidth, aHeight);  // a resize reports the frame's bounds
+  if (!self.Gone()) PostBounds(TPoint(aX, aY), TSize(aWidth, aHeight), EFalse);
 }
 
 void CFramePeer::SizeChanged() {
@@ -195,8 +207,9 @@ void CFramePeer::SizeChanged() {
 
 void CFramePeer::HandleStatusPaneSizeChange() {
   if (!IsTopLevel() || !IsVisible()) return;
-  SetRect(TRect(ClientRect().iTl, fBr));
-  ReportBounds(ETrue);
+  TLifeWatch self(this);
+  SetRect(TRect(ClientRect().iTl, fBr));  // a resize reports the bounds as well
+  if (!self.Gone()) ReportBounds(ETrue);
 }
 
 // ---- stacking
@@ -221,13 +234,17 @@ void CFramePeer::moveBelow(CComponentPeer* aPeer) {
   }
 }
 
+// Each step may post events in which Java disposes the frame or the
+// display.
 void CFramePeer::setVisible(int aVisible) {
+  TLifeWatch self(this);
   CContainerPeer::setVisible(aVisible);
-  CDisplay* display = getDisplay();
+  CDisplay* display = self.Gone() ? nullptr : getDisplay();
   if (!display) return;
+  TLifeWatch shown(display);
   if (!aVisible && display->GetActiveFrame() == this) display->SetActiveFrame(nullptr);
-  if (aVisible) moveAbove(nullptr);
-  display->AdjustWindowPositions();
+  if (aVisible && !self.Gone() && !shown.Gone()) moveAbove(nullptr);
+  if (!self.Gone() && !shown.Gone()) display->AdjustWindowPositions();
 }
 
 void CFramePeer::ToFront(CFramePeer* aFrame) {
@@ -255,16 +272,9 @@ void CFramePeer::RemoveChildWindow(CFramePeer* aFrame) {
 }
 
 int CFramePeer::AdjustOrdinalPosition(int aPosition) {
-  // A child may restack the list while it takes its place: walk a copy.
-  RPointerArray<CFramePeer> children;
-  for (TInt i = 0; i < fChildFrames.Count(); ++i) {
-    if (children.Append(fChildFrames[i]) != KErrNone) break;
-  }
-  for (TInt i = 0; i < children.Count(); ++i) {
-    if (fChildFrames.Find(children[i]) >= 0) aPosition = children[i]->AdjustOrdinalPosition(aPosition);
-  }
-  children.Close();
-  if (!IsVisible()) return aPosition;
+  const TBool listed = ForEachListedFrame(
+      this, fChildFrames, [&](CFramePeer& aChild) { aPosition = aChild.AdjustOrdinalPosition(aPosition); });
+  if (!listed || !IsVisible()) return aPosition;
   if (DrawableWindow() && DrawableWindow()->OrdinalPosition() != aPosition) {
     DrawableWindow()->SetOrdinalPosition(aPosition);
     DrawNow();
@@ -277,11 +287,17 @@ int CFramePeer::AdjustOrdinalPosition(int aPosition) {
 
 // ---- activation
 
+// Java may dispose the frame, or the display, in the activated event and
+// in the focus events.
 void CFramePeer::SignalActive() {
   CDisplay* display = getDisplay();
   if (!fActivated && display) {
+    TLifeWatch self(this);
+    TLifeWatch shown(display);
     display->getEventPoster()->postWindowEvent(getData(), KWindowActivated);
+    if (self.Gone() || shown.Gone()) return;
     display->giveFocus(fLastFocusedControl ? fLastFocusedControl : this, 1);
+    if (self.Gone()) return;
     fActivated = 1;
   }
   if (fMenuBar) fMenuBar->HookHotkeyCollectorL(this);
@@ -293,15 +309,21 @@ void CFramePeer::SignalActive() {
   if (MView* view = HostView()) view->SetTextL(text ? *text : KNoText());
 }
 
+// The frame is inactive before Java hears of it: Java may dispose the
+// frame, or the display, in the deactivated event and in the focus events.
 void CFramePeer::SignalDeactive() {
   if (fMenuBar) fMenuBar->UnhookHotkeyCollector(this);
   fAppHotKeys = nullptr;
   if (!fActivated) return;
-  if (CDisplay* display = getDisplay()) {
+  CDisplay* display = getDisplay();
+  if (display) {
+    TLifeWatch self(this);
+    TLifeWatch shown(display);
     display->giveFocus(nullptr, 1);
-    display->getEventPoster()->postWindowEvent(getData(), KWindowDeactivated);
+    if (self.Gone() || shown.Gone()) return;
   }
   fActivated = 0;
+  if (display) display->getEventPoster()->postWindowEvent(getData(), KWindowDeactivated);
 }
 
 void CFramePeer::giveFocus(CComponentPeer* aPeer) {
@@ -357,10 +379,13 @@ void CFramePeer::setImage(CImagePeer* aImage) {
 
 // ---- menus and commands
 
+// The bar's accelerators are collected by the frame while it is active
+// (SignalActive hooks the bar, SignalDeactive unhooks it): a bar replaced
+// meanwhile lets the frame go, and the new one takes its place.
 void CFramePeer::setMenuBar(CMenuBarPeer* aMenuBar) {
-  if (fMenuBar && fAppHotKeys) fMenuBar->UnhookHotkeyCollector(this);
+  if (fMenuBar && fMenuBar->getCollector() == this) fMenuBar->UnhookHotkeyCollector(this);
   fMenuBar = aMenuBar;
-  if (fMenuBar && fAppHotKeys) fMenuBar->HookHotkeyCollectorL(this);
+  if (fMenuBar && fActivated) fMenuBar->HookHotkeyCollectorL(this);
   if (CDisplay* display = getDisplay()) display->MenuChanged(this);
 }
 

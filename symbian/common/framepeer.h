@@ -14,6 +14,9 @@
 
 #include "containerpeer.h"
 #include "hotkeycollector.h"
+#include "lifewatch.h"
+
+#include <vector>
 
 class CCoeControl;
 class CDisplay;
@@ -133,6 +136,7 @@ private:
   // Frames hold their bounds through the platform's control calls only:
   // the container's scroll-bar layout does not apply to them.
   void ReportBounds(TBool aResizeFirst);
+  void PostBounds(const TPoint& aPosition, const TSize& aSize, TBool aResizeFirst);
   // The first visible child frame, or none.
   CFramePeer* FirstVisibleChild() const;
 
@@ -148,5 +152,22 @@ private:
   int fActivated;
   CComponentPeer* fLastFocusedControl;
 };
+
+// Runs aFunction on each frame of aFrames, a list that aOwner keeps and
+// that may change meanwhile (a frame restacks, Java disposes frames in the
+// events posted): a copy is walked, frames that left the list are
+// skipped, and the walk ends when aOwner is gone. Answers whether aOwner
+// is still there.
+template <typename TOwner, typename TFunction>
+TBool ForEachListedFrame(const TOwner* aOwner, const RPointerArray<CFramePeer>& aFrames, TFunction aFunction) {
+  TLifeWatch owner(aOwner);
+  std::vector<CFramePeer*> frames;
+  for (TInt i = 0; i < aFrames.Count(); ++i) frames.push_back(aFrames[i]);
+  for (CFramePeer* frame : frames) {
+    if (owner.Gone()) return EFalse;
+    if (aFrames.Find(frame) >= 0) aFunction(*frame);
+  }
+  return !owner.Gone();
+}
 
 #endif

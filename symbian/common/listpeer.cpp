@@ -194,11 +194,13 @@ void CQikListPeer::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
 
 void CQikListPeer::HandleListBoxEventL(CQikListBox*, TQikListBoxEvent aEvent, TInt aItemIndex, TInt) {
   switch (aEvent) {
-    case EEventItemConfirmed:
+    case EEventItemConfirmed: {
       if (IsMultipleSelection()) return;
+      TLifeWatch self(this);  // Java may dispose the list in the event
       postListEvent(aItemIndex, KListSelection);
-      select(aItemIndex);
+      if (!self.Gone()) select(aItemIndex);
       return;
+    }
     case EEventSelectionChanged:
       postListEvent(aItemIndex, KListSelection);
       return;
@@ -207,8 +209,12 @@ void CQikListPeer::HandleListBoxEventL(CQikListBox*, TQikListBoxEvent aEvent, TI
   }
 }
 
+// Java may dispose the list in the events: the platform list's part runs
+// only while it is there.
 void CQikListPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  TLifeWatch self(this);
   dispatchPointerEvent(aPointerEvent);
+  if (self.Gone()) return;
   if (!IsMultipleSelection() && aPointerEvent.iType == TPointerEvent::EButton1Down) SetHighlight(ETrue);
   CQikListBox::HandlePointerEventL(aPointerEvent);
 }
@@ -224,8 +230,9 @@ TKeyResponse CQikListPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode
 }
 
 void CQikListPeer::FocusChanged(TDrawNow aDrawNow) {
+  TLifeWatch self(this);
   dispatchFocusEvent();
-  CQikListBox::FocusChanged(aDrawNow);
+  if (!self.Gone()) CQikListBox::FocusChanged(aDrawNow);
 }
 
 void CQikListPeer::adjustHighlightState() {

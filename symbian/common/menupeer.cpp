@@ -57,9 +57,14 @@ CAbstractMenuPeer::~CAbstractMenuPeer() {
   if (fNextMenu) fNextMenu->fPreviousMenu = fPreviousMenu;
 }
 
-void CAbstractMenuPeer::FrameDisposed(const CFramePeer* aFrame) {
+// Whatever menu collects its accelerators with the frame, its own or
+// another frame's, its bar or a cascade or bar that it held before, lets
+// the frame go with its items and their cascades.
+void CAbstractMenuPeer::FrameDisposed(CFramePeer* aFrame) {
+  const MHotkeyCollector* collector = aFrame;
   for (CAbstractMenuPeer* menu = gFirstMenu; menu; menu = menu->fNextMenu) {
     if (menu->fParent == aFrame) menu->fParent = nullptr;
+    if (menu->fCollector == collector) menu->UnhookHotkeyCollector(aFrame);
   }
 }
 

@@ -49,8 +49,9 @@ public:
   int getItemCount() const { return fItemArray.Count(); }
   MHotkeyCollector* getCollector() const { return fCollector; }
 
-  // The frame goes: its menus forget it (a bar that it holds included).
-  static void FrameDisposed(const CFramePeer* aFrame);
+  // The frame goes: its menus forget it (a bar that it holds included), and
+  // no menu, item or cascade keeps it as collector.
+  static void FrameDisposed(CFramePeer* aFrame);
 
 protected:
   // Tells the display that the frame's menu changed.

@@ -299,7 +299,9 @@ void CAbstractTextComponentPeer::HandlePointerBufferReadyL() {
 // The stored selection comes back on focus, held to the text, which may
 // have shortened meanwhile.
 void CAbstractTextComponentPeer::FocusChanged(TDrawNow aDrawNow) {
+  TLifeWatch self(this);
   dispatchFocusEvent();
+  if (self.Gone()) return;  // Java disposed the component in the event
   SetBorder(IsFocused() ? KBorderFocused : KBorderUnfocused);
   CEikGlobalTextEditor::FocusChanged(aDrawNow);
   if (IsFocused() && (fSelectionStart != 0 || fSelectionEnd != 0)) {

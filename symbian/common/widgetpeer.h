@@ -4,6 +4,8 @@
 
 #include <e32base.h>
 
+#include "lifewatch.h"
+
 class CallbackTarget;
 class CDisplay;
 class CGraphicsPeer;
@@ -28,6 +30,8 @@ public:
   TBool isOwnedByPeer() const { return fOwnedByPeer; }
   // Called by the peer that made the widget and keeps it.
   void setOwnedByPeer() { fOwnedByPeer = ETrue; }
+  // The watches on the peer across the events it posts (TLifeWatch).
+  TLifeWatchers& Watchers() const { return fWatchers; }
 
 protected:
   TInt fStyle;
@@ -39,6 +43,7 @@ private:
   // keeps the target it started with.
   friend class CEventPoster;
   CallbackTarget* fData;
+  mutable TLifeWatchers fWatchers;
 };
 
 #endif

@@ -1,0 +1,242 @@
+// Teardown orders against the real server and peers, driven by a client
+// thread through the C interface as Java drives them. Menus: a shell's
+// menu bar, its cascade and an item with an accelerator go before, after
+// and between the shell's disposal, and no menu or item calls a hot-key
+// collector that is gone afterwards. Events: Java disposes, from inside an
+// event, the shell that posted it, the control whose event it is or the
+// display, and the code that posted goes on without touching them.
+#include <gtest/gtest.h>
+
+#include <kivaddress.h>
+#include <kivinterface.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "menupeer.h"
+#include "requestserver.h"
+
+namespace {
+
+const int KCtrlA = 0x61 | (4 << 16);
+const int KAltB = 0x62 | (1 << 16);
+const TInt KDeviceDispose = 0x60004;
+
+// The server still answers the session: none of its requests left and
+// was given up, which would leave every later call without effect.
+void ExpectAnswered(TTestSession& aSession) {
+  KIV_ErrorStruct error{};
+  const int display = Display_New(&error);
+  EXPECT_NE(display, 0) << "the session's requests are no longer served";
+  aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+}
+
+// ---- menus
+
+enum TMenuStep {
+  EShellGoes,
+  EBarGoes,
+  EMenuGoes,        // the cascade under the bar's title
+  ETitleGoes,       // the bar's cascade item
+  EItemGoes,        // the cascade's item with the accelerator
+  EItemKeyChanged,  // the item gets a new accelerator
+  ETitleKeyChanged,
+  EBarReplaced,  // the active shell takes another bar
+};
+
+struct TMenuOrder {
+  const char* iName;
+  std::vector<TMenuStep> iSteps;
+};
+
+// The shell is active with its bar [title -> cascade [item, Ctrl+A]] when
+// the steps begin; whatever is left goes afterwards.
+const TMenuOrder KMenuOrders[] = {
+    {"ShellFirstThenItsMenusAsAtShutdown", {EShellGoes, EItemGoes, EMenuGoes, ETitleGoes, EBarGoes}},
+    {"MenusFirstThenTheShell", {EItemGoes, EMenuGoes, ETitleGoes, EBarGoes, EShellGoes}},
+    {"ItemKeyChangedAfterTheShellWent", {EShellGoes, EItemKeyChanged}},
+    {"TitleKeyChangedAfterTheShellWent", {EShellGoes, ETitleKeyChanged}},
+    {"CascadeGoesAfterTheShell", {EShellGoes, EMenuGoes}},
+    {"TitleGoesAfterTheShell", {EShellGoes, ETitleGoes, EItemKeyChanged}},
+    {"BarGoesAfterTheShell", {EShellGoes, EBarGoes, EItemKeyChanged}},
+    {"BarGoesBeforeTheShell", {EBarGoes, EShellGoes, ETitleKeyChanged, EItemKeyChanged}},
+    {"BarReplacedWhileActiveThenShellGoes", {EBarReplaced, EShellGoes, EItemKeyChanged, EItemGoes}},
+    {"BarReplacedWhileActiveThenOldBarGoes", {EBarReplaced, EBarGoes, EShellGoes, ETitleKeyChanged}},
+};
+
+class MenuTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TMenuOrder> {
+protected:
+  // What each step that disposes disposes, in the order Java would dispose
+  // what is left; the menus among them.
+  struct TDisposal {
+    TMenuStep iStep;
+    const int& iHandle;
+    const char* iMenu;  // null for the shell and the items
+  };
+  const TDisposal iDisposals[5] = {{EItemGoes, iItem, nullptr},
+                                   {EMenuGoes, iMenu, "cascade"},
+                                   {ETitleGoes, iTitle, nullptr},
+                                   {EBarGoes, iBar, "bar"},
+                                   {EShellGoes, iShell, nullptr}};
+
+  int iDisplay = 0, iShell = 0, iBar = 0, iTitle = 0, iMenu = 0, iItem = 0, iOtherBar = 0;
+  std::set<TMenuStep> iDone;
+  CallbackTarget iShellTarget{0, "shell"};
+};
+
+// Every order disposes the shell; no menu that is left names a collector.
+TEST_P(MenuTeardownTest, NoMenuOrItemKeepsACollectorThatIsGone) {
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    iDisplay = Display_New(&error);
+    iShell = iShellTarget.widgetHandle = Shell_New(iDisplay, 0, &error);
+    Widget_SetCallbackTarget(iShell, &iShellTarget);
+    iBar = MenuBar_New(iShell, &error);
+    iOtherBar = MenuBar_New(iShell, &error);
+    iTitle = CascadeMenuItem_New(iBar, -1, &error);
+    iMenu = DropDownMenu_New(iShell, &error);
+    CascadeMenuItem_SetMenu(iTitle, iMenu, &error);
+    iItem = PushMenuItem_New(iMenu, -1, &error);
+    LabeledMenuItem_SetAccelerator(iItem, KCtrlA, &error);
+    Shell_SetMenuBar(iShell, iBar, &error);
+    Control_SetVisible(iShell, 1, &error);
+
+    for (TMenuStep step : GetParam().iSteps) {
+      iDone.insert(step);
+      if (step == EItemKeyChanged || step == ETitleKeyChanged) {
+        LabeledMenuItem_SetAccelerator(step == EItemKeyChanged ? iItem : iTitle, KAltB, &error);
+      } else if (step == EBarReplaced) {
+        Shell_SetMenuBar(iShell, iOtherBar, &error);
+      }
+      for (const TDisposal& disposal : iDisposals) {
+        if (disposal.iStep != step) continue;
+        Widget_SetCallbackTarget(disposal.iHandle, nullptr);
+        Widget_Dispose(disposal.iHandle, &error);
+      }
+    }
+    ExpectAnswered(aSession);
+    Fakes().session = nullptr;
+  });
+  EXPECT_FALSE(AddressOf<CAbstractMenuPeer>(iOtherBar)->getCollector()) << "the other bar keeps a collector";
+  for (const TDisposal& disposal : iDisposals) {
+    if (!disposal.iMenu || iDone.count(disposal.iStep)) continue;
+    EXPECT_FALSE(AddressOf<CAbstractMenuPeer>(disposal.iHandle)->getCollector())
+        << "the " << disposal.iMenu << " keeps a collector";
+  }
+
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    for (const TDisposal& disposal : iDisposals) {
+      if (!iDone.count(disposal.iStep)) Widget_Dispose(disposal.iHandle, &error);
+    }
+    Widget_Dispose(iOtherBar, &error);
+    aSession.SendMessageAndWait(KDeviceDispose, iDisplay, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MenuTeardownTest, ::testing::ValuesIn(KMenuOrders),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// ---- events
+
+// What Java disposes from inside the event: the shell (its button first,
+// as Java disposes children), or everything and the display.
+enum TDisposal {
+  EShell,
+  EEverything,
+};
+
+// How the client makes the server post the event.
+enum TTrigger {
+  EShowShell,       // the shell becomes active
+  EShowOtherShell,  // the shell becomes inactive
+  ESetShellBounds,  // a top-level shell reports its bounds
+  EFocusButton,     // the shell's button takes the focus
+};
+
+struct TEventTeardown {
+  const char* iName;
+  TTrigger iTrigger;
+  const char* iEvent;  // the start of the up-call that disposes, as the fakes record it
+  TDisposal iDisposal;
+};
+
+const TEventTeardown KEventTeardowns[] = {
+    {"ShellGoesInItsActivation", EShowShell, "ShellCallback(shell,205)", EShell},
+    {"DisplayGoesInTheShellsActivation", EShowShell, "ShellCallback(shell,205)", EEverything},
+    {"ShellGoesInItsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EShell},
+    {"DisplayGoesInTheShellsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EEverything},
+    {"ShellGoesInItsMove", ESetShellBounds, "ShellMoveCallback(shell,", EShell},
+    {"DisplayGoesInTheShellsMove", ESetShellBounds, "ShellMoveCallback(shell,", EEverything},
+    {"ShellGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShell},
+    {"DisplayGoesInTheButtonsFocus", EFocusButton, "FocusCallback(button,1)", EEverything},
+};
+
+class EventTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TEventTeardown> {};
+
+TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
+  const TEventTeardown& row = GetParam();
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget otherTarget{0, "other"};
+  CallbackTarget buttonTarget{0, "button"};
+  TBool disposed = EFalse;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int other = otherTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(other, &otherTarget);
+    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
+    Widget_SetCallbackTarget(button, &buttonTarget);
+    if (row.iTrigger != EShowShell) Control_SetVisible(shell, 1, &error);
+
+    const auto dispose = [&](int aWidget) {
+      KIV_ErrorStruct nested{};
+      Widget_SetCallbackTarget(aWidget, nullptr);
+      Widget_Dispose(aWidget, &nested);
+    };
+    Fakes().onCallback = [&] {
+      if (disposed || Fakes().calls.back().rfind(row.iEvent, 0) != 0) return;
+      disposed = ETrue;
+      dispose(button);
+      dispose(shell);
+      if (row.iDisposal != EEverything) return;
+      dispose(other);
+      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    };
+    switch (row.iTrigger) {
+      case EShowShell:
+        Control_SetVisible(shell, 1, &error);
+        break;
+      case EShowOtherShell:
+        Control_SetVisible(other, 1, &error);
+        break;
+      case ESetShellBounds:
+        Control_SetBounds(shell, 1, 2, 3, 4, &error);
+        break;
+      case EFocusButton:
+        Control_ForceFocus(button, &error);
+        break;
+    }
+    Fakes().onCallback = nullptr;
+    EXPECT_TRUE(disposed) << Calls();
+    ExpectAnswered(aSession);
+
+    if (row.iDisposal != EEverything) {
+      dispose(other);
+      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    }
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposals, EventTeardownTest, ::testing::ValuesIn(KEventTeardowns),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+}  // namespace
