@@ -60,6 +60,15 @@ void CComponentPeer::Destruct() {
     window->DisablePointerMoveBuffer();
     window->DiscardPointerMoveBuffer();
   }
+  // A control inside this one that was its frame's last focus loses its
+  // frame with this parent: the frame forgets it now.
+  if (CFramePeer* frame = getFrame()) {
+    for (CComponentPeer* last = frame->GetLastFocusedControl(); last; last = last->getParent()) {
+      if (last != this) continue;
+      frame->SetLastFocusedControl(nullptr);
+      break;
+    }
+  }
   CDisplay* display = getDisplay();
   TLifeWatch shown(display);
   if (display) display->componentDestroyed(this);  // the focus moves on, posting events

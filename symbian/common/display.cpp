@@ -237,6 +237,8 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
     control->SetFocus(ETrue, ENoDrawNow);
     if (self.Gone() || peer.Gone() || fFocusedPeer) return;
     if (fAppUi) fAppUi->AddToStackL(control, 0, 0);
+    // Its frame may have gone in the focus event, leaving the peer without.
+    frame = aPeer->getFrame();
     if (frame) frame->SetLastFocusedControl(aPeer);
     fFocusedPeer = aPeer;
     if (aScroll) scrollFocusedPeerIntoView();

@@ -138,7 +138,14 @@ void CFramePeer::Destruct() {
   CFileDialogPeer::FrameDisposed(this);
   fMenuBar = nullptr;
   if (fDisplay) fDisplay->RemoveFrame(this);
-  if (fFrameParent) fFrameParent->RemoveChildWindow(this);
+  if (fFrameParent) {
+    // Out of its parent's list, the frame no longer hears of the parent's
+    // end, which Java may bring about in the events below: it keeps the
+    // display for itself instead.
+    fFrameParent->RemoveChildWindow(this);
+    fFrameParent = nullptr;
+    fDisplay = shown.Gone() ? nullptr : display;
+  }
   // Child frames stay where they are, hidden and without a parent; their
   // own disposal comes later.
   while (fChildFrames.Count() > 0) {
@@ -148,6 +155,9 @@ void CFramePeer::Destruct() {
     child->setVisible(0);
     if (!watch.Gone()) child->fFrameParent = nullptr;
   }
+  // Java may have disposed the display in those events: the frame and its
+  // children then have none.
+  if (shown.Gone()) fDisplay = nullptr;
   CContainerPeer::Destruct();
   if (display && !shown.Gone() && display->GetActiveFrame() == this) setVisible(0);
   CQikCommandManager::Static().ResetAndDestroyModelFor(*this);

@@ -275,8 +275,9 @@ void CAbstractTextComponentPeer::getScrollIntoViewPoint(TPoint* aPoint) {
 // ---- platform callbacks
 
 TKeyResponse CAbstractTextComponentPeer::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) {
+  TLifeWatch self(this);
   dispatchKeyEvent(aKeyEvent, aType);
-  doProcessKeyEventL(aKeyEvent, aType);
+  if (!self.Gone()) doProcessKeyEventL(aKeyEvent, aType);  // Java disposed the component in the event
   return EKeyWasConsumed;
 }
 

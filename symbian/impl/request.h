@@ -17,11 +17,11 @@
 
 namespace kivrequest {
 
-// The result of the request that aSession just made. When its handler left,
-// the leave code goes into the caller's error record, unless the server
-// put an error of its own there first.
-inline TInt Reported(const TavoClientSession& aSession, TInt aResult, KIV_ErrorStruct* aError) {
-  const TInt leave = aSession.LastError();
+// The result of the request that the calling thread just made. When its
+// handler left, the leave code goes into the caller's error record, unless
+// the server put an error of its own there first.
+inline TInt Reported(TInt aResult, KIV_ErrorStruct* aError) {
+  const TInt leave = TavoClientSession::LastError();
   if (leave != KErrNone && aError && aError->error_code == 0) {
     KIV_SetError(aError, leave);
   }
@@ -40,7 +40,7 @@ inline constexpr KIV_ErrorStruct* aError = nullptr;
 // code in aError when the request's handler left.
 inline TInt KivRequest(KIV_ErrorStruct* aError, TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
   TavoClientSession* session = GetClientSession();
-  return session ? kivrequest::Reported(*session, session->SendMessageAndWait(aCode, a0, a1, a2, a3), aError) : 0;
+  return session ? kivrequest::Reported(session->SendMessageAndWait(aCode, a0, a1, a2, a3), aError) : 0;
 }
 
 // Out-records: the server fills the record, whose values are then copied
@@ -174,7 +174,7 @@ template <typename... TArgs> inline TInt SendSlots(KIV_ErrorStruct* aError, TInt
   }
   const TInt result = session->SendMessageAndWait(aCode, slots[0], slots[1], slots[2], slots[3]);
   (CopyOut(aArgs), ...);
-  return Reported(*session, result, aError);
+  return Reported(result, aError);
 }
 
 // The senders of the rows.

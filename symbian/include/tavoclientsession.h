@@ -26,9 +26,10 @@ public:
   virtual void Release();
   // Connects to this process's toolkit server.
   TInt Connect();
-  // The leave code of the handler of this thread's last request, 0 when it
-  // did not leave.
-  TInt LastError() const { return fLastError; }
+  // The leave code of the handler of the calling thread's last request, 0
+  // when it did not leave. Kept by the thread, not the session, which the
+  // request may have released.
+  static TInt LastError();
 
   // The calling thread's session, from the library's thread-local slot,
   // made and connected on the thread's first call; null when none can be
@@ -44,7 +45,6 @@ private:
   TInt WaitForResult(TSignal& aSignal);
   TInt Result(TInt aValue);
 
-  TInt fLastError;
   TBool fReleaseWhenIdle;
 };
 

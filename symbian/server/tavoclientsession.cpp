@@ -13,9 +13,11 @@ const TInt KVersionMinor = 0;
 const TInt KVersionBuild = 1;
 const TInt KMessageSlots = 255;
 
+thread_local TInt tLastError = KErrNone;
+
 }  // namespace
 
-TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fLastError(KErrNone), fReleaseWhenIdle(EFalse) {}
+TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fReleaseWhenIdle(EFalse) {}
 
 TavoClientSession::~TavoClientSession() = default;
 
@@ -90,12 +92,14 @@ TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2
   return result;
 }
 
+TInt TavoClientSession::LastError() { return tLastError; }
+
 TInt TavoClientSession::Result(TInt aValue) {
   // The request's own leave: events that ran meanwhile made requests of
   // their own, each of which read its answer when it returned.
-  fLastError = fMessagePipe->error;
+  tLastError = fMessagePipe->error;
   fMessagePipe->error = KErrNone;
-  return fLastError == KErrNone ? aValue : 0;
+  return tLastError == KErrNone ? aValue : 0;
 }
 
 TInt TavoClientSession::WaitForResult(TSignal& aSignal) {

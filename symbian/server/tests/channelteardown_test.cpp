@@ -26,6 +26,8 @@ namespace {
 // A test's own request, not a toolkit kind: the next request of any thread
 // runs out of memory at its first allocation in the user-interface thread.
 const TInt KFailNextRequest = 0x7f0001;
+const TInt KJavaEscape = 1003;
+const TInt KKeyDown = 1;
 
 // The toolkit's server, with the one request above.
 class TFailingServer : public TavoServer {
@@ -48,6 +50,8 @@ public:
 private:
   TBool iFailNext = EFalse;
 };
+
+TBool StartsWith(const std::string& aText, const std::string& aStart) { return aText.rfind(aStart, 0) == 0; }
 
 class ChannelTeardownTest : public RequestServerTest {
 public:
@@ -170,6 +174,77 @@ const TTeardownCase KTeardownCases[] = {
            disposed = true;
          };
          TapControl(display);
+         Dispatch(display, [&] { return disposed; });
+         Fakes().onCallback = nullptr;
+       });
+     }},
+    {"DisplayDisposedByAnEventHandedThroughTheThreadsRequest",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([&] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         const int shell = Shell_New(display, 0, &error);
+         CallbackTarget target{shell, "shell"};
+         Widget_SetCallbackTarget(shell, &target);
+         TavoClientSession* session = GetClientSession();
+         // The activation reaches this thread inside its own request.
+         Fakes().onCallback = [&] {
+           if (LastCall() != "ShellCallback(shell,205)") return;
+           Widget_SetCallbackTarget(shell, nullptr);
+           Widget_Dispose(shell, &error);
+           Device_Dispose(display, &error);
+           EXPECT_EQ(GetClientSession(), session) << "released inside the request";
+         };
+         Control_SetVisible(shell, 1, &error);
+         Fakes().onCallback = nullptr;
+         EXPECT_EQ(error.error_code, 0);
+         EXPECT_NE(Calls().find("ShellCallback(shell,205)"), std::string::npos) << Calls();
+         // Released when the request returned: the next call connects anew.
+         const int next = Display_New(&error);
+         EXPECT_NE(next, 0);
+         Device_Dispose(next, &error);
+       });
+       EXPECT_EQ(aTest.Log().back(), "changed(none)");
+     }},
+    {"KeyListenerDisposesItsWidgetAndLeavesTheKey",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         TWindow window(display, &TextField_New);
+         Control_ForceFocus(window.control, &error);
+         // An "Escape closes it" listener: the key is not consumed.
+         Fakes().keyConsumed = 0;
+         bool disposed = false;
+         Fakes().onCallback = [&] {
+           if (!StartsWith(LastCall(), "ControlKeyCallback(control,1,")) return;
+           window.DisposeControl();
+           disposed = true;
+         };
+         Display_PostKeyEvent(display, KKeyDown, KJavaEscape, 27, &error);
+         Dispatch(display, [&] { return disposed; });
+         Fakes().onCallback = nullptr;
+         window.DisposeShell();
+         Device_Dispose(display, &error);
+       });
+     }},
+    {"KeyListenerDisposesTheDisplayAndLeavesTheKey",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         TWindow window(display, &TextField_New);
+         Control_ForceFocus(window.control, &error);
+         Fakes().keyConsumed = 0;
+         bool disposed = false;
+         Fakes().onCallback = [&] {
+           if (!StartsWith(LastCall(), "ControlKeyCallback(control,1,")) return;
+           window.DisposeControl();
+           window.DisposeShell();
+           Device_Dispose(display, &error);
+           disposed = true;
+         };
+         Display_PostKeyEvent(display, KKeyDown, KJavaEscape, 27, &error);
          Dispatch(display, [&] { return disposed; });
          Fakes().onCallback = nullptr;
        });

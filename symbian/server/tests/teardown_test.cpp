@@ -144,10 +144,14 @@ INSTANTIATE_TEST_SUITE_P(Orders, MenuTeardownTest, ::testing::ValuesIn(KMenuOrde
 // ---- events
 
 // What Java disposes from inside the event: the shell (its button first,
-// as Java disposes children), or everything and the display.
+// as Java disposes children), the shell alone (its button later), or
+// everything and the display; while the shell goes, the button and the
+// display.
 enum TDisposal {
   EShell,
+  EShellAlone,
   EEverything,
+  EButtonAndDisplay,
 };
 
 // How the client makes the server post the event.
@@ -156,6 +160,7 @@ enum TTrigger {
   EShowOtherShell,  // the shell becomes inactive
   ESetShellBounds,  // a top-level shell reports its bounds
   EFocusButton,     // the shell's button takes the focus
+  EDisposeShell,    // the active shell, its button focused, is disposed
 };
 
 struct TEventTeardown {
@@ -174,6 +179,8 @@ const TEventTeardown KEventTeardowns[] = {
     {"DisplayGoesInTheShellsMove", ESetShellBounds, "ShellMoveCallback(shell,", EEverything},
     {"ShellGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShell},
     {"DisplayGoesInTheButtonsFocus", EFocusButton, "FocusCallback(button,1)", EEverything},
+    {"ShellAloneGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShellAlone},
+    {"DisplayGoesInTheFocusLossOfTheShellBeingDisposed", EDisposeShell, "FocusCallback(button,2)", EButtonAndDisplay},
 };
 
 class EventTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TEventTeardown> {};
@@ -195,6 +202,7 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
     const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
     Widget_SetCallbackTarget(button, &buttonTarget);
     if (row.iTrigger != EShowShell) Control_SetVisible(shell, 1, &error);
+    if (row.iTrigger == EDisposeShell) Control_ForceFocus(button, &error);
 
     const auto dispose = [&](int aWidget) {
       KIV_ErrorStruct nested{};
@@ -204,9 +212,9 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
     Fakes().onCallback = [&] {
       if (disposed || Fakes().calls.back().rfind(row.iEvent, 0) != 0) return;
       disposed = ETrue;
-      dispose(button);
-      dispose(shell);
-      if (row.iDisposal != EEverything) return;
+      if (row.iDisposal != EShellAlone) dispose(button);
+      if (row.iDisposal != EButtonAndDisplay) dispose(shell);
+      if (row.iDisposal != EEverything && row.iDisposal != EButtonAndDisplay) return;
       dispose(other);
       aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
     };
@@ -223,12 +231,16 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
       case EFocusButton:
         Control_ForceFocus(button, &error);
         break;
+      case EDisposeShell:
+        dispose(shell);
+        break;
     }
     Fakes().onCallback = nullptr;
     EXPECT_TRUE(disposed) << Calls();
     ExpectAnswered(aSession);
 
-    if (row.iDisposal != EEverything) {
+    if (row.iDisposal == EShellAlone) dispose(button);
+    if (row.iDisposal != EEverything && row.iDisposal != EButtonAndDisplay) {
       dispose(other);
       aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
     }
@@ -238,5 +250,34 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
 
 INSTANTIATE_TEST_SUITE_P(Disposals, EventTeardownTest, ::testing::ValuesIn(KEventTeardowns),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A shell's last focus is a button inside a composite; Java disposes the
+// composite, then the button (a child may go after its parent), and the
+// shell, active again, must not give the focus back to the button.
+using FocusTeardownTest = RequestServerTest;
+
+TEST_F(FocusTeardownTest, AShellForgetsALastFocusWhoseParentWentFirst) {
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = Shell_New(display, 0, &error);
+    const int other = Shell_New(display, 0, &error);
+    const int composite = Composite_New(shell, 0, &error);
+    const int button = PushButton_New(composite, 0, &error);
+    Control_SetVisible(shell, 1, &error);
+    Control_ForceFocus(button, &error);
+    Control_SetVisible(other, 1, &error);
+    Widget_Dispose(composite, &error);
+    Widget_Dispose(button, &error);
+    Control_SetVisible(other, 0, &error);
+    EXPECT_EQ(error.error_code, 0);
+    ExpectAnswered(aSession);
+    Widget_Dispose(other, &error);
+    Widget_Dispose(shell, &error);
+    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+}
 
 }  // namespace
