@@ -14,6 +14,7 @@
 #include "displaymenus.h"
 #include "displaytimer.h"
 #include "displaytypeface.h"
+#include "filedialogpeer.h"
 #include "framepeer.h"
 
 #include <vector>
@@ -78,6 +79,7 @@ CDisplay::~CDisplay() {
   fFrames.Close();
   if (fResourceFileOffset && CCoeEnv::Static()) CCoeEnv::Static()->DeleteResourceFile(fResourceFileOffset);
   std::erase(gDisplays, this);
+  CFileDialogPeer::DisplayDisposed(this);
 }
 
 void CDisplay::ConstructL() {

@@ -73,6 +73,12 @@ void CFileDialogPeer::FrameDisposed(const CFramePeer* aFrame) {
   }
 }
 
+void CFileDialogPeer::DisplayDisposed(const CDisplay* aDisplay) {
+  for (CFileDialogPeer* dialog = gFirstDialog; dialog; dialog = dialog->fNextDialog) {
+    if (dialog->fDisplay == aDisplay) dialog->fDisplay = nullptr;
+  }
+}
+
 void CFileDialogPeer::SetBounds(long aX, long aY, long aWidth, long aHeight) {
   fX = aX;
   fY = aY;
@@ -101,15 +107,17 @@ int CFileDialogPeer::Open() {
   if (Join(fFilterPath, fFileName, joined) && parse.Set(joined, nullptr, nullptr) == KErrNone) path.Copy(joined);
 
   // The frame's deactivation and the closing event reach Java at once,
-  // which may dispose the dialog or the display in them.
+  // and so do the events that the display posts while the dialog is open:
+  // Java may dispose the dialog or the display in any of them.
   TLifeWatch self(this);
   TLifeWatch shown(fDisplay);
   if (fDisplay) fDisplay->fileDialogAboutToOpen(fParent);
   if (self.Gone() || shown.Gone()) return 0;
   TBool confirmed = EFalse;
   TRAPD(error, confirmed = (fStyle & KStyleSave) ? RunSaveDialogL(path) : RunOpenDialogL(path));
+  if (self.Gone()) return 0;
   if (error == KErrNone && confirmed) fLastSelectedFile = path.Alloc();
-  if (fDisplay) {
+  if (fDisplay && !shown.Gone()) {
     if (error == KErrNone) fDisplay->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
     if (self.Gone() || shown.Gone()) return 0;
     fDisplay->fileDialogClosed(fParent);  // none when the frame went meanwhile

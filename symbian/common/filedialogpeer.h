@@ -36,6 +36,9 @@ public:
 
   // The frame goes: its dialogs forget it.
   static void FrameDisposed(const CFramePeer* aFrame);
+  // A display that goes leaves its dialogs, which Java disposes later,
+  // without one.
+  static void DisplayDisposed(const CDisplay* aDisplay);
 
 private:
   TBool RunSaveDialogL(TDes16& aPath);

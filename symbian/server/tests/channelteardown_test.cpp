@@ -10,6 +10,7 @@
 #include <e32base.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <qikfiledialogscript.h>
 #include <serverfixture.h>
 #include <tavoclientsession.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "display.h"
 #include "requestserver.h"
 
 namespace {
@@ -205,6 +207,39 @@ const TTeardownCase KTeardownCases[] = {
          Device_Dispose(next, &error);
        });
        EXPECT_EQ(aTest.Log().back(), "changed(none)");
+     }},
+    {"DisplayDisposedByATimerWhileTheThreadWaitsInAFileDialog",
+     [](ChannelTeardownTest& aTest) {
+       aTest.Java([] {
+         KIV_ErrorStruct error{};
+         const int display = Display_New(&error);
+         const int shell = Shell_New(display, 0, &error);
+         const int dialog = FileDialog_New(shell, 0, &error);
+         // A timer of the display expires while the dialog is open: its
+         // event reaches this thread inside its request.
+         qikfiledialog::Script({qikfiledialog::Inspect([display](const qikfiledialog::TRun&) {
+                                  AddressOf<CDisplay>(display)->getEventPoster()->postDisplayTimerEvent(display, 9);
+                                }),
+                                qikfiledialog::Cancel()});
+         TavoClientSession* session = GetClientSession();
+         bool fired = false;
+         Fakes().onCallback = [&] {
+           if (!StartsWith(LastCall(), "DisplayTimerCallback(")) return;
+           fired = true;
+           Widget_Dispose(shell, &error);
+           Device_Dispose(display, &error);
+           EXPECT_EQ(GetClientSession(), session) << "released inside the request";
+         };
+         FileDialog_Open(dialog, &error);
+         Fakes().onCallback = nullptr;
+         EXPECT_TRUE(fired);
+         // Java lets go of the dialog after it returned, the display gone.
+         Widget_Dispose(dialog, &error);
+         const int next = Display_New(&error);
+         EXPECT_NE(next, 0);
+         Device_Dispose(next, &error);
+       });
+       qikfiledialog::Reset();
      }},
     {"KeyListenerDisposesItsWidgetAndLeavesTheKey",
      [](ChannelTeardownTest& aTest) {
