@@ -34,6 +34,12 @@ TEST_F(NativeServerVmTest, AProgramRunsItsWindowAndEventLoopOnTheRealServer) {
             "[72, 72] 16 true");
 }
 
+// A program's "Exit" button disposes its shell and the display from its
+// listener, which runs in the event loop.
+TEST_F(NativeServerVmTest, AnExitButtonDisposesTheDisplayFromItsListener) {
+  EXPECT_EQ(vmtest::RunJava("nativetest/ExitApp"), "exited true, a new display true");
+}
+
 // A Java case of nativetest.ServerCases and the text it answers; a file
 // dialog's user picks the scripted files (none: the dialog has no answer).
 struct TServerCase {
