@@ -60,8 +60,8 @@ void CComponentPeer::Destruct() {
     window->DisablePointerMoveBuffer();
     window->DiscardPointerMoveBuffer();
   }
-  // A control inside this one that was its frame's last focus loses its
-  // frame with this parent: the frame forgets it now.
+  // The frame forgets this control, or one inside it (which loses its
+  // frame with this parent), as the control to focus again.
   if (CFramePeer* frame = getFrame()) {
     for (CComponentPeer* last = frame->GetLastFocusedControl(); last; last = last->getParent()) {
       if (last != this) continue;

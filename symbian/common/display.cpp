@@ -273,8 +273,6 @@ void CDisplay::componentDestroyed(CComponentPeer* aPeer) {
   }
   if (aPeer == fPointerFocusedPeer) fPointerFocusedPeer = nullptr;
   if (aPeer->getControl() && aPeer->getControl() == fCaptureControl) fCaptureControl = nullptr;
-  CFramePeer* frame = aPeer->getFrame();
-  if (frame && frame->GetLastFocusedControl() == aPeer) frame->SetLastFocusedControl(nullptr);
   // A child frame is never listed by the display, so its command list goes
   // here.
   if (fCommandClientFrame && aPeer == fCommandClientFrame) {

@@ -101,8 +101,9 @@ public:
   void scrollFocusedPeerIntoView();
   CComponentPeer* getFocusedPeer() const { return fFocusedPeer; }
   // A peer that goes: the focus moves to its parent (or away), and it is
-  // no longer the pointer-focus peer, its frame's control to focus or the
-  // command-client frame; a capture of its control ends.
+  // no longer the pointer-focus peer or the command-client frame; a capture
+  // of its control ends. (Its frame forgets it as the control to focus in
+  // the peer's own tear-down, which sees the controls inside it too.)
   void componentDestroyed(CComponentPeer* aPeer);
   CComponentPeer* getPointerFocus() const { return fPointerFocusedPeer; }
   void setPointerFocus(CComponentPeer* aPeer) { fPointerFocusedPeer = aPeer; }

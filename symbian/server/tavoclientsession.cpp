@@ -74,7 +74,6 @@ TInt TavoClientSession::SendMessageAndWait(TInt aCode, TInt a0, TInt a1, TInt a2
     fMessagePipe->message = &message;
     fMessagePipe->runnable = nullptr;
     fMessagePipe->waitingThreadId = threadId;
-    fMessagePipe->error = KErrNone;
     SignalChange(fMessagePipe, 0, &signal);
     return Result(WaitForResult(signal));
   }

@@ -70,14 +70,22 @@ public:
 protected:
   TavoServer* StartServerL() override {
     TFailingServer* server = new (ELeave) TFailingServer(iAppUi, &iObserver);
-    CleanupStack::PushL(server);
-    TFullName name;
-    TavoServer::GetServerName(name);
-    server->StartL(name);
-    CleanupStack::Pop(server);
+    if (const TInt error = StartUnderServerName(*server)) {
+      delete server;
+      User::Leave(error);
+    }
     return server;
   }
 };
+
+// The calling thread's next call is served: through a new session where
+// the last one was released.
+void ExpectServed() {
+  KIV_ErrorStruct error{};
+  const int display = Display_New(&error);
+  EXPECT_NE(display, 0) << "the thread's calls are no longer served";
+  Device_Dispose(display, &error);
+}
 
 // The event loop of a Java thread until aDone holds.
 void Dispatch(int aDisplay, const std::function<bool()>& aDone) {
@@ -131,6 +139,36 @@ void TapControl(int aDisplay) {
   Display_PostPointerEvent(aDisplay, 2, 8, &error);
 }
 
+// An "Escape closes it" listener of a text field: on the key's down it
+// disposes the field (and with aDisplayToo its shell and the display) and
+// leaves the key unconsumed.
+void KeyListenerDisposes(ChannelTeardownTest& aTest, TBool aDisplayToo) {
+  aTest.Java([aDisplayToo] {
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    TWindow window(display, &TextField_New);
+    Control_ForceFocus(window.control, &error);
+    Fakes().keyConsumed = 0;
+    bool disposed = false;
+    Fakes().onCallback = [&] {
+      if (!StartsWith(LastCall(), "ControlKeyCallback(control,1,")) return;
+      window.DisposeControl();
+      if (aDisplayToo) {
+        window.DisposeShell();
+        Device_Dispose(display, &error);
+      }
+      disposed = true;
+    };
+    Display_PostKeyEvent(display, KKeyDown, KJavaEscape, 27, &error);
+    Dispatch(display, [&] { return disposed; });
+    Fakes().onCallback = nullptr;
+    if (!aDisplayToo) {
+      window.DisposeShell();
+      Device_Dispose(display, &error);
+    }
+  });
+}
+
 struct TTeardownCase {
   const char* name;
   void (*run)(ChannelTeardownTest& aTest);
@@ -156,9 +194,7 @@ const TTeardownCase KTeardownCases[] = {
          Fakes().onCallback = nullptr;
          EXPECT_EQ(Calls(), "DisplayTimerCallback(" + std::to_string(display) + ",7)");
          // A later call of the thread makes a session of its own.
-         const int next = Display_New(&error);
-         EXPECT_NE(next, 0);
-         Device_Dispose(next, &error);
+         ExpectServed();
        });
      }},
     {"DisplayDisposedByAQueuedButtonEvent",
@@ -202,9 +238,7 @@ const TTeardownCase KTeardownCases[] = {
          EXPECT_EQ(error.error_code, 0);
          EXPECT_NE(Calls().find("ShellCallback(shell,205)"), std::string::npos) << Calls();
          // Released when the request returned: the next call connects anew.
-         const int next = Display_New(&error);
-         EXPECT_NE(next, 0);
-         Device_Dispose(next, &error);
+         ExpectServed();
        });
        EXPECT_EQ(aTest.Log().back(), "changed(none)");
      }},
@@ -235,55 +269,14 @@ const TTeardownCase KTeardownCases[] = {
          EXPECT_TRUE(fired);
          // Java lets go of the dialog after it returned, the display gone.
          Widget_Dispose(dialog, &error);
-         const int next = Display_New(&error);
-         EXPECT_NE(next, 0);
-         Device_Dispose(next, &error);
+         ExpectServed();
        });
        qikfiledialog::Reset();
      }},
     {"KeyListenerDisposesItsWidgetAndLeavesTheKey",
-     [](ChannelTeardownTest& aTest) {
-       aTest.Java([] {
-         KIV_ErrorStruct error{};
-         const int display = Display_New(&error);
-         TWindow window(display, &TextField_New);
-         Control_ForceFocus(window.control, &error);
-         // An "Escape closes it" listener: the key is not consumed.
-         Fakes().keyConsumed = 0;
-         bool disposed = false;
-         Fakes().onCallback = [&] {
-           if (!StartsWith(LastCall(), "ControlKeyCallback(control,1,")) return;
-           window.DisposeControl();
-           disposed = true;
-         };
-         Display_PostKeyEvent(display, KKeyDown, KJavaEscape, 27, &error);
-         Dispatch(display, [&] { return disposed; });
-         Fakes().onCallback = nullptr;
-         window.DisposeShell();
-         Device_Dispose(display, &error);
-       });
-     }},
+     [](ChannelTeardownTest& aTest) { KeyListenerDisposes(aTest, EFalse); }},
     {"KeyListenerDisposesTheDisplayAndLeavesTheKey",
-     [](ChannelTeardownTest& aTest) {
-       aTest.Java([] {
-         KIV_ErrorStruct error{};
-         const int display = Display_New(&error);
-         TWindow window(display, &TextField_New);
-         Control_ForceFocus(window.control, &error);
-         Fakes().keyConsumed = 0;
-         bool disposed = false;
-         Fakes().onCallback = [&] {
-           if (!StartsWith(LastCall(), "ControlKeyCallback(control,1,")) return;
-           window.DisposeControl();
-           window.DisposeShell();
-           Device_Dispose(display, &error);
-           disposed = true;
-         };
-         Display_PostKeyEvent(display, KKeyDown, KJavaEscape, 27, &error);
-         Dispatch(display, [&] { return disposed; });
-         Fakes().onCallback = nullptr;
-       });
-     }},
+     [](ChannelTeardownTest& aTest) { KeyListenerDisposes(aTest, ETrue); }},
     {"DisplayDisposedInTheUserInterfaceThread",
      [](ChannelTeardownTest& aTest) {
        int display = 0;
@@ -297,9 +290,7 @@ const TTeardownCase KTeardownCases[] = {
        KIV_ErrorStruct error{};
        Device_Dispose(display, &error);
        EXPECT_EQ(Dll::Tls(), own);
-       const int next = Display_New(&error);
-       EXPECT_NE(next, 0) << "the server's own client still serves";
-       Device_Dispose(next, &error);
+       ExpectServed();
      }},
     {"TwoEventLoopsShareOneQueue",
      [](ChannelTeardownTest& aTest) {
@@ -379,7 +370,7 @@ const TTeardownCase KTeardownCases[] = {
          EXPECT_EQ(failed.error_code, KErrNoMemory);
          EXPECT_NE(colour, 0);
          EXPECT_EQ(error.error_code, 0) << "the request the event ran in succeeded";
-         EXPECT_EQ(Shell_GetMinimized(shell, &error), 0);
+         ExpectServed();
          Color_Dispose(colour, &error);
          Widget_SetCallbackTarget(shell, nullptr);
          Widget_Dispose(shell, &error);

@@ -65,6 +65,8 @@ public:
     if (iDisplay) DisposeDisplay();
     Fakes().onCallback = nullptr;
   }
+  // The widgets the program made.
+  int Made() const { return iMade; }
 
 private:
   int Below(int aCount) { return aCount > 0 ? int(iRandom() % unsigned(aCount)) : 0; }
@@ -94,6 +96,7 @@ private:
     widget->handle = aHandle;
     widget->kind = aKind;
     widget->target = std::make_unique<CallbackTarget>(CallbackTarget{aHandle, "w"});
+    ++iMade;
     Widget_SetCallbackTarget(aHandle, widget->target.get());
     iWidgets.push_back(std::move(widget));
   }
@@ -262,6 +265,7 @@ private:
   KIV_ErrorStruct iError{};
   int iDisplay = 0;
   bool iInCallback = false;
+  int iMade = 0;
   std::vector<std::unique_ptr<TWidget>> iWidgets;
   std::vector<int> iOrphanContexts;
 };
@@ -274,7 +278,14 @@ TEST_F(RandomTeardownTest, RandomProgramsTearDownCleanly) {
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
     RunClient([&] {
-      TRandomProgram(seed + unsigned(round)).Run();
+      TRandomProgram program(seed + unsigned(round));
+      program.Run();
+      EXPECT_GT(program.Made(), 0);
+      // Nothing the program did leaves the thread's later calls unserved.
+      KIV_ErrorStruct error{};
+      const int display = Display_New(&error);
+      EXPECT_NE(display, 0);
+      Device_Dispose(display, &error);
       ReleaseClientSession();
     });
     Fakes().calls.clear();
