@@ -26,7 +26,7 @@ lanes=("$@")
 mapfile -t all_folders < <(sed -n '/^set(KIV_ALL_SUBDIRS/,/^)/{/^set(/d;/^)/d;s/^ *//;p}' CMakeLists.txt)
 [ ${#all_folders[@]} -gt 0 ] || { echo "sanitize: no folders found in CMakeLists.txt" >&2; exit 2; }
 needs_vm=(platform/tarn symbian/build/new-launcher/launcher)
-no_threads=(platform/win32 platform/max platform/d3dx symbian/tools/launchforge exporter/plugin)
+no_threads=(platform/win32 platform/max platform/d3dx symbian/tools/launchforge platform/elftran exporter/plugin)
 # The folders of aList (a name) without those of the names after it.
 without() {
   local -n list=$1
