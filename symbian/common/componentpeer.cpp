@@ -266,7 +266,8 @@ CFramePeer* CComponentPeer::getFrame() { return fParent ? fParent->getFrame() : 
 CGraphicsPeer* CComponentPeer::newGraphicsPeer() {
   CWindowGc* gc = nullptr;
   User::LeaveIfError(getDisplay()->getScreenDevice()->CreateContext(gc));
-  CGraphicsPeer* peer = new CGraphicsPeer(this, gc);
+  // The control's font when one is set, else the normal font.
+  CGraphicsPeer* peer = fFont ? new CGraphicsPeer(this, gc, fFont->getFont()) : new CGraphicsPeer(this, gc);
   if (!peer) {
     delete gc;
     User::Leave(KErrNoMemory);
