@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BufferRow{"AfterButtonOneDown", KDown, "PointerCallback(a,6,10,20,0,8) PointerCallback(a,6,11,21,0,8)"},
         BufferRow{"AfterButtonTwoDown", KDown2, "PointerCallback(a,6,10,20,0,24) PointerCallback(a,6,11,21,0,24)"},
-        BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,0) PointerCallback(a,3,11,21,0,0)"}),
+        BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,8) PointerCallback(a,3,11,21,0,8)"},
+        BufferRow{"AfterDrag", KDrag, "PointerCallback(a,3,10,20,0,56) PointerCallback(a,3,11,21,0,56)"}),
     [](const ::testing::TestParamInfo<BufferRow>& aInfo) { return std::string(aInfo.param.iName); });
 
 // A graphics context made on a control starts in the control's font when
