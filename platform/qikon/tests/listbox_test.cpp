@@ -1,8 +1,7 @@
-#include <active_helpers.h>
 #include <cleanup_fixture.h>
 #include <coefontprovider.h>
 #include <e32keys.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <gtest/gtest.h>
 #include <qiklistbox.h>
 #include <screen_helpers.h>
@@ -232,19 +231,7 @@ public:
   }
 };
 
-class ListBoxDrawing : public SchedulerTest {
-protected:
-  void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-  }
-  void TearDown() override {
-    delete iEnv;
-    SchedulerTest::TearDown();
-  }
-  CEikonEnv* iEnv = nullptr;
-};
+class ListBoxDrawing : public EikonEnvTest {};
 
 // The rows' texts show in the text slot's font: its size class and style
 // through the control's font provider (the environment's by default).

@@ -1,11 +1,9 @@
 // The view's title bar on the screen: the title icon and text, and the top
 // level of the command list the platform shows, drawn in the strip above
 // the client rectangle and drawn again when the title or the lists change.
-#include <active_helpers.h>
 #include <bitdev.h>
 #include <coefontprovider.h>
-#include <eikappui.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <fbs.h>
 #include <qikcommandmanager.h>
 #include <qikviewbase.h>
@@ -49,14 +47,10 @@ std::unique_ptr<CFbsBitmap> Filled(TSize aSize, TDisplayMode aMode, TRgb aColour
   return bitmap;
 }
 
-class TitleBarTest : public SchedulerTest {
+class TitleBarTest : public EikonAppUiTest {
 protected:
   void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-    iAppUi = new CEikAppUi;
-    iAppUi->ConstructL();
+    EikonAppUiTest::SetUp();
     iView = new CTestView;
     iView->ConstructL();
     Manager().CreateCommandListL(*iView, KMode);
@@ -66,9 +60,7 @@ protected:
   void TearDown() override {
     Manager().DeleteCommandList(*iView, KMode);
     delete iView;
-    delete iAppUi;
-    delete iEnv;
-    SchedulerTest::TearDown();
+    EikonAppUiTest::TearDown();
   }
   static CQikCommandManager& Manager() { return CQikCommandManager::Static(); }
 
@@ -100,14 +92,13 @@ protected:
       for (TInt x = aRect.iTl.iX; x < aRect.iBr.iX; ++x) {
         TRgb colour;
         screen.GetPixel(colour, TPoint(x, y));
-        if (colour != Colour(EColorMenubarBackground)) return ::testing::AssertionFailure() << "ink at " << x << "," << y;
+        if (colour != Colour(EColorMenubarBackground))
+          return ::testing::AssertionFailure() << "ink at " << x << "," << y;
       }
     }
     return ::testing::AssertionSuccess();
   }
 
-  CEikonEnv* iEnv = nullptr;
-  CEikAppUi* iAppUi = nullptr;
   CTestView* iView = nullptr;
 };
 
