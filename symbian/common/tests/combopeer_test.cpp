@@ -226,6 +226,37 @@ TEST_F(ComboPeerTest, FocusAfterEnterPostsTheJavaSelection) {
   EXPECT_EQ(Events(), "");
 }
 
+// In a container with insets, positions past the coordinates' range are
+// held at its ends both ways, as the component base holds them: the
+// bounds' bottom-right never comes before their top-left.
+TEST_F(ComboPeerTest, BoundsPastTheRangeStayAtItsEnds) {
+  iContainer->SetBorder(0x80001);
+  TRect insets;
+  iContainer->getInsets(&insets);
+  ASSERT_EQ(insets.iTl, TPoint(1, 1));
+  CComboPeer* combo = Combo({});
+  const struct {
+    TInt iX, iY, iWidth, iHeight;
+    TPoint iPosition;  // in the container's window
+    TRect iBounds;
+  } rows[] = {
+      {KMaxTInt, KMaxTInt, 10, 10, TPoint(KMaxTInt, KMaxTInt), TRect(KMaxTInt - 1, KMaxTInt - 1, KMaxTInt, KMaxTInt)},
+      {KMaxTInt - 5, 0, 10, 10, TPoint(KMaxTInt - 4, 1), TRect(KMaxTInt - 5, 0, KMaxTInt, 10)},
+      {KMinTInt, KMinTInt, 3, 4, TPoint(KMinTInt + 1, KMinTInt + 1),
+       TRect(KMinTInt, KMinTInt, KMinTInt + 3, KMinTInt + 4)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    combo->setBounds(row.iX, row.iY, row.iWidth, row.iHeight);
+    EXPECT_EQ(combo->Position(), row.iPosition);
+    TRect bounds;
+    combo->getBounds(&bounds);
+    EXPECT_EQ(bounds, row.iBounds);
+    EXPECT_LE(bounds.iTl.iX, bounds.iBr.iX);
+    EXPECT_LE(bounds.iTl.iY, bounds.iBr.iY);
+  }
+}
+
 // Bounds, visibility and stacking act on the container that holds the
 // combo box at its origin.
 TEST_F(ComboPeerTest, ContainerCarriesBoundsVisibilityAndStacking) {

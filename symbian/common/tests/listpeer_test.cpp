@@ -215,6 +215,31 @@ TEST_F(ListPeerTest, MinimumSize) {
   EXPECT_EQ(size.iX, font.TextWidthInPixels(wide) + 12);
 }
 
+// The widest item measured in the list's own font: the text slot's size
+// class (1 for 12 points) through the font provider that setFont gave the
+// control, not the environment's default.
+TEST_F(ListPeerTest, MinimumSizeMeasuresInTheListsFont) {
+  CQikListPeer* list = List(0, 0);
+  const TPtrC item(u"TEXT TATTOO TEST TXT"), shorter(u"TEXT");
+  list->add(&shorter, 0);
+  list->add(&item, 1);
+  const struct {
+    const char16_t* iName;
+    TInt iWidth;
+  } rows[] = {{u"NewCourier", 152}, {u"NewTimes", 152}, {u"SwissA", 132}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    std::unique_ptr<CFontPeer> font(new CFontPeer(iDisplay));
+    const TPtrC name(row.iName);
+    font->ConstructL(&name, 12, 0);
+    list->setFont(font.get());
+    TPoint size;
+    list->getMinimumSize(&size, 2);
+    EXPECT_EQ(size, TPoint(row.iWidth, 50));
+    list->setFont(nullptr);
+  }
+}
+
 // The font peer's size in points picks the text slot's size class, its
 // style the style bits.
 TEST_F(ListPeerTest, FontSetsTheTextProperties) {
