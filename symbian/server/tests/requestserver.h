@@ -80,6 +80,15 @@ protected:
   // The server as the launcher starts it; a test may start one of its own
   // over the same application UI and observer.
   virtual TavoServer* StartServerL() { return StartTavoServerL(iAppUi, &iObserver, nullptr); }
+  // A server of a test's own class, started under the toolkit server name.
+  template <typename TServer> TavoServer* StartOwnServerL() {
+    TServer* server = new (ELeave) TServer(iAppUi, &iObserver);
+    if (const TInt error = StartUnderServerName(*server)) {
+      delete server;
+      User::Leave(error);
+    }
+    return server;
+  }
   void TearDown() override {
     delete iServer;
     CQikCommandManager::Static().DeleteCommandList(*iView, CQUiConfigClient::SystemDefaultUiConfigMode());
