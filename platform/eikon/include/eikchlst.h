@@ -51,6 +51,8 @@ public:
   // A tap picks on the pen's lifting.
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
 
+  // The highlighted row's colour.
+  static TRgb HighlightColor() { return TRgb(0x99, 0xCC, 0xFF); }
   static constexpr TInt KRowHeight = 20;
   static constexpr TInt KMaxRows = 6;
   // The frame around the rows.

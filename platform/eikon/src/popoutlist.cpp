@@ -101,7 +101,7 @@ void CEikPopoutList::Draw(const TRect&) const {
     if (item == iHighlight) {
       gc.SetPenStyle(CGraphicsContext::ENullPen);
       gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
-      gc.SetBrushColor(TRgb(0x99, 0xCC, 0xFF));
+      gc.SetBrushColor(HighlightColor());
       gc.DrawRect(rect);
       gc.SetPenStyle(CGraphicsContext::ESolidPen);
     }

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The pop-out's highlight as the 64K screen shows it.
-const TRgb KHighlight = TRgb::Color64K(TRgb(0x99, 0xCC, 0xFF).Color64K());
-
 // A windowless choice list over three texts that counts its confirmations.
 class TCountingChoiceList : public CEikChoiceList {
 public:
@@ -129,7 +126,7 @@ TEST_F(ShownChoiceListTest, ATapOnARowPicksItsItem) {
   const CEikPopoutList& popout = *choice.Popout();
   EXPECT_EQ(popout.PositionRelativeToScreen(), TPoint(20, 60));
   EXPECT_EQ(popout.Size(), TSize(100, 4 * CEikPopoutList::KRowHeight + 2 * CEikPopoutList::KFrame));
-  EXPECT_EQ(ScreenPixel(Row(1).iX, Row(1).iY), KHighlight) << "the current item's row";
+  EXPECT_EQ(ScreenPixel(Row(1).iX, Row(1).iY), PopoutHighlightOnScreen()) << "the current item's row";
   EXPECT_EQ(ScreenPixel(Row(2).iX, Row(2).iY), KRgbWhite);
   const TPoint third = Row(3);
   Tap(third);

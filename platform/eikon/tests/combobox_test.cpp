@@ -15,9 +15,6 @@
 
 namespace {
 
-// The pop-out's highlight as the 64K screen shows it.
-const TRgb KHighlight = TRgb::Color64K(TRgb(0x99, 0xCC, 0xFF).Color64K());
-
 // A combo box in a window of its own, as a control would make it.
 class CWindowedComboBox : public CEikComboBox {
 public:
@@ -208,7 +205,7 @@ TEST_F(ComboBoxDropDownTest, ATapOnTheButtonOpensATapOnARowPicks) {
   EXPECT_EQ(list.PositionRelativeToScreen(), TPoint(20, 124));
   EXPECT_EQ(list.Size(), TSize(100, 3 * CEikPopoutList::KRowHeight + 2 * CEikPopoutList::KFrame));
   EXPECT_EQ(list.Highlight(), 1) << "the item of the text";
-  EXPECT_EQ(ScreenPixel(Row(1).iX, Row(1).iY - 8), KHighlight) << "the highlight shows";
+  EXPECT_EQ(ScreenPixel(Row(1).iX, Row(1).iY - 8), PopoutHighlightOnScreen()) << "the highlight shows";
   EXPECT_EQ(ScreenPixel(Row(0).iX, Row(0).iY - 8), KRgbWhite);
   EXPECT_EQ(iCombo->iFocus, std::vector<TBool>{EFalse});
   const TPoint three = Row(2);

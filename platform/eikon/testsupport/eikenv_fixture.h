@@ -18,6 +18,9 @@ inline TPoint PopoutRowEnd(const CEikPopoutList* aList, TInt aRow) {
   return aList->PositionRelativeToScreen() + TPoint(row.iBr.iX - 10, row.iTl.iY + row.Height() / 2);
 }
 
+// The pop-out list's highlight as the screen, in EColor64K, shows it.
+inline TRgb PopoutHighlightOnScreen() { return TRgb::Color64K(CEikPopoutList::HighlightColor().Color64K()); }
+
 class EikonEnvTest : public SchedulerTest {
 protected:
   void SetUp() override {

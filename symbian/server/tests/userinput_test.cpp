@@ -71,10 +71,6 @@ size_t Count(const std::string& aCalls, const std::string& aCall) {
   return count;
 }
 
-std::u16string Str(const TDesC16* aText) {
-  return aText ? std::u16string(reinterpret_cast<const char16_t*>(aText->Ptr()), aText->Length()) : u"(none)";
-}
-
 // A Java program: a display and a shown shell, its controls with callback
 // targets of their names, the user's input and the event loop, which
 // leaves every key to its control.
@@ -141,19 +137,11 @@ public:
       if (!Display_ReadAndDispatch(iDisplay, &iError)) Display_Sleep(iDisplay, &iError);
     }
   }
-  std::u16string ComboText(int aCombo) {
+  // The text of a combo (Combo_GetText) or a text component.
+  std::u16string Text(TDesC16* (*aGetText)(int, int*, KIV_ErrorStruct*), int aControl) {
     int free = 0;
-    TDesC16* text = Combo_GetText(aCombo, &free, &iError);
-    const std::u16string result = Str(text);
-    if (free) delete text;
-    return result;
-  }
-  std::u16string FieldText(int aField) {
-    int free = 0;
-    TDesC16* text = AbstractTextComponent_GetText(aField, &free, &iError);
-    const std::u16string result = Str(text);
-    if (free) delete text;
-    return result;
+    TDesC16* text = aGetText(aControl, &free, &iError);
+    return Taken(text, free);
   }
 
   KIV_ErrorStruct iError{};
@@ -199,7 +187,7 @@ const TInputCase KInputCases[] = {
        aProgram.Press('h', 'H');
        aProgram.Press('i', 'I');
        const std::string calls = aProgram.Until("ControlKeyCallback(field,2,", 2);
-       EXPECT_EQ(aProgram.FieldText(field), u"hi");
+       EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), u"hi");
        EXPECT_EQ(Count(calls, "TextModifyCallback(field)"), 2U) << calls;
      }},
     // Each key Java leaves reaches the combo box once, as its key event:
@@ -212,7 +200,7 @@ const TInputCase KInputCases[] = {
        aProgram.Press('i', 'I');
        const std::string calls = aProgram.Until("ControlKeyCallback(combo,2,", 2);
        EXPECT_EQ(Count(calls, "ComboCallback(combo,1)"), 2U) << calls;
-       EXPECT_EQ(aProgram.ComboText(combo), u"hi");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"hi");
      }},
     // The same through the display's input synthesis, whose events reach
     // the thread inside its own requests.
@@ -226,7 +214,7 @@ const TInputCase KInputCases[] = {
        }
        const std::string calls = Calls();
        EXPECT_EQ(Count(calls, "ComboCallback(combo,1)"), 2U) << calls;
-       EXPECT_EQ(aProgram.ComboText(combo), u"ok");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"ok");
      }},
     // Enter opens the pop-out, down moves it, Enter picks: one choice
     // event, with the item picked.
@@ -303,7 +291,7 @@ const TInputCase KInputCases[] = {
        aProgram.Until("FocusCallback(combo,1)");
        EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo", "ChoiceCallback(", "ComboCallback("}),
                  "FocusCallback(combo,1) FocusCallback(combo,2) FocusCallback(combo,1) ");
-       EXPECT_EQ(aProgram.ComboText(combo), u"two");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
        EXPECT_FALSE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
      }},
     // Enter opens the list without a focus event; the list takes the keys
@@ -324,7 +312,7 @@ const TInputCase KInputCases[] = {
        EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo", "ChoiceCallback(", "ComboCallback(", "ControlKeyCallback("}),
                  "FocusCallback(combo,1) ControlKeyCallback(combo,1,13,1002,0) ComboCallback(combo,1) "
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
-       EXPECT_EQ(aProgram.ComboText(combo), u"two");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
      }},
 };
 
