@@ -56,8 +56,10 @@ void CEikPopoutList::Hide() {
 void CEikPopoutList::MoveHighlight(TInt aStep) {
   const TInt count = ItemCount();
   if (count == 0) return;
+  const TInt rows = RowCount();
   iHighlight = std::max(0, std::min(iHighlight + aStep, count - 1));
-  iTop = std::max(std::min(iTop, iHighlight), iHighlight - RowCount() + 1);
+  iTop = std::max(std::min(iTop, iHighlight), iHighlight - rows + 1);
+  iTop = std::max(0, std::min(iTop, count - rows));
   DrawDeferred();
 }
 
@@ -95,7 +97,8 @@ void CEikPopoutList::Draw(const TRect&) const {
   DrawFrontWindowFace(gc, Rect());
   const CFont* font = iCoeEnv->NormalFont();
   gc.UseFont(font);
-  for (TInt row = 0; row < RowCount(); ++row) {
+  // The owner's items may have gone meanwhile.
+  for (TInt row = 0; row < RowCount() && iTop + row < ItemCount(); ++row) {
     const TInt item = iTop + row;
     const TRect rect = RowRect(row);
     if (item == iHighlight) {

@@ -142,7 +142,8 @@ TEST_F(ShownChoiceListTest, ATapOnARowPicksItsItem) {
 
 // Near the screen's bottom the pop-out opens over the box; it shows six
 // rows at most, which follow the highlight, and a tap picks the item the
-// row shows. Escape closes it without a pick, as does losing the focus.
+// row shows. Items that go while it shows take their rows with them.
+// Escape closes it without a pick, as does losing the focus.
 TEST_F(ShownChoiceListTest, SixRowsAboutTheHighlightOverTheBoxAtTheBottom) {
   CShownChoiceList& choice = Choice(TPoint(20, 290), 9);
   Tap(TPoint(50, 300));
@@ -155,6 +156,14 @@ TEST_F(ShownChoiceListTest, SixRowsAboutTheHighlightOverTheBoxAtTheBottom) {
   Tap(Row(0));  // items 2 to 7 show
   EXPECT_EQ(choice.CurrentItem(), 2);
   Tap(TPoint(50, 300));
+  for (TInt i = 0; i < 7; ++i) choice.OfferKeyEventL(TKeyEvent{EKeyDownArrow, 0, 0, 0}, EEventKey);
+  const TPoint last = Row(5);
+  choice.iItems->Delete(3, 6);
+  choice.Popout()->DrawNow();
+  Tap(last);  // no item there now
+  EXPECT_EQ(choice.iConfirmed, 1);
+  choice.OfferKeyEventL(TKeyEvent{EKeyUpArrow, 0, 0, 0}, EEventKey);
+  EXPECT_EQ(choice.PopoutItem(), 2) << "held to the items left";
   EXPECT_EQ(choice.OfferKeyEventL(TKeyEvent{EKeyEscape, 4, 0, 0}, EEventKey), EKeyWasConsumed);
   EXPECT_FALSE(choice.IsPopoutOpen());
   Tap(TPoint(50, 300));
