@@ -182,9 +182,15 @@ void CQikListPeer::setFont(CFontPeer* aFont) {
   LayoutUpdatedL();
 }
 
+// One Enter is one default selection: at its key event, which the list box
+// takes, not again at its key-up. Java may dispose the list in the
+// selection event that the list box's confirmation posts.
 void CQikListPeer::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  TLifeWatch self(this);
   CQikListBox::OfferKeyEventL(aKey, aType);
-  if (aKey.iScanCode == KScanCodeEnter) postListEvent(CurrentItemIndex(), KListDefaultSelection);
+  if (!self.Gone() && aType == EEventKey && aKey.iScanCode == KScanCodeEnter) {
+    postListEvent(CurrentItemIndex(), KListDefaultSelection);
+  }
 }
 
 void CQikListPeer::HandleListBoxEventL(CQikListBox*, TQikListBoxEvent aEvent, TInt aItemIndex, TInt) {

@@ -77,7 +77,7 @@ TEST_F(ListPeerTest, ListBoxEventsInEachMode) {
 
 // Taps through the window server: single selection posts and selects,
 // multiple selection toggles and posts; Enter posts the default selection
-// after the list box has had the key.
+// after the list box has had the key, at its key event only.
 TEST_F(ListPeerTest, TapsAndEnter) {
   CQikListPeer* list = List();
   Pen(TRawEvent::EButton1Down, 20, 10 + 60);  // row 2
@@ -88,6 +88,7 @@ TEST_F(ListPeerTest, TapsAndEnter) {
   EXPECT_TRUE(list->IsHighlighted());
   const TKeyEvent enter = {0x0D, 3, 0, 0};
   list->processKeyEventL(enter, EEventKey);
+  list->processKeyEventL(enter, EEventKeyUp);
   EXPECT_EQ(Events(), "ListCallback(list,2,1) ListCallback(list,2,2) ");
   list->setMultipleMode(1);
   for (TInt row : {0, 1, 0}) {
