@@ -55,7 +55,7 @@ int icl_jpeg_open(const unsigned char* aData, size_t aLength, IclJpeg** aJpeg, I
   jpeg_mem_src(&self->cinfo, aData, (unsigned long)aLength);
   jpeg_read_header(&self->cinfo, TRUE);
   const int gray = self->cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  self->cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  self->cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
   aHeader->width = (int)self->cinfo.image_width;
   aHeader->height = (int)self->cinfo.image_height;
   aHeader->channels = gray ? 1 : 3;
@@ -66,7 +66,7 @@ int icl_jpeg_open(const unsigned char* aData, size_t aLength, IclJpeg** aJpeg, I
   return ICL_OK;
 }
 
-int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char* aRows, size_t aStride, int aCount) {
+int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char** aRows, int aCount) {
   struct IclJpeg* self = aJpeg;
   if (setjmp(self->exit)) return failure(self);
   if (!self->started) {
@@ -74,7 +74,7 @@ int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char* aRows, size_t aStride, int aCou
     self->started = 1;
   }
   for (int i = 0; i < aCount && self->cinfo.output_scanline < self->cinfo.output_height; ++i) {
-    JSAMPROW row = aRows + aStride * (size_t)i;
+    JSAMPROW row = aRows[i];
     jpeg_read_scanlines(&self->cinfo, &row, 1);
   }
   return ICL_OK;
