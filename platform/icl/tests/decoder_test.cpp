@@ -301,6 +301,12 @@ const TPixels KProgressiveJpeg =
     "0acb3c 10cd3d 1ecf41 2dd041 3ed041 4fd040 5fd13e 6dd13d 79cd37 8dd33c 9ed53c a8cd49 becb6f d7d580 e2d869 ddcf54\n"
     "0edb40 15de42 22df43 32e146 42e045 53e043 64e241 72e240 7ddf3a 91e640 a1e63e aade3e bddd4c d8e76a e9e687 eadf8d\n"
     "12e644 1ae846 27eb49 36ec49 47ec4a 57ec48 68ed46 76ed43 89f146 90ea3b 9eeb3d b6f244 c5ef43 d0e758 e5e88f fef6b8\n";
+// Two flat blocks of ink, 20% cyan with 40% black, then full magenta with
+// half yellow: as Adobe writes CMYK (inverted), the same as YCCK, and CMYK
+// without Adobe's marker.
+const TPixels KCmykJpeg = Flat(8, {{"7a9999", 8}, {"ff007f", 8}});
+const TPixels KYcckJpeg = Flat(8, {{"7b9999", 8}, {"ff017e", 8}});
+const TPixels KCmykPlainJpeg = Flat(8, {{"7a9999", 8}, {"ff007f", 8}});
 
 struct FixtureRow {
   const char* iName;
@@ -337,6 +343,9 @@ const FixtureRow KFixtures[] = {
     {"frames.gif", TSize(8, 8), EColor16M, KColour, KFramesGif, KNone},
     {"colour.jpg", TSize(16, 16), EColor16M, KColour, KColourJpeg, KNone},
     {"progressive.jpg", TSize(16, 16), EColor16M, KColour, KProgressiveJpeg, KNone},
+    {"cmyk.jpg", TSize(16, 8), EColor16M, KColour, KCmykJpeg, KNone},
+    {"ycck.jpg", TSize(16, 8), EColor16M, KColour, KYcckJpeg, KNone},
+    {"cmyk_plain.jpg", TSize(16, 8), EColor16M, KColour, KCmykPlainJpeg, KNone},
 };
 
 class DecodingFixture : public Decoding, public ::testing::WithParamInterface<FixtureRow> {};

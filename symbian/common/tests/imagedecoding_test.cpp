@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodingFixture,
                                            FixtureRow{"rgba.png", EColor16M, ETrue, 32},
                                            FixtureRow{"palette_trns.png", EColor16M, ETrue, 32},
                                            FixtureRow{"screen.gif", EColor16M, ETrue, 32},
-                                           FixtureRow{"gray.jpg", EGray256, EFalse, 8}));
+                                           FixtureRow{"gray.jpg", EGray256, EFalse, 8},
+                                           FixtureRow{"cmyk.jpg", EColor16M, EFalse, 24}));
 
 TEST_F(DecodingTest, GifKeepsItsScreenAsTheOverallSize) {
   CImagePeer* image = Bytes(IclFixture("screen.gif"));
