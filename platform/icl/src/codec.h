@@ -42,8 +42,10 @@ public:
   // aCount indices through a palette that Prepare set up, from (aX, aY).
   void WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCount, const TPalette& aPalette);
   // Fully transparent pixels in the mask (the area of a GIF screen that
-  // its image leaves uncovered).
+  // its image leaves uncovered, where the image has transparency).
   void Clear(const TRect& aRect);
+  // Opaque pixels of aColor (that area where it has none).
+  void Fill(const TRect& aRect, const TRgb& aColor);
 
 private:
   // The pixels [aFirst, aLast) of a row of aCount from (aX, aY) that fall

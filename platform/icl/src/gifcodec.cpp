@@ -65,8 +65,23 @@ public:
       if (i < colours) iGray = iGray && colour.Red == colour.Green && colour.Green == colour.Blue;
     }
     iFrame = TRect(TPoint(image.Left, image.Top), TSize(image.Width, image.Height));
-    const TSize screen(iFile->SWidth, iFile->SHeight);
+    TSize screen(iFile->SWidth, iFile->SHeight);
+    if (screen.iWidth == 0 || screen.iHeight == 0) {
+      // No screen: the image is the whole picture.
+      iFrame = TRect(iFrame.Size());
+      screen = iFrame.Size();
+    }
     iScreen = TRect(screen);
+    if (!(iFrame == iScreen) && iTransparent < 0) {
+      // What the image leaves uncovered shows the screen's background
+      // colour, from the global colour map (black past it).
+      const ColorMapObject* global = iFile->SColorMap;
+      const TBool known =
+          global && global->Colors && iFile->SBackGroundColor >= 0 && iFile->SBackGroundColor < global->ColorCount;
+      const GifColorType colour = known ? global->Colors[iFile->SBackGroundColor] : GifColorType{0, 0, 0};
+      iBackground = TRgb(colour.Red, colour.Green, colour.Blue);
+      iGray = iGray && colour.Red == colour.Green && colour.Green == colour.Blue;
+    }
     aInfo.iOverallSizeInPixels = screen;
     aInfo.iFrameCoordsInPixels = iFrame;
     aInfo.iFrameDisplayMode = iGray ? EGray256 : EColor16M;
@@ -79,8 +94,15 @@ public:
     const TInt width = iFrame.Width();
     const TInt height = iFrame.Height();
     if (iNextLine == 0) {
-      // The screen outside the image shows nothing.
-      if (!(iFrame == iScreen)) aWriter.Clear(iScreen);
+      // The screen outside the image is transparent where the image has
+      // transparency, else its background.
+      if (!(iFrame == iScreen)) {
+        if (iTransparent >= 0) {
+          aWriter.Clear(iScreen);
+        } else {
+          aWriter.Fill(iScreen, iBackground);
+        }
+      }
       try {
         iLine.resize(size_t(width));
       } catch (const std::bad_alloc&) {
@@ -139,6 +161,7 @@ private:
   TRgb iColours[KPaletteSize];  // with alpha 0 at the transparent index
   TBool iGray = EFalse;
   TInt iTransparent = NO_TRANSPARENT_COLOR;
+  TRgb iBackground;
   TRect iFrame;
   TRect iScreen;
   TInt iNextLine = 0;

@@ -174,4 +174,13 @@ void TRowWriter::Clear(const TRect& aRect) {
   }
 }
 
+void TRowWriter::Fill(const TRect& aRect, const TRgb& aColor) {
+  if (!iBitmap.DataAddress()) return;
+  const TRect rect = gdi::ClipToBitmap(aRect, iBitmap);
+  for (TInt y = rect.iTl.iY; y < rect.iBr.iY; ++y) {
+    for (TInt x = rect.iTl.iX; x < rect.iBr.iX; ++x) gdi::Write(iBitmap, x, y, aColor);
+    Opaque(y, rect.iTl.iX, rect.iBr.iX);
+  }
+}
+
 }  // namespace icl

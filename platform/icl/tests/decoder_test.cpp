@@ -265,6 +265,21 @@ const TPixels KFramesGif =
     "f00ff0 00ff00 10ef50 20dfa0 30cff0 40bf00 50af50 609fa0\n"
     "20dfa0 30cff0 40bf00 50af50 609fa0 708ff0 807f00 906f50\n"
     "50af50 609fa0 708ff0 807f00 906f50 a05fa0 b04ff0 c03f00\n";
+// A 4 x 3 image at (2, 2) of an 8 x 6 screen without transparency: around
+// it the screen's background colour.
+const TPixels KBackgroundGif =
+    "50af50 50af50 50af50 50af50 50af50 50af50 50af50 50af50\n"
+    "50af50 50af50 50af50 50af50 50af50 50af50 50af50 50af50\n"
+    "50af50 50af50 00ff00 10ef50 20dfa0 30cff0 50af50 50af50\n"
+    "50af50 50af50 40bf00 50af50 609fa0 708ff0 50af50 50af50\n"
+    "50af50 50af50 30cff0 40bf00 50af50 609fa0 50af50 50af50\n"
+    "50af50 50af50 50af50 50af50 50af50 50af50 50af50 50af50\n";
+// A 5 x 4 image at (2, 1) of a screen of 0 x 0: the image alone.
+const TPixels KZeroScreenGif =
+    "00ff00 10ef50 20dfa0 30cff0 40bf00\n"
+    "50af50 609fa0 708ff0 30cff0 40bf00\n"
+    "50af50 609fa0 708ff0 807f00 906f50\n"
+    "a05fa0 609fa0 708ff0 807f00 906f50\n";
 // 16 x 16, sampled 4:2:0: gradients with a bright diagonal.
 const TPixels KColourJpeg =
     "1207a1 0a007c 10004b 240a3a 380a3b 420435 550334 6c0a39 780637 880636 9b0535 ab0537 bd0239 cc033a d9033f e00441\n"
@@ -341,6 +356,8 @@ const FixtureRow KFixtures[] = {
     {"interlaced.gif", TSize(8, 11), EColor16M, KColour, KInterlacedGif, KNone},
     {"local.gif", TSize(8, 8), EColor16M, KColour, KLocalGif, KNone},
     {"frames.gif", TSize(8, 8), EColor16M, KColour, KFramesGif, KNone},
+    {"background.gif", TSize(8, 6), EColor16M, KColour, KBackgroundGif, KNone},
+    {"zero_screen.gif", TSize(5, 4), EColor16M, KColour, KZeroScreenGif, KNone},
     {"colour.jpg", TSize(16, 16), EColor16M, KColour, KColourJpeg, KNone},
     {"progressive.jpg", TSize(16, 16), EColor16M, KColour, KProgressiveJpeg, KNone},
     {"cmyk.jpg", TSize(16, 8), EColor16M, KColour, KCmykJpeg, KNone},

@@ -158,6 +158,19 @@ TEST_F(DecodingTest, GifKeepsItsScreenAsTheOverallSize) {
   delete copy;
 }
 
+// A GIF whose screen is 0 x 0 is as large as its image, which it shows
+// whole.
+TEST_F(DecodingTest, GifWithoutAScreenTakesItsImageSize) {
+  CImagePeer* image = Bytes(IclFixture("zero_screen.gif"));
+  ASSERT_NE(image, nullptr);
+  TRect bounds;
+  image->getBounds(&bounds);
+  EXPECT_EQ(bounds, TRect(0, 0, 5, 4));
+  EXPECT_EQ(image->Bitmap()->SizeInPixels(), TSize(5, 4));
+  EXPECT_EQ(RawPixel(image->Bitmap(), 0, 0), 0x00FF00u);
+  EXPECT_EQ(RawPixel(image->Bitmap(), 4, 3), 0x906F50u);
+}
+
 // The screen of a GIF header sets the overall size; the frame's flags
 // choose the modes: grays of a 64K frame go to 16M, alpha to 16M with a
 // mask.
