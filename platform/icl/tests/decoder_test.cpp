@@ -92,6 +92,12 @@ TPixels Flat(TInt aRows, std::initializer_list<std::pair<const char*, TInt>> aRu
   return rows;
 }
 
+TPixels FirstRows(const TPixels& aPixels, TInt aRows) {
+  size_t end = 0;
+  for (TInt y = 0; y < aRows; ++y) end = aPixels.find('\n', end) + 1;
+  return aPixels.substr(0, end);
+}
+
 TPixels Rows(const CFbsBitmap& aBitmap) {
   TPixels rows;
   const TSize size = aBitmap.SizeInPixels();
@@ -255,16 +261,9 @@ const TPixels KLocalGif =
     "008000 0000ff ffff00 ff0000 008000 0000ff ffff00 ff0000\n"
     "0000ff ffff00 ff0000 008000 0000ff ffff00 ff0000 008000\n"
     "ffff00 ff0000 008000 0000ff ffff00 ff0000 008000 0000ff\n";
-// The first of two frames (the second has a transparent index of its own).
-const TPixels KFramesGif =
-    "00ff00 10ef50 20dfa0 30cff0 40bf00 50af50 609fa0 708ff0\n"
-    "30cff0 40bf00 50af50 609fa0 708ff0 807f00 906f50 a05fa0\n"
-    "609fa0 708ff0 807f00 906f50 a05fa0 b04ff0 c03f00 d02f50\n"
-    "906f50 a05fa0 b04ff0 c03f00 d02f50 e01fa0 f00ff0 00ff00\n"
-    "c03f00 d02f50 e01fa0 f00ff0 00ff00 10ef50 20dfa0 30cff0\n"
-    "f00ff0 00ff00 10ef50 20dfa0 30cff0 40bf00 50af50 609fa0\n"
-    "20dfa0 30cff0 40bf00 50af50 609fa0 708ff0 807f00 906f50\n"
-    "50af50 609fa0 708ff0 807f00 906f50 a05fa0 b04ff0 c03f00\n";
+// The first of two frames (the second has a transparent index of its own):
+// the interlaced image's first 8 rows.
+const TPixels KFramesGif = FirstRows(KInterlacedGif, 8);
 // A 4 x 3 image at (2, 2) of an 8 x 6 screen without transparency: around
 // it the screen's background colour.
 const TPixels KBackgroundGif =
@@ -298,24 +297,8 @@ const TPixels KColourJpeg =
     "0acb3c 10cd3d 1ecf41 2dd041 3ed041 4fd040 5fd13e 6dd13d 79cd37 8dd33c 9ed53c a8cd49 becb6f d7d580 e2d869 ddcf54\n"
     "0edb40 15de42 22df43 32e146 42e045 53e043 64e241 72e240 7ddf3a 91e640 a1e63e aade3e bddd4c d8e76a e9e687 eadf8d\n"
     "12e644 1ae846 27eb49 36ec49 47ec4a 57ec48 68ed46 76ed43 89f146 90ea3b 9eeb3d b6f244 c5ef43 d0e758 e5e88f fef6b8\n";
-// The same, progressive.
-const TPixels KProgressiveJpeg =
-    "1207a1 0a007c 10004b 240a3a 380a3b 420435 550334 6c0a39 780637 880636 9b0535 ab0537 bd0239 cc033a d9033f e00441\n"
-    "08077f 16137e 231666 260e4c 340c3e 4d143f 611641 690e37 7c113b 8d103a 9e0f3a b00f3b c10d3c cf0d3f dd0e42 e51144\n"
-    "04184d 172566 2b2684 301d76 3b1d4f 522544 622544 6d1e3b 812240 8f213e a2213f b3203d c41f3f d31e41 e22045 e92146\n"
-    "09313b 0d2c49 202c74 3a3585 49366d 4d2e50 5c2c42 733542 803240 91313d a3303f b3303e c52e3f d42f40 e13044 e93246\n"
-    "084138 083a37 193d49 354869 494582 503b74 5d3c4d 6f423d 7e413e 8e413b 9f403c b0403c c23e3a d03e3e de403f e64241\n"
-    "014b30 0f5438 1e563d 274e4b 3e4c73 5a5482 685569 6a4a4b 7f5142 8d503b 9e523b af503a c0503c ce503a dd523f e45340\n"
-    "035e33 12673d 1f673f 285f40 3c5e4e 58676c 6c6586 755e78 806051 8f633e 9f643c b1633c c0623c d0623d de643f e66641\n"
-    "0a733a 0b6e35 186f3a 307642 3f7343 4b6c51 656d7a 847b8c 7f6d63 8d6e4f 9f7042 af723c c0703b cf713d dc723e e47540\n"
-    "087d37 107f3a 1d803f 2c8140 3e8043 4f7e4a 617d55 707964 938a8d 927b75 9a7a4b af823f c28340 cb7e3a d87f3b e88945\n"
-    "078b38 0f8d3b 1e8f3f 2d8f42 3d8e42 4f8f45 608e45 6e8b53 838a78 989083 a89269 ac8a4b b9893d cf923f e09542 df913e\n"
-    "0b9d3b 139f3f 1fa043 2fa044 40a046 50a145 62a146 6f9f49 7c9a50 96a36b ada485 b39c73 bd9c4d d1a542 e0a643 e1a340\n"
-    "0aac3c 12ae40 21b044 2fb145 3fb044 50b245 60b244 6fb143 81b342 8aac4d a1ac74 bbb583 c9b669 ccae4e d7ae42 e7ba47\n"
-    "08bb3b 10bd3d 1ebe40 2ec043 3dbf41 4dc041 5ec140 6cc13f 7ec43f 86ba3b 98bd49 b6c767 c9c480 cebc70 d6bf4d e2c742\n"
-    "0acb3c 10cd3d 1ecf41 2dd041 3ed041 4fd040 5fd13e 6dd13d 79cd37 8dd33c 9ed53c a8cd49 becb6f d7d580 e2d869 ddcf54\n"
-    "0edb40 15de42 22df43 32e146 42e045 53e043 64e241 72e240 7ddf3a 91e640 a1e63e aade3e bddd4c d8e76a e9e687 eadf8d\n"
-    "12e644 1ae846 27eb49 36ec49 47ec4a 57ec48 68ed46 76ed43 89f146 90ea3b 9eeb3d b6f244 c5ef43 d0e758 e5e88f fef6b8\n";
+// The same image, progressive: the same pixels.
+const TPixels& KProgressiveJpeg = KColourJpeg;
 // Two flat blocks of ink, 20% cyan with 40% black, then full magenta with
 // half yellow: as Adobe writes CMYK (inverted), the same as YCCK, and CMYK
 // without Adobe's marker.
