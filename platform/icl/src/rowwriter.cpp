@@ -147,7 +147,14 @@ void TRowWriter::WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCo
       // Four bytes a pixel, the fourth overwritten by the next pixel; the
       // last pixel three, so that nothing past the row is touched.
       TUint8* out = row + 3 * x0;
-      for (TInt i = 0; i < count - 1; ++i, out += 3) std::memcpy(out, aPalette.iBytes[in[i]], 4);
+      TInt i = 0;
+      for (; i + 4 < count; i += 4, out += 12) {
+        std::memcpy(out, aPalette.iBytes[in[i]], 4);
+        std::memcpy(out + 3, aPalette.iBytes[in[i + 1]], 4);
+        std::memcpy(out + 6, aPalette.iBytes[in[i + 2]], 4);
+        std::memcpy(out + 9, aPalette.iBytes[in[i + 3]], 4);
+      }
+      for (; i < count - 1; ++i, out += 3) std::memcpy(out, aPalette.iBytes[in[i]], 4);
       std::memcpy(out, aPalette.iBytes[in[count - 1]], 3);
       break;
     }
