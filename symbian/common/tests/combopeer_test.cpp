@@ -186,6 +186,26 @@ TEST_F(ComboPeerTest, ReplaceTextStoresLineBreaks) {
   EXPECT_EQ(Events(), "");  // no event for code's edits
 }
 
+// A replacement whose insertion runs out of memory inserts none of its
+// text; the range it replaces is gone all the same.
+TEST_F(ComboPeerTest, FailedReplacementInsertsNothing) {
+  CComboPeer* combo = Combo({});
+  const std::u16string big(300, u'x');
+  const TPtrC text(reinterpret_cast<const TText16*>(big.data()), TInt(big.size()));
+  TInt failing = 1;
+  for (;; ++failing) {
+    const TPtrC before(u"hello");
+    combo->setText(&before);
+    __UHEAP_FAILNEXT(failing);
+    TRAPD(error, combo->replaceText(&text, 1, 2));
+    __UHEAP_RESET;
+    if (error == KErrNone) break;
+    EXPECT_EQ(combo->getTextLength(), 4) << failing;
+  }
+  EXPECT_GT(failing, 1);
+  EXPECT_EQ(combo->getTextLength(), 304);
+}
+
 TEST_F(ComboPeerTest, TypingPostsBeforeEditing) {
   CComboPeer* combo = Combo({u"a"});
   Key(combo, u'x', 0);
