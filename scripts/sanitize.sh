@@ -32,13 +32,6 @@ mapfile -t all_folders < <(sed -n '/^set(KIV_ALL_SUBDIRS/,/^)/{/^set(/d;/^)/d;s/
 [ ${#all_folders[@]} -gt 0 ] || { echo "sanitize: no folders found in CMakeLists.txt" >&2; exit 2; }
 needs_vm=(platform/tarn symbian/build/new-launcher/launcher)
 no_threads=(platform/win32 platform/max platform/d3dx symbian/tools/launchforge exporter/plugin)
-# The vm lanes build the VM stand-in, the launcher and what they and the
-# natives' VM programs need (cmake/kiv.cmake: KIV_VM_LANE); of the test
-# programs only theirs. They share the build folder of their sanitizer's lane:
-# the compiler runs with the same options, so after that lane only the
-# VM-hosting code is left to build.
-not_for_vm=(platform/ecom platform/bluetooth platform/win32 platform/max platform/d3dx exporter/scenemodel exporter/plugin
-  src/wlanapi src/Vibration hidserv)
 # The folders of aList (a name) without those of the names after it.
 without() {
   local -n list=$1
@@ -54,6 +47,13 @@ without() {
   done
   echo "${left[*]}"
 }
+# The vm lanes build the VM stand-in, the launcher and what they and the
+# natives' VM programs need (cmake/kiv.cmake: KIV_VM_LANE); of the test
+# programs only theirs. They share the build folder of their sanitizer's lane:
+# the compiler runs with the same options, so after that lane only the
+# VM-hosting code is left to build.
+not_for_vm=(platform/ecom platform/bluetooth platform/win32 platform/max platform/d3dx platform/elftran
+  exporter/scenemodel exporter/plugin src/wlanapi src/Vibration hidserv)
 read -ra address_folders <<<"$(without all_folders needs_vm)"
 read -ra thread_folders <<<"$(without all_folders needs_vm no_threads)"
 read -ra vm_folders <<<"$(without all_folders not_for_vm)"
