@@ -39,19 +39,22 @@ std::string readFile(const std::filesystem::path &path)
     return text.str();
 }
 
-/* The names of the table's rows, "   { \"name\", ..." in the written text. */
+/* The names of the table's rows: "   { \"name\", (unsigned int) name },  ",
+ * the name in both places as it stands in the header. */
 std::vector<std::string> tableNames(const std::string &table)
 {
-    static const char kRow[] = "   { \"";
+    static const std::string kHead = "   { \"", kMiddle = "\", (unsigned int) ", kTail = " },  ";
     std::vector<std::string> names;
     std::istringstream lines(table);
     for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, sizeof kRow - 1, kRow) != 0)
+        if (line.compare(0, kHead.size(), kHead) != 0)
             continue;
-        const size_t end = line.find('"', sizeof kRow - 1);
-        if (end == std::string::npos)
+        const size_t fixed = kHead.size() + kMiddle.size() + kTail.size();
+        const size_t length = line.size() >= fixed ? (line.size() - fixed) / 2 : 0;
+        const std::string name = line.substr(kHead.size(), length);
+        if (line != kHead + name + kMiddle + name + kTail)
             std::abort();
-        names.push_back(line.substr(sizeof kRow - 1, end - (sizeof kRow - 1)));
+        names.push_back(name);
     }
     return names;
 }
