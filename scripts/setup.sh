@@ -25,11 +25,11 @@ packages=(
   libfreetype-dev:amd64 libfontconfig-dev:amd64
   libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64 libsndfile1-dev:amd64
   libasan8 libubsan1 libtsan2
+  # the layout check (scripts/check-format.sh)
+  clang-format
   # the fuzz targets (scripts/fuzz.sh): clang, and the run-times of its
   # libFuzzer and sanitizers
   clang libclang-rt-14-dev
-  # the layout check (scripts/check-format.sh)
-  clang-format
 )
 
 SUDO=""
