@@ -1,5 +1,11 @@
 # Shared build helpers.
 
+# A clang build (the fuzz targets') takes the GCC-only warning options of
+# the native toolchain quietly.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-Wno-unknown-warning-option)
+endif()
+
 # 64-bit file offsets and inode numbers: a 32-bit readdir or stat fails with
 # EOVERFLOW on file systems with large inode numbers.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
@@ -211,4 +217,17 @@ function(kiv_unity_alone folder)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/${folder}/${source} DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
+endfunction()
+
+# kiv_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
+# A libFuzzer target, in a native clang build with KIV_FUZZ on and the
+# address sanitizer (scripts/fuzz.sh builds and runs them all). Its own
+# sources carry the fuzzer's coverage; a library whose code it drives gets
+# it with -fsanitize=fuzzer-no-link in its own folder.
+function(kiv_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -31,6 +31,9 @@ packages=(
   openjdk-17-jdk-headless:amd64
   # the layout check (scripts/check-format.sh)
   clang-format
+  # the fuzz targets (scripts/fuzz.sh): clang, and the run-times of its
+  # libFuzzer and sanitizers
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
