@@ -174,7 +174,7 @@ class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
         : m_mesh(sMesh), m_tri(sMesh.Triangles()), m_count(sMesh.Count()), m_paths(sMesh.Paths()),
-          m_heads(sMesh.Paths())
+          m_heads(sMesh.Paths()), m_bounds(sMesh.Paths())
     {
     }
     ~CStripAttempt()
@@ -186,6 +186,7 @@ public:
         free(m_spareKeys);
         free(m_undo);
         free(m_pending);
+        free(m_changedPlaces);
     }
 
     bool Allocate();
@@ -199,6 +200,12 @@ private:
     SDetach Effect(unsigned t) const;
     int Detach(unsigned t);
     bool FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const;
+    int StepAfter(unsigned x, unsigned t) const;
+    int StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const;
+    void SetBounds(unsigned x, bool bUpdate);
+    void BuildBounds();
+    unsigned Offset(unsigned y, unsigned nPlace) const;
+    bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const;
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
@@ -235,6 +242,13 @@ private:
     unsigned m_cutSuccessor = kNone;
     unsigned m_tryNumber = 0;
     unsigned m_commitNumber = 0;
+    // The passes bound every try along its line first (BoundCanComeDown);
+    // a commit brings the bounds of the triangles whose neighbours in
+    // their strips it changed up to date.
+    CLineBounds m_bounds;
+    bool m_bBounded = false;
+    unsigned *m_changedPlaces = nullptr; // the places whose bounds the commit changed
+    unsigned m_changedPlaceCount = 0;
     uint64_t *m_keys = nullptr;
     uint64_t *m_spareKeys = nullptr;
     SZorTRandom m_random{};
@@ -379,7 +393,9 @@ bool CStripAttempt::Allocate()
     // one before it in the new strip, and 3 of its old strip.
     m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
-    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
+    m_changedPlaces = static_cast<unsigned *>(ZorTMallocArray(m_count, 6 * sizeof(unsigned)));
+    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_changedPlaces &&
+           m_heads.Allocate() && m_bounds.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -454,9 +470,170 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
            d.nHeads + m_heads.HeadsUpTo(s, m_paths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
+// The change of the count when the walk takes x right after its first
+// triangle t, from the links as they stood before t was taken: t leaves its
+// strip, and with it the link of x to t, and to a triangle that t's leaving
+// cut off.
+int CStripAttempt::StepAfter(unsigned x, unsigned t) const
+{
+    const SLink &l = m_state[x].sLink;
+    bool bPrev = l.nPrev != kNone && l.nPrev != t;
+    if (bPrev && m_state[l.nPrev].sLink.nPrev == t && !m_state[l.nPrev].sLink.bParity)
+        bPrev = false; // the predecessor, of false parity, began the rest of t's strip
+    const bool bNext = l.nNext != kNone && l.nNext != t && !(l.nPrev == t && !l.bParity);
+    if (!bNext)
+        return bPrev ? 0 : -1;
+    const SLink &n = m_state[l.nNext].sLink;
+    return (bPrev ? 1 : 0) + (!n.bParity && n.nNext != kNone && n.nNext != t);
+}
+
+// The least change of the count when a walk takes x right after N, which
+// it took right after M, where the walk took neither of x's neighbours in
+// its strip before M (see BoundCanComeDown). bFirst: the walk's third step,
+// after its first two were counted exactly.
+int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const
+{
+    const SLink &l = m_state[x].sLink;
+    if (M == l.nPrev || M == l.nNext || (l.nPrev == kNone && l.nNext == kNone))
+        return -1;
+    const bool bAlong = N == l.nPrev || N == l.nNext;
+    if (l.nPrev == kNone || l.nNext == kNone)
+        return bAlong ? -1 : 0;
+    if (!bAlong)
+        return 1;
+    return bFirst && N == l.nPrev && !l.bParity ? -1 : 0;
+}
+
+// The bounds at the places of x's states, as the links stand: the step,
+// and the latest place, three places back at least, of a state of one of
+// x's neighbours in its strip, other than the two triangles before.
+void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
+{
+    const SLink &l = m_state[x].sLink;
+    CWalkPaths::SWhere aNear[12];
+    unsigned anNearOf[12], nNear = 0;
+    for (unsigned y : { l.nPrev, l.nNext })
+        for (unsigned u = 6 * y; y != kNone && u < 6 * y + 6; ++u) {
+            aNear[nNear] = m_paths.WhereIs(u);
+            anNearOf[nNear++] = y;
+        }
+    for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
+        const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
+        const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+        const unsigned nPlace = where.nPlace, N = where.anBefore[0], M = where.anBefore[1];
+        int nStep = 0, nLatest = CLineBounds::kNoLatest;
+        if (N != kNone && M != kNone) {
+            nStep = StepBound(x, N, M, false);
+            for (unsigned k = 0; k < nNear; ++k) {
+                if (aNear[k].nLine != where.nLine || anNearOf[k] == N || anNearOf[k] == M)
+                    continue;
+                const unsigned q = aNear[k].nPlace;
+                const unsigned nBack = q < nPlace ? nPlace - q : line.bCycle ? nPlace + line.nLength - q : 0;
+                if (nBack >= 3)
+                    nLatest = std::max(nLatest, int(nPlace) - int(nBack));
+            }
+        }
+        if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
+            continue;
+        m_bounds.Set(nPlace, nStep, nLatest);
+        if (bUpdate)
+            m_changedPlaces[m_changedPlaceCount++] = nPlace;
+    }
+}
+
+void CStripAttempt::BuildBounds()
+{
+    for (unsigned x = 0; x < m_count; ++x)
+        SetBounds(x, false);
+    m_bounds.Build();
+    m_bBounded = true;
+}
+
+// The offset from nPlace along its line at which a state of y lies, the
+// nearest ahead; kNone where none does.
+unsigned CStripAttempt::Offset(unsigned y, unsigned nPlace) const
+{
+    const CWalkPaths::SWhere &where = m_paths.WhereIs(m_paths.StateAt(nPlace));
+    const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+    unsigned nOffset = kNone;
+    for (unsigned u = 6 * y; u < 6 * y + 6; ++u) {
+        const CWalkPaths::SWhere &at = m_paths.WhereIs(u);
+        if (at.nLine == where.nLine && (line.bCycle || at.nPlace >= nPlace))
+            nOffset = std::min(nOffset, at.nPlace >= nPlace ? at.nPlace - nPlace : at.nPlace + line.nLength - nPlace);
+    }
+    return nOffset;
+}
+
+// Whether a try from t across edge a can come down to the threshold, bounded
+// along its line: the change of its first two steps exactly, then per step
+// the least change given that the walk took the two triangles before it
+// (StepBound), lowered to -1 where it took one of the triangle's neighbours
+// in its strip before those two (an encounter, which the bounds mark per
+// place as the latest place of a neighbour behind it).
+//
+// The count falls only when the walk takes a strip of one triangle. Taking
+// a triangle in the middle of its strip from elsewhere than its neighbours
+// there changes the count by +1 at least, from a neighbour by 0 at least,
+// and an end of a strip from elsewhere than its neighbour by 0 at least, as
+// long as it has kept its neighbours. It loses them to the walk when the
+// walk takes them (an encounter, or the triangle before, which the step
+// looks at), and a neighbour to a cut: a rest of a strip that would begin
+// with a triangle of false parity loses it. A cut raises the step that makes
+// it by one more than its bound, which pays for one of its two losses: the
+// triangle cut off, when the walk takes it right after (any later its
+// neighbour was taken before: an encounter), or else the one after it,
+// which lost its predecessor. So the bounds' running sum stays at or below
+// the count, but for cuts of the two steps counted exactly, which are
+// counted here.
+//
+// Tries whose reach leaves their line are walked.
+bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
+{
+    const unsigned s = CWalkPaths::State(t, a, true), nReach = m_paths.ReachOf(s);
+    const CWalkPaths::SLine &line = m_paths.LineOf(s);
+    const unsigned nPlace = m_paths.PlaceOf(s), nAt = nPlace - line.nFirst;
+    if (nReach < 3 || (!line.bCycle && nAt + nReach > line.nLength))
+        return true;
+    const unsigned x1 = m_tri[t].anNeighbour[a];
+    int nCount = 1 + Effect(t).nChange;
+    if (nCount <= nThreshold || (nCount += StepAfter(x1, t)) <= nThreshold)
+        return true;
+    // The cuts of the first two steps: the triangle cut off and the one that
+    // loses it.
+    auto cut = [&](unsigned x, unsigned nTaken) {
+        const SLink &l = m_state[x].sLink;
+        if (l.nNext == kNone || l.nNext == nTaken || (l.nPrev == nTaken && !l.bParity))
+            return;
+        const unsigned y = l.nNext, z = m_state[y].sLink.nNext;
+        if (m_state[y].sLink.bParity || z == kNone || z == nTaken)
+            return;
+        const unsigned nAtZ = Offset(z, nPlace);
+        if (nAtZ >= 2 && nAtZ < nReach && !(Offset(y, nPlace) < nAtZ))
+            --nCount;
+    };
+    cut(t, kNone);
+    cut(x1, t);
+    auto placeAt = [&](unsigned nOffset) {
+        const unsigned k = nAt + nOffset;
+        return line.nFirst + (k < line.nLength ? k : k - line.nLength);
+    };
+    const unsigned x2 = m_paths.StateAt(placeAt(2)) / 6;
+    if ((nCount += StepBound(x2, x1, t, true)) <= nThreshold)
+        return true;
+    // Places nAt + 3 to nAt + nReach - 1 of the line, going round a cycle
+    // once at most: those after the turn count one length on.
+    const unsigned nFrom = nAt + 3, nTo = nAt + nReach;
+    if (nFrom < line.nLength && m_bounds.ComesDown(line.nFirst + nFrom, line.nFirst + std::min(nTo, line.nLength),
+                                                   int(nPlace), nCount, nThreshold))
+        return true;
+    return nTo > line.nLength &&
+           m_bounds.ComesDown(line.nFirst + (nFrom > line.nLength ? nFrom - line.nLength : 0),
+                              line.nFirst + nTo - line.nLength, int(nPlace) - int(line.nLength), nCount, nThreshold);
+}
+
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
-    if (!FirstStepCanComeDown(t, a, nThreshold))
+    if (!FirstStepCanComeDown(t, a, nThreshold) || (m_bBounded && !BoundCanComeDown(t, a, nThreshold)))
         return false;
     const unsigned s = CWalkPaths::State(t, a, true);
     m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
@@ -659,8 +836,15 @@ void CStripAttempt::Commit()
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
+        // The bounds see a triangle's neighbours in its strip, not their
+        // order: a strip turned round keeps them.
+        const SLink &o = u.sLink, &l = x.sLink;
+        if (m_bBounded && !((o.nPrev == l.nPrev && o.nNext == l.nNext) || (o.nPrev == l.nNext && o.nNext == l.nPrev)))
+            SetBounds(u.nTriangle, true);
     }
     m_undoCount = 0;
+    m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
+    m_changedPlaceCount = 0;
 }
 
 // Grows strips from every triangle with exactly one neighbour, walking on
@@ -721,6 +905,7 @@ void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 
 void CStripAttempt::Improve(unsigned nSeed)
 {
+    BuildBounds();
     ZorTRandomSeed(&m_random, nSeed);
     int nThreshold = 0;
     for (unsigned nQuiet = 0; nQuiet < 2;) {

@@ -5,7 +5,8 @@
 // short rows; the long ones are for a native build, by hand:
 //   scenemodel_strip_digests [--check FILE] [--short] [--one-after-another] [TEXT...]
 // --short: only the rows of the test run; --one-after-another: the five
-// attempts never in threads; TEXT: only the meshes whose names hold it.
+// attempts never in threads; TEXT: only the mesh of that name, or those
+// whose names hold it.
 #include "strip_meshes.h"
 
 #include <chrono>
@@ -43,10 +44,17 @@ int main(int argc, char **argv)
     unsigned nFailed = 0;
     double fTotal = 0;
     printf("mesh,triangles,strips,digest\n");
+    // A text that names a mesh whole picks that one only.
+    auto names = [](const char *pText) {
+        for (const SFamilyMesh &mesh : Family())
+            if (!strcmp(mesh.pName, pText))
+                return true;
+        return false;
+    };
     for (const SFamilyMesh &mesh : Family()) {
         bool bMatch = match.empty();
         for (const char *pText : match)
-            bMatch |= strstr(mesh.pName, pText) != nullptr;
+            bMatch |= names(pText) ? !strcmp(mesh.pName, pText) : strstr(mesh.pName, pText) != nullptr;
         if (!bMatch || (bShort && mesh.bLong))
             continue;
         const Indices list = mesh.pMake();
