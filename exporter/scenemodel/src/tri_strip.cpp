@@ -129,6 +129,9 @@ struct SUndo {
     SLink sLink;
 };
 
+// The entry of a run of FollowBack.
+const unsigned kRun = kNone - 1;
+
 // The mesh as every attempt sees it: the triangles, their adjacency and the
 // walk paths. Built once, then only read.
 //
@@ -755,13 +758,17 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever. From the second step on, the triangle taken
-// and the one before it had their links noted by the step before, so only
-// the predecessor's need noting.
+// fall by one a step as ever. The links of the first triangle taken and
+// of the one before it are noted; those of the others follow from their
+// new ones (their strip turned round), so one entry notes them all (kRun:
+// the second triangle taken, the one after the last and whether parities
+// turned), and the triangle the walk then stands at had only its successor.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    for (bool bNoted = false;; bNoted = true) {
+    unsigned nSecond = kNone, nTaken = 0;
+    bool bTurned = false;
+    for (;; ++nTaken) {
         const unsigned x = w.t;
         STriangleState &st = m_state[x];
         const unsigned p = st.sLink.nPrev;
@@ -769,9 +776,18 @@ void CStripAttempt::FollowBack()
             break;
         if (st.nCounted == m_tryNumber)
             --m_ahead;
-        (bNoted ? st.sLink : Edit(x)) = SLink{ w.nPrevious, kNone, w.bParity };
-        (bNoted ? m_state[w.nPrevious].sLink : Edit(w.nPrevious)).nNext = x;
-        Edit(p).nNext = kNone;
+        if (nTaken == 0) {
+            Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
+            Edit(w.nPrevious).nNext = x;
+        } else {
+            if (nTaken == 1) {
+                nSecond = x;
+                bTurned = st.sLink.bParity != w.bParity;
+            }
+            st.sLink = SLink{ w.nPrevious, kNone, w.bParity };
+            m_state[w.nPrevious].sLink.nNext = x;
+        }
+        m_state[p].sLink.nNext = kNone;
         --w.nLeft;
         if (m_headsKnown)
             --m_headsKnown;
@@ -782,6 +798,11 @@ void CStripAttempt::FollowBack()
         w.t = p;
         m_cut = kNone;
     }
+    if (nSecond != kNone)
+        m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, w.t, bTurned } };
+    if (nTaken != 0)
+        m_undo[m_undoCount++] =
+            SUndo{ w.t, SLink{ m_state[w.t].sLink.nPrev, w.nPrevious, m_state[w.t].sLink.bParity } };
 }
 
 // Whether the count can still come down to the threshold, asked after
@@ -818,7 +839,18 @@ void CStripAttempt::RollBack()
 {
     while (m_undoCount) {
         const SUndo &u = m_undo[--m_undoCount];
-        m_state[u.nTriangle].sLink = u.sLink;
+        if (u.nTriangle != kRun) {
+            m_state[u.nTriangle].sLink = u.sLink;
+            continue;
+        }
+        // A strip turned round by FollowBack: each triangle's successor was
+        // its predecessor, and the last one's the triangle after the run.
+        for (unsigned x = u.sLink.nPrev; x != kNone;) {
+            SLink &l = m_state[x].sLink;
+            const unsigned nNext = l.nNext;
+            l = SLink{ nNext == kNone ? u.sLink.nNext : nNext, l.nPrev, l.bParity != u.sLink.bParity };
+            x = nNext;
+        }
     }
 }
 
@@ -829,9 +861,12 @@ void CStripAttempt::Commit()
     NextNumber(m_commitNumber, [this] { memset(m_logged, 0, m_count * sizeof(unsigned)); });
     for (unsigned i = 0; i < m_undoCount; ++i) {
         const SUndo &u = m_undo[i];
-        STriangleState &x = m_state[u.nTriangle];
-        if (m_logged[u.nTriangle] == m_commitNumber)
+        // The triangles of a run that FollowBack noted at once kept their
+        // neighbours and are no heads, before and after; the last of them has
+        // an entry of its own after the run.
+        if (u.nTriangle == kRun || m_logged[u.nTriangle] == m_commitNumber)
             continue;
+        STriangleState &x = m_state[u.nTriangle];
         m_logged[u.nTriangle] = m_commitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead)

@@ -411,36 +411,54 @@ CLineBounds::~CLineBounds()
 {
     free(m_step);
     free(m_latest);
-    for (SNode *pNodes : m_nodes)
-        free(pNodes);
+    for (unsigned nLevel = 0; nLevel < kMaxLevels; ++nLevel) {
+        free(m_nodes[nLevel]);
+        free(m_stamp[nLevel]);
+    }
 }
 
+// Every level is laid out for whole nodes: the places and nodes after the
+// last ones count as steps of 0 without encounters, which change no sum.
 bool CLineBounds::Allocate()
 {
     m_count[0] = m_paths.Places();
-    m_step = AllocArray<int8_t>(m_count[0]);
-    m_latest = AllocArray<int>(m_count[0]);
-    bool bOk = m_step && m_latest;
-    while (bOk && m_count[m_levels] > 1 && m_levels < kMaxLevels) {
+    bool bOk = true;
+    while (bOk && (m_levels == 0 || m_count[m_levels] > 1) && m_levels < kMaxLevels) {
         const unsigned nCount = (m_count[m_levels] + kFan - 1) >> kFanBits;
-        m_nodes[m_levels] = AllocArray<SNode>(nCount);
+        m_nodes[m_levels] = AllocArray<SNode>(size_t(nCount) << kFanBits);
+        m_stamp[m_levels] = static_cast<unsigned *>(ZorTCallocArray(nCount, sizeof(unsigned)));
         m_count[++m_levels] = nCount;
-        bOk = m_nodes[m_levels - 1];
+        bOk = m_nodes[m_levels - 1] && m_stamp[m_levels - 1];
+        for (size_t k = 0; bOk && k < size_t(nCount) << kFanBits; ++k)
+            m_nodes[m_levels - 1][k] = SNode{ 0, 0, kNoLatest };
     }
-    return bOk && m_count[m_levels] <= 1;
+    const size_t nPlaces = size_t(m_count[1]) << kFanBits;
+    m_step = static_cast<int8_t *>(ZorTCallocArray(nPlaces, sizeof(int8_t)));
+    m_latest = AllocArray<int>(nPlaces);
+    bOk = bOk && m_step && m_latest && m_count[m_levels] <= 1;
+    for (size_t k = 0; bOk && k < nPlaces; ++k)
+        m_latest[k] = kNoLatest;
+    return bOk;
 }
 
 // Node nNode of level nLevel from its children; false when it stays as it
 // was.
 bool CLineBounds::Sum(unsigned nLevel, unsigned nNode)
 {
-    const unsigned nFirst = nNode << kFanBits, nEnd = std::min(nFirst + kFan, m_count[nLevel - 1]);
-    SNode sum{ 0, INT_MAX, kNoLatest };
-    for (unsigned k = nFirst; k < nEnd; ++k) {
-        const SNode child = nLevel == 1 ? SNode{ m_step[k], m_step[k], m_latest[k] } : m_nodes[nLevel - 2][k];
-        sum.nLeast = std::min(sum.nLeast, sum.nSum + child.nLeast);
-        sum.nSum += child.nSum;
-        sum.nLatest = std::max(sum.nLatest, child.nLatest);
+    const unsigned k = nNode << kFanBits;
+    SNode sum;
+    if (nLevel == 1) {
+        const int8_t *pStep = m_step + k;
+        const int *pLatest = m_latest + k;
+        const int n1 = pStep[0], n2 = n1 + pStep[1], n3 = n2 + pStep[2], n4 = n3 + pStep[3];
+        sum = SNode{ n4, std::min(std::min(n1, n2), std::min(n3, n4)),
+                     std::max(std::max(pLatest[0], pLatest[1]), std::max(pLatest[2], pLatest[3])) };
+    } else {
+        const SNode *c = m_nodes[nLevel - 2] + k;
+        const int n1 = c[0].nSum, n2 = n1 + c[1].nSum, n3 = n2 + c[2].nSum;
+        sum = SNode{ n3 + c[3].nSum,
+                     std::min(std::min(c[0].nLeast, n1 + c[1].nLeast), std::min(n2 + c[2].nLeast, n3 + c[3].nLeast)),
+                     std::max(std::max(c[0].nLatest, c[1].nLatest), std::max(c[2].nLatest, c[3].nLatest)) };
     }
     SNode &node = m_nodes[nLevel - 1][nNode];
     const bool bChanged = node.nSum != sum.nSum || node.nLeast != sum.nLeast || node.nLatest != sum.nLatest;
@@ -455,17 +473,26 @@ void CLineBounds::Build()
             Sum(nLevel, nNode);
 }
 
-// Level by level, each node once, and only as far up as nodes change.
+// Level by level, each node once (its stamp: the update that last summed
+// it), and only as far up as nodes change.
 void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
 {
+    if (++m_update == 0) {
+        for (unsigned nLevel = 0; nLevel < m_levels; ++nLevel)
+            memset(m_stamp[nLevel], 0, m_count[nLevel + 1] * sizeof(unsigned));
+        m_update = 1;
+    }
     for (unsigned nLevel = 1; nLevel <= m_levels && nCount; ++nLevel) {
-        for (unsigned i = 0; i < nCount; ++i)
-            pNodes[i] >>= kFanBits;
-        std::sort(pNodes, pNodes + nCount);
         unsigned nKept = 0;
-        for (unsigned i = 0; i < nCount; ++i)
-            if ((i == 0 || pNodes[i] != pNodes[i - 1]) && Sum(nLevel, pNodes[i]))
-                pNodes[nKept++] = pNodes[i];
+        for (unsigned i = 0; i < nCount; ++i) {
+            const unsigned nNode = pNodes[i] >> kFanBits;
+            unsigned &nStamp = m_stamp[nLevel - 1][nNode];
+            if (nStamp != m_update) {
+                nStamp = m_update;
+                if (Sum(nLevel, nNode))
+                    pNodes[nKept++] = nNode;
+            }
+        }
         nCount = nKept;
     }
 }
@@ -485,7 +512,7 @@ bool CLineBounds::Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount
         nCount += node.nSum;
         return false;
     }
-    for (unsigned k = nNode << kFanBits, nEnd = std::min(k + kFan, m_count[nLevel - 1]); k < nEnd; ++k)
+    for (unsigned k = nNode << kFanBits, nEnd = k + kFan; k < nEnd; ++k)
         if (Block(nLevel - 1, k, nStart, nCount, nThreshold))
             return true;
     return false;
@@ -496,13 +523,9 @@ bool CLineBounds::Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount
 bool CLineBounds::ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const
 {
     for (unsigned i = nFrom; i < nTo;) {
-        unsigned nLevel = 0;
-        while (nLevel < m_levels) {
-            const uint64_t nSpan = uint64_t(1) << (kFanBits * (nLevel + 1));
-            if ((i & (nSpan - 1)) != 0 || nTo - i < nSpan)
-                break;
-            ++nLevel;
-        }
+        const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
+        const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
+        const unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
         if (Block(nLevel, i >> (kFanBits * nLevel), nStart, nCount, nThreshold))
             return true;
         i += 1u << (kFanBits * nLevel);
