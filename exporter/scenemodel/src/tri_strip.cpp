@@ -149,6 +149,7 @@ public:
         free(m_tri);
         free(m_data);
         free(m_internal);
+        free(m_bent);
     }
     bool Build();
 
@@ -157,6 +158,8 @@ public:
     const STriangleData *Data() const { return m_data; }
     unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return m_paths; }
+    // Whether a neighbour of x lies across two of its edges.
+    bool Bent(unsigned x) const { return m_bent[x]; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
@@ -168,6 +171,7 @@ private:
     STriangle *m_tri = nullptr;
     STriangleData *m_data = nullptr;
     unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
+    bool *m_bent = nullptr;
     CWalkPaths m_paths;
 };
 
@@ -207,7 +211,7 @@ private:
     int StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const;
     void SetBounds(unsigned x, bool bUpdate);
     void BuildBounds();
-    unsigned Offset(unsigned y, unsigned nPlace) const;
+    unsigned Offset(unsigned y, unsigned nLine, unsigned nPlace) const;
     bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const;
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
@@ -279,7 +283,12 @@ bool CStripMesh::Build()
                 m_data[i].anFirstStep[a] =
                     q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
-        bOk = m_paths.Build(m_tri, m_count);
+        m_bent = AllocArray<bool>(m_count);
+        for (unsigned i = 0; m_bent && i < m_count; ++i) {
+            const unsigned *n = m_tri[i].anNeighbour;
+            m_bent[i] = (n[0] != kNone && (n[0] == n[1] || n[0] == n[2])) || (n[1] != kNone && n[1] == n[2]);
+        }
+        bOk = m_bent && m_paths.Build(m_tri, m_count);
     }
     if (bOk)
         for (unsigned i = 0; i < m_count; ++i)
@@ -552,16 +561,15 @@ void CStripAttempt::BuildBounds()
     m_bBounded = true;
 }
 
-// The offset from nPlace along its line at which a state of y lies, the
+// The offset from nPlace along line nLine at which a state of y lies, the
 // nearest ahead; kNone where none does.
-unsigned CStripAttempt::Offset(unsigned y, unsigned nPlace) const
+unsigned CStripAttempt::Offset(unsigned y, unsigned nLine, unsigned nPlace) const
 {
-    const CWalkPaths::SWhere &where = m_paths.WhereIs(m_paths.StateAt(nPlace));
-    const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+    const CWalkPaths::SLine &line = m_paths.Line(nLine);
     unsigned nOffset = kNone;
     for (unsigned u = 6 * y; u < 6 * y + 6; ++u) {
         const CWalkPaths::SWhere &at = m_paths.WhereIs(u);
-        if (at.nLine == where.nLine && (line.bCycle || at.nPlace >= nPlace))
+        if (at.nLine == nLine && (line.bCycle || at.nPlace >= nPlace))
             nOffset = std::min(nOffset, at.nPlace >= nPlace ? at.nPlace - nPlace : at.nPlace + line.nLength - nPlace);
     }
     return nOffset;
@@ -592,54 +600,71 @@ unsigned CStripAttempt::Offset(unsigned y, unsigned nPlace) const
 // Tries whose reach leaves their line are walked.
 bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
-    const unsigned s = CWalkPaths::State(t, a, true), nReach = m_paths.ReachOf(s);
-    const CWalkPaths::SLine &line = m_paths.LineOf(s);
-    const unsigned nPlace = m_paths.PlaceOf(s), nAt = nPlace - line.nFirst;
-    if (nReach < 3 || (!line.bCycle && nAt + nReach > line.nLength))
-        return true;
-    const unsigned x1 = m_tri[t].anNeighbour[a];
+    const CWalkPaths::SWhere &where = m_paths.WhereIs(CWalkPaths::State(t, a, true));
+    const unsigned nReach = where.nReach, x1 = where.anAfter[0];
     int nCount = 1 + Effect(t).nChange;
-    if (nCount <= nThreshold || (nCount += StepAfter(x1, t)) <= nThreshold)
+    if (nCount <= nThreshold)
+        return true;
+    if (nReach == 1)
+        return false;
+    if ((nCount += StepAfter(x1, t)) <= nThreshold)
+        return true;
+    if (nReach == 2)
+        return false;
+    const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+    const unsigned nPlace = where.nPlace, nAt = nPlace - line.nFirst;
+    if (!line.bCycle && nAt + nReach > line.nLength)
         return true;
     // The cuts of the first two steps: the triangle cut off and the one that
-    // loses it.
+    // loses it. Each lowers the bound by one where the one that loses it
+    // lies ahead in reach, before the one cut off; where it lies is looked
+    // at only when the bound lowered by all of them can come down.
+    unsigned anCut[2], anLoses[2], nCuts = 0;
     auto cut = [&](unsigned x, unsigned nTaken) {
         const SLink &l = m_state[x].sLink;
         if (l.nNext == kNone || l.nNext == nTaken || (l.nPrev == nTaken && !l.bParity))
             return;
         const unsigned y = l.nNext, z = m_state[y].sLink.nNext;
-        if (m_state[y].sLink.bParity || z == kNone || z == nTaken)
-            return;
-        const unsigned nAtZ = Offset(z, nPlace);
-        if (nAtZ >= 2 && nAtZ < nReach && !(Offset(y, nPlace) < nAtZ))
-            --nCount;
+        if (!m_state[y].sLink.bParity && z != kNone && z != nTaken) {
+            anCut[nCuts] = y;
+            anLoses[nCuts++] = z;
+        }
     };
     cut(t, kNone);
     cut(x1, t);
-    auto placeAt = [&](unsigned nOffset) {
-        const unsigned k = nAt + nOffset;
-        return line.nFirst + (k < line.nLength ? k : k - line.nLength);
-    };
-    const unsigned x2 = m_paths.StateAt(placeAt(2)) / 6;
-    if ((nCount += StepBound(x2, x1, t, true)) <= nThreshold)
-        return true;
+    const int nThird = StepBound(where.anAfter[1], x1, t, true);
     // Places nAt + 3 to nAt + nReach - 1 of the line, going round a cycle
     // once at most: those after the turn count one length on.
     const unsigned nFrom = nAt + 3, nTo = nAt + nReach;
-    if (nFrom < line.nLength && m_bounds.ComesDown(line.nFirst + nFrom, line.nFirst + std::min(nTo, line.nLength),
-                                                   int(nPlace), nCount, nThreshold))
-        return true;
-    return nTo > line.nLength &&
-           m_bounds.ComesDown(line.nFirst + (nFrom > line.nLength ? nFrom - line.nLength : 0),
-                              line.nFirst + nTo - line.nLength, int(nPlace) - int(line.nLength), nCount, nThreshold);
+    auto comesDown = [&](unsigned nLowered) {
+        int n = nCount - int(nLowered) + nThird;
+        if (n <= nThreshold)
+            return true;
+        if (nFrom < line.nLength && m_bounds.ComesDown(line.nFirst + nFrom, line.nFirst + std::min(nTo, line.nLength),
+                                                       int(nPlace), n, nThreshold))
+            return true;
+        return nTo > line.nLength &&
+               m_bounds.ComesDown(line.nFirst + (nFrom > line.nLength ? nFrom - line.nLength : 0),
+                                  line.nFirst + nTo - line.nLength, int(nPlace) - int(line.nLength), n, nThreshold);
+    };
+    if (!comesDown(nCuts))
+        return false;
+    unsigned nLowered = 0;
+    for (unsigned k = 0; k < nCuts; ++k) {
+        const unsigned nAtLoses = Offset(anLoses[k], where.nLine, nPlace);
+        nLowered += nAtLoses >= 2 && nAtLoses < nReach && !(Offset(anCut[k], where.nLine, nPlace) < nAtLoses);
+    }
+    return nLowered == nCuts || comesDown(nLowered);
 }
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
-    if (!FirstStepCanComeDown(t, a, nThreshold) || (m_bBounded && !BoundCanComeDown(t, a, nThreshold)))
+    if (m_bBounded ? !BoundCanComeDown(t, a, nThreshold) : !FirstStepCanComeDown(t, a, nThreshold))
         return false;
+    // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
-    m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
+    m_walk =
+        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), m_paths.WhereIs(s).nReach };
     return Walk(nThreshold);
 }
 
@@ -696,7 +721,7 @@ bool CStripAttempt::Walk(int nThreshold)
         w.bParity = !w.bParity;
         w.nPrevious = t;
         w.t = q;
-        if (w.nChange > nThreshold && !CanComeDown(nThreshold)) {
+        if (w.nChange > nThreshold && !m_bBounded && !CanComeDown(nThreshold)) {
             RollBack();
             return false;
         }
@@ -758,51 +783,68 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever. The links of the first triangle taken and
-// of the one before it are noted; those of the others follow from their
-// new ones (their strip turned round), so one entry notes them all (kRun:
-// the second triangle taken, the one after the last and whether parities
-// turned), and the triangle the walk then stands at had only its successor.
+// fall by one a step as ever. After the first step the walk comes to each
+// triangle from its successor, where the walk that linked the two went, so
+// it goes on to the predecessor, where that walk came from, exactly when
+// the triangle it comes from has the parity in the walk that the triangle
+// has in its strip; unless a neighbour of the triangle lies across two of
+// its edges (Bent), where the walk's next triangle is looked at. The links of the first triangle taken and of the one
+// before it are noted; those of the others follow from their new ones (their strip turned round), so one entry notes
+// them all (kRun: the second triangle taken, the one after the last and whether parities turned), and the triangle the
+// walk then stands at had only its successor.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    unsigned nSecond = kNone, nTaken = 0;
-    bool bTurned = false;
-    for (;; ++nTaken) {
-        const unsigned x = w.t;
-        STriangleState &st = m_state[x];
-        const unsigned p = st.sLink.nPrev;
-        if (st.sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
-            break;
+    unsigned x = w.t, p = m_state[x].sLink.nPrev;
+    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
+        return;
+    auto passed = [this](const STriangleState &st) {
         if (st.nCounted == m_tryNumber)
             --m_ahead;
-        if (nTaken == 0) {
-            Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
-            Edit(w.nPrevious).nNext = x;
-        } else {
-            if (nTaken == 1) {
-                nSecond = x;
-                bTurned = st.sLink.bParity != w.bParity;
-            }
-            st.sLink = SLink{ w.nPrevious, kNone, w.bParity };
-            m_state[w.nPrevious].sLink.nNext = x;
-        }
-        m_state[p].sLink.nNext = kNone;
-        --w.nLeft;
         if (m_headsKnown)
             --m_headsKnown;
-        const unsigned e = Position(m_tri, p, x);
-        w.a = w.bParity ? PrevEdge(e) : NextEdge(e);
-        w.bParity = !w.bParity;
-        w.nPrevious = x;
-        w.t = p;
-        m_cut = kNone;
+    };
+    passed(m_state[x]);
+    Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
+    Edit(w.nPrevious).nNext = x;
+    unsigned nPrevious = x, nLeft = w.nLeft - 1, nSecond = kNone;
+    bool bParity = w.bParity, bTurned = false; // bParity: that of the last triangle taken
+    for (;;) {
+        x = p;
+        STriangleState &st = m_state[x];
+        p = st.sLink.nPrev;
+        if (p == kNone || nLeft < 2)
+            break;
+        if (m_mesh.Bent(x)) {
+            const unsigned e = Position(m_tri, x, nPrevious);
+            if (m_tri[x].anNeighbour[bParity ? PrevEdge(e) : NextEdge(e)] != p)
+                break;
+        } else if (st.sLink.bParity != bParity) {
+            break;
+        }
+        bParity = !bParity;
+        if (nSecond == kNone) {
+            nSecond = x;
+            bTurned = st.sLink.bParity != bParity;
+        }
+        passed(st);
+        st.sLink = SLink{ nPrevious, kNone, bParity };
+        m_state[nPrevious].sLink.nNext = x;
+        --nLeft;
+        nPrevious = x;
     }
     if (nSecond != kNone)
-        m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, w.t, bTurned } };
-    if (nTaken != 0)
-        m_undo[m_undoCount++] =
-            SUndo{ w.t, SLink{ m_state[w.t].sLink.nPrev, w.nPrevious, m_state[w.t].sLink.bParity } };
+        m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, x, bTurned } };
+    SLink &l = m_state[x].sLink;
+    m_undo[m_undoCount++] = SUndo{ x, SLink{ l.nPrev, nPrevious, l.bParity } };
+    l.nNext = kNone;
+    const unsigned e = Position(m_tri, x, nPrevious);
+    w.a = bParity ? PrevEdge(e) : NextEdge(e);
+    w.bParity = !bParity;
+    w.nPrevious = nPrevious;
+    w.t = x;
+    w.nLeft = nLeft;
+    m_cut = kNone;
 }
 
 // Whether the count can still come down to the threshold, asked after
@@ -869,7 +911,7 @@ void CStripAttempt::Commit()
         STriangleState &x = m_state[u.nTriangle];
         m_logged[u.nTriangle] = m_commitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
-        if (bWasHead != bIsHead)
+        if (bWasHead != bIsHead && !m_bBounded)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
         // The bounds see a triangle's neighbours in its strip, not their
         // order: a strip turned round keeps them.

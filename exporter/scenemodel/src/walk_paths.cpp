@@ -168,7 +168,12 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     if (bOk) {
         unsigned nPlace = 0, nLine = 0;
         auto place = [&](unsigned s) {
-            m_where[s] = SWhere{ nLine, nPlace, { kNone, kNone } };
+            const unsigned n = pNext[s], n2 = n == kNone ? kNone : pNext[n];
+            m_where[s] = SWhere{ nLine,
+                                 nPlace,
+                                 m_state[s].nReach,
+                                 { kNone, kNone },
+                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 } };
             m_placeState[nPlace++] = s;
         };
         for (; nLine < m_cycles; ++nLine) {

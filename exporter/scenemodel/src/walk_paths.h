@@ -80,10 +80,13 @@ public:
         unsigned nLength;
         bool bCycle;
     };
+    // Where a state lies, with what a try and the bounds read of its path.
     struct SWhere {
         unsigned nLine;
         unsigned nPlace;
+        unsigned nReach;
         unsigned anBefore[2]; // the triangles one and two places before; kNone before a chain's beginning
+        unsigned anAfter[2];  // the triangles one and two steps on; kNone where the path ends
     };
     const SWhere &WhereIs(unsigned s) const { return m_where[s]; }
     unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
