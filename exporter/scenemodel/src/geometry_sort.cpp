@@ -91,11 +91,13 @@ struct SScore {
     int nEdges;
 };
 
-// A triangle of a vertex's list with its two other corners, so that a walk
-// round the vertex need not look the triangle's corners up.
+// A triangle of a vertex's list with its two other corners and the edge
+// between them, so that a walk round the vertex need not look the
+// triangle's corners up.
 struct SEntry {
     unsigned nTriangle;
     uint16_t nOther[2];
+    unsigned nEdge;
 };
 
 // Triangles, vertices and the edges touched by one block or candidate.
@@ -126,13 +128,50 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
-    // A candidate's score as built in growth step nBuilt, whether the vertex
-    // room allowed it then and whether the triangle limit cut it short.
-    struct SMemo {
-        unsigned nBuilt = 0;
-        bool bExists = false;
-        bool bCapped = false;
+    // A candidate's score, and whether the vertex room allows it.
+    struct SCandidate {
         SScore sScore{};
+        bool bExists = false;
+    };
+    // While a block grows, per vertex outside it: the free triangles outside
+    // the block whose corners are that vertex and block vertices; per edge
+    // between two vertices outside it: those whose corners are the edge's
+    // ends and block vertices. They are the triangles that a candidate with
+    // those new vertices closes: a candidate with new vertex w closes those
+    // of w, one with new vertices v and w those of v, of w and of the edge
+    // v-w. Each is a list through m_nextClosing from nFirst (kNone: empty), of
+    // nCount triangles, with the edge score of its candidate once found
+    // (bScored; for an edge, found when its ends' lists held anScoredEnds
+    // triangles, smaller end first). A list holds in the growth of its stamp
+    // and is empty in any other. A vertex's nJoined is its place in the order
+    // in which the block's vertices joined it, once it has.
+    struct SClosing {
+        unsigned nStamp = 0;
+        unsigned nCount = 0;
+        unsigned nFirst = kNone;
+        int nEdgeScore = 0;
+        bool bScored = false;
+        unsigned nJoined = kNone;
+        unsigned anScoredEnds[2] = {};
+    };
+    // A growth step's candidate found through the front: its place there
+    // and, from the closing counts, the triangles it would add (up to the
+    // triangle room) and its ratio of triangles to new vertices, doubled (an
+    // integer for one or two new vertices).
+    struct SVisit {
+        unsigned nFront;
+        size_t nTriangles;
+        size_t nRatio;
+    };
+    // A seed's growth, kept until a triangle at one of the vertices the growth
+    // looked at is emitted: the growth reads nothing else, so the kept block
+    // is exactly the one a new growth would give. The block itself is kept
+    // in m_growths[nGrowth].
+    struct SSeed {
+        unsigned nGrowth = kNone;
+        SScore sScore{};
+        bool bFull = false;
+        bool bValid = false;
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
@@ -149,31 +188,29 @@ private:
     bool Taken(unsigned t) const { return m_triangleMark[t] >= m_blockStamp; }
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
-    void CountOpen(unsigned v);
+    void LookAt(unsigned v);
     unsigned NewVertices(unsigned r);
-    template <bool bFromNew> void GatherCandidate(unsigned r, SMemo &score);
-    void BuildCandidate(unsigned r, SMemo &score);
-    void ScoreCandidate(unsigned r, SMemo &score);
-    void AddCandidate(unsigned r);
-    const SMemo &Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart);
+    template <bool bScore> SCandidate GatherCandidate(unsigned r, size_t nExpected);
+    void AddCandidate(unsigned r, size_t nExpected);
     int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static bool Better(const SScore &x, const SScore &y);
     bool Full(const SBlock &b) const;
+    SClosing &Closing(unsigned v);
+    SClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
+    void Close(SClosing &closing, unsigned t);
+    int ListEdgeScore(unsigned nFirst);
+    unsigned ClosingCount(unsigned v);
+    int ClosingScore(unsigned v);
+    int ClosingScore(unsigned a, unsigned b, unsigned e);
+    void Join(const unsigned *pJoined, unsigned nJoined);
+    unsigned ChooseByScores();
+    unsigned ChooseByCounts(size_t &nExpected);
     void Grow();
     bool Start(unsigned s);
     int MakeBlock();
     void AddGroupToBest(const Group &g);
     void Emit(unsigned t, uint16_t *&pOut);
-
-    // The block grown from a seed, kept until a triangle at one of the
-    // vertices its growth looked at is emitted: the growth reads nothing
-    // else, so the kept block is exactly the one a new growth would give.
-    struct SGrowth {
-        SBlock m_block;
-        bool bFull = false;
-        bool bValid = false;
-    };
 
     const uint16_t *m_indices;
     // Triangles are numbered inside by their smallest vertex (in input order
@@ -200,9 +237,6 @@ private:
     std::vector<unsigned> m_largePosition; // and its position there
 
     SBlock m_current, m_best;
-    // While the large groups are tried: the best of the kept full growths,
-    // copied into m_best once the trying is over.
-    const SBlock *m_bestGrowth = nullptr;
     // Membership of the current block by stamps, so that a reset is free: a
     // vertex or triangle is in the block when its mark is the block stamp;
     // an emitted triangle's mark is kEmitted. While a candidate is gathered
@@ -216,9 +250,6 @@ private:
     };
     std::vector<STally> m_edgeTally;
     unsigned m_edgeStamp = 0;
-    // Per block vertex while a block grows: its list entries neither taken
-    // nor emitted.
-    std::vector<unsigned> m_open;
     // The candidate last built: its new vertices and its triangles.
     unsigned m_newVertices[3];
     std::vector<unsigned> m_gathered;
@@ -227,7 +258,24 @@ private:
     // new vertices close, so a block has orphans only from the start of its
     // growth (a triangle whose corners are all the seed) until they join it.
     std::vector<unsigned> m_orphans;
-    std::vector<SGrowth> m_growth; // per seed vertex
+    // While a block grows: its free triangles outside it at its vertices, in
+    // the order of the first of their corners to join it and that corner's
+    // list order; those that have joined the block since are dropped as they
+    // are met.
+    std::vector<SEntry> m_front;
+    std::vector<SVisit> m_visits;
+    std::vector<SClosing> m_closing, m_closingEdge;
+    std::vector<unsigned> m_nextClosing;
+    unsigned m_growStamp = 0, m_joined = 0;
+    // Whether any triangle names a vertex twice: only such triangles can be
+    // closed by vertices outside the block alone.
+    bool m_bDegenerate = false;
+
+    std::vector<SSeed> m_seeds; // per vertex
+    std::vector<SBlock> m_growths;
+    // While the large groups are tried: the seed of the best of the kept full
+    // growths (kNone: none), copied into m_best once the trying is over.
+    unsigned m_bestSeed = kNone;
     // Per vertex, the seeds whose growth looked at it: a list of nodes from
     // m_firstReader[v] (kNone: none); lists that are done with go to the
     // free list, so that nodes are allocated only while the most are in use.
@@ -241,13 +289,6 @@ private:
     // The vertices the growth under way has looked at: m_lookedAt[0 .. m_looked).
     std::vector<unsigned> m_lookedAt, m_lookMark;
     unsigned m_looked = 0, m_lookStamp = 0;
-    // m_memo: per triangle, its candidate's score as built in growth step
-    // nBuilt (SMemo). It holds while the block changes nowhere near: m_touched
-    // is, per vertex, the last step that added one of its triangles or a
-    // vertex of a triangle next to it to the block.
-    std::vector<SMemo> m_memo;
-    std::vector<unsigned> m_touched;
-    unsigned m_step = 0;
 };
 
 // Counting sort: the positions 0 .. n-1 ordered by key (keys below
@@ -284,48 +325,62 @@ void CGeometrySort::BuildAdjacency()
     m_listStart.assign(m_vertexCount + 1, 0);
     for (unsigned v = 0; v < m_vertexCount; ++v)
         m_listStart[v + 1] = m_listStart[v] + m_valence[v];
+    // Each entry's edge is first the number of its corner in the triangle.
     m_entries.resize(nSides);
-    std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
-    for (unsigned i = 0; i < nSides; ++i) {
-        const unsigned t = m_internal[i / 3], n = i % 3;
-        m_entries[fill[m_indices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] } };
+    {
+        std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
+        for (unsigned i = 0; i < nSides; ++i) {
+            const unsigned t = m_internal[i / 3], n = i % 3;
+            m_entries[fill[m_indices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] }, n };
+        }
     }
 
-    // Edges as undirected vertex pairs: the sides are gone through by their
-    // smaller vertex, and those with the same larger vertex share an edge;
-    // an edge's count is the number of sides naming it.
-    auto ends = [this](unsigned i) {
-        const unsigned a = m_corners[i], b = m_corners[i % 3 == 2 ? i - 2 : i + 1];
-        return std::make_pair(std::min(a, b), std::max(a, b));
-    };
-    const std::vector<unsigned> bySmaller =
-        OrderByKey(nSides, m_vertexCount, [&](unsigned i) { return ends(i).first; });
-    std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
+    // Edges as undirected vertex pairs: each side is met in the list of its
+    // smaller end (of its first end when both are one vertex), where the sides
+    // to the same other end share an edge; an edge's count is the number of
+    // sides naming it.
     m_triangleEdges.resize(nSides);
-    for (unsigned i : bySmaller) {
-        const auto [a, b] = ends(i);
-        if (lastSmaller[b] != a) {
-            lastSmaller[b] = a;
-            edgeOf[b] = unsigned(m_edgeCount.size());
-            m_edgeCount.push_back(0);
-        }
-        ++m_edgeCount[edgeOf[b]];
-        m_triangleEdges[i] = edgeOf[b];
+    {
+        std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
+        auto name = [&](unsigned a, unsigned b, unsigned nSide) {
+            if (lastSmaller[b] != a) {
+                lastSmaller[b] = a;
+                edgeOf[b] = unsigned(m_edgeCount.size());
+                m_edgeCount.push_back(0);
+            }
+            ++m_edgeCount[edgeOf[b]];
+            m_triangleEdges[nSide] = edgeOf[b];
+        };
+        for (unsigned a = 0; a < m_vertexCount; ++a)
+            for (const SEntry *p = List(a), *pEnd = ListEnd(a); p != pEnd; ++p) {
+                const unsigned t = p->nTriangle, n = p->nEdge;
+                if (a <= p->nOther[0])
+                    name(a, p->nOther[0], 3 * t + n);
+                if (a < p->nOther[1])
+                    name(a, p->nOther[1], 3 * t + (n + 2) % 3);
+            }
     }
+    for (SEntry &entry : m_entries)
+        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + (entry.nEdge + 1) % 3];
+    for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
+        const uint16_t *c = Corners(t);
+        m_bDegenerate = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
+    }
+
     m_vertexMark.assign(m_vertexCount, 0);
     m_triangleMark.assign(m_triangleCount, 0);
     m_edgeTally.assign(m_edgeCount.size(), STally{});
-    m_open.assign(m_vertexCount, 0);
     unsigned nMaxValence = 0;
     for (unsigned v = 0; v < m_vertexCount; ++v)
         nMaxValence = std::max(nMaxValence, m_valence[v]);
     m_gathered.resize(3 * size_t(nMaxValence));
-    m_growth.resize(m_vertexCount);
+    m_closing.assign(m_vertexCount, SClosing{});
+    m_closingEdge.assign(m_edgeCount.size(), SClosing{});
+    m_nextClosing.resize(m_triangleCount);
+    m_seeds.assign(m_vertexCount, SSeed{});
     m_firstReader.assign(m_vertexCount, kNone);
     m_lookMark.assign(m_vertexCount, 0);
     m_lookedAt.resize(m_vertexCount);
-    m_memo.resize(m_triangleCount);
-    m_touched.assign(m_vertexCount, 0);
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
 
@@ -339,9 +394,9 @@ void CGeometrySort::BuildAdjacency()
         visited[s] = true;
         for (size_t i = 0; i < g.size(); ++i) {
             unsigned v = g[i];
-            for (unsigned k = m_listStart[v]; k < m_listStart[v + 1]; ++k)
+            for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
                 for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(m_entries[k].nTriangle)[n];
+                    unsigned w = Corners(p->nTriangle)[n];
                     if (!visited[w]) {
                         visited[w] = true;
                         g.push_back(w);
@@ -430,19 +485,12 @@ void CGeometrySort::AddToBlock(unsigned v)
     m_vertexMark[v] = m_blockStamp;
 }
 
-// Counts the open entries of block vertex v, and adds the orphans among
-// them to m_orphans.
-void CGeometrySort::CountOpen(unsigned v)
+inline void CGeometrySort::LookAt(unsigned v)
 {
-    unsigned nOpen = 0;
-    for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
-        if (!Taken(p->nTriangle)) {
-            ++nOpen;
-            if (InBlock(p->nOther[0]) && InBlock(p->nOther[1]) &&
-                std::find(m_orphans.begin(), m_orphans.end(), p->nTriangle) == m_orphans.end())
-                m_orphans.push_back(p->nTriangle);
-        }
-    m_open[v] = nOpen;
+    if (m_lookMark[v] != m_lookStamp) {
+        m_lookMark[v] = m_lookStamp;
+        m_lookedAt[m_looked++] = v;
+    }
 }
 
 // Triangle r's corners that are new to the block, into m_newVertices, and
@@ -453,10 +501,7 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
     unsigned nNew = 0;
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = rv[n];
-        if (m_lookMark[v] != m_lookStamp) {
-            m_lookMark[v] = m_lookStamp;
-            m_lookedAt[m_looked++] = v;
-        }
+        LookAt(v);
         // A corner met before is in the block or among the new ones already.
         if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
             m_newVertices[nNew++] = v;
@@ -467,19 +512,19 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
 // The candidate of the current block for triangle r: r's vertices that are
 // new to the block (m_newVertices), and the free triangles around them that
 // lie within the block and r (m_gathered), found through the lists of r's
-// corners in order or (bFromNew) of its new vertices only; bExists is false
-// when the new vertices do not fit.
-template <bool bFromNew> void CGeometrySort::GatherCandidate(unsigned r, SMemo &score)
+// corners in order up to the triangle limit, with their edge score when
+// bScore; bExists is false when the new vertices do not fit. The gathering
+// stops once it holds nExpected triangles, when that many are known to be
+// all there are.
+template <bool bScore> CGeometrySort::SCandidate CGeometrySort::GatherCandidate(unsigned r, size_t nExpected)
 {
+    SCandidate candidate;
     const unsigned nNew = NewVertices(r);
-    score.sScore = SScore{ 0, nNew, 0 };
-    score.bCapped = false;
-    score.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
-    if (!score.bExists)
-        return;
+    candidate.sScore = SScore{ 0, nNew, 0 };
+    candidate.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
+    if (!candidate.bExists)
+        return candidate;
     const unsigned acCorners[3] = { Corners(r)[0], Corners(r)[1], Corners(r)[2] };
-    const unsigned *const pLists = bFromNew ? m_newVertices : acCorners;
-    const unsigned nLists = bFromNew ? nNew : 3;
     // r's new vertices count as block vertices while the triangles are
     // gathered, and the gathered ones as block triangles; both go back to
     // "not in the block" afterwards.
@@ -490,75 +535,44 @@ template <bool bFromNew> void CGeometrySort::GatherCandidate(unsigned r, SMemo &
     unsigned *const pTriangleMark = m_triangleMark.data();
     for (unsigned i = 0; i < nNew; ++i)
         pVertexMark[m_newVertices[i]] = nStamp;
-    // The triangle limit may cut the gathering short; a candidate is marked
-    // capped as soon as it holds the room left, whether or not more would
-    // have come (a capped score is only ever built again).
     const size_t nRoom =
         m_triangleLimit > m_current.m_triangles.size() ? m_triangleLimit - m_current.m_triangles.size() : 0;
     unsigned *const pFirst = m_gathered.data();
-    unsigned *const pCap = pFirst + std::min(nRoom, m_gathered.size());
+    unsigned *const pCap = pFirst + std::min({ nRoom, nExpected, m_gathered.size() });
     unsigned *pOut = pFirst;
-    ++m_edgeStamp;
+    if (bScore)
+        ++m_edgeStamp;
     int nEdgeScore = 0;
-    for (unsigned n = 0; n < nLists && pOut != pCap; ++n)
-        for (const SEntry *pEntry = List(pLists[n]), *pEnd = ListEnd(pLists[n]); pEntry != pEnd; ++pEntry) {
+    for (unsigned n = 0; n < 3 && pOut != pCap; ++n)
+        for (const SEntry *pEntry = List(acCorners[n]), *pEnd = ListEnd(acCorners[n]); pEntry != pEnd; ++pEntry) {
             const unsigned t = pEntry->nTriangle;
             if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
                 pVertexMark[pEntry->nOther[1]] != nStamp)
                 continue;
             pTriangleMark[t] = nStamp;
             *pOut++ = t;
-            nEdgeScore += AddEdges(t);
+            if (bScore)
+                nEdgeScore += AddEdges(t);
             if (pOut == pCap)
                 break;
         }
-    score.bCapped = pOut == pCap;
-    score.sScore.nTriangles = unsigned(pOut - pFirst);
-    score.sScore.nEdges = nEdgeScore;
+    candidate.sScore.nTriangles = unsigned(pOut - pFirst);
+    candidate.sScore.nEdges = nEdgeScore;
     for (const unsigned *p = pFirst; p != pOut; ++p)
         pTriangleMark[*p] = 0;
     for (unsigned i = 0; i < nNew; ++i)
         pVertexMark[m_newVertices[i]] = 0;
-}
-
-void CGeometrySort::BuildCandidate(unsigned r, SMemo &score)
-{
-    GatherCandidate<false>(r, score);
-}
-
-// The score of the candidate for triangle r, as BuildCandidate gives it.
-// Without orphans every triangle of the candidate has a new vertex, so only
-// the lists of the new vertices are gone through; the score does not depend
-// on the order in which the triangles are found unless the triangle limit
-// cuts the gathering short, and then the candidate is built in order.
-void CGeometrySort::ScoreCandidate(unsigned r, SMemo &score)
-{
-    if (!m_orphans.empty()) {
-        BuildCandidate(r, score);
-        return;
-    }
-    GatherCandidate<true>(r, score);
-    if (score.bExists && (score.bCapped || score.sScore.nVertices == 0))
-        BuildCandidate(r, score);
+    return candidate;
 }
 
 // Builds the candidate for triangle r again and adds its new vertices and
-// triangles to the block. Keeps the open counts of the block's vertices (the
-// new ones are counted after their triangles have joined) and marks the
-// vertices whose candidates may have changed.
-// Without orphans before or after, the triangles added all have a new vertex,
-// and a candidate changes only when it has a new vertex or gains a free
-// triangle at a new vertex, whose corners outside the block must then all be
-// the candidate's: marking the new vertices and those outside corners is
-// enough. Otherwise every vertex sharing a triangle with a new vertex and
-// every corner of the added triangles is marked.
-void CGeometrySort::AddCandidate(unsigned r)
+// triangles to the block.
+void CGeometrySort::AddCandidate(unsigned r, size_t nExpected)
 {
-    SMemo score;
-    BuildCandidate(r, score);
+    const SCandidate candidate = GatherCandidate<false>(r, nExpected);
     const bool bOrphans = !m_orphans.empty();
-    const unsigned *pNew = m_newVertices, *pNewEnd = pNew + score.sScore.nVertices;
-    const unsigned *pAdded = m_gathered.data(), *pAddedEnd = pAdded + score.sScore.nTriangles;
+    const unsigned *pNew = m_newVertices, *pNewEnd = pNew + candidate.sScore.nVertices;
+    const unsigned *pAdded = m_gathered.data(), *pAddedEnd = pAdded + candidate.sScore.nTriangles;
     for (const unsigned *p = pNew; p != pNewEnd; ++p)
         AddToBlock(*p);
     for (const unsigned *p = pAdded; p != pAddedEnd; ++p) {
@@ -566,32 +580,8 @@ void CGeometrySort::AddCandidate(unsigned r)
             m_orphans.erase(std::remove(m_orphans.begin(), m_orphans.end(), *p), m_orphans.end());
         m_current.m_triangles.push_back(*p);
         m_triangleMark[*p] = m_blockStamp;
-        for (unsigned n = 0; n < 3; ++n)
-            --m_open[Corners(*p)[n]];
     }
-    for (const unsigned *p = pNew; p != pNewEnd; ++p)
-        CountOpen(*p);
-    if (!bOrphans && m_orphans.empty() && pNew != pNewEnd) {
-        for (const unsigned *p = pNew; p != pNewEnd; ++p) {
-            m_touched[*p] = m_step;
-            for (const SEntry *pEntry = List(*p), *pEnd = ListEnd(*p); pEntry != pEnd; ++pEntry)
-                if (!Taken(pEntry->nTriangle))
-                    for (unsigned w : pEntry->nOther)
-                        if (!InBlock(w))
-                            m_touched[w] = m_step;
-        }
-        return;
-    }
-    for (const unsigned *p = pAdded; p != pAddedEnd; ++p)
-        for (unsigned n = 0; n < 3; ++n)
-            m_touched[Corners(*p)[n]] = m_step;
-    for (const unsigned *p = pNew; p != pNewEnd; ++p) {
-        m_touched[*p] = m_step;
-        for (const SEntry *pEntry = List(*p); pEntry != ListEnd(*p); ++pEntry) {
-            m_touched[pEntry->nOther[0]] = m_step;
-            m_touched[pEntry->nOther[1]] = m_step;
-        }
-    }
+    Join(pNew, unsigned(pNewEnd - pNew));
 }
 
 // Adds triangle t's edges to the tallies of the edge stamp; returns the
@@ -663,59 +653,239 @@ bool CGeometrySort::Full(const SBlock &b) const
     return m_vertexLimit - b.m_vertices.size() < 3 || b.m_triangles.size() >= m_triangleLimit;
 }
 
-// The score of triangle t's candidate, built again only when the block has
-// changed around it since: a candidate reads the block membership of the
-// triangles at t's vertices and of their vertices, and the triangle limit,
-// where it was reached or may be now. The vertex room only shrinks, so a
-// candidate that did not fit still does not.
-const CGeometrySort::SMemo &CGeometrySort::Candidate(unsigned t, unsigned v, const SEntry &entry, unsigned nGrowStart)
+// The closing list of vertex v, or of the edge e between a and b, in the
+// growth under way. A list starts empty in its growth, but for the triangles
+// whose corners are v alone, or a and b alone: no block vertex reaches them.
+CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
 {
-    SMemo &memo = m_memo[t];
-    bool bValid = memo.nBuilt >= nGrowStart && m_touched[v] < memo.nBuilt && m_touched[entry.nOther[0]] < memo.nBuilt &&
-                  m_touched[entry.nOther[1]] < memo.nBuilt && !memo.bCapped &&
-                  m_current.m_triangles.size() + memo.sScore.nTriangles < m_triangleLimit;
-    if (bValid) {
-        memo.bExists = memo.bExists && m_vertexLimit - m_current.m_vertices.size() >= size_t(memo.sScore.nVertices);
-        return memo;
+    SClosing &closing = m_closing[v];
+    if (closing.nStamp != m_growStamp) {
+        closing = SClosing{ m_growStamp };
+        if (m_bDegenerate)
+            for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
+                if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                    Close(closing, p->nTriangle);
     }
-    memo.nBuilt = m_step;
-    ScoreCandidate(t, memo);
-    return memo;
+    return closing;
 }
 
-// Each step looks at the triangles around the block, most of them from more
-// than one of its vertices and most of them again in the next step; only
-// the scores of their candidates are kept (Candidate), and the candidate
-// that wins is built once more to be added.
+CGeometrySort::SClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
+{
+    SClosing &closing = m_closingEdge[e];
+    if (closing.nStamp != m_growStamp) {
+        closing = SClosing{ m_growStamp };
+        if (m_bDegenerate)
+            for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
+                const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+                if ((o0 == a || o0 == b) && (o1 == a || o1 == b) && (o0 == b || o1 == b) &&
+                    (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                    Close(closing, p->nTriangle);
+            }
+    }
+    return closing;
+}
+
+inline void CGeometrySort::Close(SClosing &closing, unsigned t)
+{
+    m_nextClosing[t] = closing.nFirst;
+    closing.nFirst = t;
+    ++closing.nCount;
+    closing.bScored = false;
+}
+
+inline unsigned CGeometrySort::ClosingCount(unsigned v)
+{
+    const SClosing &closing = m_closing[v];
+    return closing.nStamp == m_growStamp ? closing.nCount : m_bDegenerate ? Closing(v).nCount : 0;
+}
+
+// The change of the edge score that the triangles of a closing list make,
+// added to the tallies of the edge stamp.
+int CGeometrySort::ListEdgeScore(unsigned nFirst)
+{
+    int nScore = 0;
+    for (unsigned t = nFirst; t != kNone; t = m_nextClosing[t])
+        nScore += AddEdges(t);
+    return nScore;
+}
+
+// The edge score of the candidate whose one new vertex is v, and of the one
+// whose new vertices are a and b (with the edge e between them); each is
+// kept until a list it reads grows.
+int CGeometrySort::ClosingScore(unsigned v)
+{
+    SClosing &closing = Closing(v);
+    if (!closing.bScored) {
+        ++m_edgeStamp;
+        closing.nEdgeScore = ListEdgeScore(closing.nFirst);
+        closing.bScored = true;
+    }
+    return closing.nEdgeScore;
+}
+
+int CGeometrySort::ClosingScore(unsigned a, unsigned b, unsigned e)
+{
+    const SClosing &closingA = Closing(std::min(a, b)), &closingB = Closing(std::max(a, b));
+    SClosing &closing = ClosingEdge(e, a, b);
+    if (!closing.bScored || closing.anScoredEnds[0] != closingA.nCount || closing.anScoredEnds[1] != closingB.nCount) {
+        ++m_edgeStamp;
+        closing.nEdgeScore =
+            ListEdgeScore(closingA.nFirst) + ListEdgeScore(closingB.nFirst) + ListEdgeScore(closing.nFirst);
+        closing.bScored = true;
+        closing.anScoredEnds[0] = closingA.nCount;
+        closing.anScoredEnds[1] = closingB.nCount;
+    }
+    return closing.nEdgeScore;
+}
+
+// Takes in the vertices that have just joined the block, in order: each
+// free triangle outside the block at them goes to the front at the first of
+// its corners to join the block, to the orphans when its corners are all in
+// the block, and otherwise to a closing list at the first of its corners to
+// join now: to that of its one corner outside the block, or of the edge
+// between its two. The second entry of a triangle that names a vertex twice
+// is passed over.
+void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
+{
+    const unsigned nFirstNow = m_joined;
+    for (unsigned i = 0; i < nJoined; ++i) {
+        SClosing &closing = m_closing[pJoined[i]];
+        if (closing.nStamp != m_growStamp)
+            closing = SClosing{ m_growStamp };
+        closing.nJoined = m_joined++;
+    }
+    // The place in the joining order of a block vertex.
+    auto joined = [this](unsigned v) { return m_closing[v].nJoined; };
+    for (unsigned i = 0; i < nJoined; ++i) {
+        const unsigned u = pJoined[i], nU = nFirstNow + i;
+        for (const SEntry *pFirst = List(u), *p = pFirst, *pEnd = ListEnd(u); p != pEnd; ++p) {
+            const unsigned t = p->nTriangle, o0 = p->nOther[0], o1 = p->nOther[1];
+            if (Taken(t) || (p != pFirst && p[-1].nTriangle == t))
+                continue;
+            const bool bIn0 = InBlock(o0), bIn1 = InBlock(o1);
+            const unsigned n0 = bIn0 ? joined(o0) : kNone, n1 = bIn1 ? joined(o1) : kNone;
+            if ((!bIn0 || n0 >= nU) && (!bIn1 || n1 >= nU))
+                m_front.push_back(*p);
+            if (bIn0 && bIn1) {
+                if (std::find(m_orphans.begin(), m_orphans.end(), t) == m_orphans.end())
+                    m_orphans.push_back(t);
+                continue;
+            }
+            if ((bIn0 && n0 >= nFirstNow && n0 < nU) || (bIn1 && n1 >= nFirstNow && n1 < nU))
+                continue;
+            if (!bIn0 && !bIn1 && o0 != o1)
+                Close(ClosingEdge(p->nEdge, o0, o1), t);
+            else
+                Close(Closing(bIn0 ? o1 : o0), t);
+        }
+    }
+}
+
+// A growth step's choice with every candidate built: the first of the best
+// in front order.
+unsigned CGeometrySort::ChooseByScores()
+{
+    unsigned nKept = kNone;
+    SScore kept{};
+    for (const SEntry &entry : m_front) {
+        const unsigned t = entry.nTriangle;
+        if (Taken(t))
+            continue;
+        const SCandidate candidate = GatherCandidate<true>(t, SIZE_MAX);
+        if (candidate.bExists && (nKept == kNone || Better(candidate.sScore, kept))) {
+            kept = candidate.sScore;
+            nKept = t;
+        }
+    }
+    return nKept;
+}
+
+// The same choice when the block has no orphans; nExpected is set to the
+// triangles the chosen candidate adds. Every candidate then has one or two
+// new vertices and closes exactly the triangles of their closing lists, up
+// to the triangle room; and for such candidates Better is an order: by the
+// ratio of triangles to new vertices (ratios that differ do so by a quarter
+// or more), then the edge score, then the triangles. So the first of the
+// best is the first of the best among the candidates of the highest ratio,
+// and only they are scored: from the closing lists, or by building them
+// when the triangle room cuts them short. The corners of every candidate
+// count as looked at, as for a candidate built.
+unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
+{
+    const size_t nVertexRoom = m_vertexLimit - m_current.m_vertices.size();
+    const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
+    const unsigned nStamp = m_blockStamp;
+    const unsigned *const pVertexMark = m_vertexMark.data();
+    const unsigned *const pTriangleMark = m_triangleMark.data();
+    m_visits.clear();
+    size_t nBest = 0;
+    SEntry *pKeep = m_front.data();
+    for (const SEntry *p = m_front.data(), *pEnd = p + m_front.size(); p != pEnd; ++p) {
+        if (pTriangleMark[p->nTriangle] >= nStamp)
+            continue;
+        *pKeep++ = *p;
+        const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+        const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
+        size_t nTriangles, nRatio;
+        if (bOut0 && bOut1 && o0 != o1) {
+            LookAt(o0);
+            LookAt(o1);
+            if (nVertexRoom < 2)
+                continue;
+            nTriangles = std::min<size_t>(
+                size_t(ClosingCount(o0)) + ClosingCount(o1) + ClosingEdge(p->nEdge, o0, o1).nCount, nTriangleRoom);
+            nRatio = nTriangles;
+        } else {
+            const unsigned w = bOut0 ? o0 : o1;
+            LookAt(w);
+            if (nVertexRoom < 1)
+                continue;
+            nTriangles = std::min<size_t>(ClosingCount(w), nTriangleRoom);
+            nRatio = 2 * nTriangles;
+        }
+        nBest = std::max(nBest, nRatio);
+        m_visits.push_back(SVisit{ unsigned(pKeep - 1 - m_front.data()), nTriangles, nRatio });
+    }
+    m_front.resize(size_t(pKeep - m_front.data()));
+    unsigned nKept = kNone;
+    SScore kept{};
+    for (const SVisit &visit : m_visits) {
+        if (visit.nRatio != nBest)
+            continue;
+        const SEntry &entry = m_front[visit.nFront];
+        const unsigned t = entry.nTriangle, o0 = entry.nOther[0], o1 = entry.nOther[1];
+        const bool bOut0 = !InBlock(o0), bOut1 = !InBlock(o1), bTwo = bOut0 && bOut1 && o0 != o1;
+        SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
+        if (visit.nTriangles == nTriangleRoom)
+            score = GatherCandidate<true>(t, SIZE_MAX).sScore;
+        else if (bTwo)
+            score.nEdges = ClosingScore(o0, o1, entry.nEdge);
+        else
+            score.nEdges = ClosingScore(bOut0 ? o0 : o1);
+        if (nKept == kNone || Better(score, kept)) {
+            kept = score;
+            nKept = t;
+            nExpected = visit.nTriangles;
+        }
+    }
+    return nKept;
+}
+
+// Each step scores the candidates of the triangles around the block and adds
+// the best.
 void CGeometrySort::Grow()
 {
-    const unsigned nGrowStart = m_step + 1;
+    ++m_growStamp;
+    m_joined = 0;
     m_orphans.clear();
-    for (unsigned v : m_current.m_vertices)
-        CountOpen(v);
+    m_front.clear();
+    Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()));
     while (!m_current.Empty()) {
-        ++m_step;
-        unsigned nKept = kNone;
-        SScore kept{};
-        for (size_t i = 0; i < m_current.m_vertices.size(); ++i) {
-            const unsigned v = m_current.m_vertices[i];
-            const SEntry *pEntry = List(v);
-            for (unsigned nOpen = m_open[v]; nOpen > 0; ++pEntry) {
-                const SEntry &entry = *pEntry;
-                const unsigned t = entry.nTriangle;
-                if (Taken(t))
-                    continue;
-                --nOpen;
-                const SMemo &score = Candidate(t, v, entry, nGrowStart);
-                if (score.bExists && (nKept == kNone || Better(score.sScore, kept))) {
-                    kept = score.sScore;
-                    nKept = t;
-                }
-            }
-        }
+        size_t nExpected = SIZE_MAX;
+        const unsigned nKept = m_orphans.empty() ? ChooseByCounts(nExpected) : ChooseByScores();
         if (nKept == kNone)
             return;
-        AddCandidate(nKept);
+        AddCandidate(nKept, nExpected);
         if (m_current.m_triangles.size() >= m_triangleLimit)
             return;
     }
@@ -726,8 +896,8 @@ void CGeometrySort::Grow()
 // group and is split off as a group of its own.
 bool CGeometrySort::Start(unsigned s)
 {
-    SGrowth &growth = m_growth[s];
-    if (!growth.bValid) {
+    SSeed &seed = m_seeds[s];
+    if (!seed.bValid) {
         m_current.Clear();
         MarkBlock(m_current);
         AddToBlock(s);
@@ -736,11 +906,16 @@ bool CGeometrySort::Start(unsigned s)
         m_looked = 1;
         m_lookMark[s] = m_lookStamp;
         Grow();
-        growth.bFull = Full(m_current);
-        if (growth.bFull)
+        seed.bFull = Full(m_current);
+        if (seed.bFull)
             m_current.m_edgeScore = EdgeScore(m_current);
-        growth.m_block = m_current;
-        growth.bValid = true;
+        seed.sScore = m_current.Score();
+        if (seed.nGrowth == kNone) {
+            seed.nGrowth = unsigned(m_growths.size());
+            m_growths.emplace_back();
+        }
+        m_growths[seed.nGrowth] = m_current;
+        seed.bValid = true;
         for (unsigned i = 0; i < m_looked; ++i) {
             const unsigned v = m_lookedAt[i];
             unsigned nNode = m_freeReader;
@@ -753,12 +928,12 @@ bool CGeometrySort::Start(unsigned s)
             m_firstReader[v] = nNode;
         }
     }
-    if (growth.bFull) {
-        if (!m_bestGrowth || Better(growth.m_block.Score(), m_bestGrowth->Score()))
-            m_bestGrowth = &growth.m_block;
+    if (seed.bFull) {
+        if (m_bestSeed == kNone || Better(seed.sScore, m_seeds[m_bestSeed].sScore))
+            m_bestSeed = s;
         return false;
     }
-    m_current = growth.m_block;
+    m_current = m_growths[seed.nGrowth];
     MarkBlock(m_current);
     const unsigned nGroup = unsigned(m_large.size() - 1);
     for (unsigned v : m_current.m_vertices)
@@ -796,7 +971,7 @@ void CGeometrySort::AddGroupToBest(const Group &g)
 // final growth from, or kNoBucket.
 int CGeometrySort::MakeBlock()
 {
-    m_bestGrowth = nullptr;
+    m_bestSeed = kNone;
     while (!m_large.empty()) {
         const SLargeGroup &g = m_large.back();
         // A start that splits the group may take it off the list.
@@ -806,23 +981,23 @@ int CGeometrySort::MakeBlock()
                 break;
         if (bSplit)
             continue;
-        if (!m_bestGrowth) {
+        if (m_bestSeed == kNone) {
             unsigned p = g.m_live.Next(0);
             if (p != kNone && Start(g.m_order[p]))
                 continue;
-            if (!m_bestGrowth) {
+            if (m_bestSeed == kNone) {
                 PopLarge();
                 continue;
             }
         }
-        m_best = *m_bestGrowth;
+        m_best = m_growths[m_seeds[m_bestSeed].nGrowth];
         if (Full(m_best))
             return kNoBucket;
         break;
     }
     // A split may have emptied the large list after a full growth was kept.
-    if (m_best.Empty() && m_bestGrowth)
-        m_best = *m_bestGrowth;
+    if (m_best.Empty() && m_bestSeed != kNone)
+        m_best = m_growths[m_seeds[m_bestSeed].nGrowth];
 
     int nRoom = int(m_vertexLimit - m_best.m_vertices.size());
     for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
@@ -858,15 +1033,21 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     const uint16_t *tv = Corners(t);
     for (unsigned n = 0; n < 3; ++n)
         if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
-            SEntry *pList = &m_entries[m_listStart[tv[n]]];
-            std::remove_if(pList, pList + m_valence[tv[n]], [t](const SEntry &e) { return e.nTriangle == t; });
+            // Out of the list, which keeps its order.
+            SEntry *p = &m_entries[m_listStart[tv[n]]], *pEnd = p + m_valence[tv[n]];
+            while (p->nTriangle != t)
+                ++p;
+            for (SEntry *pIn = p + 1; pIn != pEnd; ++pIn)
+                if (pIn->nTriangle != t)
+                    *p++ = *pIn;
         }
     for (unsigned n = 0; n < 3; ++n) {
-        unsigned &nFirst = m_firstReader[Corners(t)[n]];
+        const unsigned v = tv[n];
+        unsigned &nFirst = m_firstReader[v];
         if (nFirst != kNone) {
             unsigned nLast = nFirst;
             for (;; nLast = m_readers[nLast].nNext) {
-                m_growth[m_readers[nLast].nSeed].bValid = false;
+                m_seeds[m_readers[nLast].nSeed].bValid = false;
                 if (m_readers[nLast].nNext == kNone)
                     break;
             }
@@ -874,10 +1055,10 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             m_freeReader = nFirst;
             nFirst = kNone;
         }
-        --m_valence[Corners(t)[n]];
-        UpdateLarge(Corners(t)[n]);
+        --m_valence[v];
+        UpdateLarge(v);
         --m_edgeCount[m_triangleEdges[3 * t + n]];
-        *pOut++ = Corners(t)[n];
+        *pOut++ = uint16_t(v);
     }
 }
 
