@@ -35,6 +35,7 @@ public:
         m_words[p / 64] |= Bit(p);
         m_summary[p / 4096] |= Bit(p / 64);
     }
+    bool Contains(unsigned p) const { return (m_words[p / 64] >> (p % 64)) & 1; }
     void Erase(unsigned p)
     {
         if (!(m_words[p / 64] &= ~Bit(p)))
@@ -60,6 +61,25 @@ public:
         }
         return kNone;
     }
+    // The last member before p, or kNone.
+    unsigned Previous(unsigned p) const
+    {
+        if (p == 0)
+            return kNone;
+        const size_t w = (p - 1) / 64;
+        if (uint64_t m = m_words[w] & (~uint64_t(0) >> (63 - (p - 1) % 64)))
+            return unsigned(64 * w + Highest(m));
+        for (size_t s = w / 64 + 1; s-- > 0;) {
+            uint64_t m = m_summary[s];
+            if (s == w / 64)
+                m &= (uint64_t(1) << (w % 64)) - 1;
+            if (m) {
+                const size_t nWord = 64 * s + Highest(m);
+                return unsigned(64 * nWord + Highest(m_words[nWord]));
+            }
+        }
+        return kNone;
+    }
 
 private:
     static uint64_t Bit(unsigned n) { return uint64_t(1) << (n % 64); }
@@ -67,6 +87,10 @@ private:
     static unsigned Lowest(uint64_t m)
     {
         return uint32_t(m) ? unsigned(__builtin_ctz(uint32_t(m))) : 32 + unsigned(__builtin_ctz(uint32_t(m >> 32)));
+    }
+    static unsigned Highest(uint64_t m)
+    {
+        return m >> 32 ? 63 - unsigned(__builtin_clz(uint32_t(m >> 32))) : 31 - unsigned(__builtin_clz(uint32_t(m)));
     }
 
     std::vector<uint64_t> m_words;
@@ -77,11 +101,22 @@ private:
 // while blocks are split off it: a vertex that leaves the group only drops
 // out of the sets, which hold by position the vertices still in it that have
 // exactly one free triangle, and those that have any.
+// Blocks are made by trying the one-triangle vertices in position order
+// while keeping the best growth; as the vertices and their growths change
+// only where blocks are emitted, a trying that starts with no best kept
+// notes at each vertex the best so far (m_bestAt), and the next one resumes
+// after the first m_scanned runs of 64 positions, where nothing has changed
+// since.
 struct SLargeGroup {
     Group m_order;
     unsigned m_count = 0;
     CPositionSet m_single;
     CPositionSet m_live;
+    std::vector<unsigned> m_bestAt;
+    unsigned m_scanned = 0;
+
+    // A change at position p.
+    void Touch(unsigned p) { m_scanned = std::min(m_scanned, p / 64); }
 };
 
 // What blocks and candidates are compared by.
@@ -420,6 +455,7 @@ void CGeometrySort::PutGroup(Group &&g)
     large.m_count = unsigned(large.m_order.size());
     large.m_single.Resize(large.m_count);
     large.m_live.Resize(large.m_count);
+    large.m_bestAt.resize(large.m_count);
     for (unsigned p = 0; p < large.m_count; ++p) {
         unsigned v = large.m_order[p];
         m_largeGroup[v] = unsigned(m_large.size() - 1);
@@ -435,10 +471,14 @@ void CGeometrySort::UpdateLarge(unsigned v)
         return;
     SLargeGroup &g = m_large[m_largeGroup[v]];
     unsigned p = m_largePosition[v];
-    if (m_valence[v] == 1)
-        g.m_single.Insert(p);
-    else
-        g.m_single.Erase(p);
+    const bool bSingle = m_valence[v] == 1;
+    if (bSingle != g.m_single.Contains(p)) {
+        if (bSingle)
+            g.m_single.Insert(p);
+        else
+            g.m_single.Erase(p);
+        g.Touch(p);
+    }
     if (m_valence[v] > 0)
         g.m_live.Insert(p);
     else
@@ -448,6 +488,8 @@ void CGeometrySort::UpdateLarge(unsigned v)
 void CGeometrySort::LeaveLarge(unsigned v)
 {
     SLargeGroup &g = m_large[m_largeGroup[v]];
+    if (g.m_single.Contains(m_largePosition[v]))
+        g.Touch(m_largePosition[v]);
     g.m_single.Erase(m_largePosition[v]);
     g.m_live.Erase(m_largePosition[v]);
     --g.m_count;
@@ -973,12 +1015,27 @@ int CGeometrySort::MakeBlock()
 {
     m_bestSeed = kNone;
     while (!m_large.empty()) {
-        const SLargeGroup &g = m_large.back();
-        // A start that splits the group may take it off the list.
+        SLargeGroup &g = m_large.back();
+        // A start that splits the group may take it off the list. Trying
+        // with no best kept yet resumes after the known runs.
         bool bSplit = false;
-        for (unsigned p = g.m_single.Next(0); p != kNone; p = g.m_single.Next(p + 1))
+        const bool bResume = m_bestSeed == kNone;
+        unsigned p = 0;
+        if (bResume) {
+            p = 64 * g.m_scanned;
+            const unsigned q = g.m_single.Previous(p);
+            m_bestSeed = q == kNone ? kNone : g.m_bestAt[q];
+        }
+        for (p = g.m_single.Next(p); p != kNone; p = g.m_single.Next(p + 1)) {
+            if (bResume)
+                g.m_scanned = p / 64;
             if ((bSplit = Start(g.m_order[p])))
                 break;
+            if (bResume)
+                g.m_bestAt[p] = m_bestSeed;
+        }
+        if (bResume && !bSplit)
+            g.m_scanned = unsigned((g.m_order.size() + 63) / 64);
         if (bSplit)
             continue;
         if (m_bestSeed == kNone) {
@@ -1047,7 +1104,10 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         if (nFirst != kNone) {
             unsigned nLast = nFirst;
             for (;; nLast = m_readers[nLast].nNext) {
-                m_seeds[m_readers[nLast].nSeed].bValid = false;
+                const unsigned nSeed = m_readers[nLast].nSeed;
+                m_seeds[nSeed].bValid = false;
+                if (m_largeGroup[nSeed] != kNone)
+                    m_large[m_largeGroup[nSeed]].Touch(m_largePosition[nSeed]);
                 if (m_readers[nLast].nNext == kNone)
                     break;
             }
