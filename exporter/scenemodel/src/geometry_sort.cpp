@@ -135,11 +135,10 @@ struct SEntry {
     unsigned nEdge;
 };
 
-// Triangles, vertices and the edges touched by one block or candidate.
+// Triangles and vertices of one block or candidate.
 struct SBlock {
     std::vector<unsigned> m_vertices;
     std::vector<unsigned> m_triangles;
-    int m_edgeScore = 0;
 
     void Clear()
     {
@@ -147,7 +146,6 @@ struct SBlock {
         m_triangles.clear();
     }
     bool Empty() const { return m_vertices.empty(); }
-    SScore Score() const { return SScore{ unsigned(m_triangles.size()), unsigned(m_vertices.size()), m_edgeScore }; }
 };
 
 class CGeometrySort {
@@ -163,6 +161,11 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
+    struct STally {
+        unsigned nStamp = 0;
+        unsigned nEdge = 0;
+        unsigned nCount = 0;
+    };
     // A candidate's score, and whether the vertex room allows it.
     struct SCandidate {
         SScore sScore{};
@@ -175,18 +178,25 @@ private:
     // those new vertices closes: a candidate with new vertex w closes those
     // of w, one with new vertices v and w those of v, of w and of the edge
     // v-w. Each is a list through m_nextClosing from nFirst (kNone: empty), of
-    // nCount triangles, with the edge score of its candidate once found
-    // (bScored; for an edge, found when its ends' lists held anScoredEnds
-    // triangles, smaller end first). A list holds in the growth of its stamp
-    // and is empty in any other. A vertex's nJoined is its place in the order
-    // in which the block's vertices joined it, once it has.
+    // nCount triangles; it holds in the growth of its stamp and is empty in
+    // any other. The vertices' lists are m_closing by vertex, with a block
+    // vertex's place in the order in which the vertices joined the block
+    // (nJoined). The edges' are found by their numbers in a table open-
+    // addressed from a hash of the number (m_closingEdge, a power of two
+    // long, at most half of it used in a growth: m_closingEdges). The edge
+    // score of a list's candidate is kept once found (bScored), for an edge
+    // with the counts of its ends' lists then (anScoredEnds, smaller end
+    // first).
     struct SClosing {
         unsigned nStamp = 0;
         unsigned nCount = 0;
         unsigned nFirst = kNone;
+        unsigned nJoined = kNone;
         int nEdgeScore = 0;
         bool bScored = false;
-        unsigned nJoined = kNone;
+    };
+    struct SEdgeClosing : SClosing {
+        unsigned nEdge = 0;
         unsigned anScoredEnds[2] = {};
     };
     // A growth step's candidate found through the front: its place there
@@ -200,13 +210,15 @@ private:
     };
     // A seed's growth, kept until a triangle at one of the vertices the growth
     // looked at is emitted: the growth reads nothing else, so the kept block
-    // is exactly the one a new growth would give. The block itself is kept
-    // in m_growths[nGrowth].
+    // is exactly the one a new growth would give.
+    // Its edge score is found only when a comparison needs it (bScored):
+    // the edges' counts stay as they were while the growth holds.
     struct SSeed {
-        unsigned nGrowth = kNone;
         SScore sScore{};
         bool bFull = false;
         bool bValid = false;
+        bool bScored = false;
+        SBlock m_block;
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
@@ -227,12 +239,22 @@ private:
     unsigned NewVertices(unsigned r);
     template <bool bScore> SCandidate GatherCandidate(unsigned r, size_t nExpected);
     void AddCandidate(unsigned r, size_t nExpected);
+    void NewTallies()
+    {
+        ++m_edgeStamp;
+        m_tallies = 0;
+    }
+    STally &Tally(unsigned e);
     int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
+    static int CompareRatios(const SScore &x, const SScore &y);
     static bool Better(const SScore &x, const SScore &y);
+    bool Better(SSeed &x, SSeed &y);
     bool Full(const SBlock &b) const;
     SClosing &Closing(unsigned v);
-    SClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
+    SEdgeClosing *FindClosingEdge(unsigned e);
+    unsigned ClosingEdgeCount(unsigned e, unsigned a, unsigned b);
+    SEdgeClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
     void Close(SClosing &closing, unsigned t);
     int ListEdgeScore(unsigned nFirst);
     unsigned ClosingCount(unsigned v);
@@ -278,13 +300,12 @@ private:
     // its vertices and triangles carry the block stamp too.
     std::vector<unsigned> m_vertexMark, m_triangleMark;
     unsigned m_blockStamp = 0;
-    // Per edge, the triangles on it of the block or candidate being scored.
-    struct STally {
-        unsigned nStamp = 0;
-        unsigned nCount = 0;
-    };
+    // The triangles on each edge of the block or candidate being scored: by
+    // edge number, in a table open-addressed from a hash of the number (a
+    // power of two long, at most half of it used: m_tallies), whose entries
+    // of another stamp are free.
     std::vector<STally> m_edgeTally;
-    unsigned m_edgeStamp = 0;
+    unsigned m_edgeStamp = 0, m_tallies = 0;
     // The candidate last built: its new vertices and its triangles.
     unsigned m_newVertices[3];
     std::vector<unsigned> m_gathered;
@@ -299,15 +320,17 @@ private:
     // are met.
     std::vector<SEntry> m_front;
     std::vector<SVisit> m_visits;
-    std::vector<SClosing> m_closing, m_closingEdge;
+    std::vector<SClosing> m_closing;
+    std::vector<SEdgeClosing> m_closingEdge;
+    unsigned m_closingEdges = 0;
     std::vector<unsigned> m_nextClosing;
     unsigned m_growStamp = 0, m_joined = 0;
     // Whether any triangle names a vertex twice: only such triangles can be
     // closed by vertices outside the block alone.
     bool m_bDegenerate = false;
 
-    std::vector<SSeed> m_seeds; // per vertex
-    std::vector<SBlock> m_growths;
+    std::vector<unsigned> m_seedOf; // per vertex: its seed in m_seeds, or kNone
+    std::vector<SSeed> m_seeds;
     // While the large groups are tried: the seed of the best of the kept full
     // growths (kNone: none), copied into m_best once the trying is over.
     unsigned m_bestSeed = kNone;
@@ -321,23 +344,23 @@ private:
     std::vector<SReader> m_readers;
     std::vector<unsigned> m_firstReader;
     unsigned m_freeReader = kNone;
-    // The vertices the growth under way has looked at: m_lookedAt[0 .. m_looked).
+    // The vertices the growth under way has looked at.
     std::vector<unsigned> m_lookedAt, m_lookMark;
-    unsigned m_looked = 0, m_lookStamp = 0;
+    unsigned m_lookStamp = 0;
 };
 
-// Counting sort: the positions 0 .. n-1 ordered by key (keys below
-// nKeys), equal keys in position order.
-template <typename Key> std::vector<unsigned> OrderByKey(unsigned n, unsigned nKeys, Key key)
+// Counting sort: the place of each of the positions 0 .. n-1 when they are
+// ordered by key (keys below nKeys), equal keys in position order.
+template <typename Key> std::vector<unsigned> PlaceByKey(unsigned n, unsigned nKeys, Key key)
 {
-    std::vector<unsigned> start(nKeys + 1, 0), order(n);
+    std::vector<unsigned> start(nKeys + 1, 0), place(n);
     for (unsigned i = 0; i < n; ++i)
         ++start[key(i) + 1];
     for (unsigned k = 0; k < nKeys; ++k)
         start[k + 1] += start[k];
     for (unsigned i = 0; i < n; ++i)
-        order[start[key(i)]++] = i;
-    return order;
+        place[i] = start[key(i)]++;
+    return place;
 }
 
 void CGeometrySort::BuildAdjacency()
@@ -346,13 +369,10 @@ void CGeometrySort::BuildAdjacency()
     auto smallest = [this](unsigned t) {
         return std::min({ m_indices[3 * t], m_indices[3 * t + 1], m_indices[3 * t + 2] });
     };
-    const std::vector<unsigned> byVertex = OrderByKey(m_triangleCount, m_vertexCount, smallest);
-    m_internal.resize(m_triangleCount);
+    m_internal = PlaceByKey(m_triangleCount, m_vertexCount, smallest);
     m_corners.resize(nSides);
-    for (unsigned t = 0; t < m_triangleCount; ++t) {
-        m_internal[byVertex[t]] = t;
-        std::copy_n(m_indices + 3 * byVertex[t], 3, &m_corners[3 * t]);
-    }
+    for (unsigned t = 0; t < m_triangleCount; ++t)
+        std::copy_n(m_indices + 3 * t, 3, &m_corners[3 * m_internal[t]]);
 
     m_valence.assign(m_vertexCount, 0);
     for (unsigned i = 0; i < nSides; ++i)
@@ -375,6 +395,7 @@ void CGeometrySort::BuildAdjacency()
     // to the same other end share an edge; an edge's count is the number of
     // sides naming it.
     m_triangleEdges.resize(nSides);
+    m_edgeCount.reserve(nSides);
     {
         std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
         auto name = [&](unsigned a, unsigned b, unsigned nSide) {
@@ -410,12 +431,11 @@ void CGeometrySort::BuildAdjacency()
         nMaxValence = std::max(nMaxValence, m_valence[v]);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
-    m_closingEdge.assign(m_edgeCount.size(), SClosing{});
+    m_closingEdge.assign(64, SEdgeClosing{});
     m_nextClosing.resize(m_triangleCount);
-    m_seeds.assign(m_vertexCount, SSeed{});
+    m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
     m_lookMark.assign(m_vertexCount, 0);
-    m_lookedAt.resize(m_vertexCount);
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
 
@@ -531,7 +551,7 @@ inline void CGeometrySort::LookAt(unsigned v)
 {
     if (m_lookMark[v] != m_lookStamp) {
         m_lookMark[v] = m_lookStamp;
-        m_lookedAt[m_looked++] = v;
+        m_lookedAt.push_back(v);
     }
 }
 
@@ -583,7 +603,7 @@ template <bool bScore> CGeometrySort::SCandidate CGeometrySort::GatherCandidate(
     unsigned *const pCap = pFirst + std::min({ nRoom, nExpected, m_gathered.size() });
     unsigned *pOut = pFirst;
     if (bScore)
-        ++m_edgeStamp;
+        NewTallies();
     int nEdgeScore = 0;
     for (unsigned n = 0; n < 3 && pOut != pCap; ++n)
         for (const SEntry *pEntry = List(acCorners[n]), *pEnd = ListEnd(acCorners[n]); pEntry != pEnd; ++pEntry) {
@@ -623,7 +643,9 @@ void CGeometrySort::AddCandidate(unsigned r, size_t nExpected)
         m_current.m_triangles.push_back(*p);
         m_triangleMark[*p] = m_blockStamp;
     }
-    Join(pNew, unsigned(pNewEnd - pNew));
+    // A block that holds the triangle limit grows no further.
+    if (m_current.m_triangles.size() < m_triangleLimit)
+        Join(pNew, unsigned(pNewEnd - pNew));
 }
 
 // Adds triangle t's edges to the tallies of the edge stamp; returns the
@@ -635,24 +657,30 @@ inline int CGeometrySort::AddEdges(unsigned t)
     int nChange = 0;
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned e = m_triangleEdges[3 * t + n];
-        STally &tally = m_edgeTally[e];
-        if (tally.nStamp != m_edgeStamp) {
-            tally.nStamp = m_edgeStamp;
-            tally.nCount = 0;
-        }
         // With a free triangles on the edge (a > b), b of them counted
         // before this one: the edge scores -1 while b = a - 1 and b > 0,
         // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
         // b + 2 = a.
-        const unsigned a = m_edgeCount[e], b = tally.nCount++;
+        const unsigned a = m_edgeCount[e], b = Tally(e).nCount++;
         nChange += int(a == b + 1) - int(a == b + 2);
     }
     return nChange;
 }
 
+// Edge e's tally in the scoring of the edge stamp.
+inline CGeometrySort::STally &CGeometrySort::Tally(unsigned e)
+{
+    STally &tally = m_edgeTally[e];
+    if (tally.nStamp != m_edgeStamp) {
+        tally.nStamp = m_edgeStamp;
+        tally.nCount = 0;
+    }
+    return tally;
+}
+
 int CGeometrySort::EdgeScore(const SBlock &b)
 {
-    ++m_edgeStamp;
+    NewTallies();
     int nScore = 0;
     for (unsigned t : b.m_triangles)
         nScore += AddEdges(t);
@@ -661,14 +689,15 @@ int CGeometrySort::EdgeScore(const SBlock &b)
 
 // Ratios of triangles to new vertices are compared exactly: they differ by
 // more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
-// infinite ratio.
-inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
+// infinite ratio. 1 when x's is the larger of two that differ, -1 when y's
+// is, 0 when they do not differ.
+inline int CGeometrySort::CompareRatios(const SScore &x, const SScore &y)
 {
     const unsigned tx = x.nTriangles, vx = x.nVertices, ty = y.nTriangles, vy = y.nVertices;
     // With the same number of new vertices v (1 to 9, as for any candidate)
     // the ratios differ by |tx - ty| / v, more than 0.1 as soon as they differ.
     if (vx == vy && vx - 1 < 9)
-        return tx != ty ? tx > ty : x.nEdges > y.nEdges;
+        return int(tx > ty) - int(tx < ty);
     bool bDiffer, bLarger;
     if (vx == 0 || vy == 0) {
         bDiffer = vx != vy;
@@ -683,11 +712,29 @@ inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
         bDiffer = 10 * std::llabs(a - b) > (long long)vx * vy;
         bLarger = a > b;
     }
-    if (bDiffer)
-        return bLarger;
+    return bDiffer ? (bLarger ? 1 : -1) : 0;
+}
+
+inline bool CGeometrySort::Better(const SScore &x, const SScore &y)
+{
+    if (const int nRatios = CompareRatios(x, y))
+        return nRatios > 0;
     if (x.nEdges == y.nEdges)
-        return tx > ty;
+        return x.nTriangles > y.nTriangles;
     return x.nEdges > y.nEdges;
+}
+
+// The same for two seeds' growths, their edge scores found if need be.
+bool CGeometrySort::Better(SSeed &x, SSeed &y)
+{
+    if (const int nRatios = CompareRatios(x.sScore, y.sScore))
+        return nRatios > 0;
+    for (SSeed *pSeed : { &x, &y })
+        if (!pSeed->bScored) {
+            pSeed->sScore.nEdges = EdgeScore(pSeed->m_block);
+            pSeed->bScored = true;
+        }
+    return Better(x.sScore, y.sScore);
 }
 
 bool CGeometrySort::Full(const SBlock &b) const
@@ -711,11 +758,40 @@ CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
     return closing;
 }
 
-CGeometrySort::SClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
+CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
 {
-    SClosing &closing = m_closingEdge[e];
-    if (closing.nStamp != m_growStamp) {
-        closing = SClosing{ m_growStamp };
+    const size_t nMask = m_closingEdge.size() - 1;
+    for (size_t i = (e * 0x9E3779B1u) & nMask;; i = (i + 1) & nMask) {
+        SEdgeClosing &closing = m_closingEdge[i];
+        if (closing.nStamp != m_growStamp || closing.nEdge == e)
+            return &closing;
+    }
+}
+
+// The number of triangles on the list of edge e between a and b.
+inline unsigned CGeometrySort::ClosingEdgeCount(unsigned e, unsigned a, unsigned b)
+{
+    const SEdgeClosing *pClosing = FindClosingEdge(e);
+    return pClosing->nStamp == m_growStamp ? pClosing->nCount : m_bDegenerate ? ClosingEdge(e, a, b).nCount : 0;
+}
+
+CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
+{
+    SEdgeClosing *pClosing = FindClosingEdge(e);
+    if (pClosing->nStamp != m_growStamp) {
+        if (2 * (m_closingEdges + 1) > m_closingEdge.size()) {
+            std::vector<SEdgeClosing> old(2 * m_closingEdge.size());
+            old.swap(m_closingEdge);
+            for (const SEdgeClosing &moved : old)
+                if (moved.nStamp == m_growStamp)
+                    *FindClosingEdge(moved.nEdge) = moved;
+            pClosing = FindClosingEdge(e);
+        }
+        ++m_closingEdges;
+        SEdgeClosing &closing = *pClosing;
+        closing = SEdgeClosing{};
+        closing.nStamp = m_growStamp;
+        closing.nEdge = e;
         if (m_bDegenerate)
             for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
                 const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
@@ -724,7 +800,7 @@ CGeometrySort::SClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsi
                     Close(closing, p->nTriangle);
             }
     }
-    return closing;
+    return *pClosing;
 }
 
 inline void CGeometrySort::Close(SClosing &closing, unsigned t)
@@ -758,7 +834,7 @@ int CGeometrySort::ClosingScore(unsigned v)
 {
     SClosing &closing = Closing(v);
     if (!closing.bScored) {
-        ++m_edgeStamp;
+        NewTallies();
         closing.nEdgeScore = ListEdgeScore(closing.nFirst);
         closing.bScored = true;
     }
@@ -768,9 +844,9 @@ int CGeometrySort::ClosingScore(unsigned v)
 int CGeometrySort::ClosingScore(unsigned a, unsigned b, unsigned e)
 {
     const SClosing &closingA = Closing(std::min(a, b)), &closingB = Closing(std::max(a, b));
-    SClosing &closing = ClosingEdge(e, a, b);
+    SEdgeClosing &closing = ClosingEdge(e, a, b);
     if (!closing.bScored || closing.anScoredEnds[0] != closingA.nCount || closing.anScoredEnds[1] != closingB.nCount) {
-        ++m_edgeStamp;
+        NewTallies();
         closing.nEdgeScore =
             ListEdgeScore(closingA.nFirst) + ListEdgeScore(closingB.nFirst) + ListEdgeScore(closing.nFirst);
         closing.bScored = true;
@@ -782,11 +858,12 @@ int CGeometrySort::ClosingScore(unsigned a, unsigned b, unsigned e)
 
 // Takes in the vertices that have just joined the block, in order: each
 // free triangle outside the block at them goes to the front at the first of
-// its corners to join the block, to the orphans when its corners are all in
-// the block, and otherwise to a closing list at the first of its corners to
-// join now: to that of its one corner outside the block, or of the edge
-// between its two. The second entry of a triangle that names a vertex twice
-// is passed over.
+// its corners to join the block (its corners outside the block are looked
+// at: the next step looks at the candidate of every triangle of the front),
+// to the orphans when its corners are all in the block, and otherwise to a
+// closing list at the first of its corners to join now: to that of its one
+// corner outside the block, or of the edge between its two. The second
+// entry of a triangle that names a vertex twice is passed over.
 void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
 {
     const unsigned nFirstNow = m_joined;
@@ -806,8 +883,13 @@ void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
                 continue;
             const bool bIn0 = InBlock(o0), bIn1 = InBlock(o1);
             const unsigned n0 = bIn0 ? joined(o0) : kNone, n1 = bIn1 ? joined(o1) : kNone;
-            if ((!bIn0 || n0 >= nU) && (!bIn1 || n1 >= nU))
+            if ((!bIn0 || n0 >= nU) && (!bIn1 || n1 >= nU)) {
                 m_front.push_back(*p);
+                if (!bIn0)
+                    LookAt(o0);
+                if (!bIn1)
+                    LookAt(o1);
+            }
             if (bIn0 && bIn1) {
                 if (std::find(m_orphans.begin(), m_orphans.end(), t) == m_orphans.end())
                     m_orphans.push_back(t);
@@ -850,8 +932,7 @@ unsigned CGeometrySort::ChooseByScores()
 // or more), then the edge score, then the triangles. So the first of the
 // best is the first of the best among the candidates of the highest ratio,
 // and only they are scored: from the closing lists, or by building them
-// when the triangle room cuts them short. The corners of every candidate
-// count as looked at, as for a candidate built.
+// when the triangle room cuts them short.
 unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
 {
     const size_t nVertexRoom = m_vertexLimit - m_current.m_vertices.size();
@@ -859,36 +940,36 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
-    m_visits.clear();
+    m_visits.resize(m_front.size());
+    SVisit *pVisit = m_visits.data();
     size_t nBest = 0;
-    SEntry *pKeep = m_front.data();
-    for (const SEntry *p = m_front.data(), *pEnd = p + m_front.size(); p != pEnd; ++p) {
+    SEntry *const pFront = m_front.data(), *pKeep = pFront;
+    for (const SEntry *p = pFront, *pEnd = p + m_front.size(); p != pEnd; ++p) {
         if (pTriangleMark[p->nTriangle] >= nStamp)
             continue;
-        *pKeep++ = *p;
+        if (pKeep != p)
+            *pKeep = *p;
+        ++pKeep;
         const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
         size_t nTriangles, nRatio;
         if (bOut0 && bOut1 && o0 != o1) {
-            LookAt(o0);
-            LookAt(o1);
             if (nVertexRoom < 2)
                 continue;
             nTriangles = std::min<size_t>(
-                size_t(ClosingCount(o0)) + ClosingCount(o1) + ClosingEdge(p->nEdge, o0, o1).nCount, nTriangleRoom);
+                size_t(ClosingCount(o0)) + ClosingCount(o1) + ClosingEdgeCount(p->nEdge, o0, o1), nTriangleRoom);
             nRatio = nTriangles;
         } else {
-            const unsigned w = bOut0 ? o0 : o1;
-            LookAt(w);
             if (nVertexRoom < 1)
                 continue;
-            nTriangles = std::min<size_t>(ClosingCount(w), nTriangleRoom);
+            nTriangles = std::min<size_t>(ClosingCount(bOut0 ? o0 : o1), nTriangleRoom);
             nRatio = 2 * nTriangles;
         }
         nBest = std::max(nBest, nRatio);
-        m_visits.push_back(SVisit{ unsigned(pKeep - 1 - m_front.data()), nTriangles, nRatio });
+        *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), nTriangles, nRatio };
     }
-    m_front.resize(size_t(pKeep - m_front.data()));
+    m_visits.resize(size_t(pVisit - m_visits.data()));
+    m_front.resize(size_t(pKeep - pFront));
     unsigned nKept = kNone;
     SScore kept{};
     for (const SVisit &visit : m_visits) {
@@ -919,6 +1000,7 @@ void CGeometrySort::Grow()
 {
     ++m_growStamp;
     m_joined = 0;
+    m_closingEdges = 0;
     m_orphans.clear();
     m_front.clear();
     Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()));
@@ -938,28 +1020,25 @@ void CGeometrySort::Grow()
 // group and is split off as a group of its own.
 bool CGeometrySort::Start(unsigned s)
 {
-    SSeed &seed = m_seeds[s];
+    if (m_seedOf[s] == kNone) {
+        m_seedOf[s] = unsigned(m_seeds.size());
+        m_seeds.emplace_back();
+    }
+    SSeed &seed = m_seeds[m_seedOf[s]];
     if (!seed.bValid) {
         m_current.Clear();
         MarkBlock(m_current);
         AddToBlock(s);
         ++m_lookStamp;
-        m_lookedAt[0] = s;
-        m_looked = 1;
-        m_lookMark[s] = m_lookStamp;
+        m_lookedAt.clear();
+        LookAt(s);
         Grow();
         seed.bFull = Full(m_current);
-        if (seed.bFull)
-            m_current.m_edgeScore = EdgeScore(m_current);
-        seed.sScore = m_current.Score();
-        if (seed.nGrowth == kNone) {
-            seed.nGrowth = unsigned(m_growths.size());
-            m_growths.emplace_back();
-        }
-        m_growths[seed.nGrowth] = m_current;
+        seed.sScore = SScore{ unsigned(m_current.m_triangles.size()), unsigned(m_current.m_vertices.size()), 0 };
+        seed.bScored = false;
+        seed.m_block = m_current;
         seed.bValid = true;
-        for (unsigned i = 0; i < m_looked; ++i) {
-            const unsigned v = m_lookedAt[i];
+        for (unsigned v : m_lookedAt) {
             unsigned nNode = m_freeReader;
             if (nNode == kNone) {
                 nNode = unsigned(m_readers.size());
@@ -971,11 +1050,11 @@ bool CGeometrySort::Start(unsigned s)
         }
     }
     if (seed.bFull) {
-        if (m_bestSeed == kNone || Better(seed.sScore, m_seeds[m_bestSeed].sScore))
+        if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
             m_bestSeed = s;
         return false;
     }
-    m_current = m_growths[seed.nGrowth];
+    m_current = seed.m_block;
     MarkBlock(m_current);
     const unsigned nGroup = unsigned(m_large.size() - 1);
     for (unsigned v : m_current.m_vertices)
@@ -1047,14 +1126,14 @@ int CGeometrySort::MakeBlock()
                 continue;
             }
         }
-        m_best = m_growths[m_seeds[m_bestSeed].nGrowth];
+        m_best = m_seeds[m_seedOf[m_bestSeed]].m_block;
         if (Full(m_best))
             return kNoBucket;
         break;
     }
     // A split may have emptied the large list after a full growth was kept.
     if (m_best.Empty() && m_bestSeed != kNone)
-        m_best = m_growths[m_seeds[m_bestSeed].nGrowth];
+        m_best = m_seeds[m_seedOf[m_bestSeed]].m_block;
 
     int nRoom = int(m_vertexLimit - m_best.m_vertices.size());
     for (int k = nRoom - 3; k >= 0 && nRoom > 2;) {
@@ -1077,6 +1156,8 @@ int CGeometrySort::MakeBlock()
         if (m_buckets[j].empty())
             continue;
         AddToBlock(m_buckets[j].back().front());
+        ++m_lookStamp;
+        m_lookedAt.clear();
         Grow();
         m_best = m_current;
         return j;
@@ -1105,7 +1186,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             unsigned nLast = nFirst;
             for (;; nLast = m_readers[nLast].nNext) {
                 const unsigned nSeed = m_readers[nLast].nSeed;
-                m_seeds[nSeed].bValid = false;
+                m_seeds[m_seedOf[nSeed]].bValid = false;
                 if (m_largeGroup[nSeed] != kNone)
                     m_large[m_largeGroup[nSeed]].Touch(m_largePosition[nSeed]);
                 if (m_readers[nLast].nNext == kNone)
@@ -1159,28 +1240,38 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
 }
 
 // New vertex numbers in order of first use; vertices that no triangle uses
-// keep their data after the used ones.
+// keep their data after the used ones. The vertex data is moved in place,
+// each cycle of the new numbering through one vertex's room.
 void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices, unsigned nTriangles)
 {
     const unsigned kUnseen = 0xFFFFFFFFu;
     std::vector<unsigned> newNumber(nVertices, kUnseen);
-    std::vector<uint8_t> buffer(size_t(nVertices) * nStride);
+    std::vector<uint8_t> carried(2 * size_t(nStride));
     unsigned nNext = 0;
-    auto place = [&](unsigned v) {
-        newNumber[v] = nNext;
-        memcpy(buffer.data() + size_t(nNext) * nStride, pVertices + size_t(v) * nStride, nStride);
-        ++nNext;
-    };
     for (unsigned i = 0; i < 3 * nTriangles; ++i) {
         if (newNumber[pIndices[i]] == kUnseen)
-            place(pIndices[i]);
+            newNumber[pIndices[i]] = nNext++;
         pIndices[i] = uint16_t(newNumber[pIndices[i]]);
     }
     for (unsigned v = 0; v < nVertices; ++v)
         if (newNumber[v] == kUnseen)
-            place(v);
-    if (!buffer.empty())
-        memcpy(pVertices, buffer.data(), buffer.size());
+            newNumber[v] = nNext++;
+    // Vertex v's data goes to newNumber[v]; a vertex whose data is in place
+    // is marked by its new number set to kUnseen.
+    uint8_t *pCarried = carried.data(), *pDisplaced = pCarried + nStride;
+    for (unsigned v = 0; v < nVertices; ++v) {
+        if (newNumber[v] == kUnseen || newNumber[v] == v)
+            continue;
+        memcpy(pCarried, pVertices + size_t(v) * nStride, nStride);
+        for (unsigned nAt = v; newNumber[nAt] != kUnseen;) {
+            const unsigned nTo = newNumber[nAt];
+            newNumber[nAt] = kUnseen;
+            memcpy(pDisplaced, pVertices + size_t(nTo) * nStride, nStride);
+            memcpy(pVertices + size_t(nTo) * nStride, pCarried, nStride);
+            std::swap(pCarried, pDisplaced);
+            nAt = nTo;
+        }
+    }
 }
 
 } // namespace
