@@ -208,17 +208,25 @@ private:
         size_t nTriangles;
         size_t nRatio;
     };
-    // A seed's growth, kept until a triangle at one of the vertices the growth
-    // looked at is emitted: the growth reads nothing else, so the kept block
-    // is exactly the one a new growth would give.
-    // Its edge score is found only when a comparison needs it (bScored):
-    // the edges' counts stay as they were while the growth holds.
+    // The block's size after each step of a growth: step 0 is the block it
+    // starts from, each later step adds a candidate.
+    struct SStepEnd {
+        unsigned nVertices;
+        unsigned nTriangles;
+    };
+    // A seed's growth and the block's size after each of its steps, kept
+    // until a triangle it depends on is emitted (see Emit), and grown again
+    // then from the first step that depended on it (nFrom). Its edge score
+    // is found only when a comparison needs it (bScored): the edges' counts
+    // stay as they were while the growth holds.
     struct SSeed {
         SScore sScore{};
         bool bFull = false;
         bool bValid = false;
         bool bScored = false;
+        unsigned nFrom = 0;
         SBlock m_block;
+        std::vector<SStepEnd> m_stepEnds;
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
@@ -334,18 +342,35 @@ private:
     // While the large groups are tried: the seed of the best of the kept full
     // growths (kNone: none), copied into m_best once the trying is over.
     unsigned m_bestSeed = kNone;
-    // Per vertex, the seeds whose growth looked at it: a list of nodes from
-    // m_firstReader[v] (kNone: none); lists that are done with go to the
-    // free list, so that nodes are allocated only while the most are in use.
+    // What a growth depends on, from which of its steps: the triangles at a
+    // vertex (nOther kNone) or those on the edge from the vertex to nOther.
+    struct SDependence {
+        unsigned nVertex;
+        unsigned nOther;
+        unsigned nStep;
+    };
+    // Per vertex, the seeds whose growths depend on it: a list of nodes from
+    // m_firstReader[v] (kNone: none); nodes that are done with go to the free
+    // list, so that nodes are allocated only while the most are in use.
     struct SReader {
         unsigned nSeed;
+        unsigned nOther;
+        unsigned nStep;
         unsigned nNext;
     };
     std::vector<SReader> m_readers;
     std::vector<unsigned> m_firstReader;
     unsigned m_freeReader = kNone;
-    // The vertices the growth under way has looked at.
-    std::vector<unsigned> m_lookedAt, m_lookMark;
+    // The growth under way: its last step, the block's size after each step,
+    // and what it depends on besides the triangles at the block's vertices
+    // (from the step in which each vertex joined the block): the edges
+    // between the new vertices of each candidate of two that was scored, and
+    // in a mesh with degenerate triangles the vertices around the block
+    // (m_lookMark: those of the growth's stamp met already).
+    unsigned m_stepNumber = 0;
+    std::vector<SStepEnd> m_stepEnds;
+    std::vector<SDependence> m_dependences;
+    std::vector<unsigned> m_lookMark;
     unsigned m_lookStamp = 0;
 };
 
@@ -549,14 +574,15 @@ void CGeometrySort::AddToBlock(unsigned v)
 
 inline void CGeometrySort::LookAt(unsigned v)
 {
-    if (m_lookMark[v] != m_lookStamp) {
+    if (m_bDegenerate && m_lookMark[v] != m_lookStamp) {
         m_lookMark[v] = m_lookStamp;
-        m_lookedAt.push_back(v);
+        m_dependences.push_back(SDependence{ v, kNone, m_stepNumber });
     }
 }
 
 // Triangle r's corners that are new to the block, into m_newVertices, and
-// r's corners noted as looked at by the growth under way.
+// r's corners looked at by the growth under way (LookAt), and with two new
+// vertices the edge between them depended on.
 inline unsigned CGeometrySort::NewVertices(unsigned r)
 {
     const uint16_t *rv = Corners(r);
@@ -568,6 +594,8 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
         if (!InBlock(v) && (n < 1 || v != rv[0]) && (n < 2 || v != rv[1]))
             m_newVertices[nNew++] = v;
     }
+    if (nNew == 2)
+        m_dependences.push_back(SDependence{ m_newVertices[0], m_newVertices[1], m_stepNumber });
     return nNew;
 }
 
@@ -981,9 +1009,10 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
         if (visit.nTriangles == nTriangleRoom)
             score = GatherCandidate<true>(t, SIZE_MAX).sScore;
-        else if (bTwo)
+        else if (bTwo) {
+            m_dependences.push_back(SDependence{ o0, o1, m_stepNumber });
             score.nEdges = ClosingScore(o0, o1, entry.nEdge);
-        else
+        } else
             score.nEdges = ClosingScore(bOut0 ? o0 : o1);
         if (nKept == kNone || Better(score, kept)) {
             kept = score;
@@ -996,20 +1025,30 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
 
 // Each step scores the candidates of the triangles around the block and adds
 // the best.
+// A growth goes on from the block after the steps in m_stepEnds (none: the
+// block is its start, step 0).
 void CGeometrySort::Grow()
 {
     ++m_growStamp;
+    ++m_lookStamp;
     m_joined = 0;
     m_closingEdges = 0;
     m_orphans.clear();
     m_front.clear();
+    if (m_stepEnds.empty())
+        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
+    m_stepNumber = unsigned(m_stepEnds.size() - 1);
+    if (m_current.m_triangles.size() >= m_triangleLimit)
+        return;
     Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()));
     while (!m_current.Empty()) {
+        ++m_stepNumber;
         size_t nExpected = SIZE_MAX;
         const unsigned nKept = m_orphans.empty() ? ChooseByCounts(nExpected) : ChooseByScores();
         if (nKept == kNone)
             return;
         AddCandidate(nKept, nExpected);
+        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
         if (m_current.m_triangles.size() >= m_triangleLimit)
             return;
     }
@@ -1026,28 +1065,48 @@ bool CGeometrySort::Start(unsigned s)
     }
     SSeed &seed = m_seeds[m_seedOf[s]];
     if (!seed.bValid) {
+        // The steps before nFrom are as they were: the block after them,
+        // and their sizes, are where the growth goes on from.
+        const unsigned nFrom = std::min(seed.nFrom, unsigned(seed.m_stepEnds.size()));
         m_current.Clear();
+        m_stepEnds.clear();
+        if (nFrom == 0)
+            m_current.m_vertices.push_back(s);
+        else {
+            const SStepEnd &end = seed.m_stepEnds[nFrom - 1];
+            m_current.m_vertices.assign(seed.m_block.m_vertices.begin(),
+                                        seed.m_block.m_vertices.begin() + end.nVertices);
+            m_current.m_triangles.assign(seed.m_block.m_triangles.begin(),
+                                         seed.m_block.m_triangles.begin() + end.nTriangles);
+            m_stepEnds.assign(seed.m_stepEnds.begin(), seed.m_stepEnds.begin() + nFrom);
+        }
         MarkBlock(m_current);
-        AddToBlock(s);
-        ++m_lookStamp;
-        m_lookedAt.clear();
-        LookAt(s);
+        m_dependences.clear();
         Grow();
         seed.bFull = Full(m_current);
         seed.sScore = SScore{ unsigned(m_current.m_triangles.size()), unsigned(m_current.m_vertices.size()), 0 };
         seed.bScored = false;
         seed.m_block = m_current;
+        seed.m_stepEnds = m_stepEnds;
         seed.bValid = true;
-        for (unsigned v : m_lookedAt) {
+        // The steps before nFrom have their readers still.
+        auto read = [&](unsigned v, unsigned nOther, unsigned nStep) {
+            if (nStep < nFrom)
+                return;
             unsigned nNode = m_freeReader;
             if (nNode == kNone) {
                 nNode = unsigned(m_readers.size());
                 m_readers.emplace_back();
             } else
                 m_freeReader = m_readers[nNode].nNext;
-            m_readers[nNode] = SReader{ s, m_firstReader[v] };
+            m_readers[nNode] = SReader{ s, nOther, nStep, m_firstReader[v] };
             m_firstReader[v] = nNode;
-        }
+        };
+        for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
+            for (; i < m_stepEnds[nStep].nVertices; ++i)
+                read(m_current.m_vertices[i], kNone, nStep);
+        for (const SDependence &d : m_dependences)
+            read(d.nVertex, d.nOther, d.nStep);
     }
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
@@ -1156,8 +1215,8 @@ int CGeometrySort::MakeBlock()
         if (m_buckets[j].empty())
             continue;
         AddToBlock(m_buckets[j].back().front());
-        ++m_lookStamp;
-        m_lookedAt.clear();
+        m_stepEnds.clear();
+        m_dependences.clear();
         Grow();
         m_best = m_current;
         return j;
@@ -1181,20 +1240,22 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
-        unsigned &nFirst = m_firstReader[v];
-        if (nFirst != kNone) {
-            unsigned nLast = nFirst;
-            for (;; nLast = m_readers[nLast].nNext) {
-                const unsigned nSeed = m_readers[nLast].nSeed;
-                m_seeds[m_seedOf[nSeed]].bValid = false;
-                if (m_largeGroup[nSeed] != kNone)
-                    m_large[m_largeGroup[nSeed]].Touch(m_largePosition[nSeed]);
-                if (m_readers[nLast].nNext == kNone)
-                    break;
+        // The readers at v of the triangles at v, or of those on an edge of t.
+        for (unsigned *pNode = &m_firstReader[v]; *pNode != kNone;) {
+            SReader &reader = m_readers[*pNode];
+            if (reader.nOther != kNone && reader.nOther != tv[(n + 1) % 3] && reader.nOther != tv[(n + 2) % 3]) {
+                pNode = &reader.nNext;
+                continue;
             }
-            m_readers[nLast].nNext = m_freeReader;
-            m_freeReader = nFirst;
-            nFirst = kNone;
+            SSeed &seed = m_seeds[m_seedOf[reader.nSeed]];
+            seed.nFrom = seed.bValid ? reader.nStep : std::min(seed.nFrom, reader.nStep);
+            seed.bValid = false;
+            if (m_largeGroup[reader.nSeed] != kNone)
+                m_large[m_largeGroup[reader.nSeed]].Touch(m_largePosition[reader.nSeed]);
+            const unsigned nFreed = *pNode;
+            *pNode = reader.nNext;
+            m_readers[nFreed].nNext = m_freeReader;
+            m_freeReader = nFreed;
         }
         --m_valence[v];
         UpdateLarge(v);
