@@ -179,14 +179,37 @@ function(kiv_targets_below dir variable)
   set(${variable} ${found} PARENT_SCOPE)
 endfunction()
 
-function(kiv_exclude_benchmarks dir)
+# kiv_benchmarks_below(<folder> <variable>): the programs made in <folder>
+# and the folders below it that link Google Benchmark.
+function(kiv_benchmarks_below dir variable)
   kiv_targets_below(${dir} targets)
+  set(found "")
   foreach(target IN LISTS targets)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs AND "benchmark::benchmark" IN_LIST libs)
-      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      list(APPEND found ${target})
     endif()
   endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+function(kiv_exclude_benchmarks dir)
+  kiv_benchmarks_below(${dir} targets)
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endforeach()
+endfunction()
+
+# kiv_list_benchmarks(<folder>): writes benchmarks.txt in the build folder,
+# one line per benchmark program: its target and its file (the native
+# benchmark lane, scripts/bench-native.sh, builds and runs them from it).
+function(kiv_list_benchmarks dir)
+  kiv_benchmarks_below(${dir} targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    string(APPEND lines "${target} $<TARGET_FILE:${target}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${lines}")
 endfunction()
 
 # kiv_unity_libraries(<folder>): every shared library of <folder> and the
