@@ -242,15 +242,34 @@ function(kiv_unity_alone folder)
   endforeach()
 endfunction()
 
-# kiv_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
+# kiv_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [INCLUDES <folders...>]
+#            [DEFINITIONS <definitions...>] [REGRESSIONS <folder>])
 # A libFuzzer target, in a native clang build with KIV_FUZZ on and the
 # address sanitizer (scripts/fuzz.sh builds and runs them all). Its own
 # sources carry the fuzzer's coverage; a library whose code it drives gets
-# it with -fsanitize=fuzzer-no-link in its own folder.
+# it with -fsanitize=fuzzer-no-link in its own folder. In every other build
+# the target's findings, one input a file in the folder REGRESSIONS, run
+# through the same sources in the test <name>_regressions, so that a fault
+# mended stays mended.
 function(kiv_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  cmake_parse_arguments(F "" "REGRESSIONS" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
+  if(KIV_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(F_REGRESSIONS)
+    # The inputs by name: a 32-bit program under emulation may not list a
+    # folder.
+    file(GLOB inputs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${F_REGRESSIONS}/*)
+    set(name ${name}_regressions)
+    kiv_test(${name} SOURCES ${F_SOURCES} ${PROJECT_SOURCE_DIR}/platform/euser/testsupport/fuzzregressions.cpp
+      LIBS ${F_LIBS})
+    list(JOIN inputs "|" input_list)
+    target_compile_definitions(${name} PRIVATE KIV_FUZZ_REGRESSIONS="${input_list}")
+  else()
+    return()
+  endif()
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_compile_definitions(${name} PRIVATE ${F_DEFINITIONS})
 endfunction()

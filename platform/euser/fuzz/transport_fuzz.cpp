@@ -25,7 +25,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -199,10 +201,16 @@ void ReadToEnd(int aSocket) {
   }
 }
 
-// Waits for every session of the server to have gone.
-void AwaitNoSessions() {
+// The threads of this process.
+size_t Threads() {
+  return size_t(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+// Waits until aDone holds; ten seconds without it are a hang.
+template <typename TDone> void Await(TDone aDone) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (gSessions.load() != 0) {
+  while (!aDone()) {
     if (std::chrono::steady_clock::now() > deadline) {
       abort();
     }
@@ -223,7 +231,7 @@ void ServerEnd(const uint8_t* aData, size_t aSize) {
   shutdown(socket, SHUT_WR);
   ReadToEnd(socket);
   close(socket);
-  AwaitNoSessions();
+  Await([] { return gSessions.load() == 0; });
 }
 
 class RFuzzSession : public RSessionBase {
@@ -352,6 +360,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
+  // The threads of the run: the fuzzer's, the server's and its acceptor.
+  static const size_t threads = Threads();
   if (aSize == 0) {
     return 0;
   }
@@ -360,5 +370,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   } else {
     ServerEnd(aData + 1, aSize - 1);
   }
+  // The threads of the input's connections end before it counts as done,
+  // so that what they hold is freed by then.
+  Await([] { return Threads() <= threads; });
   return 0;
 }
