@@ -53,7 +53,7 @@ template <class TLeft, class TRight> void ExpectOperatorsFollowCompare(const TLe
   EXPECT_EQ(aLeft >= aRight, sign >= 0);
   EXPECT_EQ(aRight == aLeft, sign == 0);
   EXPECT_EQ(aRight != aLeft, sign != 0);
-  EXPECT_EQ(aRight < aLeft, sign > 0);
+  EXPECT_EQ(aRight < aLeft, 0 < sign);
   EXPECT_EQ(aRight <= aLeft, sign >= 0);
   EXPECT_EQ(aRight > aLeft, sign < 0);
   EXPECT_EQ(aRight >= aLeft, sign <= 0);
