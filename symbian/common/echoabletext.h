@@ -56,7 +56,9 @@ private:
   void MirrorInsertL(TInt aPos, TInt aCount);
 
   CAbstractTextComponentPeer* fPeer;
-  RFileLogger* fLogger;
+  // The display's logger, kept for the design's field list; nothing here
+  // writes to it.
+  [[maybe_unused]] RFileLogger* fLogger;
   CParaFormatLayer* fParaFormatLayer;
   CCharFormatLayer* fCharFormatLayer;
   TChar fEchoChar;

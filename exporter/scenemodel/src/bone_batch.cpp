@@ -251,7 +251,7 @@ bool CHulSkinBatches::Split(unsigned int *pnOutCount, unsigned char **ppOut, uin
     *pnOutCount = 0;
     *ppOut = nullptr;
     if (nBonesPerVertex < 1 || nBonesPerVertex > 4 || nBoneLimit == 0 ||
-        nTriangleCount > SIZE_MAX / 3 / sizeof(uint16_t))
+        uint64_t(nTriangleCount) * 3 * sizeof(uint16_t) > SIZE_MAX)
         return false;
     auto fits = [&](unsigned nOffset, EZorTDataType eType) {
         return nOffset <= nStride && ZorTTypeByteSize(eType) * nBonesPerVertex <= nStride - nOffset;

@@ -1342,7 +1342,8 @@ bool ZorTGeometrySortObserved(void *pVertices, uint16_t *pIndices, unsigned nStr
                               ZorTBlockObserver pObserver, void *pContext)
 {
     const bool bReorder = nFlags & 1, bRenumber = !(nFlags & 2);
-    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0)) || nTriangleCount > SIZE_MAX / 3 / sizeof(uint64_t) ||
+    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0)) ||
+        uint64_t(nTriangleCount) * 3 * sizeof(uint64_t) > SIZE_MAX ||
         (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
         return false;
     for (unsigned i = 0; i < 3 * nTriangleCount; ++i)

@@ -116,7 +116,7 @@ bool ZorTBuildTangentSpace(unsigned int *pnOutCount, unsigned char **ppOut, uint
     for (const SAttribute &a : { sPos, sNor, sUV, sTan, sBin })
         if (!Fits(a, nStride))
             return false;
-    if (nTriangleCount > SIZE_MAX / 3 / sizeof(SCorner) || nVertexCount > SIZE_MAX / 3)
+    if (uint64_t(nTriangleCount) * 3 * sizeof(SCorner) > SIZE_MAX || uint64_t(nVertexCount) * 3 > SIZE_MAX)
         return false;
     const size_t nCapacity = size_t(nVertexCount) * 3;
     *ppOut = static_cast<unsigned char *>(ZorTMallocArray(nCapacity, nStride));

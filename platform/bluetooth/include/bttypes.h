@@ -26,7 +26,8 @@ public:
 
 private:
   TUint8 iAddr[KBTDevAddrSize];
-  TUint8 iPadding[2];
+  // Only there for the 8 bytes the address travels as.
+  [[maybe_unused]] TUint8 iPadding[2];
 };
 
 static_assert(sizeof(TBTDevAddr) == 8, "a device address travels as 8 bytes");

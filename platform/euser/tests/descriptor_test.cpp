@@ -41,6 +41,41 @@ TEST(Descriptor, CompareOrdersByCodeUnitThenLength) {
   EXPECT_LT(Des8("ab").Compare(Des8("abc")), 0);
 }
 
+// Every comparison operator agrees with Compare whichever kinds of
+// descriptor stand on either side, in both orders.
+template <class TLeft, class TRight> void ExpectOperatorsFollowCompare(const TLeft& aLeft, const TRight& aRight) {
+  const int sign = Sign(aLeft.Compare(aRight));
+  EXPECT_EQ(aLeft == aRight, sign == 0);
+  EXPECT_EQ(aLeft != aRight, sign != 0);
+  EXPECT_EQ(aLeft < aRight, sign < 0);
+  EXPECT_EQ(aLeft <= aRight, sign <= 0);
+  EXPECT_EQ(aLeft > aRight, sign > 0);
+  EXPECT_EQ(aLeft >= aRight, sign >= 0);
+  EXPECT_EQ(aRight == aLeft, sign == 0);
+  EXPECT_EQ(aRight != aLeft, sign != 0);
+  EXPECT_EQ(aRight < aLeft, 0 < sign);
+  EXPECT_EQ(aRight <= aLeft, sign >= 0);
+  EXPECT_EQ(aRight > aLeft, sign < 0);
+  EXPECT_EQ(aRight >= aLeft, sign <= 0);
+}
+
+TEST(Descriptor, ComparisonOperatorsFollowCompareOnEitherSide) {
+  _LIT(KLiteral, "abc");
+  for (const CompareRow& row : KCompareRows) {
+    SCOPED_TRACE(&row - KCompareRows);
+    const TPtrC left(row.iLeft);
+    TBufC<8> bufC(row.iRight);
+    TBuf<8> buf(row.iRight);
+    ExpectOperatorsFollowCompare(left, bufC);
+    ExpectOperatorsFollowCompare(bufC, buf);
+    ExpectOperatorsFollowCompare(bufC.Des(), left);
+    ExpectOperatorsFollowCompare(left, KLiteral());
+    TBuf8<8> narrow;
+    narrow.Copy(left);
+    ExpectOperatorsFollowCompare(narrow, Des8("abc"));
+  }
+}
+
 struct FindRow {
   const char16_t* iText;
   const char16_t* iWanted;
@@ -218,7 +253,9 @@ struct TCountingOverflow : public TDes16Overflow {
   TInt iLengthSeen = -1;
 };
 
-void AppendFormat(TDes16& aDes, TDes16Overflow* aOverflow, const TDesC16& aFormat, ...) {
+// The format comes by value, as Format takes it: va_start of a reference
+// argument is undefined.
+void AppendFormat(TDes16& aDes, TDes16Overflow* aOverflow, TRefByValue<const TDesC16> aFormat, ...) {
   va_list list;
   va_start(list, aFormat);
   aDes.AppendFormatList(aFormat, list, aOverflow);

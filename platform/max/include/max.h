@@ -27,11 +27,9 @@ typedef int TimeValue; /* ticks */
 
 class Interval {
 public:
-    Interval(TimeValue start = TIME_NegInfinity, TimeValue end = TIME_PosInfinity) : m_start(start), m_end(end) {}
-
-private:
-    TimeValue m_start;
-    TimeValue m_end;
+    // The exporter hands one to GetAmbient and never reads it back: it
+    // keeps nothing.
+    Interval(TimeValue = TIME_NegInfinity, TimeValue = TIME_PosInfinity) {}
 };
 #define FOREVER Interval(TIME_NegInfinity, TIME_PosInfinity)
 

@@ -34,7 +34,8 @@ private:
 
 private:
   CPeriodic* iTimer;
-  MWlanSurveyEngineApi* iSurveyEngine;
+  // A device build's survey engine; this build has none, so it stays null.
+  [[maybe_unused]] MWlanSurveyEngineApi* iSurveyEngine;
   // An engine library of a device build; the emulator never opens it.
   RLibrary iSurvEngLib;
   CArrayFixFlat<TWlanSiteEntry>* iSiteTable;

@@ -16,21 +16,23 @@
 
 namespace {
 
-struct TEventScript;
-
-// One request: the server posts the events in order, then answers with the
-// result, or leaves.
-struct TRequestScript {
-  TInt result = 0;
-  std::vector<TEventScript> events = {};
-  TInt leave = 0;
-};
-
 // One event: run in the requesting thread, it makes the requests in order.
+// The request is declared inside it so that its list of events is
+// initialised once the event is complete (a vector's constructor needs its
+// element type whole).
 struct TEventScript {
+  // One request: the server posts the events in order, then answers with
+  // the result, or leaves.
+  struct TRequest {
+    TInt result = 0;
+    std::vector<TEventScript> events = {};
+    TInt leave = 0;
+  };
+
   std::string name;
-  std::vector<TRequestScript> requests = {};
+  std::vector<TRequest> requests = {};
 };
+using TRequestScript = TEventScript::TRequest;
 
 // Not a toolkit kind: served by the script.
 const TInt KScriptRequest = 0x7f0001;

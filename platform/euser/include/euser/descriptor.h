@@ -94,13 +94,8 @@ public:
 
   // Compares code unit by code unit, unsigned; a descriptor that is a
   // prefix of the other orders first. Negative, 0 or positive.
+  // The operators ==, !=, <, <=, > and >= (after the classes) compare so.
   TInt Compare(const TDesCType& aDes) const;
-  TBool operator==(const TDesCType& aDes) const { return Compare(aDes) == 0; }
-  TBool operator!=(const TDesCType& aDes) const { return Compare(aDes) != 0; }
-  TBool operator<(const TDesCType& aDes) const { return Compare(aDes) < 0; }
-  TBool operator<=(const TDesCType& aDes) const { return Compare(aDes) <= 0; }
-  TBool operator>(const TDesCType& aDes) const { return Compare(aDes) > 0; }
-  TBool operator>=(const TDesCType& aDes) const { return Compare(aDes) >= 0; }
 
   // The offset of the first occurrence, KErrNotFound when there is none;
   // an empty descriptor is found at 0.
@@ -146,6 +141,26 @@ protected:
   }
 
 EUSER_DESCRIPTOR_CLASSES(TDesC, TDesCT);
+
+// The comparisons take both sides as the same class: with a member operator
+// a == b and its reversed form b == a convert their operands differently
+// (the left one to the template, the right one to TDesC8 or TDesC16) and
+// neither is the better call.
+#define EUSER_DESCRIPTOR_COMPARISON(aDesC, aOp) \
+  inline TBool operator aOp(const aDesC& aLeft, const aDesC& aRight) { return aLeft.Compare(aRight) aOp 0; }
+#define EUSER_DESCRIPTOR_COMPARISONS(aDesC) \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, ==)    \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, !=)    \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, <)     \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, <=)    \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, >)     \
+  EUSER_DESCRIPTOR_COMPARISON(aDesC, >=)
+
+EUSER_DESCRIPTOR_COMPARISONS(TDesC8)
+EUSER_DESCRIPTOR_COMPARISONS(TDesC16)
+
+#undef EUSER_DESCRIPTOR_COMPARISONS
+#undef EUSER_DESCRIPTOR_COMPARISON
 
 // The modifiable interface: every change that would make the length exceed
 // MaxLength panics.
@@ -195,6 +210,9 @@ public:
 
 protected:
   TDesT(TInt aKind, TInt aLength, TInt aMaxLength) : TDesCType(aKind, aLength), iMaxLength(aMaxLength) {}
+  // Copies the length, kind and maximum length, not the data: what the
+  // derived class copies besides (a TPtr's pointer) says where the data is.
+  TDesT(const TDesT&) = default;
   T* WPtr() const { return const_cast<T*>(this->Ptr()); }
 
   TInt iMaxLength;

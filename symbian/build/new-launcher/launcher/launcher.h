@@ -22,7 +22,7 @@ class TarnLauncherView;
 
 // The application's UID: the one word of the section .VYXLAUN, which
 // launchforge rewrites in a copy of this executable.
-extern "C" const volatile TUint32 gApplicationUid;
+extern "C" __attribute__((section(".VYXLAUN"))) const volatile TUint32 gApplicationUid;
 
 const TUid KUidTarnLauncherView = {1};
 
@@ -111,7 +111,8 @@ public:
 private:
   TarnLauncherView(CQikAppUi& aAppUi, RFileLogger* aLog, TUid aUid);
 
-  RFileLogger* fLog;
+  // The application UI's log, handed in and kept; the view writes nothing.
+  [[maybe_unused]] RFileLogger* fLog;
   TUid fUid;
 };
 
