@@ -198,6 +198,7 @@ private:
     struct SEdgeClosing : SClosing {
         unsigned nEdge = 0;
         unsigned anScoredEnds[2] = {};
+        bool bDependedOn = false;
     };
     // A growth step's candidate found through the front: its place there
     // and, from the closing counts, the triangles it would add (up to the
@@ -216,17 +217,22 @@ private:
     };
     // A seed's growth and the block's size after each of its steps, kept
     // until a triangle it depends on is emitted (see Emit), and grown again
-    // then from the first step that depended on it (nFrom). Its edge score
-    // is found only when a comparison needs it (bScored): the edges' counts
-    // stay as they were while the growth holds.
+    // then from the first step that depended on it (SSeedState::nFrom). Its
+    // edge score is found only when a comparison needs it (bScored): the
+    // edges' counts stay as they were while the growth holds.
     struct SSeed {
         SScore sScore{};
         bool bFull = false;
-        bool bValid = false;
         bool bScored = false;
-        unsigned nFrom = 0;
         SBlock m_block;
         std::vector<SStepEnd> m_stepEnds;
+    };
+    // What an emission reads of a seed: its vertex, and whether its growth
+    // holds.
+    struct SSeedState {
+        unsigned nVertex;
+        unsigned nFrom = 0;
+        bool bValid = false;
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
@@ -244,6 +250,7 @@ private:
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void LookAt(unsigned v);
+    void DependOnEdge(unsigned e, unsigned a, unsigned b);
     unsigned NewVertices(unsigned r);
     template <bool bScore> SCandidate GatherCandidate(unsigned r, size_t nExpected);
     void AddCandidate(unsigned r, size_t nExpected);
@@ -339,27 +346,28 @@ private:
 
     std::vector<unsigned> m_seedOf; // per vertex: its seed in m_seeds, or kNone
     std::vector<SSeed> m_seeds;
+    std::vector<SSeedState> m_seedStates; // per seed in m_seeds
     // While the large groups are tried: the seed of the best of the kept full
     // growths (kNone: none), copied into m_best once the trying is over.
     unsigned m_bestSeed = kNone;
     // What a growth depends on, from which of its steps: the triangles at a
-    // vertex (nOther kNone) or those on the edge from the vertex to nOther.
+    // vertex, or on an edge (bEdge).
     struct SDependence {
-        unsigned nVertex;
-        unsigned nOther;
+        unsigned nWhat;
+        bool bEdge;
         unsigned nStep;
     };
-    // Per vertex, the seeds whose growths depend on it: a list of nodes from
-    // m_firstReader[v] (kNone: none); nodes that are done with go to the free
-    // list, so that nodes are allocated only while the most are in use.
+    // Per vertex and per edge, the seeds (in m_seeds) whose growths depend
+    // on its triangles: a list of nodes from m_firstReader[v] or
+    // m_firstEdgeReader[e] (kNone: none); nodes that are done with go to the
+    // free list, so that nodes are allocated only while the most are in use.
     struct SReader {
         unsigned nSeed;
-        unsigned nOther;
         unsigned nStep;
         unsigned nNext;
     };
     std::vector<SReader> m_readers;
-    std::vector<unsigned> m_firstReader;
+    std::vector<unsigned> m_firstReader, m_firstEdgeReader;
     unsigned m_freeReader = kNone;
     // The growth under way: its last step, the block's size after each step,
     // and what it depends on besides the triangles at the block's vertices
@@ -460,6 +468,7 @@ void CGeometrySort::BuildAdjacency()
     m_nextClosing.resize(m_triangleCount);
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
+    m_firstEdgeReader.assign(m_edgeCount.size(), kNone);
     m_lookMark.assign(m_vertexCount, 0);
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
@@ -576,7 +585,18 @@ inline void CGeometrySort::LookAt(unsigned v)
 {
     if (m_bDegenerate && m_lookMark[v] != m_lookStamp) {
         m_lookMark[v] = m_lookStamp;
-        m_dependences.push_back(SDependence{ v, kNone, m_stepNumber });
+        m_dependences.push_back(SDependence{ v, false, m_stepNumber });
+    }
+}
+
+// The growth under way depends on the triangles on edge e between a and b,
+// from the step under way unless from an earlier one already.
+void CGeometrySort::DependOnEdge(unsigned e, unsigned a, unsigned b)
+{
+    SEdgeClosing &closing = ClosingEdge(e, a, b);
+    if (!closing.bDependedOn) {
+        closing.bDependedOn = true;
+        m_dependences.push_back(SDependence{ e, true, m_stepNumber });
     }
 }
 
@@ -595,7 +615,13 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
             m_newVertices[nNew++] = v;
     }
     if (nNew == 2)
-        m_dependences.push_back(SDependence{ m_newVertices[0], m_newVertices[1], m_stepNumber });
+        for (unsigned n = 0; n < 3; ++n)
+            if ((rv[n] == m_newVertices[0] || rv[n] == m_newVertices[1]) &&
+                (rv[(n + 1) % 3] == m_newVertices[0] || rv[(n + 1) % 3] == m_newVertices[1]) &&
+                rv[n] != rv[(n + 1) % 3]) {
+                DependOnEdge(m_triangleEdges[3 * r + n], rv[n], rv[(n + 1) % 3]);
+                break;
+            }
     return nNew;
 }
 
@@ -1010,7 +1036,7 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         if (visit.nTriangles == nTriangleRoom)
             score = GatherCandidate<true>(t, SIZE_MAX).sScore;
         else if (bTwo) {
-            m_dependences.push_back(SDependence{ o0, o1, m_stepNumber });
+            DependOnEdge(entry.nEdge, o0, o1);
             score.nEdges = ClosingScore(o0, o1, entry.nEdge);
         } else
             score.nEdges = ClosingScore(bOut0 ? o0 : o1);
@@ -1062,12 +1088,15 @@ bool CGeometrySort::Start(unsigned s)
     if (m_seedOf[s] == kNone) {
         m_seedOf[s] = unsigned(m_seeds.size());
         m_seeds.emplace_back();
+        m_seedStates.push_back(SSeedState{ s });
     }
-    SSeed &seed = m_seeds[m_seedOf[s]];
-    if (!seed.bValid) {
+    const unsigned nSeed = m_seedOf[s];
+    SSeed &seed = m_seeds[nSeed];
+    SSeedState &state = m_seedStates[nSeed];
+    if (!state.bValid) {
         // The steps before nFrom are as they were: the block after them,
         // and their sizes, are where the growth goes on from.
-        const unsigned nFrom = std::min(seed.nFrom, unsigned(seed.m_stepEnds.size()));
+        const unsigned nFrom = std::min(state.nFrom, unsigned(seed.m_stepEnds.size()));
         m_current.Clear();
         m_stepEnds.clear();
         if (nFrom == 0)
@@ -1088,9 +1117,9 @@ bool CGeometrySort::Start(unsigned s)
         seed.bScored = false;
         seed.m_block = m_current;
         seed.m_stepEnds = m_stepEnds;
-        seed.bValid = true;
+        state.bValid = true;
         // The steps before nFrom have their readers still.
-        auto read = [&](unsigned v, unsigned nOther, unsigned nStep) {
+        auto read = [&](unsigned &nFirst, unsigned nStep) {
             if (nStep < nFrom)
                 return;
             unsigned nNode = m_freeReader;
@@ -1099,14 +1128,14 @@ bool CGeometrySort::Start(unsigned s)
                 m_readers.emplace_back();
             } else
                 m_freeReader = m_readers[nNode].nNext;
-            m_readers[nNode] = SReader{ s, nOther, nStep, m_firstReader[v] };
-            m_firstReader[v] = nNode;
+            m_readers[nNode] = SReader{ nSeed, nStep, nFirst };
+            nFirst = nNode;
         };
         for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
             for (; i < m_stepEnds[nStep].nVertices; ++i)
-                read(m_current.m_vertices[i], kNone, nStep);
+                read(m_firstReader[m_current.m_vertices[i]], nStep);
         for (const SDependence &d : m_dependences)
-            read(d.nVertex, d.nOther, d.nStep);
+            read(d.bEdge ? m_firstEdgeReader[d.nWhat] : m_firstReader[d.nWhat], d.nStep);
     }
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
@@ -1238,25 +1267,33 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
                 if (pIn->nTriangle != t)
                     *p++ = *pIn;
         }
+    // The growths that depend on the triangles at t's corners or on its
+    // edges no longer hold.
+    for (unsigned n = 0; n < 6; ++n) {
+        unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
+        if (nFirst == kNone)
+            continue;
+        unsigned nLast = nFirst;
+        for (;; nLast = m_readers[nLast].nNext) {
+            const SReader &reader = m_readers[nLast];
+            SSeedState &state = m_seedStates[reader.nSeed];
+            if (!state.bValid)
+                state.nFrom = std::min(state.nFrom, reader.nStep);
+            else {
+                state.nFrom = reader.nStep;
+                state.bValid = false;
+                if (m_largeGroup[state.nVertex] != kNone)
+                    m_large[m_largeGroup[state.nVertex]].Touch(m_largePosition[state.nVertex]);
+            }
+            if (reader.nNext == kNone)
+                break;
+        }
+        m_readers[nLast].nNext = m_freeReader;
+        m_freeReader = nFirst;
+        nFirst = kNone;
+    }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
-        // The readers at v of the triangles at v, or of those on an edge of t.
-        for (unsigned *pNode = &m_firstReader[v]; *pNode != kNone;) {
-            SReader &reader = m_readers[*pNode];
-            if (reader.nOther != kNone && reader.nOther != tv[(n + 1) % 3] && reader.nOther != tv[(n + 2) % 3]) {
-                pNode = &reader.nNext;
-                continue;
-            }
-            SSeed &seed = m_seeds[m_seedOf[reader.nSeed]];
-            seed.nFrom = seed.bValid ? reader.nStep : std::min(seed.nFrom, reader.nStep);
-            seed.bValid = false;
-            if (m_largeGroup[reader.nSeed] != kNone)
-                m_large[m_largeGroup[reader.nSeed]].Touch(m_largePosition[reader.nSeed]);
-            const unsigned nFreed = *pNode;
-            *pNode = reader.nNext;
-            m_readers[nFreed].nNext = m_freeReader;
-            m_freeReader = nFreed;
-        }
         --m_valence[v];
         UpdateLarge(v);
         --m_edgeCount[m_triangleEdges[3 * t + n]];
