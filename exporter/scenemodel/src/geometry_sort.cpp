@@ -181,9 +181,10 @@ private:
     // nCount triangles; it holds in the growth of its stamp and is empty in
     // any other. The vertices' lists are m_closing by vertex, with a block
     // vertex's place in the order in which the vertices joined the block
-    // (nJoined). The edges' are found by their numbers in a table open-
-    // addressed from a hash of the number (m_closingEdge, a power of two
-    // long, at most half of it used in a growth: m_closingEdges). The edge
+    // (nJoined). The edges' are those of the growth in m_closingEdge, in the
+    // order they were made (m_closingEdges of them), each found through its
+    // edge's slot (m_edgeSlot), which holds its place when that list is the
+    // edge's (any other value is left from an earlier growth). The edge
     // score of a list's candidate is kept once found (bScored), for an edge
     // with the counts of its ends' lists then (anScoredEnds, smaller end
     // first).
@@ -337,6 +338,7 @@ private:
     std::vector<SVisit> m_visits;
     std::vector<SClosing> m_closing;
     std::vector<SEdgeClosing> m_closingEdge;
+    std::vector<unsigned> m_edgeSlot;
     unsigned m_closingEdges = 0;
     std::vector<unsigned> m_nextClosing;
     unsigned m_growStamp = 0, m_joined = 0;
@@ -464,7 +466,7 @@ void CGeometrySort::BuildAdjacency()
         nMaxValence = std::max(nMaxValence, m_valence[v]);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
-    m_closingEdge.assign(64, SEdgeClosing{});
+    m_edgeSlot.assign(m_edgeCount.size(), 0);
     m_nextClosing.resize(m_triangleCount);
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
@@ -812,39 +814,29 @@ CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
     return closing;
 }
 
-CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
+inline CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
 {
-    const size_t nMask = m_closingEdge.size() - 1;
-    for (size_t i = (e * 0x9E3779B1u) & nMask;; i = (i + 1) & nMask) {
-        SEdgeClosing &closing = m_closingEdge[i];
-        if (closing.nStamp != m_growStamp || closing.nEdge == e)
-            return &closing;
-    }
+    const unsigned i = m_edgeSlot[e];
+    return i < m_closingEdges && m_closingEdge[i].nEdge == e ? &m_closingEdge[i] : nullptr;
 }
 
 // The number of triangles on the list of edge e between a and b.
 inline unsigned CGeometrySort::ClosingEdgeCount(unsigned e, unsigned a, unsigned b)
 {
     const SEdgeClosing *pClosing = FindClosingEdge(e);
-    return pClosing->nStamp == m_growStamp ? pClosing->nCount : m_bDegenerate ? ClosingEdge(e, a, b).nCount : 0;
+    return pClosing ? pClosing->nCount : m_bDegenerate ? ClosingEdge(e, a, b).nCount : 0;
 }
 
+// Making a list may move the others.
 CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
 {
     SEdgeClosing *pClosing = FindClosingEdge(e);
-    if (pClosing->nStamp != m_growStamp) {
-        if (2 * (m_closingEdges + 1) > m_closingEdge.size()) {
-            std::vector<SEdgeClosing> old(2 * m_closingEdge.size());
-            old.swap(m_closingEdge);
-            for (const SEdgeClosing &moved : old)
-                if (moved.nStamp == m_growStamp)
-                    *FindClosingEdge(moved.nEdge) = moved;
-            pClosing = FindClosingEdge(e);
-        }
-        ++m_closingEdges;
-        SEdgeClosing &closing = *pClosing;
+    if (!pClosing) {
+        if (m_closingEdges == m_closingEdge.size())
+            m_closingEdge.emplace_back();
+        m_edgeSlot[e] = m_closingEdges;
+        SEdgeClosing &closing = m_closingEdge[m_closingEdges++];
         closing = SEdgeClosing{};
-        closing.nStamp = m_growStamp;
         closing.nEdge = e;
         if (m_bDegenerate)
             for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
@@ -853,6 +845,7 @@ CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, 
                     (p == pFirst || p[-1].nTriangle != p->nTriangle))
                     Close(closing, p->nTriangle);
             }
+        return closing;
     }
     return *pClosing;
 }
