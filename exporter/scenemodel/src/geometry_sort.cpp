@@ -161,9 +161,12 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
-    struct STally {
+    // An edge: its free triangles (the sides naming it), and the triangles on
+    // it of the block or candidate being scored, counted in the scoring of
+    // its stamp.
+    struct SEdge {
+        unsigned nFree = 0;
         unsigned nStamp = 0;
-        unsigned nEdge = 0;
         unsigned nCount = 0;
     };
     // A candidate's score, and whether the vertex room allows it.
@@ -255,12 +258,8 @@ private:
     unsigned NewVertices(unsigned r);
     template <bool bScore> SCandidate GatherCandidate(unsigned r, size_t nExpected);
     void AddCandidate(unsigned r, size_t nExpected);
-    void NewTallies()
-    {
-        ++m_edgeStamp;
-        m_tallies = 0;
-    }
-    STally &Tally(unsigned e);
+    void NewTallies() { ++m_edgeStamp; }
+    SEdge &Tally(unsigned e);
     int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static int CompareRatios(const SScore &x, const SScore &y);
@@ -302,7 +301,7 @@ private:
     std::vector<unsigned> m_listStart;
     std::vector<SEntry> m_entries;
     std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
-    std::vector<unsigned> m_edgeCount;     // not yet emitted triangles per edge
+    std::vector<SEdge> m_edges;
 
     std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> m_large;
@@ -316,12 +315,7 @@ private:
     // its vertices and triangles carry the block stamp too.
     std::vector<unsigned> m_vertexMark, m_triangleMark;
     unsigned m_blockStamp = 0;
-    // The triangles on each edge of the block or candidate being scored: by
-    // edge number, in a table open-addressed from a hash of the number (a
-    // power of two long, at most half of it used: m_tallies), whose entries
-    // of another stamp are free.
-    std::vector<STally> m_edgeTally;
-    unsigned m_edgeStamp = 0, m_tallies = 0;
+    unsigned m_edgeStamp = 0;
     // The candidate last built: its new vertices and its triangles.
     unsigned m_newVertices[3];
     std::vector<unsigned> m_gathered;
@@ -430,16 +424,16 @@ void CGeometrySort::BuildAdjacency()
     // to the same other end share an edge; an edge's count is the number of
     // sides naming it.
     m_triangleEdges.resize(nSides);
-    m_edgeCount.reserve(nSides);
+    m_edges.reserve(nSides);
     {
         std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
         auto name = [&](unsigned a, unsigned b, unsigned nSide) {
             if (lastSmaller[b] != a) {
                 lastSmaller[b] = a;
-                edgeOf[b] = unsigned(m_edgeCount.size());
-                m_edgeCount.push_back(0);
+                edgeOf[b] = unsigned(m_edges.size());
+                m_edges.emplace_back();
             }
-            ++m_edgeCount[edgeOf[b]];
+            ++m_edges[edgeOf[b]].nFree;
             m_triangleEdges[nSide] = edgeOf[b];
         };
         for (unsigned a = 0; a < m_vertexCount; ++a)
@@ -460,17 +454,16 @@ void CGeometrySort::BuildAdjacency()
 
     m_vertexMark.assign(m_vertexCount, 0);
     m_triangleMark.assign(m_triangleCount, 0);
-    m_edgeTally.assign(m_edgeCount.size(), STally{});
     unsigned nMaxValence = 0;
     for (unsigned v = 0; v < m_vertexCount; ++v)
         nMaxValence = std::max(nMaxValence, m_valence[v]);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
-    m_edgeSlot.assign(m_edgeCount.size(), 0);
+    m_edgeSlot.assign(m_edges.size(), 0);
     m_nextClosing.resize(m_triangleCount);
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
-    m_firstEdgeReader.assign(m_edgeCount.size(), kNone);
+    m_firstEdgeReader.assign(m_edges.size(), kNone);
     m_lookMark.assign(m_vertexCount, 0);
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
@@ -717,21 +710,22 @@ inline int CGeometrySort::AddEdges(unsigned t)
         // before this one: the edge scores -1 while b = a - 1 and b > 0,
         // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
         // b + 2 = a.
-        const unsigned a = m_edgeCount[e], b = Tally(e).nCount++;
+        SEdge &edge = Tally(e);
+        const unsigned a = edge.nFree, b = edge.nCount++;
         nChange += int(a == b + 1) - int(a == b + 2);
     }
     return nChange;
 }
 
 // Edge e's tally in the scoring of the edge stamp.
-inline CGeometrySort::STally &CGeometrySort::Tally(unsigned e)
+inline CGeometrySort::SEdge &CGeometrySort::Tally(unsigned e)
 {
-    STally &tally = m_edgeTally[e];
-    if (tally.nStamp != m_edgeStamp) {
-        tally.nStamp = m_edgeStamp;
-        tally.nCount = 0;
+    SEdge &edge = m_edges[e];
+    if (edge.nStamp != m_edgeStamp) {
+        edge.nStamp = m_edgeStamp;
+        edge.nCount = 0;
     }
-    return tally;
+    return edge;
 }
 
 int CGeometrySort::EdgeScore(const SBlock &b)
@@ -1108,8 +1102,6 @@ bool CGeometrySort::Start(unsigned s)
         seed.bFull = Full(m_current);
         seed.sScore = SScore{ unsigned(m_current.m_triangles.size()), unsigned(m_current.m_vertices.size()), 0 };
         seed.bScored = false;
-        seed.m_block = m_current;
-        seed.m_stepEnds = m_stepEnds;
         state.bValid = true;
         // The steps before nFrom have their readers still.
         auto read = [&](unsigned &nFirst, unsigned nStep) {
@@ -1129,6 +1121,9 @@ bool CGeometrySort::Start(unsigned s)
                 read(m_firstReader[m_current.m_vertices[i]], nStep);
         for (const SDependence &d : m_dependences)
             read(d.bEdge ? m_firstEdgeReader[d.nWhat] : m_firstReader[d.nWhat], d.nStep);
+        // The growth is kept by exchanging its block and the kept one.
+        std::swap(seed.m_block, m_current);
+        std::swap(seed.m_stepEnds, m_stepEnds);
     }
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
@@ -1289,7 +1284,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         const unsigned v = tv[n];
         --m_valence[v];
         UpdateLarge(v);
-        --m_edgeCount[m_triangleEdges[3 * t + n]];
+        --m_edges[m_triangleEdges[3 * t + n]].nFree;
         *pOut++ = uint16_t(v);
     }
 }
