@@ -210,8 +210,8 @@ private:
     // integer for one or two new vertices).
     struct SVisit {
         unsigned nFront;
-        size_t nTriangles;
-        size_t nRatio;
+        unsigned nTriangles;
+        uint64_t nRatio;
     };
     // The block's size after each step of a growth: step 0 is the block it
     // starts from, each later step adds a candidate.
@@ -275,7 +275,7 @@ private:
     unsigned ClosingCount(unsigned v);
     int ClosingScore(unsigned v);
     int ClosingScore(unsigned a, unsigned b, unsigned e);
-    void Join(const unsigned *pJoined, unsigned nJoined);
+    void Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock);
     unsigned ChooseByScores();
     unsigned ChooseByCounts(size_t &nExpected);
     void Grow();
@@ -329,7 +329,7 @@ private:
     // list order; those that have joined the block since are dropped as they
     // are met.
     std::vector<SEntry> m_front;
-    std::vector<SVisit> m_visits;
+    std::vector<SVisit> m_visits; // as many as the front can hold
     std::vector<SClosing> m_closing;
     std::vector<SEdgeClosing> m_closingEdge;
     std::vector<unsigned> m_edgeSlot;
@@ -694,7 +694,7 @@ void CGeometrySort::AddCandidate(unsigned r, size_t nExpected)
     }
     // A block that holds the triangle limit grows no further.
     if (m_current.m_triangles.size() < m_triangleLimit)
-        Join(pNew, unsigned(pNewEnd - pNew));
+        Join(pNew, unsigned(pNewEnd - pNew), false);
 }
 
 // Adds triangle t's edges to the tallies of the edge stamp; returns the
@@ -905,26 +905,33 @@ int CGeometrySort::ClosingScore(unsigned a, unsigned b, unsigned e)
 // closing list at the first of its corners to join now: to that of its one
 // corner outside the block, or of the edge between its two. The second
 // entry of a triangle that names a vertex twice is passed over.
-void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
+void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock)
 {
+    // The place of a vertex in the joining order: with the whole block
+    // joining, by its record; otherwise among those joining now (1 or 2),
+    // every other block vertex coming before them.
     const unsigned nFirstNow = m_joined;
+    if (bWholeBlock)
+        for (unsigned i = 0; i < nJoined; ++i)
+            Closing(pJoined[i]).nJoined = m_joined++;
+    auto joined = [&](unsigned v) {
+        if (bWholeBlock)
+            return m_closing[v].nJoined - nFirstNow;
+        return v == pJoined[0] ? 0 : nJoined > 1 && v == pJoined[1] ? 1 : kNone;
+    };
+    const unsigned nStamp = m_blockStamp;
+    const unsigned *const pVertexMark = m_vertexMark.data();
+    const unsigned *const pTriangleMark = m_triangleMark.data();
     for (unsigned i = 0; i < nJoined; ++i) {
-        SClosing &closing = m_closing[pJoined[i]];
-        if (closing.nStamp != m_growStamp)
-            closing = SClosing{ m_growStamp };
-        closing.nJoined = m_joined++;
-    }
-    // The place in the joining order of a block vertex.
-    auto joined = [this](unsigned v) { return m_closing[v].nJoined; };
-    for (unsigned i = 0; i < nJoined; ++i) {
-        const unsigned u = pJoined[i], nU = nFirstNow + i;
+        const unsigned u = pJoined[i];
         for (const SEntry *pFirst = List(u), *p = pFirst, *pEnd = ListEnd(u); p != pEnd; ++p) {
             const unsigned t = p->nTriangle, o0 = p->nOther[0], o1 = p->nOther[1];
-            if (Taken(t) || (p != pFirst && p[-1].nTriangle == t))
+            if (pTriangleMark[t] >= nStamp || (p != pFirst && p[-1].nTriangle == t))
                 continue;
-            const bool bIn0 = InBlock(o0), bIn1 = InBlock(o1);
-            const unsigned n0 = bIn0 ? joined(o0) : kNone, n1 = bIn1 ? joined(o1) : kNone;
-            if ((!bIn0 || n0 >= nU) && (!bIn1 || n1 >= nU)) {
+            const bool bIn0 = pVertexMark[o0] == nStamp, bIn1 = pVertexMark[o1] == nStamp;
+            // Before u among those joining now (kNone: before all of them).
+            const unsigned n0 = bIn0 ? joined(o0) : kNone - 1, n1 = bIn1 ? joined(o1) : kNone - 1;
+            if ((!bIn0 || (n0 != kNone && n0 >= i)) && (!bIn1 || (n1 != kNone && n1 >= i))) {
                 m_front.push_back(*p);
                 if (!bIn0)
                     LookAt(o0);
@@ -936,7 +943,7 @@ void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
                     m_orphans.push_back(t);
                 continue;
             }
-            if ((bIn0 && n0 >= nFirstNow && n0 < nU) || (bIn1 && n1 >= nFirstNow && n1 < nU))
+            if ((bIn0 && n0 < i) || (bIn1 && n1 < i))
                 continue;
             if (!bIn0 && !bIn1 && o0 != o1)
                 Close(ClosingEdge(p->nEdge, o0, o1), t);
@@ -981,9 +988,10 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
-    m_visits.resize(m_front.size());
-    SVisit *pVisit = m_visits.data();
-    size_t nBest = 0;
+    if (m_visits.size() < m_front.size())
+        m_visits.resize(m_front.capacity());
+    SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
+    uint64_t nBest = 0;
     SEntry *const pFront = m_front.data(), *pKeep = pFront;
     for (const SEntry *p = pFront, *pEnd = p + m_front.size(); p != pEnd; ++p) {
         if (pTriangleMark[p->nTriangle] >= nStamp)
@@ -993,7 +1001,8 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         ++pKeep;
         const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
-        size_t nTriangles, nRatio;
+        size_t nTriangles;
+        uint64_t nRatio;
         if (bOut0 && bOut1 && o0 != o1) {
             if (nVertexRoom < 2)
                 continue;
@@ -1004,16 +1013,16 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             if (nVertexRoom < 1)
                 continue;
             nTriangles = std::min<size_t>(ClosingCount(bOut0 ? o0 : o1), nTriangleRoom);
-            nRatio = 2 * nTriangles;
+            nRatio = 2 * uint64_t(nTriangles);
         }
         nBest = std::max(nBest, nRatio);
-        *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), nTriangles, nRatio };
+        *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), unsigned(nTriangles), nRatio };
     }
-    m_visits.resize(size_t(pVisit - m_visits.data()));
-    m_front.resize(size_t(pKeep - pFront));
+    m_front.erase(m_front.begin() + (pKeep - pFront), m_front.end());
     unsigned nKept = kNone;
     SScore kept{};
-    for (const SVisit &visit : m_visits) {
+    for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited) {
+        const SVisit &visit = *pVisited;
         if (visit.nRatio != nBest)
             continue;
         const SEntry &entry = m_front[visit.nFront];
@@ -1053,7 +1062,7 @@ void CGeometrySort::Grow()
     m_stepNumber = unsigned(m_stepEnds.size() - 1);
     if (m_current.m_triangles.size() >= m_triangleLimit)
         return;
-    Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()));
+    Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()), true);
     while (!m_current.Empty()) {
         ++m_stepNumber;
         size_t nExpected = SIZE_MAX;
