@@ -270,6 +270,7 @@ private:
     SEdgeClosing *FindClosingEdge(unsigned e);
     unsigned ClosingEdgeCount(unsigned e, unsigned a, unsigned b);
     SEdgeClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
+    static void Empty(SClosing &closing);
     void Close(SClosing &closing, unsigned t);
     int ListEdgeScore(unsigned nFirst);
     unsigned ClosingCount(unsigned v);
@@ -799,7 +800,8 @@ CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
 {
     SClosing &closing = m_closing[v];
     if (closing.nStamp != m_growStamp) {
-        closing = SClosing{ m_growStamp };
+        Empty(closing);
+        closing.nStamp = m_growStamp;
         if (m_bDegenerate)
             for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
                 if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
@@ -830,7 +832,8 @@ CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, 
             m_closingEdge.emplace_back();
         m_edgeSlot[e] = m_closingEdges;
         SEdgeClosing &closing = m_closingEdge[m_closingEdges++];
-        closing = SEdgeClosing{};
+        Empty(closing);
+        closing.bDependedOn = false;
         closing.nEdge = e;
         if (m_bDegenerate)
             for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
@@ -842,6 +845,16 @@ CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, 
         return closing;
     }
     return *pClosing;
+}
+
+// Field by field: a whole new record would be copied through memory that
+// the reads after it cannot take their values from at once.
+inline void CGeometrySort::Empty(SClosing &closing)
+{
+    closing.nCount = 0;
+    closing.nFirst = kNone;
+    closing.nJoined = kNone;
+    closing.bScored = false;
 }
 
 inline void CGeometrySort::Close(SClosing &closing, unsigned t)
