@@ -446,8 +446,6 @@ void CGeometrySort::BuildAdjacency()
                     name(a, p->nOther[1], 3 * t + (n + 2) % 3);
             }
     }
-    for (SEntry &entry : m_entries)
-        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + (entry.nEdge + 1) % 3];
     for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
         const uint16_t *c = Corners(t);
         m_bDegenerate = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
@@ -465,31 +463,35 @@ void CGeometrySort::BuildAdjacency()
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
     m_firstEdgeReader.assign(m_edges.size(), kNone);
-    m_lookMark.assign(m_vertexCount, 0);
+    if (m_bDegenerate)
+        m_lookMark.assign(m_vertexCount, 0);
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
 
-    // Connected components, each collected from its first vertex outwards.
+    // Connected components, each collected from its first vertex outwards,
+    // the corners of each triangle in order: after the entry's vertex (its
+    // corner n, which the entry still holds) come its other corners in order
+    // but for corner 1, whose others are corners 2 and 0.
     m_buckets.resize(m_vertexLimit - 2);
-    std::vector<bool> visited(m_vertexCount, false);
+    std::vector<uint8_t> visited(m_vertexCount, 0);
     for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
         Group g{ s };
-        visited[s] = true;
-        for (size_t i = 0; i < g.size(); ++i) {
-            unsigned v = g[i];
-            for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
-                for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(p->nTriangle)[n];
+        visited[s] = 1;
+        for (size_t i = 0; i < g.size(); ++i)
+            for (const SEntry *p = List(g[i]), *pEnd = ListEnd(g[i]); p != pEnd; ++p) {
+                const bool bSecond = p->nEdge == 1;
+                for (const unsigned w : { p->nOther[bSecond ? 1 : 0], p->nOther[bSecond ? 0 : 1] })
                     if (!visited[w]) {
-                        visited[w] = true;
+                        visited[w] = 1;
                         g.push_back(w);
                     }
-                }
-        }
+            }
         PutGroup(std::move(g));
     }
+    for (SEntry &entry : m_entries)
+        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + (entry.nEdge + 1) % 3];
 }
 
 // Groups of fewer than 3 vertices (left over by degenerate triangles or by a
