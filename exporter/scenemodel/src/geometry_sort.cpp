@@ -1007,6 +1007,7 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         m_visits.resize(m_front.capacity());
     SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
     uint64_t nBest = 0;
+    size_t nAtBest = 0;
     SEntry *const pFront = m_front.data(), *pKeep = pFront;
     for (const SEntry *p = pFront, *pEnd = p + m_front.size(); p != pEnd; ++p) {
         if (pTriangleMark[p->nTriangle] >= nStamp)
@@ -1030,10 +1031,21 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             nTriangles = std::min<size_t>(ClosingCount(bOut0 ? o0 : o1), nTriangleRoom);
             nRatio = 2 * uint64_t(nTriangles);
         }
-        nBest = std::max(nBest, nRatio);
+        if (nRatio > nBest) {
+            nBest = nRatio;
+            nAtBest = 0;
+        }
+        nAtBest += nRatio == nBest;
         *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), unsigned(nTriangles), nRatio };
     }
     m_front.erase(m_front.begin() + (pKeep - pFront), m_front.end());
+    // The one candidate of the highest ratio is the best unscored.
+    if (nAtBest == 1)
+        for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited)
+            if (pVisited->nRatio == nBest) {
+                nExpected = pVisited->nTriangles;
+                return m_front[pVisited->nFront].nTriangle;
+            }
     unsigned nKept = kNone;
     SScore kept{};
     for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited) {
