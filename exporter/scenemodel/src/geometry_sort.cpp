@@ -1381,7 +1381,7 @@ void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned
     // Vertex v's data goes to newNumber[v]; a vertex whose data is in place
     // is marked by its new number set to kUnseen.
     uint8_t *pCarried = carried.data(), *pDisplaced = pCarried + nStride;
-    for (unsigned v = 0; v < nVertices; ++v) {
+    for (unsigned v = 0; v < nVertices && nStride != 0; ++v) {
         if (newNumber[v] == kUnseen || newNumber[v] == v)
             continue;
         memcpy(pCarried, pVertices + size_t(v) * nStride, nStride);
