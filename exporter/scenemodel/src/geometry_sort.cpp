@@ -181,8 +181,8 @@ private:
     // those new vertices closes: a candidate with new vertex w closes those
     // of w, one with new vertices v and w those of v, of w and of the edge
     // v-w. Each is a list through m_nextClosing from nFirst (kNone: empty), of
-    // nCount triangles; it holds in the growth of its stamp and is empty in
-    // any other. The vertices' lists are m_closing by vertex, with a block
+    // nCount triangles. The vertices' lists are m_closing by vertex, each
+    // holding in the growth of its stamp (empty in any other), with a block
     // vertex's place in the order in which the vertices joined the block
     // (nJoined). The edges' are those of the growth in m_closingEdge, in the
     // order they were made (m_closingEdges of them), each found through its
