@@ -129,6 +129,9 @@ struct SUndo {
     SLink sLink;
 };
 
+// The entry of a run of FollowBack.
+const unsigned kRun = kNone - 1;
+
 // The mesh as every attempt sees it: the triangles, their adjacency and the
 // walk paths. Built once, then only read.
 //
@@ -146,6 +149,7 @@ public:
         free(m_tri);
         free(m_data);
         free(m_internal);
+        free(m_bent);
     }
     bool Build();
 
@@ -154,6 +158,8 @@ public:
     const STriangleData *Data() const { return m_data; }
     unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return m_paths; }
+    // Whether a neighbour of x lies across two of its edges.
+    bool Bent(unsigned x) const { return m_bent[x]; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
@@ -165,6 +171,7 @@ private:
     STriangle *m_tri = nullptr;
     STriangleData *m_data = nullptr;
     unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
+    bool *m_bent = nullptr;
     CWalkPaths m_paths;
 };
 
@@ -174,7 +181,7 @@ class CStripAttempt {
 public:
     explicit CStripAttempt(const CStripMesh &sMesh)
         : m_mesh(sMesh), m_tri(sMesh.Triangles()), m_count(sMesh.Count()), m_paths(sMesh.Paths()),
-          m_heads(sMesh.Paths())
+          m_heads(sMesh.Paths()), m_bounds(sMesh.Paths())
     {
     }
     ~CStripAttempt()
@@ -186,6 +193,7 @@ public:
         free(m_spareKeys);
         free(m_undo);
         free(m_pending);
+        free(m_changedPlaces);
     }
 
     bool Allocate();
@@ -199,6 +207,12 @@ private:
     SDetach Effect(unsigned t) const;
     int Detach(unsigned t);
     bool FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const;
+    int StepAfter(unsigned x, unsigned t) const;
+    int StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const;
+    void SetBounds(unsigned x, bool bUpdate);
+    void BuildBounds();
+    unsigned Offset(unsigned y, unsigned nLine, unsigned nPlace) const;
+    bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const;
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
@@ -235,6 +249,13 @@ private:
     unsigned m_cutSuccessor = kNone;
     unsigned m_tryNumber = 0;
     unsigned m_commitNumber = 0;
+    // The passes bound every try along its line first (BoundCanComeDown);
+    // a commit brings the bounds of the triangles whose neighbours in
+    // their strips it changed up to date.
+    CLineBounds m_bounds;
+    bool m_bBounded = false;
+    unsigned *m_changedPlaces = nullptr; // the places whose bounds the commit changed
+    unsigned m_changedPlaceCount = 0;
     uint64_t *m_keys = nullptr;
     uint64_t *m_spareKeys = nullptr;
     SZorTRandom m_random{};
@@ -262,7 +283,12 @@ bool CStripMesh::Build()
                 m_data[i].anFirstStep[a] =
                     q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
-        bOk = m_paths.Build(m_tri, m_count);
+        m_bent = AllocArray<bool>(m_count);
+        for (unsigned i = 0; m_bent && i < m_count; ++i) {
+            const unsigned *n = m_tri[i].anNeighbour;
+            m_bent[i] = (n[0] != kNone && (n[0] == n[1] || n[0] == n[2])) || (n[1] != kNone && n[1] == n[2]);
+        }
+        bOk = m_bent && m_paths.Build(m_tri, m_count);
     }
     if (bOk)
         for (unsigned i = 0; i < m_count; ++i)
@@ -379,7 +405,9 @@ bool CStripAttempt::Allocate()
     // one before it in the new strip, and 3 of its old strip.
     m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
-    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_heads.Allocate();
+    m_changedPlaces = static_cast<unsigned *>(ZorTMallocArray(m_count, 6 * sizeof(unsigned)));
+    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_changedPlaces &&
+           m_heads.Allocate() && m_bounds.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -454,12 +482,189 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
            d.nHeads + m_heads.HeadsUpTo(s, m_paths.ReachEndOf(CWalkPaths::State(t, a, true))) >= nNeed;
 }
 
+// The change of the count when the walk takes x right after its first
+// triangle t, from the links as they stood before t was taken: t leaves its
+// strip, and with it the link of x to t, and to a triangle that t's leaving
+// cut off.
+int CStripAttempt::StepAfter(unsigned x, unsigned t) const
+{
+    const SLink &l = m_state[x].sLink;
+    bool bPrev = l.nPrev != kNone && l.nPrev != t;
+    if (bPrev && m_state[l.nPrev].sLink.nPrev == t && !m_state[l.nPrev].sLink.bParity)
+        bPrev = false; // the predecessor, of false parity, began the rest of t's strip
+    const bool bNext = l.nNext != kNone && l.nNext != t && !(l.nPrev == t && !l.bParity);
+    if (!bNext)
+        return bPrev ? 0 : -1;
+    const SLink &n = m_state[l.nNext].sLink;
+    return (bPrev ? 1 : 0) + (!n.bParity && n.nNext != kNone && n.nNext != t);
+}
+
+// The least change of the count when a walk takes x right after N, which
+// it took right after M, where the walk took neither of x's neighbours in
+// its strip before M (see BoundCanComeDown). bFirst: the walk's third step,
+// after its first two were counted exactly.
+int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const
+{
+    const SLink &l = m_state[x].sLink;
+    if (M == l.nPrev || M == l.nNext || (l.nPrev == kNone && l.nNext == kNone))
+        return -1;
+    const bool bAlong = N == l.nPrev || N == l.nNext;
+    if (l.nPrev == kNone || l.nNext == kNone)
+        return bAlong ? -1 : 0;
+    if (!bAlong)
+        return 1;
+    return bFirst && N == l.nPrev && !l.bParity ? -1 : 0;
+}
+
+// The bounds at the places of x's states, as the links stand: the step,
+// and the latest place, three places back at least, of a state of one of
+// x's neighbours in its strip, other than the two triangles before.
+void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
+{
+    const SLink &l = m_state[x].sLink;
+    CWalkPaths::SWhere aNear[12];
+    unsigned anNearOf[12], nNear = 0;
+    for (unsigned y : { l.nPrev, l.nNext })
+        for (unsigned u = 6 * y; y != kNone && u < 6 * y + 6; ++u) {
+            aNear[nNear] = m_paths.WhereIs(u);
+            anNearOf[nNear++] = y;
+        }
+    for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
+        const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
+        const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+        const unsigned nPlace = where.nPlace, N = where.anBefore[0], M = where.anBefore[1];
+        int nStep = 0, nLatest = CLineBounds::kNoLatest;
+        if (N != kNone && M != kNone) {
+            nStep = StepBound(x, N, M, false);
+            for (unsigned k = 0; k < nNear; ++k) {
+                if (aNear[k].nLine != where.nLine || anNearOf[k] == N || anNearOf[k] == M)
+                    continue;
+                const unsigned q = aNear[k].nPlace;
+                const unsigned nBack = q < nPlace ? nPlace - q : line.bCycle ? nPlace + line.nLength - q : 0;
+                if (nBack >= 3)
+                    nLatest = std::max(nLatest, int(nPlace) - int(nBack));
+            }
+        }
+        if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
+            continue;
+        m_bounds.Set(nPlace, nStep, nLatest);
+        if (bUpdate)
+            m_changedPlaces[m_changedPlaceCount++] = nPlace;
+    }
+}
+
+void CStripAttempt::BuildBounds()
+{
+    for (unsigned x = 0; x < m_count; ++x)
+        SetBounds(x, false);
+    m_bounds.Build();
+    m_bBounded = true;
+}
+
+// The offset from nPlace along line nLine at which a state of y lies, the
+// nearest ahead; kNone where none does.
+unsigned CStripAttempt::Offset(unsigned y, unsigned nLine, unsigned nPlace) const
+{
+    const CWalkPaths::SLine &line = m_paths.Line(nLine);
+    unsigned nOffset = kNone;
+    for (unsigned u = 6 * y; u < 6 * y + 6; ++u) {
+        const CWalkPaths::SWhere &at = m_paths.WhereIs(u);
+        if (at.nLine == nLine && (line.bCycle || at.nPlace >= nPlace))
+            nOffset = std::min(nOffset, at.nPlace >= nPlace ? at.nPlace - nPlace : at.nPlace + line.nLength - nPlace);
+    }
+    return nOffset;
+}
+
+// Whether a try from t across edge a can come down to the threshold, bounded
+// along its line: the change of its first two steps exactly, then per step
+// the least change given that the walk took the two triangles before it
+// (StepBound), lowered to -1 where it took one of the triangle's neighbours
+// in its strip before those two (an encounter, which the bounds mark per
+// place as the latest place of a neighbour behind it).
+//
+// The count falls only when the walk takes a strip of one triangle. Taking
+// a triangle in the middle of its strip from elsewhere than its neighbours
+// there changes the count by +1 at least, from a neighbour by 0 at least,
+// and an end of a strip from elsewhere than its neighbour by 0 at least, as
+// long as it has kept its neighbours. It loses them to the walk when the
+// walk takes them (an encounter, or the triangle before, which the step
+// looks at), and a neighbour to a cut: a rest of a strip that would begin
+// with a triangle of false parity loses it. A cut raises the step that makes
+// it by one more than its bound, which pays for one of its two losses: the
+// triangle cut off, when the walk takes it right after (any later its
+// neighbour was taken before: an encounter), or else the one after it,
+// which lost its predecessor. So the bounds' running sum stays at or below
+// the count, but for cuts of the two steps counted exactly, which are
+// counted here.
+//
+// Tries whose reach leaves their line are walked.
+bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
+{
+    const CWalkPaths::SWhere &where = m_paths.WhereIs(CWalkPaths::State(t, a, true));
+    const unsigned nReach = where.nReach, x1 = where.anAfter[0];
+    int nCount = 1 + Effect(t).nChange;
+    if (nCount <= nThreshold)
+        return true;
+    if (nReach == 1)
+        return false;
+    if ((nCount += StepAfter(x1, t)) <= nThreshold)
+        return true;
+    if (nReach == 2)
+        return false;
+    const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
+    const unsigned nPlace = where.nPlace, nAt = nPlace - line.nFirst;
+    if (!line.bCycle && nAt + nReach > line.nLength)
+        return true;
+    // The cuts of the first two steps: the triangle cut off and the one that
+    // loses it. Each lowers the bound by one where the one that loses it
+    // lies ahead in reach, before the one cut off; where it lies is looked
+    // at only when the bound lowered by all of them can come down.
+    unsigned anCut[2], anLoses[2], nCuts = 0;
+    auto cut = [&](unsigned x, unsigned nTaken) {
+        const SLink &l = m_state[x].sLink;
+        if (l.nNext == kNone || l.nNext == nTaken || (l.nPrev == nTaken && !l.bParity))
+            return;
+        const unsigned y = l.nNext, z = m_state[y].sLink.nNext;
+        if (!m_state[y].sLink.bParity && z != kNone && z != nTaken) {
+            anCut[nCuts] = y;
+            anLoses[nCuts++] = z;
+        }
+    };
+    cut(t, kNone);
+    cut(x1, t);
+    const int nThird = StepBound(where.anAfter[1], x1, t, true);
+    // Places nAt + 3 to nAt + nReach - 1 of the line, going round a cycle
+    // once at most: those after the turn count one length on.
+    const unsigned nFrom = nAt + 3, nTo = nAt + nReach;
+    auto comesDown = [&](unsigned nLowered) {
+        int n = nCount - int(nLowered) + nThird;
+        if (n <= nThreshold)
+            return true;
+        if (nFrom < line.nLength && m_bounds.ComesDown(line.nFirst + nFrom, line.nFirst + std::min(nTo, line.nLength),
+                                                       int(nPlace), n, nThreshold))
+            return true;
+        return nTo > line.nLength &&
+               m_bounds.ComesDown(line.nFirst + (nFrom > line.nLength ? nFrom - line.nLength : 0),
+                                  line.nFirst + nTo - line.nLength, int(nPlace) - int(line.nLength), n, nThreshold);
+    };
+    if (!comesDown(nCuts))
+        return false;
+    unsigned nLowered = 0;
+    for (unsigned k = 0; k < nCuts; ++k) {
+        const unsigned nAtLoses = Offset(anLoses[k], where.nLine, nPlace);
+        nLowered += nAtLoses >= 2 && nAtLoses < nReach && !(Offset(anCut[k], where.nLine, nPlace) < nAtLoses);
+    }
+    return nLowered == nCuts || comesDown(nLowered);
+}
+
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
-    if (!FirstStepCanComeDown(t, a, nThreshold))
+    if (m_bBounded ? !BoundCanComeDown(t, a, nThreshold) : !FirstStepCanComeDown(t, a, nThreshold))
         return false;
+    // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
-    m_walk = SWalk{ t, a, true, kNone, 1, false, m_paths.ReachEndOf(s), m_paths.ReachOf(s) };
+    m_walk =
+        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), m_paths.WhereIs(s).nReach };
     return Walk(nThreshold);
 }
 
@@ -516,7 +721,7 @@ bool CStripAttempt::Walk(int nThreshold)
         w.bParity = !w.bParity;
         w.nPrevious = t;
         w.t = q;
-        if (w.nChange > nThreshold && !CanComeDown(nThreshold)) {
+        if (w.nChange > nThreshold && !m_bBounded && !CanComeDown(nThreshold)) {
             RollBack();
             return false;
         }
@@ -578,33 +783,68 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever. From the second step on, the triangle taken
-// and the one before it had their links noted by the step before, so only
-// the predecessor's need noting.
+// fall by one a step as ever. After the first step the walk comes to each
+// triangle from its successor, where the walk that linked the two went, so
+// it goes on to the predecessor, where that walk came from, exactly when
+// the triangle it comes from has the parity in the walk that the triangle
+// has in its strip; unless a neighbour of the triangle lies across two of
+// its edges (Bent), where the walk's next triangle is looked at. The links of the first triangle taken and of the one
+// before it are noted; those of the others follow from their new ones (their strip turned round), so one entry notes
+// them all (kRun: the second triangle taken, the one after the last and whether parities turned), and the triangle the
+// walk then stands at had only its successor.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    for (bool bNoted = false;; bNoted = true) {
-        const unsigned x = w.t;
-        STriangleState &st = m_state[x];
-        const unsigned p = st.sLink.nPrev;
-        if (st.sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
-            break;
+    unsigned x = w.t, p = m_state[x].sLink.nPrev;
+    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
+        return;
+    auto passed = [this](const STriangleState &st) {
         if (st.nCounted == m_tryNumber)
             --m_ahead;
-        (bNoted ? st.sLink : Edit(x)) = SLink{ w.nPrevious, kNone, w.bParity };
-        (bNoted ? m_state[w.nPrevious].sLink : Edit(w.nPrevious)).nNext = x;
-        Edit(p).nNext = kNone;
-        --w.nLeft;
         if (m_headsKnown)
             --m_headsKnown;
-        const unsigned e = Position(m_tri, p, x);
-        w.a = w.bParity ? PrevEdge(e) : NextEdge(e);
-        w.bParity = !w.bParity;
-        w.nPrevious = x;
-        w.t = p;
-        m_cut = kNone;
+    };
+    passed(m_state[x]);
+    Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
+    Edit(w.nPrevious).nNext = x;
+    unsigned nPrevious = x, nLeft = w.nLeft - 1, nSecond = kNone;
+    bool bParity = w.bParity, bTurned = false; // bParity: that of the last triangle taken
+    for (;;) {
+        x = p;
+        STriangleState &st = m_state[x];
+        p = st.sLink.nPrev;
+        if (p == kNone || nLeft < 2)
+            break;
+        if (m_mesh.Bent(x)) {
+            const unsigned e = Position(m_tri, x, nPrevious);
+            if (m_tri[x].anNeighbour[bParity ? PrevEdge(e) : NextEdge(e)] != p)
+                break;
+        } else if (st.sLink.bParity != bParity) {
+            break;
+        }
+        bParity = !bParity;
+        if (nSecond == kNone) {
+            nSecond = x;
+            bTurned = st.sLink.bParity != bParity;
+        }
+        passed(st);
+        st.sLink = SLink{ nPrevious, kNone, bParity };
+        m_state[nPrevious].sLink.nNext = x;
+        --nLeft;
+        nPrevious = x;
     }
+    if (nSecond != kNone)
+        m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, x, bTurned } };
+    SLink &l = m_state[x].sLink;
+    m_undo[m_undoCount++] = SUndo{ x, SLink{ l.nPrev, nPrevious, l.bParity } };
+    l.nNext = kNone;
+    const unsigned e = Position(m_tri, x, nPrevious);
+    w.a = bParity ? PrevEdge(e) : NextEdge(e);
+    w.bParity = !bParity;
+    w.nPrevious = nPrevious;
+    w.t = x;
+    w.nLeft = nLeft;
+    m_cut = kNone;
 }
 
 // Whether the count can still come down to the threshold, asked after
@@ -641,7 +881,18 @@ void CStripAttempt::RollBack()
 {
     while (m_undoCount) {
         const SUndo &u = m_undo[--m_undoCount];
-        m_state[u.nTriangle].sLink = u.sLink;
+        if (u.nTriangle != kRun) {
+            m_state[u.nTriangle].sLink = u.sLink;
+            continue;
+        }
+        // A strip turned round by FollowBack: each triangle's successor was
+        // its predecessor, and the last one's the triangle after the run.
+        for (unsigned x = u.sLink.nPrev; x != kNone;) {
+            SLink &l = m_state[x].sLink;
+            const unsigned nNext = l.nNext;
+            l = SLink{ nNext == kNone ? u.sLink.nNext : nNext, l.nPrev, l.bParity != u.sLink.bParity };
+            x = nNext;
+        }
     }
 }
 
@@ -652,15 +903,25 @@ void CStripAttempt::Commit()
     NextNumber(m_commitNumber, [this] { memset(m_logged, 0, m_count * sizeof(unsigned)); });
     for (unsigned i = 0; i < m_undoCount; ++i) {
         const SUndo &u = m_undo[i];
-        STriangleState &x = m_state[u.nTriangle];
-        if (m_logged[u.nTriangle] == m_commitNumber)
+        // The triangles of a run that FollowBack noted at once kept their
+        // neighbours and are no heads, before and after; the last of them has
+        // an entry of its own after the run.
+        if (u.nTriangle == kRun || m_logged[u.nTriangle] == m_commitNumber)
             continue;
+        STriangleState &x = m_state[u.nTriangle];
         m_logged[u.nTriangle] = m_commitNumber;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
-        if (bWasHead != bIsHead)
+        if (bWasHead != bIsHead && !m_bBounded)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
+        // The bounds see a triangle's neighbours in its strip, not their
+        // order: a strip turned round keeps them.
+        const SLink &o = u.sLink, &l = x.sLink;
+        if (m_bBounded && !((o.nPrev == l.nPrev && o.nNext == l.nNext) || (o.nPrev == l.nNext && o.nNext == l.nPrev)))
+            SetBounds(u.nTriangle, true);
     }
     m_undoCount = 0;
+    m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
+    m_changedPlaceCount = 0;
 }
 
 // Grows strips from every triangle with exactly one neighbour, walking on
@@ -721,6 +982,7 @@ void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 
 void CStripAttempt::Improve(unsigned nSeed)
 {
+    BuildBounds();
     ZorTRandomSeed(&m_random, nSeed);
     int nThreshold = 0;
     for (unsigned nQuiet = 0; nQuiet < 2;) {

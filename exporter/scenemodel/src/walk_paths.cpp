@@ -1,6 +1,7 @@
 // The stripper's walk forest: its numbering and the head counts on it.
 #include "walk_paths.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits.h>
 #include <string.h>
@@ -15,6 +16,9 @@ CWalkPaths::~CWalkPaths()
     free(m_treeStart);
     free(m_cycleStart);
     free(m_cyclePlaceStart);
+    free(m_lines);
+    free(m_where);
+    free(m_placeState);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -48,6 +52,7 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
     if (bOk) {
         FindReach(pNext, pOrder);
         CountAllHeads(pOrder);
+        bOk = LayLines(pNext, pOrder);
     }
     free(pNext);
     free(pOrder);
@@ -138,6 +143,73 @@ bool CWalkPaths::Number(const unsigned *pNext, unsigned *pOrder)
             pOrder[m_state[s].nIn] = s;
     free(pCount);
     return true;
+}
+
+// The cycles first, each in path order as they lie in pOrder; then the
+// chains, each from a tree state that not exactly one state leads into,
+// along the path while the next state is a tree state that only it leads
+// into.
+bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
+{
+    unsigned *pCount = static_cast<unsigned *>(ZorTCallocArray(m_states, sizeof(unsigned)));
+    m_where = AllocArray<SWhere>(m_states);
+    m_placeState = AllocArray<unsigned>(m_states);
+    bool bOk = pCount && m_where && m_placeState;
+    unsigned nLines = m_cycles;
+    if (bOk) {
+        for (unsigned s = 0; s < m_states; ++s)
+            if (pNext[s] != kNone)
+                ++pCount[pNext[s]];
+        for (unsigned s = 0; s < m_states; ++s)
+            nLines += m_state[s].nIn != kNone && pCount[s] != 1;
+        m_lines = AllocArray<SLine>(nLines);
+        bOk = m_lines;
+    }
+    if (bOk) {
+        unsigned nPlace = 0, nLine = 0;
+        auto place = [&](unsigned s) {
+            const unsigned n = pNext[s], n2 = n == kNone ? kNone : pNext[n];
+            m_where[s] = SWhere{ nLine,
+                                 nPlace,
+                                 m_state[s].nReach,
+                                 { kNone, kNone },
+                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 } };
+            m_placeState[nPlace++] = s;
+        };
+        for (; nLine < m_cycles; ++nLine) {
+            const SCycle &cycle = m_cycleRanges[nLine];
+            m_lines[nLine] = SLine{ nPlace, cycle.nLength, true };
+            for (unsigned k = 0; k < cycle.nLength; ++k)
+                place(pOrder[m_treeStates + cycle.nFirst + k]);
+        }
+        for (unsigned s = 0; s < m_states; ++s) {
+            if (m_state[s].nIn == kNone || pCount[s] == 1)
+                continue;
+            const unsigned nFirst = nPlace;
+            for (unsigned x = s;; x = pNext[x]) {
+                place(x);
+                const unsigned n = pNext[x];
+                if (n == kNone || m_state[n].nIn == kNone || pCount[n] != 1)
+                    break;
+            }
+            m_lines[nLine++] = SLine{ nFirst, nPlace - nFirst, false };
+        }
+        // The triangles before each place: on a cycle round its end (on one
+        // long enough), on a chain none before its beginning.
+        for (unsigned s = 0; s < m_states; ++s) {
+            SWhere &where = m_where[s];
+            const SLine &line = m_lines[where.nLine];
+            for (unsigned nBack = 1; nBack <= 2; ++nBack) {
+                const unsigned nAt = where.nPlace - line.nFirst;
+                const unsigned nBefore = nAt >= nBack                       ? where.nPlace - nBack
+                                         : line.bCycle && line.nLength >= 3 ? where.nPlace + line.nLength - nBack
+                                                                            : kNone;
+                where.anBefore[nBack - 1] = nBefore == kNone ? kNone : m_placeState[nBefore] / 6;
+            }
+        }
+    }
+    free(pCount);
+    return bOk;
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.
@@ -338,6 +410,132 @@ unsigned CHeadCounts::HeadsUpTo(unsigned s, unsigned nEnd) const
             n += OnArc(st.nCycle, m_paths.m_trees[st.nTree].nEntry, end.nDepth);
     }
     return unsigned(n);
+}
+
+CLineBounds::~CLineBounds()
+{
+    free(m_step);
+    free(m_latest);
+    for (unsigned nLevel = 0; nLevel < kMaxLevels; ++nLevel) {
+        free(m_nodes[nLevel]);
+        free(m_stamp[nLevel]);
+    }
+}
+
+// Every level is laid out for whole nodes: the places and nodes after the
+// last ones count as steps of 0 without encounters, which change no sum.
+bool CLineBounds::Allocate()
+{
+    m_count[0] = m_paths.Places();
+    bool bOk = true;
+    while (bOk && (m_levels == 0 || m_count[m_levels] > 1) && m_levels < kMaxLevels) {
+        const unsigned nCount = (m_count[m_levels] + kFan - 1) >> kFanBits;
+        m_nodes[m_levels] = AllocArray<SNode>(size_t(nCount) << kFanBits);
+        m_stamp[m_levels] = static_cast<unsigned *>(ZorTCallocArray(nCount, sizeof(unsigned)));
+        m_count[++m_levels] = nCount;
+        bOk = m_nodes[m_levels - 1] && m_stamp[m_levels - 1];
+        for (size_t k = 0; bOk && k < size_t(nCount) << kFanBits; ++k)
+            m_nodes[m_levels - 1][k] = SNode{ 0, 0, kNoLatest };
+    }
+    const size_t nPlaces = size_t(m_count[1]) << kFanBits;
+    m_step = static_cast<int8_t *>(ZorTCallocArray(nPlaces, sizeof(int8_t)));
+    m_latest = AllocArray<int>(nPlaces);
+    bOk = bOk && m_step && m_latest && m_count[m_levels] <= 1;
+    for (size_t k = 0; bOk && k < nPlaces; ++k)
+        m_latest[k] = kNoLatest;
+    return bOk;
+}
+
+// Node nNode of level nLevel from its children; false when it stays as it
+// was.
+bool CLineBounds::Sum(unsigned nLevel, unsigned nNode)
+{
+    const unsigned k = nNode << kFanBits;
+    SNode sum;
+    if (nLevel == 1) {
+        const int8_t *pStep = m_step + k;
+        const int *pLatest = m_latest + k;
+        const int n1 = pStep[0], n2 = n1 + pStep[1], n3 = n2 + pStep[2], n4 = n3 + pStep[3];
+        sum = SNode{ n4, std::min(std::min(n1, n2), std::min(n3, n4)),
+                     std::max(std::max(pLatest[0], pLatest[1]), std::max(pLatest[2], pLatest[3])) };
+    } else {
+        const SNode *c = m_nodes[nLevel - 2] + k;
+        const int n1 = c[0].nSum, n2 = n1 + c[1].nSum, n3 = n2 + c[2].nSum;
+        sum = SNode{ n3 + c[3].nSum,
+                     std::min(std::min(c[0].nLeast, n1 + c[1].nLeast), std::min(n2 + c[2].nLeast, n3 + c[3].nLeast)),
+                     std::max(std::max(c[0].nLatest, c[1].nLatest), std::max(c[2].nLatest, c[3].nLatest)) };
+    }
+    SNode &node = m_nodes[nLevel - 1][nNode];
+    const bool bChanged = node.nSum != sum.nSum || node.nLeast != sum.nLeast || node.nLatest != sum.nLatest;
+    node = sum;
+    return bChanged;
+}
+
+void CLineBounds::Build()
+{
+    for (unsigned nLevel = 1; nLevel <= m_levels; ++nLevel)
+        for (unsigned nNode = 0; nNode < m_count[nLevel]; ++nNode)
+            Sum(nLevel, nNode);
+}
+
+// Level by level, each node once (its stamp: the update that last summed
+// it), and only as far up as nodes change.
+void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
+{
+    if (++m_update == 0) {
+        for (unsigned nLevel = 0; nLevel < m_levels; ++nLevel)
+            memset(m_stamp[nLevel], 0, m_count[nLevel + 1] * sizeof(unsigned));
+        m_update = 1;
+    }
+    for (unsigned nLevel = 1; nLevel <= m_levels && nCount; ++nLevel) {
+        unsigned nKept = 0;
+        for (unsigned i = 0; i < nCount; ++i) {
+            const unsigned nNode = pNodes[i] >> kFanBits;
+            unsigned &nStamp = m_stamp[nLevel - 1][nNode];
+            if (nStamp != m_update) {
+                nStamp = m_update;
+                if (Sum(nLevel, nNode))
+                    pNodes[nKept++] = nNode;
+            }
+        }
+        nCount = nKept;
+    }
+}
+
+// A whole node: its sums where no encounter lies in it, otherwise its
+// children one by one; a place with an encounter counts -1.
+bool CLineBounds::Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const
+{
+    if (nLevel == 0) {
+        nCount += m_latest[nNode] >= nStart ? -1 : m_step[nNode];
+        return nCount <= nThreshold;
+    }
+    const SNode &node = m_nodes[nLevel - 1][nNode];
+    if (node.nLatest < nStart) {
+        if (nCount + node.nLeast <= nThreshold)
+            return true;
+        nCount += node.nSum;
+        return false;
+    }
+    for (unsigned k = nNode << kFanBits, nEnd = k + kFan; k < nEnd; ++k)
+        if (Block(nLevel - 1, k, nStart, nCount, nThreshold))
+            return true;
+    return false;
+}
+
+// The range as whole nodes from left to right, each the largest that
+// begins where the last ended and ends by nTo.
+bool CLineBounds::ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const
+{
+    for (unsigned i = nFrom; i < nTo;) {
+        const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
+        const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
+        const unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
+        if (Block(nLevel, i >> (kFanBits * nLevel), nStart, nCount, nThreshold))
+            return true;
+        i += 1u << (kFanBits * nLevel);
+    }
+    return false;
 }
 
 // Whether triangle x lies within nSteps steps of state s on its path.

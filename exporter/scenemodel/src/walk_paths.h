@@ -71,6 +71,31 @@ public:
 
     static unsigned State(unsigned x, unsigned e, bool bParity) { return 6 * x + 2 * e + bParity; }
 
+    // The lines: the paths laid out as places one after another, so that
+    // the states a walk goes through are consecutive places of one line,
+    // a cycle (which a walk goes round once at most) or a chain of tree
+    // states (which a walk may leave at its end).
+    struct SLine {
+        unsigned nFirst; // its first place
+        unsigned nLength;
+        bool bCycle;
+    };
+    // Where a state lies, with what a try and the bounds read of its path.
+    struct SWhere {
+        unsigned nLine;
+        unsigned nPlace;
+        unsigned nReach;
+        unsigned anBefore[2]; // the triangles one and two places before; kNone before a chain's beginning
+        unsigned anAfter[2];  // the triangles one and two steps on; kNone where the path ends
+    };
+    const SWhere &WhereIs(unsigned s) const { return m_where[s]; }
+    unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
+    const SLine &LineOf(unsigned s) const { return m_lines[m_where[s].nLine]; }
+    const SLine &Line(unsigned nLine) const { return m_lines[nLine]; }
+    unsigned PlaceOf(unsigned s) const { return m_where[s].nPlace; }
+    unsigned StateAt(unsigned nPlace) const { return m_placeState[nPlace]; }
+    unsigned Places() const { return m_states; }
+
 private:
     friend class CHeadCounts;
 
@@ -103,6 +128,7 @@ private:
     unsigned Arc(unsigned nCycle, unsigned nFrom, unsigned nTo) const;
     void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
+    bool LayLines(const unsigned *pNext, const unsigned *pOrder);
 
     unsigned m_states = 0;
     unsigned m_treeStates = 0;
@@ -118,6 +144,9 @@ private:
     int *m_treeStart = nullptr;
     int *m_cycleStart = nullptr;
     int *m_cyclePlaceStart = nullptr;
+    SLine *m_lines = nullptr;
+    SWhere *m_where = nullptr;        // by state
+    unsigned *m_placeState = nullptr; // by place
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
@@ -149,6 +178,64 @@ private:
     int *m_treeHeads = nullptr; // per tree
     int *m_cycleHeads = nullptr;
     int *m_cyclePlaces = nullptr; // by place
+};
+
+// Lower bounds of the change of the strip count along the lines, as one
+// attempt's strips stand: per place the least a walk's step there can change
+// the count (given that the walk took the two places before it), and the
+// latest place of a triangle behind it whose taking could change that step
+// (an encounter: such a step can lower the count by one at most). A walk
+// from place nStart meets the encounter at a place if the latest lies at
+// nStart or after it. The places are summed in a tree of fan-out 4,
+// each node keeping the sum of its places, the least of the running sums
+// over them, and the latest of their encounters.
+class CLineBounds {
+public:
+    static const int kNoLatest = -2147483647 - 1;
+
+    explicit CLineBounds(const CWalkPaths &sPaths) : m_paths(sPaths) {}
+    ~CLineBounds();
+    bool Allocate();
+    // Sets a place; Build then sums all places, Update one.
+    void Set(unsigned nPlace, int nStep, int nLatest)
+    {
+        m_step[nPlace] = int8_t(nStep);
+        m_latest[nPlace] = nLatest;
+    }
+    bool Same(unsigned nPlace, int nStep, int nLatest) const
+    {
+        return m_step[nPlace] == nStep && m_latest[nPlace] == nLatest;
+    }
+    int LatestAt(unsigned nPlace) const { return m_latest[nPlace]; }
+    void Build();
+    // Sums the places again that Set has changed since the last time:
+    // pPlaces, nCount of them (overwritten).
+    void Update(unsigned *pPlaces, unsigned nCount);
+    // Whether a walk from place nStart whose count stands at nCount can
+    // come down to nThreshold over places [nFrom, nTo); nCount then holds
+    // the count at the end of them.
+    bool ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const;
+
+private:
+    struct SNode {
+        int nSum;
+        int nLeast; // the least running sum over the places, the first one included
+        int nLatest;
+    };
+    bool Sum(unsigned nLevel, unsigned nNode);
+    bool Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const;
+
+    const CWalkPaths &m_paths;
+    int8_t *m_step = nullptr; // by place
+    int *m_latest = nullptr;  // by place
+    // The levels of the tree: level 0 the places, level k > 0 nodes of
+    // kFan^k places each (m_nodes[k - 1]); per level its count.
+    static const unsigned kFanBits = 2, kFan = 1u << kFanBits, kMaxLevels = 16;
+    SNode *m_nodes[kMaxLevels] = {};
+    unsigned *m_stamp[kMaxLevels] = {};
+    unsigned m_count[kMaxLevels + 1] = {};
+    unsigned m_levels = 0;
+    unsigned m_update = 0;
 };
 
 } // namespace ZorTStrip

@@ -1,4 +1,5 @@
 #include "../src/mesh_internal.h"
+#include "strip_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-using Triangle = std::array<uint16_t, 3>;
-using Indices = std::vector<uint16_t>;
+using namespace StripMeshes;
 
 // A triangle rotated so that its smallest index comes first; rotation keeps
 // the winding, so two triangles are the same face exactly when these match.
@@ -33,25 +33,12 @@ std::vector<Triangle> Faces(const Indices &list)
     return faces;
 }
 
-struct Strips {
-    Indices indices;
-    std::vector<unsigned> lengths;
-};
+using Strips = SStrips;
 
 Strips Build(const Indices &list)
 {
-    uint16_t *pIndices = nullptr;
-    unsigned *pLengths = nullptr;
-    unsigned nCount = 0;
-    EXPECT_TRUE(ZorTBuildStrips(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount));
     Strips s;
-    s.lengths.assign(pLengths, pLengths + nCount);
-    size_t nIndices = 0;
-    for (unsigned n : s.lengths)
-        nIndices += n + 2;
-    s.indices.assign(pIndices, pIndices + nIndices);
-    free(pIndices);
-    free(pLengths);
+    EXPECT_TRUE(BuildStrips(list, s));
     return s;
 }
 
@@ -76,44 +63,6 @@ Indices Unstrip(const Strips &s)
 Indices Stripped(Indices list)
 {
     EXPECT_TRUE(ZorTTriStrip(list.data(), unsigned(list.size() / 3)));
-    return list;
-}
-
-// A ribbon of n triangles as one strip 0, 1, 2, ... would draw it.
-Indices Ribbon(unsigned n)
-{
-    Indices list;
-    for (unsigned k = 0; k < n; ++k) {
-        uint16_t a = uint16_t(k), b = uint16_t(k + 1), c = uint16_t(k + 2);
-        if (k % 2)
-            list.insert(list.end(), { b, a, c });
-        else
-            list.insert(list.end(), { a, b, c });
-    }
-    return list;
-}
-
-// A w x h grid of quads, two consistently wound triangles each, with some
-// triangles left out, each triangle rotated at random and the list shuffled.
-Indices RandomMesh(unsigned nSeed, unsigned w, unsigned h)
-{
-    std::mt19937 random(nSeed);
-    Indices list;
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x) {
-            uint16_t a = uint16_t(y * (w + 1) + x), b = uint16_t(a + 1);
-            uint16_t c = uint16_t(a + w + 1), d = uint16_t(c + 1);
-            for (Triangle t : { Triangle{ a, b, c }, Triangle{ c, b, d } }) {
-                if (random() % 8 == 0)
-                    continue;
-                std::rotate(t.begin(), t.begin() + random() % 3, t.end());
-                list.insert(list.end(), t.begin(), t.end());
-            }
-        }
-    std::vector<Triangle> faces(list.size() / 3);
-    std::memcpy(faces.data(), list.data(), list.size() * sizeof(uint16_t));
-    std::shuffle(faces.begin(), faces.end(), random);
-    std::memcpy(list.data(), faces.data(), list.size() * sizeof(uint16_t));
     return list;
 }
 
@@ -368,33 +317,17 @@ TEST_P(RandomMeshStrips, StripToggleFindsTheSameStrips)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomMeshStrips, testing::Range(1u, 9u));
 
-uint32_t Fnv1a(const void *p, size_t n, uint32_t h = 2166136261u)
-{
-    const unsigned char *c = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ c[i]) * 16777619u;
-    return h;
-}
-
 // The strip count and a hash of the lengths and indices.
 void ExpectPinned(const Strips &s, unsigned nStrips, uint32_t nHash)
 {
     EXPECT_EQ(s.lengths.size(), nStrips);
-    EXPECT_EQ(Fnv1a(s.indices.data(), s.indices.size() * 2, Fnv1a(s.lengths.data(), s.lengths.size() * 4)), nHash);
+    EXPECT_EQ(StripDigest(s), nHash);
 }
 
 Strips BuildSideBySide(const Indices &list, bool bSideBySide)
 {
-    uint16_t *pIndices = nullptr;
-    unsigned *pLengths = nullptr;
-    unsigned nCount = 0;
-    EXPECT_TRUE(
-        ZorTBuildStripsSideBySide(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount, bSideBySide));
     Strips s;
-    s.lengths.assign(pLengths, pLengths + nCount);
-    s.indices.assign(pIndices, pIndices + s.lengths.size() * 2 + list.size() / 3);
-    free(pIndices);
-    free(pLengths);
+    EXPECT_TRUE(BuildStrips(list, bSideBySide, s));
     return s;
 }
 
@@ -442,72 +375,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LargeMeshStrips,
 // strips meet at all angles: the results are pinned (strip count and a hash
 // of lengths and indices) so that a change to how the stripper finds them
 // shows at once.
-// An icosahedron whose faces are split into four at their edge midpoints
-// nLevel times.
-Indices Icosahedron(unsigned nLevel)
-{
-    Indices list = {
-        0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
-        3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1
-    };
-    uint16_t nVertices = 12;
-    for (unsigned nStep = 0; nStep < nLevel; ++nStep) {
-        std::map<uint32_t, uint16_t> midpoints;
-        auto midpoint = [&](uint16_t a, uint16_t b) {
-            const uint32_t nEdge = uint32_t(std::min(a, b)) << 16 | std::max(a, b);
-            const auto it = midpoints.find(nEdge);
-            return it != midpoints.end() ? it->second : (midpoints[nEdge] = nVertices++);
-        };
-        Indices split;
-        for (size_t i = 0; i < list.size(); i += 3) {
-            const uint16_t a = list[i], b = list[i + 1], c = list[i + 2];
-            const uint16_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-            split.insert(split.end(), { a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca });
-        }
-        list = std::move(split);
-    }
-    return list;
-}
-
-// A sphere of nRings rings and nSegments segments with a single vertex at
-// each pole; each quad split along its first diagonal, or along one drawn
-// at random when nSeed is not 0.
-Indices PoleSphere(unsigned nRings, unsigned nSegments, unsigned nSeed)
-{
-    std::mt19937 random(nSeed);
-    auto at = [&](unsigned r, unsigned s) { return uint16_t(1 + (r - 1) * nSegments + s % nSegments); };
-    const uint16_t nSouth = uint16_t(1 + (nRings - 1) * nSegments);
-    Indices list;
-    for (unsigned s = 0; s < nSegments; ++s)
-        list.insert(list.end(), { 0, at(1, s), at(1, s + 1), nSouth, at(nRings - 1, s + 1), at(nRings - 1, s) });
-    for (unsigned r = 1; r + 1 < nRings; ++r)
-        for (unsigned s = 0; s < nSegments; ++s) {
-            const uint16_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
-            if (nSeed == 0 || random() & 1)
-                list.insert(list.end(), { a, c, b, b, c, d });
-            else
-                list.insert(list.end(), { a, c, d, a, d, b });
-        }
-    return list;
-}
-
-// A torus of w x h quads, each split along a diagonal drawn at random.
-Indices Torus(unsigned w, unsigned h, unsigned nSeed)
-{
-    std::mt19937 random(nSeed);
-    auto at = [&](unsigned x, unsigned y) { return uint16_t(y % h * w + x % w); };
-    Indices list;
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x) {
-            const uint16_t a = at(x, y), b = at(x + 1, y), c = at(x, y + 1), d = at(x + 1, y + 1);
-            if (random() & 1)
-                list.insert(list.end(), { a, c, d, a, d, b });
-            else
-                list.insert(list.end(), { a, b, c, c, b, d });
-        }
-    return list;
-}
-
 struct ClosedRow {
     const char *pName;
     Indices (*pMake)();
@@ -542,5 +409,45 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedRow{ "larger sphere with random diagonals", [] { return PoleSphere(24, 48, 5); }, 2208, 269,
                    2343194264u },
         ClosedRow{ "torus with random diagonals", [] { return Torus(40, 30, 2); }, 2400, 611, 229582741u }));
+
+// The strips of the mesh family, pinned by digest in the file that
+// scenemodel_strip_digests writes: the short rows here, all of them when that
+// program runs with --check.
+struct FamilyRow {
+    const SFamilyMesh *pMesh;
+};
+
+void PrintTo(const FamilyRow &row, std::ostream *os)
+{
+    *os << row.pMesh->pName;
+}
+
+std::vector<FamilyRow> ShortFamily()
+{
+    std::vector<FamilyRow> rows;
+    for (const SFamilyMesh &mesh : Family())
+        if (!mesh.bLong)
+            rows.push_back(FamilyRow{ &mesh });
+    return rows;
+}
+
+class FamilyStrips : public testing::TestWithParam<FamilyRow> {};
+
+TEST_P(FamilyStrips, MatchTheirDigests)
+{
+    static std::map<std::string, SDigestRow> digests;
+    if (digests.empty()) {
+        ASSERT_TRUE(ReadDigests(SCENEMODEL_STRIP_DIGESTS, digests));
+    }
+    const SFamilyMesh &mesh = *GetParam().pMesh;
+    const auto it = digests.find(mesh.pName);
+    ASSERT_NE(it, digests.end()) << "no digest for " << mesh.pName;
+    const Indices list = mesh.pMake();
+    Strips s = Build(list);
+    SDigestRow row{ unsigned(list.size() / 3), unsigned(s.lengths.size()), StripDigest(s) };
+    EXPECT_EQ(FormatDigestRow(mesh.pName, row), FormatDigestRow(mesh.pName, it->second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Short, FamilyStrips, testing::ValuesIn(ShortFamily()));
 
 } // namespace

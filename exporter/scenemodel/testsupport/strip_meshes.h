@@ -1,0 +1,76 @@
+// Meshes for the stripper's tests and its digest driver: index-list
+// generators, the named family of meshes whose strips are pinned by digest,
+// and the digest itself.
+#ifndef SCENEMODEL_STRIP_MESHES_H
+#define SCENEMODEL_STRIP_MESHES_H
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace StripMeshes {
+
+using Triangle = std::array<uint16_t, 3>;
+using Indices = std::vector<uint16_t>;
+
+// A ribbon of n triangles as one strip 0, 1, 2, ... would draw it.
+Indices Ribbon(unsigned n);
+// A w x h grid of quads, two consistently wound triangles each, with some
+// triangles left out, each triangle rotated at random and the list shuffled.
+Indices RandomMesh(unsigned nSeed, unsigned w, unsigned h);
+// An icosahedron whose faces are split into four at their edge midpoints
+// nLevel times.
+Indices Icosahedron(unsigned nLevel);
+// A sphere of nRings rings and nSegments segments with a single vertex at
+// each pole; each quad split along its first diagonal, or along one drawn
+// at random when nSeed is not 0.
+Indices PoleSphere(unsigned nRings, unsigned nSegments, unsigned nSeed);
+// A torus of w x h quads, each split along a diagonal drawn at random.
+Indices Torus(unsigned w, unsigned h, unsigned nSeed);
+// The mesh benchmark's perturbed sphere of nRings rings and as many
+// segments: the same triangles in the same order.
+Indices PerturbedSphere(unsigned nRings);
+
+// Strips as the stripper gives them.
+struct SStrips {
+    Indices indices;
+    std::vector<unsigned> lengths;
+};
+
+// The strips of a triangle list, the five attempts side by side as
+// ZorTBuildStrips decides or, bSideBySide false, one after another; false
+// when the stripper fails.
+bool BuildStrips(const Indices &list, SStrips &s);
+bool BuildStrips(const Indices &list, bool bSideBySide, SStrips &s);
+
+// FNV-1a over the lengths (as 32-bit words) and then the indices (16-bit).
+uint32_t StripDigest(const SStrips &s);
+
+// A mesh of the family: its name, how it is made, and whether it is one of
+// the long rows, run by hand (scenemodel_strip_digests) rather than in the
+// test run.
+struct SFamilyMesh {
+    const char *pName;
+    Indices (*pMake)();
+    bool bLong;
+};
+
+const std::vector<SFamilyMesh> &Family();
+
+// A row of the digest file: name,triangles,strips,digest (hexadecimal).
+struct SDigestRow {
+    unsigned nTriangles = 0;
+    unsigned nStrips = 0;
+    uint32_t nDigest = 0;
+};
+
+std::string FormatDigestRow(const char *pName, const SDigestRow &row);
+// The rows of a digest file by name; false when it cannot be read or a line
+// is not a row (a first line naming the columns is passed over).
+bool ReadDigests(const char *pPath, std::map<std::string, SDigestRow> &rows);
+
+} // namespace StripMeshes
+
+#endif
