@@ -206,12 +206,10 @@ private:
     };
     // A growth step's candidate found through the front: its place there
     // and, from the closing counts, the triangles it would add (up to the
-    // triangle room) and its ratio of triangles to new vertices, doubled (an
-    // integer for one or two new vertices).
+    // triangle room).
     struct SVisit {
         unsigned nFront;
         unsigned nTriangles;
-        uint64_t nRatio;
     };
     // The block's size after each step of a growth: step 0 is the block it
     // starts from, each later step adds a candidate.
@@ -414,9 +412,12 @@ void CGeometrySort::BuildAdjacency()
     m_entries.resize(nSides);
     {
         std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
-        for (unsigned i = 0; i < nSides; ++i) {
-            const unsigned t = m_internal[i / 3], n = i % 3;
-            m_entries[fill[m_indices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] }, n };
+        for (unsigned t = 0; t < m_triangleCount; ++t) {
+            const unsigned nInternal = m_internal[t];
+            const uint16_t *c = m_indices + 3 * t;
+            m_entries[fill[c[0]]++] = SEntry{ nInternal, { c[1], c[2] }, 0 };
+            m_entries[fill[c[1]]++] = SEntry{ nInternal, { c[2], c[0] }, 1 };
+            m_entries[fill[c[2]]++] = SEntry{ nInternal, { c[0], c[1] }, 2 };
         }
     }
 
@@ -428,23 +429,22 @@ void CGeometrySort::BuildAdjacency()
     m_edges.reserve(nSides);
     {
         std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
-        auto name = [&](unsigned a, unsigned b, unsigned nSide) {
-            if (lastSmaller[b] != a) {
-                lastSmaller[b] = a;
-                edgeOf[b] = unsigned(m_edges.size());
-                m_edges.emplace_back();
-            }
-            ++m_edges[edgeOf[b]].nFree;
-            m_triangleEdges[nSide] = edgeOf[b];
-        };
+        // The side from corner n to corner n + 1, and the one from n - 1 to n.
+        static const uint8_t kSideFrom[2][3] = { { 0, 1, 2 }, { 2, 0, 1 } };
         for (unsigned a = 0; a < m_vertexCount; ++a)
-            for (const SEntry *p = List(a), *pEnd = ListEnd(a); p != pEnd; ++p) {
-                const unsigned t = p->nTriangle, n = p->nEdge;
-                if (a <= p->nOther[0])
-                    name(a, p->nOther[0], 3 * t + n);
-                if (a < p->nOther[1])
-                    name(a, p->nOther[1], 3 * t + (n + 2) % 3);
-            }
+            for (const SEntry *p = List(a), *pEnd = ListEnd(a); p != pEnd; ++p)
+                for (unsigned k = 0; k < 2; ++k) {
+                    const unsigned b = p->nOther[k];
+                    if (k == 0 ? a > b : a >= b)
+                        continue;
+                    if (lastSmaller[b] != a) {
+                        lastSmaller[b] = a;
+                        edgeOf[b] = unsigned(m_edges.size());
+                        m_edges.emplace_back();
+                    }
+                    ++m_edges[edgeOf[b]].nFree;
+                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = edgeOf[b];
+                }
     }
     for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
         const uint16_t *c = Corners(t);
@@ -482,16 +482,21 @@ void CGeometrySort::BuildAdjacency()
         for (size_t i = 0; i < g.size(); ++i)
             for (const SEntry *p = List(g[i]), *pEnd = ListEnd(g[i]); p != pEnd; ++p) {
                 const bool bSecond = p->nEdge == 1;
-                for (const unsigned w : { p->nOther[bSecond ? 1 : 0], p->nOther[bSecond ? 0 : 1] })
-                    if (!visited[w]) {
-                        visited[w] = 1;
-                        g.push_back(w);
-                    }
+                const unsigned w0 = p->nOther[bSecond ? 1 : 0], w1 = p->nOther[bSecond ? 0 : 1];
+                if (!visited[w0]) {
+                    visited[w0] = 1;
+                    g.push_back(w0);
+                }
+                if (!visited[w1]) {
+                    visited[w1] = 1;
+                    g.push_back(w1);
+                }
             }
         PutGroup(std::move(g));
     }
+    static const uint8_t kNext[3] = { 1, 2, 0 };
     for (SEntry &entry : m_entries)
-        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + (entry.nEdge + 1) % 3];
+        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + kNext[entry.nEdge]];
 }
 
 // Groups of fewer than 3 vertices (left over by degenerate triangles or by a
@@ -1003,18 +1008,37 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
+    // The closing counts read without going through the members, which the
+    // stores of the visits could otherwise be taken to change; a mesh with
+    // degenerate triangles makes its lists as they are read.
+    const bool bDegenerate = m_bDegenerate;
+    const unsigned nGrowStamp = m_growStamp, nClosingEdges = m_closingEdges;
+    const SClosing *const pClosing = m_closing.data();
+    const SEdgeClosing *const pClosingEdge = m_closingEdge.data();
+    const unsigned *const pEdgeSlot = m_edgeSlot.data();
+    auto vertexCount = [&](unsigned v) -> size_t {
+        if (bDegenerate)
+            return ClosingCount(v);
+        return pClosing[v].nStamp == nGrowStamp ? pClosing[v].nCount : 0;
+    };
+    auto edgeCount = [&](unsigned e, unsigned a, unsigned b) -> size_t {
+        if (bDegenerate)
+            return ClosingEdgeCount(e, a, b);
+        const unsigned i = pEdgeSlot[e];
+        return i < nClosingEdges && pClosingEdge[i].nEdge == e ? pClosingEdge[i].nCount : 0;
+    };
     if (m_visits.size() < m_front.size())
         m_visits.resize(m_front.capacity());
+    // The visits of the highest ratio so far, in front order.
     SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
     uint64_t nBest = 0;
-    size_t nAtBest = 0;
-    SEntry *const pFront = m_front.data(), *pKeep = pFront;
-    for (const SEntry *p = pFront, *pEnd = p + m_front.size(); p != pEnd; ++p) {
-        if (pTriangleMark[p->nTriangle] >= nStamp)
+    SEntry *const pFront = m_front.data(), *const pEnd = pFront + m_front.size();
+    size_t nTaken = 0;
+    for (const SEntry *p = pFront; p != pEnd; ++p) {
+        if (pTriangleMark[p->nTriangle] >= nStamp) {
+            ++nTaken;
             continue;
-        if (pKeep != p)
-            *pKeep = *p;
-        ++pKeep;
+        }
         const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
         size_t nTriangles;
@@ -1022,53 +1046,56 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         if (bOut0 && bOut1 && o0 != o1) {
             if (nVertexRoom < 2)
                 continue;
-            nTriangles = std::min<size_t>(
-                size_t(ClosingCount(o0)) + ClosingCount(o1) + ClosingEdgeCount(p->nEdge, o0, o1), nTriangleRoom);
+            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(p->nEdge, o0, o1), nTriangleRoom);
             nRatio = nTriangles;
         } else {
             if (nVertexRoom < 1)
                 continue;
-            nTriangles = std::min<size_t>(ClosingCount(bOut0 ? o0 : o1), nTriangleRoom);
+            nTriangles = std::min(vertexCount(bOut0 ? o0 : o1), nTriangleRoom);
             nRatio = 2 * uint64_t(nTriangles);
         }
+        if (nRatio < nBest)
+            continue;
         if (nRatio > nBest) {
             nBest = nRatio;
-            nAtBest = 0;
+            pVisit = pVisits;
         }
-        nAtBest += nRatio == nBest;
-        *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), unsigned(nTriangles), nRatio };
+        *pVisit++ = SVisit{ unsigned(p - pFront), unsigned(nTriangles) };
     }
-    m_front.erase(m_front.begin() + (pKeep - pFront), m_front.end());
-    // The one candidate of the highest ratio is the best unscored.
-    if (nAtBest == 1)
-        for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited)
-            if (pVisited->nRatio == nBest) {
-                nExpected = pVisited->nTriangles;
-                return m_front[pVisited->nFront].nTriangle;
-            }
     unsigned nKept = kNone;
-    SScore kept{};
-    for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited) {
-        const SVisit &visit = *pVisited;
-        if (visit.nRatio != nBest)
-            continue;
-        const SEntry &entry = m_front[visit.nFront];
-        const unsigned t = entry.nTriangle, o0 = entry.nOther[0], o1 = entry.nOther[1];
-        const bool bOut0 = !InBlock(o0), bOut1 = !InBlock(o1), bTwo = bOut0 && bOut1 && o0 != o1;
-        SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
-        if (visit.nTriangles == nTriangleRoom)
-            score = GatherCandidate<true>(t, SIZE_MAX).sScore;
-        else if (bTwo) {
-            DependOnEdge(entry.nEdge, o0, o1);
-            score.nEdges = ClosingScore(o0, o1, entry.nEdge);
-        } else
-            score.nEdges = ClosingScore(bOut0 ? o0 : o1);
-        if (nKept == kNone || Better(score, kept)) {
-            kept = score;
-            nKept = t;
-            nExpected = visit.nTriangles;
+    if (pVisit - pVisits == 1) {
+        // The one candidate of the highest ratio is the best unscored.
+        nExpected = pVisits->nTriangles;
+        nKept = m_front[pVisits->nFront].nTriangle;
+    } else {
+        SScore kept{};
+        for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited) {
+            const SVisit &visit = *pVisited;
+            const SEntry &entry = m_front[visit.nFront];
+            const unsigned t = entry.nTriangle, o0 = entry.nOther[0], o1 = entry.nOther[1];
+            const bool bOut0 = !InBlock(o0), bOut1 = !InBlock(o1), bTwo = bOut0 && bOut1 && o0 != o1;
+            SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
+            if (visit.nTriangles == nTriangleRoom)
+                score = GatherCandidate<true>(t, SIZE_MAX).sScore;
+            else if (bTwo) {
+                DependOnEdge(entry.nEdge, o0, o1);
+                score.nEdges = ClosingScore(o0, o1, entry.nEdge);
+            } else
+                score.nEdges = ClosingScore(bOut0 ? o0 : o1);
+            if (nKept == kNone || Better(score, kept)) {
+                kept = score;
+                nKept = t;
+                nExpected = visit.nTriangles;
+            }
         }
     }
+    // The taken triangles leave the front once they are a quarter of it.
+    if (4 * nTaken > m_front.size())
+        m_front.erase(std::remove_if(m_front.begin(), m_front.end(),
+                                     [pTriangleMark, nStamp](const SEntry &entry) {
+                                         return pTriangleMark[entry.nTriangle] >= nStamp;
+                                     }),
+                      m_front.end());
     return nKept;
 }
 
