@@ -265,9 +265,11 @@ private:
     bool Better(SSeed &x, SSeed &y);
     bool Full(const SBlock &b) const;
     SClosing &Closing(unsigned v);
+    void OpenClosing(SClosing &closing, unsigned v);
     SEdgeClosing *FindClosingEdge(unsigned e);
     unsigned ClosingEdgeCount(unsigned e, unsigned a, unsigned b);
     SEdgeClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
+    SEdgeClosing &OpenClosingEdge(unsigned e, unsigned a, unsigned b);
     static void Empty(SClosing &closing);
     void Close(SClosing &closing, unsigned t);
     int ListEdgeScore(unsigned nFirst);
@@ -803,18 +805,22 @@ bool CGeometrySort::Full(const SBlock &b) const
 // The closing list of vertex v, or of the edge e between a and b, in the
 // growth under way. A list starts empty in its growth, but for the triangles
 // whose corners are v alone, or a and b alone: no block vertex reaches them.
-CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
+inline CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
 {
     SClosing &closing = m_closing[v];
-    if (closing.nStamp != m_growStamp) {
-        Empty(closing);
-        closing.nStamp = m_growStamp;
-        if (m_bDegenerate)
-            for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
-                if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
-                    Close(closing, p->nTriangle);
-    }
+    if (closing.nStamp != m_growStamp)
+        OpenClosing(closing, v);
     return closing;
+}
+
+void CGeometrySort::OpenClosing(SClosing &closing, unsigned v)
+{
+    Empty(closing);
+    closing.nStamp = m_growStamp;
+    if (m_bDegenerate)
+        for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
+            if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                Close(closing, p->nTriangle);
 }
 
 inline CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
@@ -831,27 +837,29 @@ inline unsigned CGeometrySort::ClosingEdgeCount(unsigned e, unsigned a, unsigned
 }
 
 // Making a list may move the others.
-CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
+inline CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
 {
     SEdgeClosing *pClosing = FindClosingEdge(e);
-    if (!pClosing) {
-        if (m_closingEdges == m_closingEdge.size())
-            m_closingEdge.emplace_back();
-        m_edgeSlot[e] = m_closingEdges;
-        SEdgeClosing &closing = m_closingEdge[m_closingEdges++];
-        Empty(closing);
-        closing.bDependedOn = false;
-        closing.nEdge = e;
-        if (m_bDegenerate)
-            for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
-                const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
-                if ((o0 == a || o0 == b) && (o1 == a || o1 == b) && (o0 == b || o1 == b) &&
-                    (p == pFirst || p[-1].nTriangle != p->nTriangle))
-                    Close(closing, p->nTriangle);
-            }
-        return closing;
-    }
-    return *pClosing;
+    return pClosing ? *pClosing : OpenClosingEdge(e, a, b);
+}
+
+CGeometrySort::SEdgeClosing &CGeometrySort::OpenClosingEdge(unsigned e, unsigned a, unsigned b)
+{
+    if (m_closingEdges == m_closingEdge.size())
+        m_closingEdge.emplace_back();
+    m_edgeSlot[e] = m_closingEdges;
+    SEdgeClosing &closing = m_closingEdge[m_closingEdges++];
+    Empty(closing);
+    closing.bDependedOn = false;
+    closing.nEdge = e;
+    if (m_bDegenerate)
+        for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
+            const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+            if ((o0 == a || o0 == b) && (o1 == a || o1 == b) && (o0 == b || o1 == b) &&
+                (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                Close(closing, p->nTriangle);
+        }
+    return closing;
 }
 
 // Field by field: a whole new record would be copied through memory that
@@ -942,6 +950,38 @@ void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined, bool bWholeB
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
+    if (!bWholeBlock && !m_bDegenerate) {
+        // One or two vertices joining a mesh whose triangles name three
+        // vertices: a triangle with a corner outside the block and one inside
+        // belongs to the front only when the inside one joins after u, and
+        // has been taken in already when it joined before u; nothing is
+        // looked at.
+        for (unsigned i = 0; i < nJoined; ++i) {
+            const unsigned u = pJoined[i], nBefore = i > 0 ? pJoined[i - 1] : kNone,
+                           nAfter = i + 1 < nJoined ? pJoined[i + 1] : kNone;
+            for (const SEntry *p = List(u), *pEnd = ListEnd(u); p != pEnd; ++p) {
+                const unsigned t = p->nTriangle, o0 = p->nOther[0], o1 = p->nOther[1];
+                if (pTriangleMark[t] >= nStamp)
+                    continue;
+                const bool bIn0 = pVertexMark[o0] == nStamp, bIn1 = pVertexMark[o1] == nStamp;
+                if (!bIn0 && !bIn1) {
+                    m_front.push_back(*p);
+                    Close(ClosingEdge(p->nEdge, o0, o1), t);
+                } else if (bIn0 && bIn1) {
+                    if (std::find(m_orphans.begin(), m_orphans.end(), t) == m_orphans.end())
+                        m_orphans.push_back(t);
+                } else {
+                    const unsigned nIn = bIn0 ? o0 : o1;
+                    if (nIn == nBefore)
+                        continue;
+                    if (nIn == nAfter)
+                        m_front.push_back(*p);
+                    Close(Closing(bIn0 ? o1 : o0), t);
+                }
+            }
+        }
+        return;
+    }
     for (unsigned i = 0; i < nJoined; ++i) {
         const unsigned u = pJoined[i];
         for (const SEntry *pFirst = List(u), *p = pFirst, *pEnd = ListEnd(u); p != pEnd; ++p) {
