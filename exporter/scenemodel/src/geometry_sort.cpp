@@ -243,6 +243,7 @@ private:
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
+    void Lowered(unsigned v);
     void LeaveLarge(unsigned v);
     void PopLarge();
 
@@ -356,8 +357,9 @@ private:
     };
     // Per vertex and per edge, the seeds (in m_seeds) whose growths depend
     // on its triangles: a list of nodes from m_firstReader[v] or
-    // m_firstEdgeReader[e] (kNone: none); nodes that are done with go to the
-    // free list, so that nodes are allocated only while the most are in use.
+    // m_firstEdgeReader[e] (kNone: none); nodes that are done with are kept
+    // for reuse (m_freeReaders, the last freed first, which the emission has
+    // just read), so that nodes are allocated only while the most are in use.
     struct SReader {
         unsigned nSeed;
         unsigned nStep;
@@ -365,7 +367,7 @@ private:
     };
     std::vector<SReader> m_readers;
     std::vector<unsigned> m_firstReader, m_firstEdgeReader;
-    unsigned m_freeReader = kNone;
+    std::vector<unsigned> m_freeReaders;
     // The growth under way: its last step, the block's size after each step,
     // and what it depends on besides the triangles at the block's vertices
     // (from the step in which each vertex joined the block): the edges
@@ -542,6 +544,23 @@ void CGeometrySort::UpdateLarge(unsigned v)
         g.m_live.Insert(p);
     else
         g.m_live.Erase(p);
+}
+
+// The same after v's free triangles fell by one: only a vertex left with one
+// or none changes its sets.
+inline void CGeometrySort::Lowered(unsigned v)
+{
+    if (m_valence[v] > 1 || m_largeGroup[v] == kNone)
+        return;
+    SLargeGroup &g = m_large[m_largeGroup[v]];
+    const unsigned p = m_largePosition[v];
+    if (m_valence[v] == 1)
+        g.m_single.Insert(p);
+    else {
+        g.m_single.Erase(p);
+        g.m_live.Erase(p);
+    }
+    g.Touch(p);
 }
 
 void CGeometrySort::LeaveLarge(unsigned v)
@@ -1210,12 +1229,14 @@ bool CGeometrySort::Start(unsigned s)
         auto read = [&](unsigned &nFirst, unsigned nStep) {
             if (nStep < nFrom)
                 return;
-            unsigned nNode = m_freeReader;
-            if (nNode == kNone) {
+            unsigned nNode;
+            if (m_freeReaders.empty()) {
                 nNode = unsigned(m_readers.size());
                 m_readers.emplace_back();
-            } else
-                m_freeReader = m_readers[nNode].nNext;
+            } else {
+                nNode = m_freeReaders.back();
+                m_freeReaders.pop_back();
+            }
             m_readers[nNode] = SReader{ nSeed, nStep, nFirst };
             nFirst = nNode;
         };
@@ -1364,9 +1385,8 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
         if (nFirst == kNone)
             continue;
-        unsigned nLast = nFirst;
-        for (;; nLast = m_readers[nLast].nNext) {
-            const SReader &reader = m_readers[nLast];
+        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
+            const SReader &reader = m_readers[nNode];
             SSeedState &state = m_seedStates[reader.nSeed];
             if (!state.bValid)
                 state.nFrom = std::min(state.nFrom, reader.nStep);
@@ -1376,17 +1396,14 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
                 if (m_largeGroup[state.nVertex] != kNone)
                     m_large[m_largeGroup[state.nVertex]].Touch(m_largePosition[state.nVertex]);
             }
-            if (reader.nNext == kNone)
-                break;
+            m_freeReaders.push_back(nNode);
         }
-        m_readers[nLast].nNext = m_freeReader;
-        m_freeReader = nFirst;
         nFirst = kNone;
     }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
         --m_valence[v];
-        UpdateLarge(v);
+        Lowered(v);
         --m_edges[m_triangleEdges[3 * t + n]].nFree;
         *pOut++ = uint16_t(v);
     }
