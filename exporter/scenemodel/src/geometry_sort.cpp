@@ -164,10 +164,14 @@ private:
     // An edge: its free triangles (the sides naming it), and the triangles on
     // it of the block or candidate being scored, counted in the scoring of
     // its stamp.
+    // And the triangles on its closing list in the growth under way (0 when
+    // it has none there), which a step reads for every candidate of two new
+    // vertices.
     struct SEdge {
         unsigned nFree = 0;
         unsigned nStamp = 0;
         unsigned nCount = 0;
+        unsigned nClosing = 0;
     };
     // A candidate's score, and whether the vertex room allows it.
     struct SCandidate {
@@ -212,10 +216,12 @@ private:
         unsigned nTriangles;
     };
     // The block's size after each step of a growth: step 0 is the block it
-    // starts from, each later step adds a candidate.
+    // starts from, each later step adds a candidate; and the growing that
+    // made the step (m_growings then).
     struct SStepEnd {
         unsigned nVertices;
         unsigned nTriangles;
+        unsigned nGrowing;
     };
     // A seed's growth and the block's size after each of its steps, kept
     // until a triangle it depends on is emitted (see Emit), and grown again
@@ -273,6 +279,7 @@ private:
     SEdgeClosing &OpenClosingEdge(unsigned e, unsigned a, unsigned b);
     static void Empty(SClosing &closing);
     void Close(SClosing &closing, unsigned t);
+    void Close(SEdgeClosing &closing, unsigned t);
     int ListEdgeScore(unsigned nFirst);
     unsigned ClosingCount(unsigned v);
     int ClosingScore(unsigned v);
@@ -336,6 +343,10 @@ private:
     std::vector<SEdgeClosing> m_closingEdge;
     std::vector<unsigned> m_edgeSlot;
     unsigned m_closingEdges = 0;
+    // The vertices whose lists the growth under way has made: a list of
+    // another growth is left with no triangles, so that a count can be read
+    // without its stamp.
+    std::vector<unsigned> m_opened;
     std::vector<unsigned> m_nextClosing;
     unsigned m_growStamp = 0, m_joined = 0;
     // Whether any triangle names a vertex twice: only such triangles can be
@@ -360,9 +371,12 @@ private:
     // m_firstEdgeReader[e] (kNone: none); nodes that are done with are kept
     // for reuse (m_freeReaders, the last freed first, which the emission has
     // just read), so that nodes are allocated only while the most are in use.
+    // A node of a step that has been grown again since is left over: its
+    // growing is no longer the step's.
     struct SReader {
         unsigned nSeed;
         unsigned nStep;
+        unsigned nGrowing;
         unsigned nNext;
     };
     std::vector<SReader> m_readers;
@@ -375,6 +389,7 @@ private:
     // in a mesh with degenerate triangles the vertices around the block
     // (m_lookMark: those of the growth's stamp met already).
     unsigned m_stepNumber = 0;
+    unsigned m_growings = 0;
     std::vector<SStepEnd> m_stepEnds;
     std::vector<SDependence> m_dependences;
     std::vector<unsigned> m_lookMark;
@@ -836,6 +851,7 @@ void CGeometrySort::OpenClosing(SClosing &closing, unsigned v)
 {
     Empty(closing);
     closing.nStamp = m_growStamp;
+    m_opened.push_back(v);
     if (m_bDegenerate)
         for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
             if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
@@ -889,6 +905,12 @@ inline void CGeometrySort::Empty(SClosing &closing)
     closing.nFirst = kNone;
     closing.nJoined = kNone;
     closing.bScored = false;
+}
+
+inline void CGeometrySort::Close(SEdgeClosing &closing, unsigned t)
+{
+    Close(static_cast<SClosing &>(closing), t);
+    ++m_edges[closing.nEdge].nClosing;
 }
 
 inline void CGeometrySort::Close(SClosing &closing, unsigned t)
@@ -1071,20 +1093,17 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     // stores of the visits could otherwise be taken to change; a mesh with
     // degenerate triangles makes its lists as they are read.
     const bool bDegenerate = m_bDegenerate;
-    const unsigned nGrowStamp = m_growStamp, nClosingEdges = m_closingEdges;
     const SClosing *const pClosing = m_closing.data();
-    const SEdgeClosing *const pClosingEdge = m_closingEdge.data();
-    const unsigned *const pEdgeSlot = m_edgeSlot.data();
+    const SEdge *const pEdges = m_edges.data();
     auto vertexCount = [&](unsigned v) -> size_t {
         if (bDegenerate)
             return ClosingCount(v);
-        return pClosing[v].nStamp == nGrowStamp ? pClosing[v].nCount : 0;
+        return pClosing[v].nCount;
     };
     auto edgeCount = [&](unsigned e, unsigned a, unsigned b) -> size_t {
         if (bDegenerate)
             return ClosingEdgeCount(e, a, b);
-        const unsigned i = pEdgeSlot[e];
-        return i < nClosingEdges && pClosingEdge[i].nEdge == e ? pClosingEdge[i].nCount : 0;
+        return pEdges[e].nClosing;
     };
     if (m_visits.size() < m_front.size())
         m_visits.resize(m_front.capacity());
@@ -1167,11 +1186,18 @@ void CGeometrySort::Grow()
     ++m_growStamp;
     ++m_lookStamp;
     m_joined = 0;
+    for (unsigned v : m_opened)
+        m_closing[v].nCount = 0;
+    m_opened.clear();
+    for (unsigned i = 0; i < m_closingEdges; ++i)
+        m_edges[m_closingEdge[i].nEdge].nClosing = 0;
     m_closingEdges = 0;
     m_orphans.clear();
     m_front.clear();
+    ++m_growings;
     if (m_stepEnds.empty())
-        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
+        m_stepEnds.push_back(
+            SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()), m_growings });
     m_stepNumber = unsigned(m_stepEnds.size() - 1);
     if (m_current.m_triangles.size() >= m_triangleLimit)
         return;
@@ -1183,7 +1209,8 @@ void CGeometrySort::Grow()
         if (nKept == kNone)
             return;
         AddCandidate(nKept, nExpected);
-        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
+        m_stepEnds.push_back(
+            SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()), m_growings });
         if (m_current.m_triangles.size() >= m_triangleLimit)
             return;
     }
@@ -1237,7 +1264,7 @@ bool CGeometrySort::Start(unsigned s)
                 nNode = m_freeReaders.back();
                 m_freeReaders.pop_back();
             }
-            m_readers[nNode] = SReader{ nSeed, nStep, nFirst };
+            m_readers[nNode] = SReader{ nSeed, nStep, m_growings, nFirst };
             nFirst = nNode;
         };
         for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
@@ -1387,6 +1414,10 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             continue;
         for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
             const SReader &reader = m_readers[nNode];
+            m_freeReaders.push_back(nNode);
+            const std::vector<SStepEnd> &stepEnds = m_seeds[reader.nSeed].m_stepEnds;
+            if (reader.nStep >= stepEnds.size() || stepEnds[reader.nStep].nGrowing != reader.nGrowing)
+                continue;
             SSeedState &state = m_seedStates[reader.nSeed];
             if (!state.bValid)
                 state.nFrom = std::min(state.nFrom, reader.nStep);
@@ -1396,7 +1427,6 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
                 if (m_largeGroup[state.nVertex] != kNone)
                     m_large[m_largeGroup[state.nVertex]].Touch(m_largePosition[state.nVertex]);
             }
-            m_freeReaders.push_back(nNode);
         }
         nFirst = kNone;
     }
