@@ -386,8 +386,11 @@ private:
     // and what it depends on besides the triangles at the block's vertices
     // (from the step in which each vertex joined the block): the edges
     // between the new vertices of each candidate of two that was scored, and
-    // in a mesh with degenerate triangles the vertices around the block
-    // (m_lookMark: those of the growth's stamp met already).
+    // in a mesh with degenerate triangles the vertices around the block that
+    // are corners of degenerate triangles: a closing list outside the block
+    // starts with the degenerate triangles of its vertex or edge, which no
+    // block vertex reaches (m_lookMark: those of the growth's stamp met
+    // already; kNone for a vertex that no degenerate triangle names).
     unsigned m_stepNumber = 0;
     unsigned m_growings = 0;
     std::vector<SStepEnd> m_stepEnds;
@@ -482,8 +485,14 @@ void CGeometrySort::BuildAdjacency()
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
     m_firstEdgeReader.assign(m_edges.size(), kNone);
-    if (m_bDegenerate)
-        m_lookMark.assign(m_vertexCount, 0);
+    if (m_bDegenerate) {
+        m_lookMark.assign(m_vertexCount, kNone);
+        for (unsigned t = 0; t < m_triangleCount; ++t) {
+            const uint16_t *c = Corners(t);
+            if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0])
+                m_lookMark[c[0]] = m_lookMark[c[1]] = m_lookMark[c[2]] = 0;
+        }
+    }
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
 
@@ -622,7 +631,7 @@ void CGeometrySort::AddToBlock(unsigned v)
 
 inline void CGeometrySort::LookAt(unsigned v)
 {
-    if (m_bDegenerate && m_lookMark[v] != m_lookStamp) {
+    if (m_bDegenerate && m_lookMark[v] < m_lookStamp) {
         m_lookMark[v] = m_lookStamp;
         m_dependences.push_back(SDependence{ v, false, m_stepNumber });
     }
