@@ -639,7 +639,7 @@ inline void CGeometrySort::LookAt(unsigned v)
 
 // The growth under way depends on the triangles on edge e between a and b,
 // from the step under way unless from an earlier one already.
-void CGeometrySort::DependOnEdge(unsigned e, unsigned a, unsigned b)
+inline void CGeometrySort::DependOnEdge(unsigned e, unsigned a, unsigned b)
 {
     SEdgeClosing &closing = ClosingEdge(e, a, b);
     if (!closing.bDependedOn) {
@@ -938,7 +938,7 @@ inline unsigned CGeometrySort::ClosingCount(unsigned v)
 
 // The change of the edge score that the triangles of a closing list make,
 // added to the tallies of the edge stamp.
-int CGeometrySort::ListEdgeScore(unsigned nFirst)
+inline int CGeometrySort::ListEdgeScore(unsigned nFirst)
 {
     int nScore = 0;
     for (unsigned t = nFirst; t != kNone; t = m_nextClosing[t])
