@@ -161,12 +161,11 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
-    // An edge: its free triangles (the sides naming it), and the triangles on
-    // it of the block or candidate being scored, counted in the scoring of
-    // its stamp.
-    // And the triangles on its closing list in the growth under way (0 when
-    // it has none there), which a step reads for every candidate of two new
-    // vertices.
+    // An edge: its free triangles (the sides naming it); the triangles on it
+    // of the block or candidate being scored, counted in the scoring of its
+    // stamp; and the triangles on its closing list in the growth under way (0
+    // when it has none there), which a step reads for every candidate of two
+    // new vertices.
     struct SEdge {
         unsigned nFree = 0;
         unsigned nStamp = 0;
