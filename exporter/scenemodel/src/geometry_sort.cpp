@@ -1280,9 +1280,15 @@ bool CGeometrySort::Start(unsigned s)
                 read(m_firstReader[m_current.m_vertices[i]], nStep);
         for (const SDependence &d : m_dependences)
             read(d.bEdge ? m_firstEdgeReader[d.nWhat] : m_firstReader[d.nWhat], d.nStep);
-        // The growth is kept by exchanging its block and the kept one.
+        // The growth is kept by exchanging its block and the kept one; the
+        // block that comes back (empty, for a seed grown the first time) is
+        // given room for a growth of this size at once rather than little by
+        // little.
         std::swap(seed.m_block, m_current);
         std::swap(seed.m_stepEnds, m_stepEnds);
+        m_current.m_vertices.reserve(seed.m_block.m_vertices.size());
+        m_current.m_triangles.reserve(seed.m_block.m_triangles.size());
+        m_stepEnds.reserve(seed.m_stepEnds.size());
     }
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
