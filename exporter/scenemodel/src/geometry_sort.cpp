@@ -161,10 +161,16 @@ public:
     void Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
 
 private:
-    struct STally {
+    // An edge: its free triangles (the sides naming it); the triangles on it
+    // of the block or candidate being scored, counted in the scoring of its
+    // stamp; and the triangles on its closing list in the growth under way (0
+    // when it has none there), which a step reads for every candidate of two
+    // new vertices.
+    struct SEdge {
+        unsigned nFree = 0;
         unsigned nStamp = 0;
-        unsigned nEdge = 0;
         unsigned nCount = 0;
+        unsigned nClosing = 0;
     };
     // A candidate's score, and whether the vertex room allows it.
     struct SCandidate {
@@ -178,12 +184,13 @@ private:
     // those new vertices closes: a candidate with new vertex w closes those
     // of w, one with new vertices v and w those of v, of w and of the edge
     // v-w. Each is a list through m_nextClosing from nFirst (kNone: empty), of
-    // nCount triangles; it holds in the growth of its stamp and is empty in
-    // any other. The vertices' lists are m_closing by vertex, with a block
+    // nCount triangles. The vertices' lists are m_closing by vertex, each
+    // holding in the growth of its stamp (empty in any other), with a block
     // vertex's place in the order in which the vertices joined the block
-    // (nJoined). The edges' are found by their numbers in a table open-
-    // addressed from a hash of the number (m_closingEdge, a power of two
-    // long, at most half of it used in a growth: m_closingEdges). The edge
+    // (nJoined). The edges' are those of the growth in m_closingEdge, in the
+    // order they were made (m_closingEdges of them), each found through its
+    // edge's slot (m_edgeSlot), which holds its place when that list is the
+    // edge's (any other value is left from an earlier growth). The edge
     // score of a list's candidate is kept once found (bScored), for an edge
     // with the counts of its ends' lists then (anScoredEnds, smaller end
     // first).
@@ -198,35 +205,41 @@ private:
     struct SEdgeClosing : SClosing {
         unsigned nEdge = 0;
         unsigned anScoredEnds[2] = {};
+        bool bDependedOn = false;
     };
     // A growth step's candidate found through the front: its place there
     // and, from the closing counts, the triangles it would add (up to the
-    // triangle room) and its ratio of triangles to new vertices, doubled (an
-    // integer for one or two new vertices).
+    // triangle room).
     struct SVisit {
         unsigned nFront;
-        size_t nTriangles;
-        size_t nRatio;
+        unsigned nTriangles;
     };
     // The block's size after each step of a growth: step 0 is the block it
-    // starts from, each later step adds a candidate.
+    // starts from, each later step adds a candidate; and the growing that
+    // made the step (m_growings then).
     struct SStepEnd {
         unsigned nVertices;
         unsigned nTriangles;
+        unsigned nGrowing;
     };
     // A seed's growth and the block's size after each of its steps, kept
     // until a triangle it depends on is emitted (see Emit), and grown again
-    // then from the first step that depended on it (nFrom). Its edge score
-    // is found only when a comparison needs it (bScored): the edges' counts
-    // stay as they were while the growth holds.
+    // then from the first step that depended on it (SSeedState::nFrom). Its
+    // edge score is found only when a comparison needs it (bScored): the
+    // edges' counts stay as they were while the growth holds.
     struct SSeed {
         SScore sScore{};
         bool bFull = false;
-        bool bValid = false;
         bool bScored = false;
-        unsigned nFrom = 0;
         SBlock m_block;
         std::vector<SStepEnd> m_stepEnds;
+    };
+    // What an emission reads of a seed: its vertex, and whether its growth
+    // holds.
+    struct SSeedState {
+        unsigned nVertex;
+        unsigned nFrom = 0;
+        bool bValid = false;
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
@@ -235,6 +248,7 @@ private:
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
+    void Lowered(unsigned v);
     void LeaveLarge(unsigned v);
     void PopLarge();
 
@@ -244,15 +258,12 @@ private:
     void MarkBlock(const SBlock &b);
     void AddToBlock(unsigned v);
     void LookAt(unsigned v);
+    void DependOnEdge(unsigned e, unsigned a, unsigned b);
     unsigned NewVertices(unsigned r);
     template <bool bScore> SCandidate GatherCandidate(unsigned r, size_t nExpected);
     void AddCandidate(unsigned r, size_t nExpected);
-    void NewTallies()
-    {
-        ++m_edgeStamp;
-        m_tallies = 0;
-    }
-    STally &Tally(unsigned e);
+    void NewTallies() { ++m_edgeStamp; }
+    SEdge &Tally(unsigned e);
     int AddEdges(unsigned t);
     int EdgeScore(const SBlock &b);
     static int CompareRatios(const SScore &x, const SScore &y);
@@ -260,15 +271,19 @@ private:
     bool Better(SSeed &x, SSeed &y);
     bool Full(const SBlock &b) const;
     SClosing &Closing(unsigned v);
+    void OpenClosing(SClosing &closing, unsigned v);
     SEdgeClosing *FindClosingEdge(unsigned e);
     unsigned ClosingEdgeCount(unsigned e, unsigned a, unsigned b);
     SEdgeClosing &ClosingEdge(unsigned e, unsigned a, unsigned b);
+    SEdgeClosing &OpenClosingEdge(unsigned e, unsigned a, unsigned b);
+    static void Empty(SClosing &closing);
     void Close(SClosing &closing, unsigned t);
+    void Close(SEdgeClosing &closing, unsigned t);
     int ListEdgeScore(unsigned nFirst);
     unsigned ClosingCount(unsigned v);
     int ClosingScore(unsigned v);
     int ClosingScore(unsigned a, unsigned b, unsigned e);
-    void Join(const unsigned *pJoined, unsigned nJoined);
+    void Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock);
     unsigned ChooseByScores();
     unsigned ChooseByCounts(size_t &nExpected);
     void Grow();
@@ -294,7 +309,7 @@ private:
     std::vector<unsigned> m_listStart;
     std::vector<SEntry> m_entries;
     std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
-    std::vector<unsigned> m_edgeCount;     // not yet emitted triangles per edge
+    std::vector<SEdge> m_edges;
 
     std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> m_large;
@@ -308,12 +323,7 @@ private:
     // its vertices and triangles carry the block stamp too.
     std::vector<unsigned> m_vertexMark, m_triangleMark;
     unsigned m_blockStamp = 0;
-    // The triangles on each edge of the block or candidate being scored: by
-    // edge number, in a table open-addressed from a hash of the number (a
-    // power of two long, at most half of it used: m_tallies), whose entries
-    // of another stamp are free.
-    std::vector<STally> m_edgeTally;
-    unsigned m_edgeStamp = 0, m_tallies = 0;
+    unsigned m_edgeStamp = 0;
     // The candidate last built: its new vertices and its triangles.
     unsigned m_newVertices[3];
     std::vector<unsigned> m_gathered;
@@ -327,10 +337,15 @@ private:
     // list order; those that have joined the block since are dropped as they
     // are met.
     std::vector<SEntry> m_front;
-    std::vector<SVisit> m_visits;
+    std::vector<SVisit> m_visits; // as many as the front can hold
     std::vector<SClosing> m_closing;
     std::vector<SEdgeClosing> m_closingEdge;
+    std::vector<unsigned> m_edgeSlot;
     unsigned m_closingEdges = 0;
+    // The vertices whose lists the growth under way has made: a list of
+    // another growth is left with no triangles, so that a count can be read
+    // without its stamp.
+    std::vector<unsigned> m_opened;
     std::vector<unsigned> m_nextClosing;
     unsigned m_growStamp = 0, m_joined = 0;
     // Whether any triangle names a vertex twice: only such triangles can be
@@ -339,35 +354,44 @@ private:
 
     std::vector<unsigned> m_seedOf; // per vertex: its seed in m_seeds, or kNone
     std::vector<SSeed> m_seeds;
+    std::vector<SSeedState> m_seedStates; // per seed in m_seeds
     // While the large groups are tried: the seed of the best of the kept full
     // growths (kNone: none), copied into m_best once the trying is over.
     unsigned m_bestSeed = kNone;
     // What a growth depends on, from which of its steps: the triangles at a
-    // vertex (nOther kNone) or those on the edge from the vertex to nOther.
+    // vertex, or on an edge (bEdge).
     struct SDependence {
-        unsigned nVertex;
-        unsigned nOther;
+        unsigned nWhat;
+        bool bEdge;
         unsigned nStep;
     };
-    // Per vertex, the seeds whose growths depend on it: a list of nodes from
-    // m_firstReader[v] (kNone: none); nodes that are done with go to the free
-    // list, so that nodes are allocated only while the most are in use.
+    // Per vertex and per edge, the seeds (in m_seeds) whose growths depend
+    // on its triangles: a list of nodes from m_firstReader[v] or
+    // m_firstEdgeReader[e] (kNone: none); nodes that are done with are kept
+    // for reuse (m_freeReaders, the last freed first, which the emission has
+    // just read), so that nodes are allocated only while the most are in use.
+    // A node of a step that has been grown again since is left over: its
+    // growing is no longer the step's.
     struct SReader {
         unsigned nSeed;
-        unsigned nOther;
         unsigned nStep;
+        unsigned nGrowing;
         unsigned nNext;
     };
     std::vector<SReader> m_readers;
-    std::vector<unsigned> m_firstReader;
-    unsigned m_freeReader = kNone;
+    std::vector<unsigned> m_firstReader, m_firstEdgeReader;
+    std::vector<unsigned> m_freeReaders;
     // The growth under way: its last step, the block's size after each step,
     // and what it depends on besides the triangles at the block's vertices
     // (from the step in which each vertex joined the block): the edges
     // between the new vertices of each candidate of two that was scored, and
-    // in a mesh with degenerate triangles the vertices around the block
-    // (m_lookMark: those of the growth's stamp met already).
+    // in a mesh with degenerate triangles the vertices around the block that
+    // are corners of degenerate triangles: a closing list outside the block
+    // starts with the degenerate triangles of its vertex or edge, which no
+    // block vertex reaches (m_lookMark: those of the growth's stamp met
+    // already; kNone for a vertex that no degenerate triangle names).
     unsigned m_stepNumber = 0;
+    unsigned m_growings = 0;
     std::vector<SStepEnd> m_stepEnds;
     std::vector<SDependence> m_dependences;
     std::vector<unsigned> m_lookMark;
@@ -409,9 +433,12 @@ void CGeometrySort::BuildAdjacency()
     m_entries.resize(nSides);
     {
         std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
-        for (unsigned i = 0; i < nSides; ++i) {
-            const unsigned t = m_internal[i / 3], n = i % 3;
-            m_entries[fill[m_indices[i]]++] = SEntry{ t, { Corners(t)[(n + 1) % 3], Corners(t)[(n + 2) % 3] }, n };
+        for (unsigned t = 0; t < m_triangleCount; ++t) {
+            const unsigned nInternal = m_internal[t];
+            const uint16_t *c = m_indices + 3 * t;
+            m_entries[fill[c[0]]++] = SEntry{ nInternal, { c[1], c[2] }, 0 };
+            m_entries[fill[c[1]]++] = SEntry{ nInternal, { c[2], c[0] }, 1 };
+            m_entries[fill[c[2]]++] = SEntry{ nInternal, { c[0], c[1] }, 2 };
         }
     }
 
@@ -420,29 +447,26 @@ void CGeometrySort::BuildAdjacency()
     // to the same other end share an edge; an edge's count is the number of
     // sides naming it.
     m_triangleEdges.resize(nSides);
-    m_edgeCount.reserve(nSides);
+    m_edges.reserve(nSides);
     {
         std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
-        auto name = [&](unsigned a, unsigned b, unsigned nSide) {
-            if (lastSmaller[b] != a) {
-                lastSmaller[b] = a;
-                edgeOf[b] = unsigned(m_edgeCount.size());
-                m_edgeCount.push_back(0);
-            }
-            ++m_edgeCount[edgeOf[b]];
-            m_triangleEdges[nSide] = edgeOf[b];
-        };
+        // The side from corner n to corner n + 1, and the one from n - 1 to n.
+        static const uint8_t kSideFrom[2][3] = { { 0, 1, 2 }, { 2, 0, 1 } };
         for (unsigned a = 0; a < m_vertexCount; ++a)
-            for (const SEntry *p = List(a), *pEnd = ListEnd(a); p != pEnd; ++p) {
-                const unsigned t = p->nTriangle, n = p->nEdge;
-                if (a <= p->nOther[0])
-                    name(a, p->nOther[0], 3 * t + n);
-                if (a < p->nOther[1])
-                    name(a, p->nOther[1], 3 * t + (n + 2) % 3);
-            }
+            for (const SEntry *p = List(a), *pEnd = ListEnd(a); p != pEnd; ++p)
+                for (unsigned k = 0; k < 2; ++k) {
+                    const unsigned b = p->nOther[k];
+                    if (k == 0 ? a > b : a >= b)
+                        continue;
+                    if (lastSmaller[b] != a) {
+                        lastSmaller[b] = a;
+                        edgeOf[b] = unsigned(m_edges.size());
+                        m_edges.emplace_back();
+                    }
+                    ++m_edges[edgeOf[b]].nFree;
+                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = edgeOf[b];
+                }
     }
-    for (SEntry &entry : m_entries)
-        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + (entry.nEdge + 1) % 3];
     for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
         const uint16_t *c = Corners(t);
         m_bDegenerate = c[0] == c[1] || c[1] == c[2] || c[2] == c[0];
@@ -450,41 +474,56 @@ void CGeometrySort::BuildAdjacency()
 
     m_vertexMark.assign(m_vertexCount, 0);
     m_triangleMark.assign(m_triangleCount, 0);
-    m_edgeTally.assign(m_edgeCount.size(), STally{});
     unsigned nMaxValence = 0;
     for (unsigned v = 0; v < m_vertexCount; ++v)
         nMaxValence = std::max(nMaxValence, m_valence[v]);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
-    m_closingEdge.assign(64, SEdgeClosing{});
+    m_edgeSlot.assign(m_edges.size(), 0);
     m_nextClosing.resize(m_triangleCount);
     m_seedOf.assign(m_vertexCount, kNone);
     m_firstReader.assign(m_vertexCount, kNone);
-    m_lookMark.assign(m_vertexCount, 0);
+    m_firstEdgeReader.assign(m_edges.size(), kNone);
+    if (m_bDegenerate) {
+        m_lookMark.assign(m_vertexCount, kNone);
+        for (unsigned t = 0; t < m_triangleCount; ++t) {
+            const uint16_t *c = Corners(t);
+            if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0])
+                m_lookMark[c[0]] = m_lookMark[c[1]] = m_lookMark[c[2]] = 0;
+        }
+    }
     m_largeGroup.assign(m_vertexCount, kNone);
     m_largePosition.assign(m_vertexCount, 0);
 
-    // Connected components, each collected from its first vertex outwards.
+    // Connected components, each collected from its first vertex outwards,
+    // the corners of each triangle in order: after the entry's vertex (its
+    // corner n, which the entry still holds) come its other corners in order
+    // but for corner 1, whose others are corners 2 and 0.
     m_buckets.resize(m_vertexLimit - 2);
-    std::vector<bool> visited(m_vertexCount, false);
+    std::vector<uint8_t> visited(m_vertexCount, 0);
     for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
         Group g{ s };
-        visited[s] = true;
-        for (size_t i = 0; i < g.size(); ++i) {
-            unsigned v = g[i];
-            for (const SEntry *p = List(v), *pEnd = ListEnd(v); p != pEnd; ++p)
-                for (unsigned n = 0; n < 3; ++n) {
-                    unsigned w = Corners(p->nTriangle)[n];
-                    if (!visited[w]) {
-                        visited[w] = true;
-                        g.push_back(w);
-                    }
+        visited[s] = 1;
+        for (size_t i = 0; i < g.size(); ++i)
+            for (const SEntry *p = List(g[i]), *pEnd = ListEnd(g[i]); p != pEnd; ++p) {
+                const bool bSecond = p->nEdge == 1;
+                const unsigned w0 = p->nOther[bSecond ? 1 : 0], w1 = p->nOther[bSecond ? 0 : 1];
+                if (!visited[w0]) {
+                    visited[w0] = 1;
+                    g.push_back(w0);
                 }
-        }
+                if (!visited[w1]) {
+                    visited[w1] = 1;
+                    g.push_back(w1);
+                }
+            }
         PutGroup(std::move(g));
     }
+    static const uint8_t kNext[3] = { 1, 2, 0 };
+    for (SEntry &entry : m_entries)
+        entry.nEdge = m_triangleEdges[3 * entry.nTriangle + kNext[entry.nEdge]];
 }
 
 // Groups of fewer than 3 vertices (left over by degenerate triangles or by a
@@ -528,6 +567,23 @@ void CGeometrySort::UpdateLarge(unsigned v)
         g.m_live.Insert(p);
     else
         g.m_live.Erase(p);
+}
+
+// The same after v's free triangles fell by one: only a vertex left with one
+// or none changes its sets.
+inline void CGeometrySort::Lowered(unsigned v)
+{
+    if (m_valence[v] > 1 || m_largeGroup[v] == kNone)
+        return;
+    SLargeGroup &g = m_large[m_largeGroup[v]];
+    const unsigned p = m_largePosition[v];
+    if (m_valence[v] == 1)
+        g.m_single.Insert(p);
+    else {
+        g.m_single.Erase(p);
+        g.m_live.Erase(p);
+    }
+    g.Touch(p);
 }
 
 void CGeometrySort::LeaveLarge(unsigned v)
@@ -574,9 +630,20 @@ void CGeometrySort::AddToBlock(unsigned v)
 
 inline void CGeometrySort::LookAt(unsigned v)
 {
-    if (m_bDegenerate && m_lookMark[v] != m_lookStamp) {
+    if (m_bDegenerate && m_lookMark[v] < m_lookStamp) {
         m_lookMark[v] = m_lookStamp;
-        m_dependences.push_back(SDependence{ v, kNone, m_stepNumber });
+        m_dependences.push_back(SDependence{ v, false, m_stepNumber });
+    }
+}
+
+// The growth under way depends on the triangles on edge e between a and b,
+// from the step under way unless from an earlier one already.
+inline void CGeometrySort::DependOnEdge(unsigned e, unsigned a, unsigned b)
+{
+    SEdgeClosing &closing = ClosingEdge(e, a, b);
+    if (!closing.bDependedOn) {
+        closing.bDependedOn = true;
+        m_dependences.push_back(SDependence{ e, true, m_stepNumber });
     }
 }
 
@@ -595,7 +662,13 @@ inline unsigned CGeometrySort::NewVertices(unsigned r)
             m_newVertices[nNew++] = v;
     }
     if (nNew == 2)
-        m_dependences.push_back(SDependence{ m_newVertices[0], m_newVertices[1], m_stepNumber });
+        for (unsigned n = 0; n < 3; ++n)
+            if ((rv[n] == m_newVertices[0] || rv[n] == m_newVertices[1]) &&
+                (rv[(n + 1) % 3] == m_newVertices[0] || rv[(n + 1) % 3] == m_newVertices[1]) &&
+                rv[n] != rv[(n + 1) % 3]) {
+                DependOnEdge(m_triangleEdges[3 * r + n], rv[n], rv[(n + 1) % 3]);
+                break;
+            }
     return nNew;
 }
 
@@ -673,7 +746,7 @@ void CGeometrySort::AddCandidate(unsigned r, size_t nExpected)
     }
     // A block that holds the triangle limit grows no further.
     if (m_current.m_triangles.size() < m_triangleLimit)
-        Join(pNew, unsigned(pNewEnd - pNew));
+        Join(pNew, unsigned(pNewEnd - pNew), false);
 }
 
 // Adds triangle t's edges to the tallies of the edge stamp; returns the
@@ -689,21 +762,22 @@ inline int CGeometrySort::AddEdges(unsigned t)
         // before this one: the edge scores -1 while b = a - 1 and b > 0,
         // and +1 at a = b = 1; so it gains 1 at b + 1 = a and loses 1 at
         // b + 2 = a.
-        const unsigned a = m_edgeCount[e], b = Tally(e).nCount++;
+        SEdge &edge = Tally(e);
+        const unsigned a = edge.nFree, b = edge.nCount++;
         nChange += int(a == b + 1) - int(a == b + 2);
     }
     return nChange;
 }
 
 // Edge e's tally in the scoring of the edge stamp.
-inline CGeometrySort::STally &CGeometrySort::Tally(unsigned e)
+inline CGeometrySort::SEdge &CGeometrySort::Tally(unsigned e)
 {
-    STally &tally = m_edgeTally[e];
-    if (tally.nStamp != m_edgeStamp) {
-        tally.nStamp = m_edgeStamp;
-        tally.nCount = 0;
+    SEdge &edge = m_edges[e];
+    if (edge.nStamp != m_edgeStamp) {
+        edge.nStamp = m_edgeStamp;
+        edge.nCount = 0;
     }
-    return tally;
+    return edge;
 }
 
 int CGeometrySort::EdgeScore(const SBlock &b)
@@ -773,62 +847,78 @@ bool CGeometrySort::Full(const SBlock &b) const
 // The closing list of vertex v, or of the edge e between a and b, in the
 // growth under way. A list starts empty in its growth, but for the triangles
 // whose corners are v alone, or a and b alone: no block vertex reaches them.
-CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
+inline CGeometrySort::SClosing &CGeometrySort::Closing(unsigned v)
 {
     SClosing &closing = m_closing[v];
-    if (closing.nStamp != m_growStamp) {
-        closing = SClosing{ m_growStamp };
-        if (m_bDegenerate)
-            for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
-                if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
-                    Close(closing, p->nTriangle);
-    }
+    if (closing.nStamp != m_growStamp)
+        OpenClosing(closing, v);
     return closing;
 }
 
-CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
+void CGeometrySort::OpenClosing(SClosing &closing, unsigned v)
 {
-    const size_t nMask = m_closingEdge.size() - 1;
-    for (size_t i = (e * 0x9E3779B1u) & nMask;; i = (i + 1) & nMask) {
-        SEdgeClosing &closing = m_closingEdge[i];
-        if (closing.nStamp != m_growStamp || closing.nEdge == e)
-            return &closing;
-    }
+    Empty(closing);
+    closing.nStamp = m_growStamp;
+    m_opened.push_back(v);
+    if (m_bDegenerate)
+        for (const SEntry *pFirst = List(v), *p = pFirst, *pEnd = ListEnd(v); p != pEnd; ++p)
+            if (p->nOther[0] == v && p->nOther[1] == v && (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                Close(closing, p->nTriangle);
+}
+
+inline CGeometrySort::SEdgeClosing *CGeometrySort::FindClosingEdge(unsigned e)
+{
+    const unsigned i = m_edgeSlot[e];
+    return i < m_closingEdges && m_closingEdge[i].nEdge == e ? &m_closingEdge[i] : nullptr;
 }
 
 // The number of triangles on the list of edge e between a and b.
 inline unsigned CGeometrySort::ClosingEdgeCount(unsigned e, unsigned a, unsigned b)
 {
     const SEdgeClosing *pClosing = FindClosingEdge(e);
-    return pClosing->nStamp == m_growStamp ? pClosing->nCount : m_bDegenerate ? ClosingEdge(e, a, b).nCount : 0;
+    return pClosing ? pClosing->nCount : m_bDegenerate ? ClosingEdge(e, a, b).nCount : 0;
 }
 
-CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
+// Making a list may move the others.
+inline CGeometrySort::SEdgeClosing &CGeometrySort::ClosingEdge(unsigned e, unsigned a, unsigned b)
 {
     SEdgeClosing *pClosing = FindClosingEdge(e);
-    if (pClosing->nStamp != m_growStamp) {
-        if (2 * (m_closingEdges + 1) > m_closingEdge.size()) {
-            std::vector<SEdgeClosing> old(2 * m_closingEdge.size());
-            old.swap(m_closingEdge);
-            for (const SEdgeClosing &moved : old)
-                if (moved.nStamp == m_growStamp)
-                    *FindClosingEdge(moved.nEdge) = moved;
-            pClosing = FindClosingEdge(e);
+    return pClosing ? *pClosing : OpenClosingEdge(e, a, b);
+}
+
+CGeometrySort::SEdgeClosing &CGeometrySort::OpenClosingEdge(unsigned e, unsigned a, unsigned b)
+{
+    if (m_closingEdges == m_closingEdge.size())
+        m_closingEdge.emplace_back();
+    m_edgeSlot[e] = m_closingEdges;
+    SEdgeClosing &closing = m_closingEdge[m_closingEdges++];
+    Empty(closing);
+    closing.bDependedOn = false;
+    closing.nEdge = e;
+    if (m_bDegenerate)
+        for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
+            const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+            if ((o0 == a || o0 == b) && (o1 == a || o1 == b) && (o0 == b || o1 == b) &&
+                (p == pFirst || p[-1].nTriangle != p->nTriangle))
+                Close(closing, p->nTriangle);
         }
-        ++m_closingEdges;
-        SEdgeClosing &closing = *pClosing;
-        closing = SEdgeClosing{};
-        closing.nStamp = m_growStamp;
-        closing.nEdge = e;
-        if (m_bDegenerate)
-            for (const SEntry *pFirst = List(a), *p = pFirst, *pEnd = ListEnd(a); p != pEnd; ++p) {
-                const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
-                if ((o0 == a || o0 == b) && (o1 == a || o1 == b) && (o0 == b || o1 == b) &&
-                    (p == pFirst || p[-1].nTriangle != p->nTriangle))
-                    Close(closing, p->nTriangle);
-            }
-    }
-    return *pClosing;
+    return closing;
+}
+
+// Field by field: a whole new record would be copied through memory that
+// the reads after it cannot take their values from at once.
+inline void CGeometrySort::Empty(SClosing &closing)
+{
+    closing.nCount = 0;
+    closing.nFirst = kNone;
+    closing.nJoined = kNone;
+    closing.bScored = false;
+}
+
+inline void CGeometrySort::Close(SEdgeClosing &closing, unsigned t)
+{
+    Close(static_cast<SClosing &>(closing), t);
+    ++m_edges[closing.nEdge].nClosing;
 }
 
 inline void CGeometrySort::Close(SClosing &closing, unsigned t)
@@ -847,7 +937,7 @@ inline unsigned CGeometrySort::ClosingCount(unsigned v)
 
 // The change of the edge score that the triangles of a closing list make,
 // added to the tallies of the edge stamp.
-int CGeometrySort::ListEdgeScore(unsigned nFirst)
+inline int CGeometrySort::ListEdgeScore(unsigned nFirst)
 {
     int nScore = 0;
     for (unsigned t = nFirst; t != kNone; t = m_nextClosing[t])
@@ -892,26 +982,65 @@ int CGeometrySort::ClosingScore(unsigned a, unsigned b, unsigned e)
 // closing list at the first of its corners to join now: to that of its one
 // corner outside the block, or of the edge between its two. The second
 // entry of a triangle that names a vertex twice is passed over.
-void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
+void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock)
 {
+    // The place of a vertex in the joining order: with the whole block
+    // joining, by its record; otherwise among those joining now (1 or 2),
+    // every other block vertex coming before them.
     const unsigned nFirstNow = m_joined;
-    for (unsigned i = 0; i < nJoined; ++i) {
-        SClosing &closing = m_closing[pJoined[i]];
-        if (closing.nStamp != m_growStamp)
-            closing = SClosing{ m_growStamp };
-        closing.nJoined = m_joined++;
+    if (bWholeBlock)
+        for (unsigned i = 0; i < nJoined; ++i)
+            Closing(pJoined[i]).nJoined = m_joined++;
+    auto joined = [&](unsigned v) {
+        if (bWholeBlock)
+            return m_closing[v].nJoined - nFirstNow;
+        return v == pJoined[0] ? 0 : nJoined > 1 && v == pJoined[1] ? 1 : kNone;
+    };
+    const unsigned nStamp = m_blockStamp;
+    const unsigned *const pVertexMark = m_vertexMark.data();
+    const unsigned *const pTriangleMark = m_triangleMark.data();
+    if (!bWholeBlock && !m_bDegenerate) {
+        // One or two vertices joining a mesh whose triangles name three
+        // vertices: a triangle with a corner outside the block and one inside
+        // belongs to the front only when the inside one joins after u, and
+        // has been taken in already when it joined before u; nothing is
+        // looked at.
+        for (unsigned i = 0; i < nJoined; ++i) {
+            const unsigned u = pJoined[i], nBefore = i > 0 ? pJoined[i - 1] : kNone,
+                           nAfter = i + 1 < nJoined ? pJoined[i + 1] : kNone;
+            for (const SEntry *p = List(u), *pEnd = ListEnd(u); p != pEnd; ++p) {
+                const unsigned t = p->nTriangle, o0 = p->nOther[0], o1 = p->nOther[1];
+                if (pTriangleMark[t] >= nStamp)
+                    continue;
+                const bool bIn0 = pVertexMark[o0] == nStamp, bIn1 = pVertexMark[o1] == nStamp;
+                if (!bIn0 && !bIn1) {
+                    m_front.push_back(*p);
+                    Close(ClosingEdge(p->nEdge, o0, o1), t);
+                } else if (bIn0 && bIn1) {
+                    if (std::find(m_orphans.begin(), m_orphans.end(), t) == m_orphans.end())
+                        m_orphans.push_back(t);
+                } else {
+                    const unsigned nIn = bIn0 ? o0 : o1;
+                    if (nIn == nBefore)
+                        continue;
+                    if (nIn == nAfter)
+                        m_front.push_back(*p);
+                    Close(Closing(bIn0 ? o1 : o0), t);
+                }
+            }
+        }
+        return;
     }
-    // The place in the joining order of a block vertex.
-    auto joined = [this](unsigned v) { return m_closing[v].nJoined; };
     for (unsigned i = 0; i < nJoined; ++i) {
-        const unsigned u = pJoined[i], nU = nFirstNow + i;
+        const unsigned u = pJoined[i];
         for (const SEntry *pFirst = List(u), *p = pFirst, *pEnd = ListEnd(u); p != pEnd; ++p) {
             const unsigned t = p->nTriangle, o0 = p->nOther[0], o1 = p->nOther[1];
-            if (Taken(t) || (p != pFirst && p[-1].nTriangle == t))
+            if (pTriangleMark[t] >= nStamp || (p != pFirst && p[-1].nTriangle == t))
                 continue;
-            const bool bIn0 = InBlock(o0), bIn1 = InBlock(o1);
-            const unsigned n0 = bIn0 ? joined(o0) : kNone, n1 = bIn1 ? joined(o1) : kNone;
-            if ((!bIn0 || n0 >= nU) && (!bIn1 || n1 >= nU)) {
+            const bool bIn0 = pVertexMark[o0] == nStamp, bIn1 = pVertexMark[o1] == nStamp;
+            // Before u among those joining now (kNone: before all of them).
+            const unsigned n0 = bIn0 ? joined(o0) : kNone - 1, n1 = bIn1 ? joined(o1) : kNone - 1;
+            if ((!bIn0 || (n0 != kNone && n0 >= i)) && (!bIn1 || (n1 != kNone && n1 >= i))) {
                 m_front.push_back(*p);
                 if (!bIn0)
                     LookAt(o0);
@@ -923,7 +1052,7 @@ void CGeometrySort::Join(const unsigned *pJoined, unsigned nJoined)
                     m_orphans.push_back(t);
                 continue;
             }
-            if ((bIn0 && n0 >= nFirstNow && n0 < nU) || (bIn1 && n1 >= nFirstNow && n1 < nU))
+            if ((bIn0 && n0 < i) || (bIn1 && n1 < i))
                 continue;
             if (!bIn0 && !bIn1 && o0 != o1)
                 Close(ClosingEdge(p->nEdge, o0, o1), t);
@@ -968,58 +1097,91 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
-    m_visits.resize(m_front.size());
-    SVisit *pVisit = m_visits.data();
-    size_t nBest = 0;
-    SEntry *const pFront = m_front.data(), *pKeep = pFront;
-    for (const SEntry *p = pFront, *pEnd = p + m_front.size(); p != pEnd; ++p) {
-        if (pTriangleMark[p->nTriangle] >= nStamp)
+    // The closing counts read without going through the members, which the
+    // stores of the visits could otherwise be taken to change; a mesh with
+    // degenerate triangles makes its lists as they are read.
+    const bool bDegenerate = m_bDegenerate;
+    const SClosing *const pClosing = m_closing.data();
+    const SEdge *const pEdges = m_edges.data();
+    auto vertexCount = [&](unsigned v) -> size_t {
+        if (bDegenerate)
+            return ClosingCount(v);
+        return pClosing[v].nCount;
+    };
+    auto edgeCount = [&](unsigned e, unsigned a, unsigned b) -> size_t {
+        if (bDegenerate)
+            return ClosingEdgeCount(e, a, b);
+        return pEdges[e].nClosing;
+    };
+    if (m_visits.size() < m_front.size())
+        m_visits.resize(m_front.capacity());
+    // The visits of the highest ratio so far, in front order.
+    SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
+    uint64_t nBest = 0;
+    SEntry *const pFront = m_front.data(), *const pEnd = pFront + m_front.size();
+    size_t nTaken = 0;
+    for (const SEntry *p = pFront; p != pEnd; ++p) {
+        if (pTriangleMark[p->nTriangle] >= nStamp) {
+            ++nTaken;
             continue;
-        if (pKeep != p)
-            *pKeep = *p;
-        ++pKeep;
+        }
         const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
-        size_t nTriangles, nRatio;
+        size_t nTriangles;
+        uint64_t nRatio;
         if (bOut0 && bOut1 && o0 != o1) {
             if (nVertexRoom < 2)
                 continue;
-            nTriangles = std::min<size_t>(
-                size_t(ClosingCount(o0)) + ClosingCount(o1) + ClosingEdgeCount(p->nEdge, o0, o1), nTriangleRoom);
+            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(p->nEdge, o0, o1), nTriangleRoom);
             nRatio = nTriangles;
         } else {
             if (nVertexRoom < 1)
                 continue;
-            nTriangles = std::min<size_t>(ClosingCount(bOut0 ? o0 : o1), nTriangleRoom);
-            nRatio = 2 * nTriangles;
+            nTriangles = std::min(vertexCount(bOut0 ? o0 : o1), nTriangleRoom);
+            nRatio = 2 * uint64_t(nTriangles);
         }
-        nBest = std::max(nBest, nRatio);
-        *pVisit++ = SVisit{ unsigned(pKeep - 1 - pFront), nTriangles, nRatio };
-    }
-    m_visits.resize(size_t(pVisit - m_visits.data()));
-    m_front.resize(size_t(pKeep - pFront));
-    unsigned nKept = kNone;
-    SScore kept{};
-    for (const SVisit &visit : m_visits) {
-        if (visit.nRatio != nBest)
+        if (nRatio < nBest)
             continue;
-        const SEntry &entry = m_front[visit.nFront];
-        const unsigned t = entry.nTriangle, o0 = entry.nOther[0], o1 = entry.nOther[1];
-        const bool bOut0 = !InBlock(o0), bOut1 = !InBlock(o1), bTwo = bOut0 && bOut1 && o0 != o1;
-        SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
-        if (visit.nTriangles == nTriangleRoom)
-            score = GatherCandidate<true>(t, SIZE_MAX).sScore;
-        else if (bTwo) {
-            m_dependences.push_back(SDependence{ o0, o1, m_stepNumber });
-            score.nEdges = ClosingScore(o0, o1, entry.nEdge);
-        } else
-            score.nEdges = ClosingScore(bOut0 ? o0 : o1);
-        if (nKept == kNone || Better(score, kept)) {
-            kept = score;
-            nKept = t;
-            nExpected = visit.nTriangles;
+        if (nRatio > nBest) {
+            nBest = nRatio;
+            pVisit = pVisits;
+        }
+        *pVisit++ = SVisit{ unsigned(p - pFront), unsigned(nTriangles) };
+    }
+    unsigned nKept = kNone;
+    if (pVisit - pVisits == 1) {
+        // The one candidate of the highest ratio is the best unscored.
+        nExpected = pVisits->nTriangles;
+        nKept = m_front[pVisits->nFront].nTriangle;
+    } else {
+        SScore kept{};
+        for (const SVisit *pVisited = pVisits; pVisited != pVisit; ++pVisited) {
+            const SVisit &visit = *pVisited;
+            const SEntry &entry = m_front[visit.nFront];
+            const unsigned t = entry.nTriangle, o0 = entry.nOther[0], o1 = entry.nOther[1];
+            const bool bOut0 = !InBlock(o0), bOut1 = !InBlock(o1), bTwo = bOut0 && bOut1 && o0 != o1;
+            SScore score{ unsigned(visit.nTriangles), bTwo ? 2u : 1u, 0 };
+            if (visit.nTriangles == nTriangleRoom)
+                score = GatherCandidate<true>(t, SIZE_MAX).sScore;
+            else if (bTwo) {
+                DependOnEdge(entry.nEdge, o0, o1);
+                score.nEdges = ClosingScore(o0, o1, entry.nEdge);
+            } else
+                score.nEdges = ClosingScore(bOut0 ? o0 : o1);
+            if (nKept == kNone || Better(score, kept)) {
+                kept = score;
+                nKept = t;
+                nExpected = visit.nTriangles;
+            }
         }
     }
+    // The taken triangles leave the front once they are a quarter of it.
+    if (4 * nTaken > m_front.size())
+        m_front.erase(std::remove_if(m_front.begin(), m_front.end(),
+                                     [pTriangleMark, nStamp](const SEntry &entry) {
+                                         return pTriangleMark[entry.nTriangle] >= nStamp;
+                                     }),
+                      m_front.end());
     return nKept;
 }
 
@@ -1032,15 +1194,22 @@ void CGeometrySort::Grow()
     ++m_growStamp;
     ++m_lookStamp;
     m_joined = 0;
+    for (unsigned v : m_opened)
+        m_closing[v].nCount = 0;
+    m_opened.clear();
+    for (unsigned i = 0; i < m_closingEdges; ++i)
+        m_edges[m_closingEdge[i].nEdge].nClosing = 0;
     m_closingEdges = 0;
     m_orphans.clear();
     m_front.clear();
+    ++m_growings;
     if (m_stepEnds.empty())
-        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
+        m_stepEnds.push_back(
+            SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()), m_growings });
     m_stepNumber = unsigned(m_stepEnds.size() - 1);
     if (m_current.m_triangles.size() >= m_triangleLimit)
         return;
-    Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()));
+    Join(m_current.m_vertices.data(), unsigned(m_current.m_vertices.size()), true);
     while (!m_current.Empty()) {
         ++m_stepNumber;
         size_t nExpected = SIZE_MAX;
@@ -1048,7 +1217,8 @@ void CGeometrySort::Grow()
         if (nKept == kNone)
             return;
         AddCandidate(nKept, nExpected);
-        m_stepEnds.push_back(SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()) });
+        m_stepEnds.push_back(
+            SStepEnd{ unsigned(m_current.m_vertices.size()), unsigned(m_current.m_triangles.size()), m_growings });
         if (m_current.m_triangles.size() >= m_triangleLimit)
             return;
     }
@@ -1062,12 +1232,15 @@ bool CGeometrySort::Start(unsigned s)
     if (m_seedOf[s] == kNone) {
         m_seedOf[s] = unsigned(m_seeds.size());
         m_seeds.emplace_back();
+        m_seedStates.push_back(SSeedState{ s });
     }
-    SSeed &seed = m_seeds[m_seedOf[s]];
-    if (!seed.bValid) {
+    const unsigned nSeed = m_seedOf[s];
+    SSeed &seed = m_seeds[nSeed];
+    SSeedState &state = m_seedStates[nSeed];
+    if (!state.bValid) {
         // The steps before nFrom are as they were: the block after them,
         // and their sizes, are where the growth goes on from.
-        const unsigned nFrom = std::min(seed.nFrom, unsigned(seed.m_stepEnds.size()));
+        const unsigned nFrom = std::min(state.nFrom, unsigned(seed.m_stepEnds.size()));
         m_current.Clear();
         m_stepEnds.clear();
         if (nFrom == 0)
@@ -1086,27 +1259,36 @@ bool CGeometrySort::Start(unsigned s)
         seed.bFull = Full(m_current);
         seed.sScore = SScore{ unsigned(m_current.m_triangles.size()), unsigned(m_current.m_vertices.size()), 0 };
         seed.bScored = false;
-        seed.m_block = m_current;
-        seed.m_stepEnds = m_stepEnds;
-        seed.bValid = true;
+        state.bValid = true;
         // The steps before nFrom have their readers still.
-        auto read = [&](unsigned v, unsigned nOther, unsigned nStep) {
+        auto read = [&](unsigned &nFirst, unsigned nStep) {
             if (nStep < nFrom)
                 return;
-            unsigned nNode = m_freeReader;
-            if (nNode == kNone) {
+            unsigned nNode;
+            if (m_freeReaders.empty()) {
                 nNode = unsigned(m_readers.size());
                 m_readers.emplace_back();
-            } else
-                m_freeReader = m_readers[nNode].nNext;
-            m_readers[nNode] = SReader{ s, nOther, nStep, m_firstReader[v] };
-            m_firstReader[v] = nNode;
+            } else {
+                nNode = m_freeReaders.back();
+                m_freeReaders.pop_back();
+            }
+            m_readers[nNode] = SReader{ nSeed, nStep, m_growings, nFirst };
+            nFirst = nNode;
         };
         for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
             for (; i < m_stepEnds[nStep].nVertices; ++i)
-                read(m_current.m_vertices[i], kNone, nStep);
+                read(m_firstReader[m_current.m_vertices[i]], nStep);
         for (const SDependence &d : m_dependences)
-            read(d.nVertex, d.nOther, d.nStep);
+            read(d.bEdge ? m_firstEdgeReader[d.nWhat] : m_firstReader[d.nWhat], d.nStep);
+        // The growth is kept by exchanging its block and the kept one; the
+        // block that comes back (empty, for a seed grown the first time) is
+        // given room for a growth of this size at once rather than little by
+        // little.
+        std::swap(seed.m_block, m_current);
+        std::swap(seed.m_stepEnds, m_stepEnds);
+        m_current.m_vertices.reserve(seed.m_block.m_vertices.size());
+        m_current.m_triangles.reserve(seed.m_block.m_triangles.size());
+        m_stepEnds.reserve(seed.m_stepEnds.size());
     }
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
@@ -1238,28 +1420,35 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
                 if (pIn->nTriangle != t)
                     *p++ = *pIn;
         }
+    // The growths that depend on the triangles at t's corners or on its
+    // edges no longer hold.
+    for (unsigned n = 0; n < 6; ++n) {
+        unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
+        if (nFirst == kNone)
+            continue;
+        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
+            const SReader &reader = m_readers[nNode];
+            m_freeReaders.push_back(nNode);
+            const std::vector<SStepEnd> &stepEnds = m_seeds[reader.nSeed].m_stepEnds;
+            if (reader.nStep >= stepEnds.size() || stepEnds[reader.nStep].nGrowing != reader.nGrowing)
+                continue;
+            SSeedState &state = m_seedStates[reader.nSeed];
+            if (!state.bValid)
+                state.nFrom = std::min(state.nFrom, reader.nStep);
+            else {
+                state.nFrom = reader.nStep;
+                state.bValid = false;
+                if (m_largeGroup[state.nVertex] != kNone)
+                    m_large[m_largeGroup[state.nVertex]].Touch(m_largePosition[state.nVertex]);
+            }
+        }
+        nFirst = kNone;
+    }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
-        // The readers at v of the triangles at v, or of those on an edge of t.
-        for (unsigned *pNode = &m_firstReader[v]; *pNode != kNone;) {
-            SReader &reader = m_readers[*pNode];
-            if (reader.nOther != kNone && reader.nOther != tv[(n + 1) % 3] && reader.nOther != tv[(n + 2) % 3]) {
-                pNode = &reader.nNext;
-                continue;
-            }
-            SSeed &seed = m_seeds[m_seedOf[reader.nSeed]];
-            seed.nFrom = seed.bValid ? reader.nStep : std::min(seed.nFrom, reader.nStep);
-            seed.bValid = false;
-            if (m_largeGroup[reader.nSeed] != kNone)
-                m_large[m_largeGroup[reader.nSeed]].Touch(m_largePosition[reader.nSeed]);
-            const unsigned nFreed = *pNode;
-            *pNode = reader.nNext;
-            m_readers[nFreed].nNext = m_freeReader;
-            m_freeReader = nFreed;
-        }
         --m_valence[v];
-        UpdateLarge(v);
-        --m_edgeCount[m_triangleEdges[3 * t + n]];
+        Lowered(v);
+        --m_edges[m_triangleEdges[3 * t + n]].nFree;
         *pOut++ = uint16_t(v);
     }
 }
@@ -1320,7 +1509,7 @@ void Renumber(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned
     // Vertex v's data goes to newNumber[v]; a vertex whose data is in place
     // is marked by its new number set to kUnseen.
     uint8_t *pCarried = carried.data(), *pDisplaced = pCarried + nStride;
-    for (unsigned v = 0; v < nVertices; ++v) {
+    for (unsigned v = 0; v < nVertices && nStride != 0; ++v) {
         if (newNumber[v] == kUnseen || newNumber[v] == v)
             continue;
         memcpy(pCarried, pVertices + size_t(v) * nStride, nStride);

@@ -482,8 +482,9 @@ std::vector<DigestRow> DigestRows()
     add("PointTriangles", PointTriangles);
     // Random soups: any corners (degenerate triangles, unused vertices) or
     // three distinct ones; the last one over every 16-bit vertex number.
-    // (The sort's time grows with the square of a soup's size: one of 60,000
-    // triangles takes minutes.)
+    // (A soup's time grows faster than its size: its growths reach far and
+    // keep many readers, whose memory outgrows the caches; one of 60,000
+    // triangles takes about ten seconds natively.)
     const unsigned soups[][2] = { { 10, 20 }, { 40, 100 }, { 300, 1000 }, { 2000, 5000 }, { 65536, 3000 } };
     for (const auto &s : soups)
         for (bool bDistinct : { false, true }) {
