@@ -518,32 +518,24 @@ int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) co
 
 // The bounds at the places of x's states, as the links stand: the step,
 // and the latest place, three places back at least, of a state of one of
-// x's neighbours in its strip, other than the two triangles before.
+// x's neighbours in its strip, other than the two triangles before (those
+// of its neighbours across each edge the walk forest keeps).
 void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
 {
     const SLink &l = m_state[x].sLink;
-    CWalkPaths::SWhere aNear[12];
-    unsigned anNearOf[12], nNear = 0;
-    for (unsigned y : { l.nPrev, l.nNext })
-        for (unsigned u = 6 * y; y != kNone && u < 6 * y + 6; ++u) {
-            aNear[nNear] = m_paths.WhereIs(u);
-            anNearOf[nNear++] = y;
-        }
+    const unsigned *n = m_tri[x].anNeighbour;
+    bool abNear[3];
+    for (unsigned e = 0; e < 3; ++e)
+        abNear[e] = n[e] != kNone && (n[e] == l.nPrev || n[e] == l.nNext);
     for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
         const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
-        const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
         const unsigned nPlace = where.nPlace, N = where.anBefore[0], M = where.anBefore[1];
         int nStep = 0, nLatest = CLineBounds::kNoLatest;
         if (N != kNone && M != kNone) {
             nStep = StepBound(x, N, M, false);
-            for (unsigned k = 0; k < nNear; ++k) {
-                if (aNear[k].nLine != where.nLine || anNearOf[k] == N || anNearOf[k] == M)
-                    continue;
-                const unsigned q = aNear[k].nPlace;
-                const unsigned nBack = q < nPlace ? nPlace - q : line.bCycle ? nPlace + line.nLength - q : 0;
-                if (nBack >= 3)
-                    nLatest = std::max(nLatest, int(nPlace) - int(nBack));
-            }
+            for (unsigned e = 0; e < 3; ++e)
+                if (abNear[e])
+                    nLatest = std::max(nLatest, where.anNearLatest[e]);
         }
         if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
             continue;

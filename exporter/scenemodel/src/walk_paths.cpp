@@ -54,6 +54,8 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         CountAllHeads(pOrder);
         bOk = LayLines(pNext, pOrder);
     }
+    if (bOk)
+        FindNearLatest(pTri);
     free(pNext);
     free(pOrder);
     return bOk;
@@ -173,7 +175,8 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
                                  nPlace,
                                  m_state[s].nReach,
                                  { kNone, kNone },
-                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 } };
+                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 },
+                                 { 0, 0, 0 } };
             m_placeState[nPlace++] = s;
         };
         for (; nLine < m_cycles; ++nLine) {
@@ -210,6 +213,30 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     }
     free(pCount);
     return bOk;
+}
+
+void CWalkPaths::FindNearLatest(const STriangle *pTri)
+{
+    for (unsigned s = 0; s < m_states; ++s) {
+        SWhere &where = m_where[s];
+        const SLine &line = m_lines[where.nLine];
+        for (unsigned e = 0; e < 3; ++e) {
+            const unsigned y = pTri[s / 6].anNeighbour[e];
+            int nLatest = CLineBounds::kNoLatest;
+            for (unsigned u = 6 * y; y != kNone && y != where.anBefore[0] && y != where.anBefore[1] && u < 6 * y + 6;
+                 ++u) {
+                if (m_where[u].nLine != where.nLine)
+                    continue;
+                const unsigned q = m_where[u].nPlace;
+                const unsigned nBack = q < where.nPlace ? where.nPlace - q
+                                       : line.bCycle    ? where.nPlace + line.nLength - q
+                                                        : 0;
+                if (nBack >= 3)
+                    nLatest = std::max(nLatest, int(where.nPlace) - int(nBack));
+            }
+            where.anNearLatest[e] = nLatest;
+        }
+    }
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.
@@ -502,39 +529,32 @@ void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
     }
 }
 
-// A whole node: its sums where no encounter lies in it, otherwise its
-// children one by one; a place with an encounter counts -1.
-bool CLineBounds::Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const
-{
-    if (nLevel == 0) {
-        nCount += m_latest[nNode] >= nStart ? -1 : m_step[nNode];
-        return nCount <= nThreshold;
-    }
-    const SNode &node = m_nodes[nLevel - 1][nNode];
-    if (node.nLatest < nStart) {
-        if (nCount + node.nLeast <= nThreshold)
-            return true;
-        nCount += node.nSum;
-        return false;
-    }
-    for (unsigned k = nNode << kFanBits, nEnd = k + kFan; k < nEnd; ++k)
-        if (Block(nLevel - 1, k, nStart, nCount, nThreshold))
-            return true;
-    return false;
-}
-
 // The range as whole nodes from left to right, each the largest that
-// begins where the last ended and ends by nTo.
+// begins where the last ended, ends by nTo and holds no encounter; a place
+// with an encounter counts -1.
 bool CLineBounds::ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const
 {
+    int n = nCount;
     for (unsigned i = nFrom; i < nTo;) {
         const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
         const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
-        const unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
-        if (Block(nLevel, i >> (kFanBits * nLevel), nStart, nCount, nThreshold))
+        unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
+        while (nLevel > 0 && m_nodes[nLevel - 1][i >> (kFanBits * nLevel)].nLatest >= nStart)
+            --nLevel;
+        if (nLevel == 0) {
+            n += m_latest[i] >= nStart ? -1 : m_step[i];
+            ++i;
+            if (n <= nThreshold)
+                return true;
+            continue;
+        }
+        const SNode &node = m_nodes[nLevel - 1][i >> (kFanBits * nLevel)];
+        if (n + node.nLeast <= nThreshold)
             return true;
+        n += node.nSum;
         i += 1u << (kFanBits * nLevel);
     }
+    nCount = n;
     return false;
 }
 

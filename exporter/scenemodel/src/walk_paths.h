@@ -87,6 +87,10 @@ public:
         unsigned nReach;
         unsigned anBefore[2]; // the triangles one and two places before; kNone before a chain's beginning
         unsigned anAfter[2];  // the triangles one and two steps on; kNone where the path ends
+        // Per edge of the state's triangle, the latest place before this one,
+        // three back at least, of a state of the neighbour across it, unless
+        // that is one of the two triangles before (CLineBounds::kNoLatest).
+        int anNearLatest[3];
     };
     const SWhere &WhereIs(unsigned s) const { return m_where[s]; }
     unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
@@ -129,6 +133,7 @@ private:
     void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
     bool LayLines(const unsigned *pNext, const unsigned *pOrder);
+    void FindNearLatest(const STriangle *pTri);
 
     unsigned m_states = 0;
     unsigned m_treeStates = 0;
@@ -223,7 +228,6 @@ private:
         int nLatest;
     };
     bool Sum(unsigned nLevel, unsigned nNode);
-    bool Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const;
 
     const CWalkPaths &m_paths;
     int8_t *m_step = nullptr; // by place
