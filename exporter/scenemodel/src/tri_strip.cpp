@@ -114,6 +114,9 @@ struct SWalk {
     // steps left to it.
     unsigned nEnd;
     unsigned nLeft;
+    // The place of the walk's state (t, a, bParity) in the walk forest: the
+    // walk goes on along the places.
+    unsigned nPlace;
 };
 
 // What taking a triangle out of its strip does: the change of the strip
@@ -149,7 +152,6 @@ public:
         free(m_tri);
         free(m_data);
         free(m_internal);
-        free(m_bent);
     }
     bool Build();
 
@@ -158,8 +160,6 @@ public:
     const STriangleData *Data() const { return m_data; }
     unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return m_paths; }
-    // Whether a neighbour of x lies across two of its edges.
-    bool Bent(unsigned x) const { return m_bent[x]; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
@@ -171,7 +171,6 @@ private:
     STriangle *m_tri = nullptr;
     STriangleData *m_data = nullptr;
     unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
-    bool *m_bent = nullptr;
     CWalkPaths m_paths;
 };
 
@@ -218,6 +217,7 @@ private:
     bool Walk(int nThreshold);
     void FollowAlong();
     void FollowBack();
+    unsigned GoTo(unsigned nPlace);
     bool CanComeDown(int nThreshold);
     void RollBack();
     void Commit();
@@ -283,12 +283,7 @@ bool CStripMesh::Build()
                 m_data[i].anFirstStep[a] =
                     q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
-        m_bent = AllocArray<bool>(m_count);
-        for (unsigned i = 0; m_bent && i < m_count; ++i) {
-            const unsigned *n = m_tri[i].anNeighbour;
-            m_bent[i] = (n[0] != kNone && (n[0] == n[1] || n[0] == n[2])) || (n[1] != kNone && n[1] == n[2]);
-        }
-        bOk = m_bent && m_paths.Build(m_tri, m_count);
+        bOk = m_paths.Build(m_tri, m_count);
     }
     if (bOk)
         for (unsigned i = 0; i < m_count; ++i)
@@ -655,8 +650,9 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
         return false;
     // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
+    const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
     m_walk =
-        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), m_paths.WhereIs(s).nReach };
+        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), where.nReach, where.nPlace };
     return Walk(nThreshold);
 }
 
@@ -700,19 +696,16 @@ bool CStripAttempt::Walk(int nThreshold)
         --w.nLeft;
         // The next triangle is already in the strip exactly when the reach
         // is used up.
-        unsigned q = m_tri[t].anNeighbour[w.a];
-        if (q == kNone || w.nLeft == 0) {
+        const unsigned nNext = m_paths.NextPlace(w.nPlace);
+        if (nNext == kNone || w.nLeft == 0) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
             RollBack();
             return false;
         }
-        unsigned a = Position(m_tri, q, t);
-        w.a = w.bParity ? PrevEdge(a) : NextEdge(a);
-        w.bParity = !w.bParity;
+        const unsigned q = GoTo(nNext);
         w.nPrevious = t;
-        w.t = q;
         if (w.nChange > nThreshold && !m_bBounded && !CanComeDown(nThreshold)) {
             RollBack();
             return false;
@@ -743,11 +736,15 @@ void CStripAttempt::FollowAlong()
     const unsigned nFirst = w.t;
     if (!w.bParity || m_state[nFirst].sLink.nPrev != kNone)
         return;
-    unsigned u = nFirst, nLast = kNone, nSteps = 0;
+    unsigned u = nFirst, nPlace = w.nPlace, nLast = kNone, nSteps = 0;
     for (;;) {
-        const unsigned v = m_state[u].sLink.nNext;
-        const unsigned z = v == kNone ? kNone : m_state[v].sLink.nNext;
-        if (z == kNone || w.nLeft < 3)
+        // The strip's next two triangles are the walk's.
+        const unsigned nPlace1 = m_paths.NextPlace(nPlace);
+        const unsigned nPlace2 = nPlace1 == kNone ? kNone : m_paths.NextPlace(nPlace1);
+        if (nPlace2 == kNone || w.nLeft < 3)
+            break;
+        const unsigned v = m_paths.StateAt(nPlace1) / 6;
+        if (m_state[u].sLink.nNext != v || m_state[v].sLink.nNext == kNone)
             break;
         for (unsigned y : { u, v })
             if (m_state[y].nCounted == m_tryNumber)
@@ -755,7 +752,8 @@ void CStripAttempt::FollowAlong()
         w.nLeft -= 2;
         nSteps += 2;
         nLast = v;
-        u = z;
+        u = m_paths.StateAt(nPlace2) / 6;
+        nPlace = nPlace2;
     }
     if (nSteps == 0)
         return;
@@ -764,9 +762,8 @@ void CStripAttempt::FollowAlong()
     Edit(nLast).nNext = kNone;
     Edit(u).nPrev = kNone;
     m_headsKnown = 0;
-    w.a = NextEdge(Position(m_tri, u, nLast));
+    GoTo(nPlace);
     w.nPrevious = nLast;
-    w.t = u;
     m_cut = kNone;
 }
 
@@ -775,20 +772,21 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever. After the first step the walk comes to each
-// triangle from its successor, where the walk that linked the two went, so
-// it goes on to the predecessor, where that walk came from, exactly when
-// the triangle it comes from has the parity in the walk that the triangle
-// has in its strip; unless a neighbour of the triangle lies across two of
-// its edges (Bent), where the walk's next triangle is looked at. The links of the first triangle taken and of the one
-// before it are noted; those of the others follow from their new ones (their strip turned round), so one entry notes
-// them all (kRun: the second triangle taken, the one after the last and whether parities turned), and the triangle the
-// walk then stands at had only its successor.
+// fall by one a step as ever. The links of the first triangle taken and
+// of the one before it are noted; those of the others follow from their
+// new ones (their strip turned round), so one entry notes them all (kRun:
+// the second triangle taken, the one after the last and whether parities
+// turned), and the triangle the walk then stands at had only its successor.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    unsigned x = w.t, p = m_state[x].sLink.nPrev;
-    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
+    // The walk's next triangle, as its places go.
+    auto next = [this](unsigned nPlace) {
+        const unsigned nNext = m_paths.NextPlace(nPlace);
+        return nNext == kNone ? kNone : m_paths.StateAt(nNext) / 6;
+    };
+    unsigned x = w.t, p = m_state[x].sLink.nPrev, nPlace = w.nPlace;
+    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || next(nPlace) != p)
         return;
     auto passed = [this](const STriangleState &st) {
         if (st.nCounted == m_tryNumber)
@@ -802,18 +800,14 @@ void CStripAttempt::FollowBack()
     unsigned nPrevious = x, nLeft = w.nLeft - 1, nSecond = kNone;
     bool bParity = w.bParity, bTurned = false; // bParity: that of the last triangle taken
     for (;;) {
-        x = p;
+        // The triangle at the next place, which is p: found by the places,
+        // the memory can fetch the links of those ahead meanwhile.
+        nPlace = m_paths.NextPlace(nPlace);
+        x = m_paths.StateAt(nPlace) / 6;
         STriangleState &st = m_state[x];
         p = st.sLink.nPrev;
-        if (p == kNone || nLeft < 2)
+        if (p == kNone || nLeft < 2 || next(nPlace) != p)
             break;
-        if (m_mesh.Bent(x)) {
-            const unsigned e = Position(m_tri, x, nPrevious);
-            if (m_tri[x].anNeighbour[bParity ? PrevEdge(e) : NextEdge(e)] != p)
-                break;
-        } else if (st.sLink.bParity != bParity) {
-            break;
-        }
         bParity = !bParity;
         if (nSecond == kNone) {
             nSecond = x;
@@ -830,13 +824,21 @@ void CStripAttempt::FollowBack()
     SLink &l = m_state[x].sLink;
     m_undo[m_undoCount++] = SUndo{ x, SLink{ l.nPrev, nPrevious, l.bParity } };
     l.nNext = kNone;
-    const unsigned e = Position(m_tri, x, nPrevious);
-    w.a = bParity ? PrevEdge(e) : NextEdge(e);
-    w.bParity = !bParity;
+    GoTo(nPlace);
     w.nPrevious = nPrevious;
-    w.t = x;
     w.nLeft = nLeft;
     m_cut = kNone;
+}
+
+// Moves the walk to the state at nPlace; returns its triangle.
+unsigned CStripAttempt::GoTo(unsigned nPlace)
+{
+    const unsigned s = m_paths.StateAt(nPlace);
+    m_walk.t = s / 6;
+    m_walk.a = s % 6 / 2;
+    m_walk.bParity = s & 1;
+    m_walk.nPlace = nPlace;
+    return s / 6;
 }
 
 // Whether the count can still come down to the threshold, asked after

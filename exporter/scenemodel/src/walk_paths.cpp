@@ -19,6 +19,7 @@ CWalkPaths::~CWalkPaths()
     free(m_lines);
     free(m_where);
     free(m_placeState);
+    free(m_nextPlace);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -156,7 +157,8 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     unsigned *pCount = static_cast<unsigned *>(ZorTCallocArray(m_states, sizeof(unsigned)));
     m_where = AllocArray<SWhere>(m_states);
     m_placeState = AllocArray<unsigned>(m_states);
-    bool bOk = pCount && m_where && m_placeState;
+    m_nextPlace = AllocArray<unsigned>(m_states);
+    bool bOk = pCount && m_where && m_placeState && m_nextPlace;
     unsigned nLines = m_cycles;
     if (bOk) {
         for (unsigned s = 0; s < m_states; ++s)
@@ -197,6 +199,8 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
             }
             m_lines[nLine++] = SLine{ nFirst, nPlace - nFirst, false };
         }
+        for (unsigned s = 0; s < m_states; ++s)
+            m_nextPlace[m_where[s].nPlace] = pNext[s] == kNone ? kNone : m_where[pNext[s]].nPlace;
         // The triangles before each place: on a cycle round its end (on one
         // long enough), on a chain none before its beginning.
         for (unsigned s = 0; s < m_states; ++s) {

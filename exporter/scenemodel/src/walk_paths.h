@@ -98,6 +98,9 @@ public:
     const SLine &Line(unsigned nLine) const { return m_lines[nLine]; }
     unsigned PlaceOf(unsigned s) const { return m_where[s].nPlace; }
     unsigned StateAt(unsigned nPlace) const { return m_placeState[nPlace]; }
+    // The place of the state after the one at nPlace; kNone where the path
+    // ends. Mostly the next place of the line.
+    unsigned NextPlace(unsigned nPlace) const { return m_nextPlace[nPlace]; }
     unsigned Places() const { return m_states; }
 
 private:
@@ -152,6 +155,7 @@ private:
     SLine *m_lines = nullptr;
     SWhere *m_where = nullptr;        // by state
     unsigned *m_placeState = nullptr; // by place
+    unsigned *m_nextPlace = nullptr;  // by place
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
