@@ -199,8 +199,10 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
             }
             m_lines[nLine++] = SLine{ nFirst, nPlace - nFirst, false };
         }
-        for (unsigned s = 0; s < m_states; ++s)
+        for (unsigned s = 0; s < m_states; ++s) {
             m_nextPlace[m_where[s].nPlace] = pNext[s] == kNone ? kNone : m_where[pNext[s]].nPlace;
+            m_longestReach = std::max(m_longestReach, m_where[s].nReach);
+        }
         // The triangles before each place: on a cycle round its end (on one
         // long enough), on a chain none before its beginning.
         for (unsigned s = 0; s < m_states; ++s) {
@@ -455,11 +457,15 @@ CLineBounds::~CLineBounds()
 
 // Every level is laid out for whole nodes: the places and nodes after the
 // last ones count as steps of 0 without encounters, which change no sum.
+// A query goes along a walk's reach; nodes longer than the longest reach
+// are never asked, so the levels end below them.
 bool CLineBounds::Allocate()
 {
     m_count[0] = m_paths.Places();
     bool bOk = true;
-    while (bOk && (m_levels == 0 || m_count[m_levels] > 1) && m_levels < kMaxLevels) {
+    while (bOk && m_levels < kMaxLevels &&
+           (m_levels == 0 ||
+            (m_count[m_levels] > 1 && (uint64_t(1) << (kFanBits * (m_levels + 1))) <= m_paths.LongestReach()))) {
         const unsigned nCount = (m_count[m_levels] + kFan - 1) >> kFanBits;
         m_nodes[m_levels] = AllocArray<SNode>(size_t(nCount) << kFanBits);
         m_stamp[m_levels] = static_cast<unsigned *>(ZorTCallocArray(nCount, sizeof(unsigned)));
@@ -471,7 +477,7 @@ bool CLineBounds::Allocate()
     const size_t nPlaces = size_t(m_count[1]) << kFanBits;
     m_step = static_cast<int8_t *>(ZorTCallocArray(nPlaces, sizeof(int8_t)));
     m_latest = AllocArray<int>(nPlaces);
-    bOk = bOk && m_step && m_latest && m_count[m_levels] <= 1;
+    bOk = bOk && m_step && m_latest;
     for (size_t k = 0; bOk && k < nPlaces; ++k)
         m_latest[k] = kNoLatest;
     return bOk;

@@ -102,6 +102,7 @@ public:
     // ends. Mostly the next place of the line.
     unsigned NextPlace(unsigned nPlace) const { return m_nextPlace[nPlace]; }
     unsigned Places() const { return m_states; }
+    unsigned LongestReach() const { return m_longestReach; }
 
 private:
     friend class CHeadCounts;
@@ -143,6 +144,7 @@ private:
     unsigned m_treeCount = 0;
     unsigned m_cycles = 0;
     unsigned m_cycleStates = 0;
+    unsigned m_longestReach = 0;
     SState *m_state = nullptr;
     STree *m_trees = nullptr;
     SCycle *m_cycleRanges = nullptr;
