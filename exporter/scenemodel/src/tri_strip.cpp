@@ -9,16 +9,21 @@
 // given back, and these keep them cheap without changing any result:
 // - one link state per triangle and an undo log of the links a try changed,
 //   in place of a working and a committed copy of every record;
-// - a try that can no longer come down to its threshold is given back at
-//   once (see CWalkPaths);
-// - the first step of a try is looked at before anything is changed, and
-//   most tries end there;
+// - the walks of a try run along the lines of the walk forest (CWalkPaths):
+//   the passes bound a try along its line before it walks (BoundCanComeDown),
+//   from a least change of the count per place that the commits keep up to
+//   date in a tree (CLineBounds), and walk only the tries that can come down;
+//   the seeding's tries are given back once the heads in their reach cannot
+//   bring them down;
 // - the seeding, which tries the same triangle and edge again after every
 //   success, carries on from where the strip it has just made ends instead of
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
 // - where a walk runs along a strip the way the strip was made, the pairs of
-//   steps that leave its links as they were are taken at once;
+//   steps that leave its links as they were are taken at once, and where it
+//   runs back along one, the steps are taken one after another with one
+//   entry in the undo log; the next triangles come from the walk's places,
+//   so the links of those ahead are fetched while a step is taken;
 // - a walk marks nothing: the triangles it has taken lie behind it on its
 //   path, never within its reach, and its reach tells where it ends;
 // - a step reads only the triangles' neighbours and links, each kind in a
@@ -236,9 +241,9 @@ private:
     SWalk m_walk{};
     SUndo *m_undo = nullptr; // links as they were before the try changed them
     unsigned m_undoCount = 0;
-    // The bound of the try on how far its count can still come down: heads
-    // it has made that lie in reach and those not yet looked at, and a lower
-    // bound of the committed heads in reach.
+    // The bound of a try of the seeding on how far its count can still come
+    // down: heads it has made that lie in reach and those not yet looked at,
+    // and a lower bound of the committed heads in reach.
     unsigned m_ahead = 0;
     unsigned *m_pending = nullptr;
     unsigned m_pendingCount = 0;
@@ -459,9 +464,9 @@ int CStripAttempt::Detach(unsigned t)
     return d.nChange;
 }
 
-// The first step of a try from t across edge a, without changing anything:
-// false when the walk would end after it, or could not come down to the
-// threshold from there, with the count above the threshold.
+// The first step of a try of the seeding from t across edge a, without
+// changing anything: false when the walk would end after it, or could not
+// come down to the threshold from there, with the count above the threshold.
 bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
     const SDetach d = Effect(t);
@@ -842,7 +847,8 @@ unsigned CStripAttempt::GoTo(unsigned nPlace)
 }
 
 // Whether the count can still come down to the threshold, asked after
-// every step: it falls by one for each whole strip the walk takes in, and
+// every step of the seeding's walks (those of the passes are bounded before
+// they start): it falls by one for each whole strip the walk takes in, and
 // every strip that lies wholly ahead begins with a head in reach, either a
 // head of the committed strips or one made by this try. The heads made are
 // looked at as they come (each once); of the committed heads, the cheaper
@@ -890,8 +896,9 @@ void CStripAttempt::RollBack()
     }
 }
 
-// Keeps the try's links and brings the head counts up to date: the first
-// undo entry of a triangle holds its links from before the try.
+// Keeps the try's links and brings the head counts (for the seeding) or the
+// bounds (for the passes) up to date: the first undo entry of a triangle
+// holds its links from before the try.
 void CStripAttempt::Commit()
 {
     NextNumber(m_commitNumber, [this] { memset(m_logged, 0, m_count * sizeof(unsigned)); });
