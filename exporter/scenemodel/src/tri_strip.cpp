@@ -592,7 +592,7 @@ unsigned CStripAttempt::Offset(unsigned y, unsigned nLine, unsigned nPlace) cons
 // Tries whose reach leaves their line are walked.
 bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
-    const CWalkPaths::SWhere &where = m_paths.WhereIs(CWalkPaths::State(t, a, true));
+    const CWalkPaths::STry &where = m_paths.TryOf(t, a);
     const unsigned nReach = where.nReach, x1 = where.anAfter[0];
     int nCount = 1 + Effect(t).nChange;
     if (nCount <= nThreshold)
@@ -655,7 +655,7 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
         return false;
     // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
-    const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
+    const CWalkPaths::STry &where = m_paths.TryOf(t, a);
     m_walk =
         SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), where.nReach, where.nPlace };
     return Walk(nThreshold);

@@ -20,6 +20,7 @@ CWalkPaths::~CWalkPaths()
     free(m_where);
     free(m_placeState);
     free(m_nextPlace);
+    free(m_try);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -158,7 +159,8 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     m_where = AllocArray<SWhere>(m_states);
     m_placeState = AllocArray<unsigned>(m_states);
     m_nextPlace = AllocArray<unsigned>(m_states);
-    bool bOk = pCount && m_where && m_placeState && m_nextPlace;
+    m_try = AllocArray<STry>(m_states / 2);
+    bool bOk = pCount && m_where && m_placeState && m_nextPlace && m_try;
     unsigned nLines = m_cycles;
     if (bOk) {
         for (unsigned s = 0; s < m_states; ++s)
@@ -173,12 +175,11 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
         unsigned nPlace = 0, nLine = 0;
         auto place = [&](unsigned s) {
             const unsigned n = pNext[s], n2 = n == kNone ? kNone : pNext[n];
-            m_where[s] = SWhere{ nLine,
-                                 nPlace,
-                                 m_state[s].nReach,
-                                 { kNone, kNone },
-                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 },
-                                 { 0, 0, 0 } };
+            m_where[s] = SWhere{ nLine, nPlace, { kNone, kNone }, { 0, 0, 0 } };
+            if (s & 1)
+                m_try[s / 2] = STry{
+                    nLine, nPlace, m_state[s].nReach, { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 }
+                };
             m_placeState[nPlace++] = s;
         };
         for (; nLine < m_cycles; ++nLine) {
@@ -201,7 +202,7 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
         }
         for (unsigned s = 0; s < m_states; ++s) {
             m_nextPlace[m_where[s].nPlace] = pNext[s] == kNone ? kNone : m_where[pNext[s]].nPlace;
-            m_longestReach = std::max(m_longestReach, m_where[s].nReach);
+            m_longestReach = std::max(m_longestReach, m_state[s].nReach);
         }
         // The triangles before each place: on a cycle round its end (on one
         // long enough), on a chain none before its beginning.

@@ -80,19 +80,27 @@ public:
         unsigned nLength;
         bool bCycle;
     };
-    // Where a state lies, with what a try and the bounds read of its path.
+    // Where a state lies, with what the bounds read of its path.
     struct SWhere {
         unsigned nLine;
         unsigned nPlace;
-        unsigned nReach;
         unsigned anBefore[2]; // the triangles one and two places before; kNone before a chain's beginning
-        unsigned anAfter[2];  // the triangles one and two steps on; kNone where the path ends
         // Per edge of the state's triangle, the latest place before this one,
         // three back at least, of a state of the neighbour across it, unless
         // that is one of the two triangles before (CLineBounds::kNoLatest).
         int anNearLatest[3];
     };
     const SWhere &WhereIs(unsigned s) const { return m_where[s]; }
+    // What a try of the passes reads of the state it starts from, (x, e,
+    // true): by 3 x + e, so that the three tries of a triangle read
+    // neighbours.
+    struct STry {
+        unsigned nLine;
+        unsigned nPlace;
+        unsigned nReach;
+        unsigned anAfter[2]; // the triangles one and two steps on; kNone where the path ends
+    };
+    const STry &TryOf(unsigned x, unsigned e) const { return m_try[3 * x + e]; }
     unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
     const SLine &LineOf(unsigned s) const { return m_lines[m_where[s].nLine]; }
     const SLine &Line(unsigned nLine) const { return m_lines[nLine]; }
@@ -155,7 +163,8 @@ private:
     int *m_cycleStart = nullptr;
     int *m_cyclePlaceStart = nullptr;
     SLine *m_lines = nullptr;
-    SWhere *m_where = nullptr;        // by state
+    SWhere *m_where = nullptr; // by state
+    STry *m_try = nullptr;
     unsigned *m_placeState = nullptr; // by place
     unsigned *m_nextPlace = nullptr;  // by place
 };
