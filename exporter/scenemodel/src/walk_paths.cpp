@@ -25,7 +25,8 @@ CWalkPaths::~CWalkPaths()
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
 {
-    if (nTriangles > (UINT_MAX - 1) / 6)
+    // Places and the latest encounters are counted in ints.
+    if (nTriangles > (INT_MAX - 1) / 6)
         return false;
     m_states = 6 * nTriangles;
     m_state = AllocArray<SState>(m_states);

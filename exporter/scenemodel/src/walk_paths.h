@@ -63,7 +63,6 @@ class CWalkPaths {
 public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
-    unsigned ReachOf(unsigned s) const { return m_state[s].nReach; }
     unsigned ReachEndOf(unsigned s) const { return m_state[s].nReachEnd; }
     bool IsWithin(unsigned x, unsigned s, unsigned nSteps) const;
     unsigned TreeOf(unsigned s) const { return m_state[s].nIn == kNone ? kNone : m_state[s].nTree; }
@@ -101,10 +100,7 @@ public:
         unsigned anAfter[2]; // the triangles one and two steps on; kNone where the path ends
     };
     const STry &TryOf(unsigned x, unsigned e) const { return m_try[3 * x + e]; }
-    unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
-    const SLine &LineOf(unsigned s) const { return m_lines[m_where[s].nLine]; }
     const SLine &Line(unsigned nLine) const { return m_lines[nLine]; }
-    unsigned PlaceOf(unsigned s) const { return m_where[s].nPlace; }
     unsigned StateAt(unsigned nPlace) const { return m_placeState[nPlace]; }
     // The place of the state after the one at nPlace; kNone where the path
     // ends. Mostly the next place of the line.
@@ -203,12 +199,13 @@ private:
 // Lower bounds of the change of the strip count along the lines, as one
 // attempt's strips stand: per place the least a walk's step there can change
 // the count (given that the walk took the two places before it), and the
-// latest place of a triangle behind it whose taking could change that step
-// (an encounter: such a step can lower the count by one at most). A walk
-// from place nStart meets the encounter at a place if the latest lies at
-// nStart or after it. The places are summed in a tree of fan-out 4,
-// each node keeping the sum of its places, the least of the running sums
-// over them, and the latest of their encounters.
+// latest place behind it of a neighbour in its strip of the place's triangle,
+// whose taking could change that step (an encounter: such a step lowers the
+// count by one at most). A walk from place nStart meets the encounter at a
+// place if the latest lies at nStart or after it. The places are summed in
+// a tree of fan-out 4, each node keeping the sum of its places, the least of
+// the running sums over them, and the latest of their encounters; the tree
+// ends at the level of the longest reach.
 class CLineBounds {
 public:
     static const int kNoLatest = -2147483647 - 1;
@@ -216,7 +213,7 @@ public:
     explicit CLineBounds(const CWalkPaths &sPaths) : m_paths(sPaths) {}
     ~CLineBounds();
     bool Allocate();
-    // Sets a place; Build then sums all places, Update one.
+    // Sets a place; Build then sums all places, Update those set since.
     void Set(unsigned nPlace, int nStep, int nLatest)
     {
         m_step[nPlace] = int8_t(nStep);
@@ -226,7 +223,6 @@ public:
     {
         return m_step[nPlace] == nStep && m_latest[nPlace] == nLatest;
     }
-    int LatestAt(unsigned nPlace) const { return m_latest[nPlace]; }
     void Build();
     // Sums the places again that Set has changed since the last time:
     // pPlaces, nCount of them (overwritten).
