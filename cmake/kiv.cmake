@@ -1,5 +1,11 @@
 # Shared build helpers.
 
+# A clang build (the fuzz targets') takes the GCC-only warning options of
+# the native toolchain quietly.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-Wno-unknown-warning-option)
+endif()
+
 # 64-bit file offsets and inode numbers: a 32-bit readdir or stat fails with
 # EOVERFLOW on file systems with large inode numbers.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
@@ -56,26 +62,49 @@ function(kiv_test name)
   kiv_test_build_options(${name})
   if(T_VM)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-    kiv_add_gtest_program(${name} TIMEOUT 300)
+    set(timeout 300)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(timeout 900)
+  endif()
+  if(NOT KIV_SANITIZE)
+    kiv_add_gtest_program(${name} TIMEOUT ${timeout})
     return()
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  if(KIV_SANITIZE)
-    # The thread lane neither builds nor runs the programs in which no
-    # thread starts, and runs only the threaded cases of those that name them
-    # (cmake/thread-lane.cmake).
-    if(KIV_SANITIZE STREQUAL "thread" AND name IN_LIST KIV_SINGLE_THREAD_TESTS)
-      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-      return()
-    endif()
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-group.sh $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT 900)
-    if(KIV_SANITIZE STREQUAL "thread" AND DEFINED KIV_THREAD_CASES_${name})
-      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${KIV_THREAD_CASES_${name}}")
-    endif()
+  # The thread lane neither builds nor runs the programs in which no thread
+  # starts, and runs only the threaded cases of those that name them
+  # (cmake/thread-lane.cmake). A VM lane builds and runs only the programs
+  # that host the VM.
+  kiv_hosts_vm(${T_VM} hosts_vm)
+  if((KIV_SANITIZE STREQUAL "thread" AND name IN_LIST KIV_SINGLE_THREAD_TESTS) OR (KIV_VM_LANE AND NOT hosts_vm))
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  kiv_add_gtest_program(${name})
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-group.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT ${timeout})
+  if(KIV_SANITIZE STREQUAL "thread" AND DEFINED KIV_THREAD_CASES_${name})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${KIV_THREAD_CASES_${name}}")
+  endif()
+endfunction()
+
+# A native build with KIV_VM_LANE on (scripts/sanitize.sh vm and vm-thread)
+# is a lane of the code that hosts the Java VM, on the machine's own 64-bit
+# VM: of the test programs it builds and runs only the VM programs and those
+# of the VM stand-in's and the launcher's folders (KIV_VM_HOST_FOLDERS).
+option(KIV_VM_LANE "Build and run only the test programs that host the Java VM" OFF)
+set(KIV_VM_HOST_FOLDERS platform/tarn symbian/build/new-launcher/launcher)
+# kiv_hosts_vm(<is a VM program> <variable>): whether a test program made in
+# the current folder hosts the VM.
+function(kiv_hosts_vm is_vm variable)
+  set(hosts ${is_vm})
+  foreach(folder IN LISTS KIV_VM_HOST_FOLDERS)
+    set(host_folder ${PROJECT_SOURCE_DIR}/${folder})
+    cmake_path(IS_PREFIX host_folder "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE below)
+    if(below)
+      set(hosts ON)
+    endif()
+  endforeach()
+  set(${variable} ${hosts} PARENT_SCOPE)
 endfunction()
 
 # kiv_add_gtest_program(<target> [TIMEOUT <seconds>])
@@ -120,14 +149,20 @@ function(kiv_folder_tests prefix folder)
   endforeach()
 endfunction()
 
-# The i386 Java VM: jni.h for the JNI code and libjvm for the VM stand-in,
-# which loads it at run time.
-set(KIV_JDK_I386 /usr/lib/jvm/java-17-openjdk-i386)
+# The Java VM of the build's architecture: jni.h for the JNI code and libjvm
+# for the VM stand-in, which loads it at run time. The i386 OpenJDK 17 in the
+# 32-bit build; the machine's own 64-bit one in the native builds
+# (cmake/native.cmake).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KIV_JDK /usr/lib/jvm/java-17-openjdk-amd64)
+else()
+  set(KIV_JDK /usr/lib/jvm/java-17-openjdk-i386)
+endif()
 find_path(KIV_JNI_INCLUDE_DIR jni.h
-  PATHS ${KIV_JDK_I386}/include
+  PATHS ${KIV_JDK}/include
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-  DOC "Folder of jni.h of the i386 Java VM")
-set(KIV_LIBJVM ${KIV_JDK_I386}/lib/server/libjvm.so)
+  DOC "Folder of jni.h of the build's Java VM")
+set(KIV_LIBJVM ${KIV_JDK}/lib/server/libjvm.so)
 
 # KIV_BENCHMARKS=OFF leaves every program that links Google Benchmark out of
 # the default build (they are still targets, built when named).
@@ -144,14 +179,37 @@ function(kiv_targets_below dir variable)
   set(${variable} ${found} PARENT_SCOPE)
 endfunction()
 
-function(kiv_exclude_benchmarks dir)
+# kiv_benchmarks_below(<folder> <variable>): the programs made in <folder>
+# and the folders below it that link Google Benchmark.
+function(kiv_benchmarks_below dir variable)
   kiv_targets_below(${dir} targets)
+  set(found "")
   foreach(target IN LISTS targets)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(libs AND "benchmark::benchmark" IN_LIST libs)
-      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      list(APPEND found ${target})
     endif()
   endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+function(kiv_exclude_benchmarks dir)
+  kiv_benchmarks_below(${dir} targets)
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endforeach()
+endfunction()
+
+# kiv_list_benchmarks(<folder>): writes benchmarks.txt in the build folder,
+# one line per benchmark program: its target and its file (the native
+# benchmark lane, scripts/bench-native.sh, builds and runs them from it).
+function(kiv_list_benchmarks dir)
+  kiv_benchmarks_below(${dir} targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    string(APPEND lines "${target} $<TARGET_FILE:${target}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${lines}")
 endfunction()
 
 # kiv_unity_libraries(<folder>): every shared library of <folder> and the
@@ -182,4 +240,36 @@ function(kiv_unity_alone folder)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/${folder}/${source} DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
+endfunction()
+
+# kiv_fuzzer(<name> SOURCES <files...> [LIBS <targets...>] [INCLUDES <folders...>]
+#            [DEFINITIONS <definitions...>] [REGRESSIONS <folder>])
+# A libFuzzer target, in a native clang build with KIV_FUZZ on and the
+# address sanitizer (scripts/fuzz.sh builds and runs them all). Its own
+# sources carry the fuzzer's coverage; a library whose code it drives gets
+# it with -fsanitize=fuzzer-no-link in its own folder. In every other build
+# the target's findings, one input a file in the folder REGRESSIONS, run
+# through the same sources in the test <name>_regressions, so that a fault
+# mended stays mended.
+function(kiv_fuzzer name)
+  cmake_parse_arguments(F "" "REGRESSIONS" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
+  if(KIV_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(F_REGRESSIONS)
+    # The inputs by name: a 32-bit program under emulation may not list a
+    # folder.
+    file(GLOB inputs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${F_REGRESSIONS}/*)
+    set(name ${name}_regressions)
+    kiv_test(${name} SOURCES ${F_SOURCES} ${PROJECT_SOURCE_DIR}/platform/euser/testsupport/fuzzregressions.cpp
+      LIBS ${F_LIBS})
+    list(JOIN inputs "|" input_list)
+    target_compile_definitions(${name} PRIVATE KIV_FUZZ_REGRESSIONS="${input_list}")
+  else()
+    return()
+  endif()
+  target_include_directories(${name} PRIVATE ${F_INCLUDES})
+  target_compile_definitions(${name} PRIVATE ${F_DEFINITIONS})
 endfunction()

@@ -25,8 +25,15 @@ packages=(
   libfreetype-dev:amd64 libfontconfig-dev:amd64
   libpng-dev:amd64 libjpeg62-turbo-dev:amd64 libgif-dev:amd64 libsndfile1-dev:amd64
   libasan8 libubsan1 libtsan2
+  # the vm lanes' Java VM: the machine's own 64-bit JDK, beside the i386 one
+  # (each build takes the VM of its architecture; javac and java on the path
+  # stay this one, which has the higher priority)
+  openjdk-17-jdk-headless:amd64
   # the layout check (scripts/check-format.sh)
   clang-format
+  # the fuzz targets (scripts/fuzz.sh): clang, and the run-times of its
+  # libFuzzer and sanitizers
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -5,6 +5,7 @@
 
 #include "containerpeer.h"
 #include "display.h"
+#include "saturate.h"
 #include "textpositions.h"
 
 namespace {
@@ -218,17 +219,14 @@ TPoint CComboPeer::parentOffset() {
 }
 
 void CComboPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
-  const TPoint offset = parentOffset();
   const TSize size(std::max(aWidth, 0), std::max(aHeight, 0));
-  SetExtent(TPoint(aX + offset.iX, aY + offset.iY), size);
+  SetExtent(SaturatedSum(TPoint(aX, aY), parentOffset()), size);
   fCombo->SetExtent(TPoint(), size);
   DrawDeferred();
 }
 
 void CComboPeer::getBounds(TRect* aRect) {
-  const TPoint offset = parentOffset();
-  const TPoint position = Position() - offset;
-  *aRect = TRect(position, Size());
+  *aRect = SaturatedRect(SaturatedDifference(Position(), parentOffset()), Size());
 }
 
 void CComboPeer::setVisible(int aVisible) {

@@ -11,14 +11,11 @@
 #include "fontpeer.h"
 #include "framepeer.h"
 #include "imagepeer.h"
+#include "saturate.h"
 
 #include <algorithm>
 
 namespace {
-
-// Java hands over positions and sizes it does not check: sums and
-// differences stay within the TInt range.
-TInt Saturate(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
 
 TInt ToJavaRgb(const TRgb& aColor) { return TInt(aColor.Value() & 0xFFFFFF); }
 
@@ -179,8 +176,9 @@ void CComponentPeer::setBounds(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
   if (adjustBounds()) {
     TRect insets;
     fParent->getInsets(&insets);
-    aX = Saturate(TInt64(aX) + insets.iTl.iX);
-    aY = Saturate(TInt64(aY) + insets.iTl.iY);
+    const TPoint position = SaturatedSum(TPoint(aX, aY), insets.iTl);
+    aX = position.iX;
+    aY = position.iY;
   }
   // A frame's new size reaches Java at once, which may dispose the frame.
   TLifeWatch self(this);
@@ -193,11 +191,9 @@ void CComponentPeer::getBounds(TRect* aBounds) {
   if (adjustBounds()) {
     TRect insets;
     fParent->getInsets(&insets);
-    position = TPoint(Saturate(TInt64(position.iX) - insets.iTl.iX), Saturate(TInt64(position.iY) - insets.iTl.iY));
+    position = SaturatedDifference(position, insets.iTl);
   }
-  const TSize size = fControl->Size();
-  *aBounds = TRect(position.iX, position.iY, Saturate(TInt64(position.iX) + size.iWidth),
-                   Saturate(TInt64(position.iY) + size.iHeight));
+  *aBounds = SaturatedRect(position, fControl->Size());
 }
 
 TPoint CComponentPeer::getPosition() { return fControl->Position(); }
@@ -260,7 +256,7 @@ void CComponentPeer::SetRedraw(int aRedraw) {
 void CComponentPeer::redraw() { fControl->DrawDeferred(); }
 
 void CComponentPeer::redraw(TInt aX, TInt aY, TInt aWidth, TInt aHeight) {
-  dispatchDrawEvent(TRect(aX, aY, Saturate(TInt64(aX) + aWidth), Saturate(TInt64(aY) + aHeight)));
+  dispatchDrawEvent(SaturatedRect(TPoint(aX, aY), TSize(aWidth, aHeight)));
 }
 
 CFramePeer* CComponentPeer::getFrame() { return fParent ? fParent->getFrame() : nullptr; }
@@ -270,7 +266,8 @@ CFramePeer* CComponentPeer::getFrame() { return fParent ? fParent->getFrame() : 
 CGraphicsPeer* CComponentPeer::newGraphicsPeer() {
   CWindowGc* gc = nullptr;
   User::LeaveIfError(getDisplay()->getScreenDevice()->CreateContext(gc));
-  CGraphicsPeer* peer = new CGraphicsPeer(this, gc);
+  // The control's font when one is set, else the normal font.
+  CGraphicsPeer* peer = fFont ? new CGraphicsPeer(this, gc, fFont->getFont()) : new CGraphicsPeer(this, gc);
   if (!peer) {
     delete gc;
     User::Leave(KErrNoMemory);
@@ -306,7 +303,7 @@ void CComponentPeer::copyArea(CImagePeer* aImage, const TRect& aRect) {
 
 void CComponentPeer::toDisplay(TPoint* aPoint) const {
   const TPoint screen = fControl->PositionRelativeToScreen();
-  *aPoint = TPoint(Saturate(TInt64(aPoint->iX) + screen.iX), Saturate(TInt64(aPoint->iY) + screen.iY));
+  *aPoint = SaturatedSum(*aPoint, screen);
 }
 
 // Focus, capture, state

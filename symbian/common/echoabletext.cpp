@@ -35,14 +35,14 @@ void EchoableText::Reset() {
   HandleTextChanged();
 }
 
+// The echo characters go in at once: one at a time, each would move all of
+// the echo after it.
 void EchoableText::InsertEchoL(TInt aPos, TInt aCount) {
-  for (TInt i = 0; i < aCount; ++i) {
-    TRAPD(error, fEchoedText->InsertL(aPos + i, fEchoChar));
-    if (error != KErrNone) {
-      fEchoedText->DeleteL(aPos, i);
-      User::Leave(error);
-    }
-  }
+  HBufC16* echo = HBufC16::NewLC(aCount);
+  TPtr16 text = echo->Des();
+  for (TInt i = 0; i < aCount; ++i) text.Append(fEchoChar);
+  fEchoedText->InsertL(aPos, text);
+  CleanupStack::PopAndDestroy(echo);
 }
 
 void EchoableText::MirrorInsertL(TInt aPos, TInt aCount) {

@@ -1,6 +1,8 @@
 // Text flags: lines at CR, LF or CR LF, tab positions, mnemonics.
 #include "graphicsutils.h"
 
+#include <algorithm>
+
 namespace {
 
 const TText KCr = 0x0D;
@@ -17,27 +19,31 @@ void processLineToken(const TDesC& aLine, CDesC16ArrayFlat* aLines, CTabLists* a
     aLines->AppendL(aLine);
     return;
   }
-  HBufC* copy = aLine.AllocLC();
+  HBufC* copy = HBufC::NewLC(aLine.Length());
   TPtr text = copy->Des();
   RArray<TInt>* tabs = nullptr;
   if (aTabLists) {
-    tabs = new (ELeave) RArray<TInt>;
+    // Room for all of the line's tabs at once, rather than a few more at a
+    // time.
+    const TInt count = TInt(std::count(aLine.Ptr(), aLine.Ptr() + aLine.Length(), KTab));
+    tabs = new (ELeave) RArray<TInt>(count > 0 ? count : 1);
     CleanupStack::PushL(tabs);
     aTabLists->AppendL(tabs);
     CleanupStack::Pop(tabs);
   }
-  // After a deletion the same index is looked at again, so "&&" loses
-  // both and each tab's index is where the text before it ends.
-  for (TInt i = 0; i < text.Length();) {
-    if (tabs && text[i] == KTab) {
-      User::LeaveIfError(tabs->Append(i));
-      text.Delete(i, 1);
-    } else if (aMnemonic && text[i] == KAmpersand) {
-      text.Delete(i, 1);
-    } else {
-      ++i;
-    }
+  // One forward pass; the characters between two that go are copied as one
+  // run. A tab's position is the length kept before it: where the text
+  // before it ends, as when each goes in place and the same index is looked
+  // at again ("&&" loses both).
+  TInt run = 0;
+  for (TInt i = 0; i < aLine.Length(); ++i) {
+    const TBool tab = tabs && aLine[i] == KTab;
+    if (!tab && !(aMnemonic && aLine[i] == KAmpersand)) continue;
+    text.Append(aLine.Mid(run, i - run));
+    if (tab) User::LeaveIfError(tabs->Append(text.Length()));
+    run = i + 1;
   }
+  text.Append(aLine.Mid(run));
   aLines->AppendL(text);
   CleanupStack::PopAndDestroy(copy);
 }

@@ -91,10 +91,13 @@ void CImagePeer::createMutableCopy(unsigned char* aData, int aLength, TMessagePi
     Answer(aPipe, nullptr, aNextSignal);
     return;
   }
-  if (gif) {
-    // The logical screen, little-endian.
-    image->iOverallImageWidth = aData[6] | aData[7] << 8;
-    image->iOverallImageHeight = aData[8] | aData[9] << 8;
+  // The logical screen, little-endian. A screen without area is no screen:
+  // the decoder gives the image its frame's size, which the bitmap keeps.
+  const TInt screenWidth = gif ? aData[6] | aData[7] << 8 : 0;
+  const TInt screenHeight = gif ? aData[8] | aData[9] << 8 : 0;
+  if (screenWidth > 0 && screenHeight > 0) {
+    image->iOverallImageWidth = screenWidth;
+    image->iOverallImageHeight = screenHeight;
   }
   StartDecoding(image, image->createConvertCallBack(data, aPipe, aNextSignal, aError), aPipe, aNextSignal, aError);
 }

@@ -361,13 +361,15 @@ CImagePeer* CImagePeer::New(const TSize* aSize, const unsigned char* aData, int 
       mode = gray ? (depth == 1 ? EGray2 : EGray4) : EColor16;
       convert = !isSystemPalette(mode, palette);
       break;
+    // A colour palette that is not the indexed mode's own is converted to
+    // 24-bit colours: EColor16M has no palette to compare it with.
     case 4:
       mode = gray ? EGray16 : isSystemPalette(EColor16, palette) ? EColor16 : EColor16M;
-      convert = !isSystemPalette(mode, palette);
+      convert = mode == EColor16M || !isSystemPalette(mode, palette);
       break;
     default:
       mode = gray ? EGray256 : isSystemPalette(EColor256, palette) ? EColor256 : EColor16M;
-      convert = !isSystemPalette(mode, palette);
+      convert = mode == EColor16M || !isSystemPalette(mode, palette);
       break;
   }
   CImagePeer* image = new CImagePeer;

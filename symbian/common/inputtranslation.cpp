@@ -141,7 +141,10 @@ enum TJavaPointerType {
 enum TPointerExtra {
   EExtraNone,
   EExtraCtrlButton1,  // 0x40 with the platform's Ctrl bit
-  EExtraButtonsHeld,  // the Java bits of the buttons held
+  // The Java button mask of the pointer state that the peer passes (the
+  // type of the last stored pointer event for buffered moves, 0 for the
+  // others): button 1 always, buttons 2 and 3 by its bits 0x2 and 0x4.
+  EExtraButtonMask,
 };
 
 struct TPointerKind {
@@ -159,29 +162,12 @@ const TPointerKind KPointerKinds[] = {
     {EJavaPointerRelease, 0x10, EExtraNone},      // button 2 up
     {EJavaPointerPress, 0x20, EExtraNone},        // button 3 down
     {EJavaPointerRelease, 0x20, EExtraNone},      // button 3 up
-    {EJavaPointerDrag, 0, EExtraButtonsHeld},     // drag
-    {EJavaPointerMove, 0, EExtraButtonsHeld},     // move
+    {EJavaPointerDrag, 0, EExtraButtonMask},      // drag
+    {EJavaPointerMove, 0, EExtraButtonMask},      // move
     {EJavaPointerNone, 0, EExtraNone},           {EJavaPointerNone, 0, EExtraNone},
     {EJavaPointerEnter, 0, EExtraNone},  // pointer entered
     {EJavaPointerExit, 0, EExtraNone},   // pointer left
 };
-
-// The Java button bits of the buttons held after a pointer event of type
-// aLastType: the button that went down, none after anything else. The
-// pointer state passed to the button mask names the held buttons 2 and 3
-// by bits 0x2 and 0x4; button 1 is implied.
-TInt JavaButtonsHeld(long aLastType) {
-  switch (aLastType) {
-    case TPointerEvent::EButton1Down:
-      return convertToJavaButtonMask(0);
-    case TPointerEvent::EButton2Down:
-      return convertToJavaButtonMask(0x2);
-    case TPointerEvent::EButton3Down:
-      return convertToJavaButtonMask(0x4);
-    default:
-      return 0;
-  }
-}
 
 }  // namespace
 
@@ -237,8 +223,8 @@ TJavaPointer convertToJavaPointer(long aKind, unsigned int aModifiers, long aPoi
         modifiers |= KJavaCtrlButton1;
       }
       break;
-    case EExtraButtonsHeld:
-      modifiers |= JavaButtonsHeld(aPointerState);
+    case EExtraButtonMask:
+      modifiers |= convertToJavaButtonMask(aPointerState);
       break;
     case EExtraNone:
       break;

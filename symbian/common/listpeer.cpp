@@ -1,11 +1,9 @@
 // The list peer.
 #include "listpeer.h"
 
-#include <coefontprovider.h>
-#include <coemain.h>
-
 #include "display.h"
 #include "fontpeer.h"
+#include "saturate.h"
 
 namespace {
 
@@ -26,8 +24,6 @@ TInt SizeClass(TInt aPoints) {
   while (sizeClass < 4 && aPoints > KSizeClassLimits[sizeClass]) ++sizeClass;
   return sizeClass;
 }
-
-TInt Saturated(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : TInt(aValue); }
 
 CEikScrollBarFrame::TScrollBarVisibility Visibility(long aStyle, long aBit) {
   return (aStyle & aBit) ? CEikScrollBarFrame::EOn : CEikScrollBarFrame::EOff;
@@ -157,21 +153,20 @@ void CQikListPeer::setTopItemIndex(long aIndex) {
 }
 
 void CQikListPeer::getMinimumSize(TPoint* aSize, int aRows) {
-  const CQikListBoxLayoutElement* element = textElement();
-  const TQikListBoxTextProperties properties = element ? element->TextProperties() : TQikListBoxTextProperties();
-  const TCoeFont coeFont(TCoeFont::TLogicalSize(properties.FontSizeClass()), properties.Style());
-  const CFont& font = ControlEnv()->DefaultFontProvider().Font(coeFont, TZoomFactor());
+  // The text slot's font through the control's own font provider: the one
+  // that setFont gave it, else its container's or the environment's.
+  const CFont* font = TextFont();
   TInt widest = 0;
-  for (TInt i = 0; i < Model().Count(); ++i) {
+  for (TInt i = 0; font && i < Model().Count(); ++i) {
     MQikListBoxData* data = Model().RetrieveDataL(i);
-    const TInt width = font.TextWidthInPixels(data->Text(ETextSlot));
+    const TInt width = font->TextWidthInPixels(data->Text(ETextSlot));
     data->Close();
     if (width > widest) widest = width;
   }
   TInt64 width = TInt64(widest) + KWidthMargin;
   if (fStyle & KStyleVerticalBar) width += CEikScrollBar::DefaultScrollBarBreadth();
-  aSize->iX = Saturated(width);
-  aSize->iY = Saturated(TInt64(aRows > 0 ? aRows : 0) * KRowHeight);
+  aSize->iX = Saturate(width);
+  aSize->iY = Saturate(TInt64(aRows > 0 ? aRows : 0) * KRowHeight);
 }
 
 void CQikListPeer::setFont(CFontPeer* aFont) {
@@ -187,9 +182,15 @@ void CQikListPeer::setFont(CFontPeer* aFont) {
   LayoutUpdatedL();
 }
 
+// One Enter is one default selection: at its key event, which the list box
+// takes, not again at its key-up. Java may dispose the list in the
+// selection event that the list box's confirmation posts.
 void CQikListPeer::processKeyEventL(const TKeyEvent& aKey, TEventCode aType) {
+  TLifeWatch self(this);
   CQikListBox::OfferKeyEventL(aKey, aType);
-  if (aKey.iScanCode == KScanCodeEnter) postListEvent(CurrentItemIndex(), KListDefaultSelection);
+  if (!self.Gone() && aType == EEventKey && aKey.iScanCode == KScanCodeEnter) {
+    postListEvent(CurrentItemIndex(), KListDefaultSelection);
+  }
 }
 
 void CQikListPeer::HandleListBoxEventL(CQikListBox*, TQikListBoxEvent aEvent, TInt aItemIndex, TInt) {

@@ -12,6 +12,7 @@
 #include "displaymenus.h"
 #include "framepeer.h"
 #include "menuitempeer.h"
+#include "saturate.h"
 
 namespace {
 
@@ -288,7 +289,7 @@ void CPopupMenuPeer::RemoveHotKey(TInt aCommandId) {
 
 void CPopupMenuPeer::Show(TInt aX, TInt aY) {
   if (!fParent || !fParent->getControl()) return;
-  const TPoint point = TPoint(aX, aY) + fParent->getControl()->PositionRelativeToScreen();
+  const TPoint point = SaturatedSum(TPoint(aX, aY), fParent->getControl()->PositionRelativeToScreen());
   // A pane that cannot be made is not shown; the request still succeeds.
   TRAPD(error, ShowDynamicMenuL(this, GetCascadeId(), point, fHotKeys));
   (void)error;

@@ -51,17 +51,26 @@ void NativeRange(const CPlainText& aText, TInt aJavaStart, TInt aJavaEnd, TInt a
   aCount = NativeLength(aText, 0, std::max(aJavaStart, aJavaEnd), aSeparatorLength) - aStart;
 }
 
+// Converted into a buffer and inserted at once: inserted one character at
+// a time, each would move all of the text after it.
 TInt InsertConverted(CPlainText& aText, const TDesC16& aString, TInt aPos) {
-  TInt pos = aPos;
+  if (aString.Length() == 0) return 0;
+  HBufC16* converted = HBufC16::NewLC(aString.Length());
+  TPtr16 text = converted->Des();
+  TInt run = 0;
   for (TInt i = 0; i < aString.Length(); ++i) {
-    TUint c = aString[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < aString.Length() && aString[i + 1] == '\n') ++i;
-      c = KLineBreak;
-    }
-    aText.InsertL(pos++, TChar(c));
+    const TUint c = aString[i];
+    if (c != '\r' && c != '\n') continue;
+    text.Append(aString.Mid(run, i - run));
+    text.Append(TChar(KLineBreak));
+    if (c == '\r' && i + 1 < aString.Length() && aString[i + 1] == '\n') ++i;
+    run = i + 1;
   }
-  return pos - aPos;
+  text.Append(aString.Mid(run));
+  aText.InsertL(aPos, text);
+  const TInt inserted = text.Length();
+  CleanupStack::PopAndDestroy(converted);
+  return inserted;
 }
 
 void AppendJavaText(const CPlainText& aText, TDes16& aBuffer, TInt aPos, TInt aLength, const TDesC16& aSeparator) {

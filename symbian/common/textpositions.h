@@ -35,8 +35,9 @@ TInt NativeLength(const CPlainText& aText, TInt aNativeStart, TInt aJavaLength, 
 void NativeRange(const CPlainText& aText, TInt aJavaStart, TInt aJavaEnd, TInt aSeparatorLength, TInt& aStart,
                  TInt& aCount);
 
-// Inserts aString at aPos one character at a time, a CR, an LF or a CR LF
-// becoming one U+2028; answers how many characters went in.
+// Inserts aString at aPos, a CR, an LF or a CR LF becoming one U+2028;
+// answers how many characters went in. All of it goes in or, when memory
+// runs out, none (a leave).
 TInt InsertConverted(CPlainText& aText, const TDesC16& aString, TInt aPos);
 
 // Appends aLength real characters from aPos to aBuffer, each break as

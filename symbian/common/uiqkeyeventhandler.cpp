@@ -78,6 +78,10 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   }
 }
 
+TEventCode UiqKeyEventHandler::postedEventCode(const TKeyEvent& aEvent, TEventCode aJavaEventCode) {
+  return aJavaEventCode == EEventKeyDown && !isModifier(aEvent.iScanCode) ? EEventKey : aJavaEventCode;
+}
+
 void UiqKeyEventHandler::action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers) {
   TInt keycode;
   if (aKeyCode != 0) {

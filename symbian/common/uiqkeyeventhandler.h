@@ -31,6 +31,14 @@ public:
   // changes nothing, not even the previous event.
   void handleEvent(CallbackTarget* aTarget, const TKeyEvent& aEvent, TEventCode aType);
 
+  // The platform event that a Java key event of aJavaEventCode, carrying
+  // aEvent, was posted at, under which a key that Java left goes to its
+  // control: a key-down is the key event between the down and the up, the
+  // one controls act on, but for a modifier key, whose key-down is posted
+  // at its down event; a key-up is a key-up. One press so reaches the
+  // control as one key event.
+  static TEventCode postedEventCode(const TKeyEvent& aEvent, TEventCode aJavaEventCode);
+
 private:
   void action(KeyEventAction aAction, unsigned int aKeyCode, int aScanCode, unsigned int aModifiers);
   // Each answers whether the key's target can take a further event: the

@@ -24,6 +24,7 @@
 #include "requesttable.h"
 #include "scrollbarpeer.h"
 #include "serversideconnectionprovider.h"
+#include "uiqkeyeventhandler.h"
 
 #include <array>
 #include <span>
@@ -55,6 +56,12 @@ void SetBounds(CComponentPeer* aPeer, const TPoint& aPosition, const TSize& aSiz
 
 void RedrawArea(CComponentPeer* aPeer, const TPoint& aPosition, const TSize& aSize) {
   aPeer->redraw(aPosition.iX, aPosition.iY, aSize.iWidth, aSize.iHeight);
+}
+
+// A key that Java left comes back under Java's event code, and goes to
+// the control as the platform event it was posted at.
+void ProcessKey(CComponentPeer* aPeer, const TKeyEvent& aEvent, TEventCode aJavaEventCode) {
+  aPeer->processKeyEventL(aEvent, UiqKeyEventHandler::postedEventCode(aEvent, aJavaEventCode));
 }
 
 // Not a device: a name list that an earlier request handed out.
@@ -105,7 +112,7 @@ constexpr TRequestTable KComponentRequests{
     {0x11, Member<&CComponentPeer::getBorderWidth>},
     {0x12, Member<&CComponentPeer::SetRedraw, Int<1>>},
     {0x13, Member<&CComponentPeer::getForegroundRGB>},
-    {0x14, Member<&CComponentPeer::processKeyEventL, Record<const TKeyEvent, 1>, EventCode<2>>},
+    {0x14, Function<&ProcessKey, Handle<CComponentPeer, 0>, Record<const TKeyEvent, 1>, EventCode<2>>},
     {0x15, Member<static_cast<void (CComponentPeer::*)()>(&CComponentPeer::redraw)>},
     {0x16, Function<&RedrawArea, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
     {0x17, Member<&CComponentPeer::setPointerCapture, Int<1>>},

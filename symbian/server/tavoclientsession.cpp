@@ -15,6 +15,14 @@ const TInt KMessageSlots = 255;
 
 thread_local TInt tLastError = KErrNone;
 
+// Releases the session in the thread's slot when the thread ends: the
+// platform disconnects an ending thread's sessions, and no other thread can
+// reach the slot, so a Java thread that ends without disposing its device
+// would otherwise leave its session object and message slots behind.
+struct TReleaseAtThreadEnd {
+  ~TReleaseAtThreadEnd() { TavoClientSession::ReleaseOfCallingThread(); }
+};
+
 }  // namespace
 
 TavoClientSession::TavoClientSession() : fMessagePipe(nullptr), fReleaseWhenIdle(EFalse) {}
@@ -43,6 +51,9 @@ TavoClientSession* TavoClientSession::OfCallingThread() {
     delete session;
     return nullptr;
   }
+  // Made on the thread's first session, after the platform's own record of
+  // the thread, so that it runs first when the thread ends.
+  static thread_local TReleaseAtThreadEnd releaseAtThreadEnd;
   return session;
 }
 

@@ -1,4 +1,4 @@
-// The Java bindings under the i386 VM with -Xcheck:jni: a Java program
+// The Java bindings under the VM with -Xcheck:jni: a Java program
 // registers its callbacks for ids 0 to 14 and the property query, events
 // posted in the user-interface thread reach its methods through the
 // request pipe of the Java thread that asked, a thread that is not
@@ -419,9 +419,9 @@ int main(int aArgc, char** aArgv) {
     config.iMainClass = "bindingtest.Fatal";
     config.iArgs = {aArgv[1] + std::strlen(KFatalOption), std::to_string(AddressValue(&gDisplay))};
     config.iAbort = &FatalAbort;
-    // Interpreted only: under emulation the VM has been seen to crash walking
-    // a compiled frame while it reports the fatal error.
-    config.iOptions = {"-Xint"};
+    // Under emulation the VM has been seen to crash walking a compiled frame
+    // while it reports the fatal error.
+    vmtest::AddEmulationOptions(config.iOptions);
     result = TarnRun(config) == KTarnMainReturned ? 0 : 1;
   } else {
     result = vmtest::Main(aArgc, aArgv, config);

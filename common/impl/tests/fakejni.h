@@ -73,8 +73,14 @@ struct TFakeJni {
 // are counted and not carried out, so that a cell freed twice shows. A
 // sanitizer keeps free for itself: there the
 // frees are carried out, and the sanitizer reports a message freed twice,
-// or never freed, on its own.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// or never freed, on its own. (GCC names the sanitizers by macros, clang by
+// __has_feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KIV_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KIV_SANITIZED)
 #define KIV_FREES_COUNTED 0
 #else
 #define KIV_FREES_COUNTED 1

@@ -1,4 +1,4 @@
-// The natives under the i386 VM with -Xcheck:jni, over the real C
+// The natives under the VM with -Xcheck:jni, over the real C
 // interface and a scripted user-interface thread: the VM finds every
 // native of the table by its JNI name, and a Java program creates a
 // display, a shell and a composite, runs its event loop in a Java thread

@@ -1,4 +1,4 @@
-// The natives under the i386 VM with -Xcheck:jni against the real toolkit
+// The natives under the VM with -Xcheck:jni against the real toolkit
 // server: a user-interface thread of the test hosts the server over an
 // application UI and its view, as the launcher does, and the library's own
 // lookup gives the VM every native. A Java program creates a display, a

@@ -1,6 +1,11 @@
 // Throughput of SaveBinary and LoadBinary for a mesh of 1,000,000 triangles
 // (positions, normals, one UVW channel), against one fwrite / fread of the
 // same number of bytes.
+//
+// Every row works on files of this run's own (made in TMPDIR, or /tmp, and
+// removed at exit), so that two runs at once do not share one, and the file
+// the reading rows read is written before the first of them runs, in
+// whatever order the rows come.
 #include "hulscene.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,11 +22,33 @@ namespace {
 const unsigned int kTriangles = 1000000;
 const unsigned int kVertices = 500000;
 
-std::string Path()
-{
-    const char *psz = getenv("TMPDIR");
-    return std::string(psz ? psz : "/tmp") + "/hulscene_bench.hul";
-}
+// A file of this run's own, removed when the program ends.
+class CTempFile {
+public:
+    explicit CTempFile(const char *pszName)
+    {
+        const char *psz = getenv("TMPDIR");
+        std::string pattern = std::string(psz && *psz ? psz : "/tmp") + "/" + pszName + "_XXXXXX";
+        int fd = mkstemp(&pattern[0]);
+        if (fd >= 0) {
+            close(fd);
+            m_path = pattern;
+        }
+    }
+    ~CTempFile()
+    {
+        if (!m_path.empty())
+            unlink(m_path.c_str());
+    }
+    CTempFile(const CTempFile &) = delete;
+    CTempFile &operator=(const CTempFile &) = delete;
+
+    // Empty when no file could be made.
+    const std::string &Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 CHulData FloatArray(unsigned int nComponents)
 {
@@ -50,46 +78,102 @@ void BuildLargeScene(ZorTModelHul &m)
     s.psUVW[0] = FloatArray(2);
 }
 
-long FileBytes()
+// The bytes of a file; -1 when it cannot be read.
+long FileBytes(const std::string &path)
 {
-    FILE *p = fopen(Path().c_str(), "rb");
-    fseek(p, 0, SEEK_END);
-    long n = ftell(p);
+    FILE *p = fopen(path.c_str(), "rb");
+    if (!p)
+        return -1;
+    long n = fseek(p, 0, SEEK_END) == 0 ? ftell(p) : -1;
     fclose(p);
     return n;
 }
 
+// The large scene saved once, on first use: the file that the reading rows
+// read and whose size the writing rows write. Empty when it could not be
+// written.
+const std::string &SceneFile()
+{
+    static CTempFile s_file("hulscene_bench_scene");
+    static bool s_bSaved = [] {
+        ZorTModelHul m;
+        BuildLargeScene(m);
+        bool bOk = !s_file.Path().empty() && m.SaveBinary(s_file.Path().c_str(), nullptr);
+        m.Release();
+        return bOk;
+    }();
+    static const std::string s_none;
+    return s_bSaved ? s_file.Path() : s_none;
+}
+
+// The size of the saved scene, or 0 after reporting the row as failed.
+long SceneBytes(benchmark::State &state)
+{
+    long n = SceneFile().empty() ? -1 : FileBytes(SceneFile());
+    if (n <= 0) {
+        state.SkipWithError("the scene file could not be written");
+        return 0;
+    }
+    return n;
+}
+
+// A file for a writing row, or empty after reporting the row as failed.
+std::string OutputFile(benchmark::State &state, const CTempFile &file)
+{
+    if (file.Path().empty())
+        state.SkipWithError("no temporary file");
+    return file.Path();
+}
+
 void BM_SaveBinary(benchmark::State &state)
 {
+    static CTempFile s_file("hulscene_bench_save");
+    std::string path = OutputFile(state, s_file);
+    long n = SceneBytes(state);
+    if (path.empty() || n == 0)
+        return;
     ZorTModelHul m;
     BuildLargeScene(m);
     for (auto _ : state) {
-        if (!m.SaveBinary(Path().c_str(), nullptr))
+        if (!m.SaveBinary(path.c_str(), nullptr)) {
             state.SkipWithError("SaveBinary failed");
+            break;
+        }
     }
-    state.SetBytesProcessed(state.iterations() * FileBytes());
+    state.SetBytesProcessed(state.iterations() * n);
     m.Release();
 }
 
 void BM_LoadBinary(benchmark::State &state)
 {
+    long n = SceneBytes(state);
+    if (n == 0)
+        return;
     ZorTModelHul m;
-    BuildLargeScene(m);
-    m.SaveBinary(Path().c_str(), nullptr);
-    m.Release();
     for (auto _ : state) {
-        if (!m.LoadBinary(Path().c_str(), nullptr, 0))
+        if (!m.LoadBinary(SceneFile().c_str(), nullptr, 0)) {
             state.SkipWithError("LoadBinary failed");
+            break;
+        }
         m.Release();
     }
-    state.SetBytesProcessed(state.iterations() * FileBytes());
+    state.SetBytesProcessed(state.iterations() * n);
 }
 
 void BM_ReferenceWrite(benchmark::State &state)
 {
-    std::vector<unsigned char> buffer(FileBytes(), 1);
+    static CTempFile s_file("hulscene_bench_write");
+    std::string path = OutputFile(state, s_file);
+    long n = SceneBytes(state);
+    if (path.empty() || n == 0)
+        return;
+    std::vector<unsigned char> buffer(n, 1);
     for (auto _ : state) {
-        FILE *p = fopen(Path().c_str(), "wb+");
+        FILE *p = fopen(path.c_str(), "wb+");
+        if (!p) {
+            state.SkipWithError("fopen failed");
+            break;
+        }
         fwrite(buffer.data(), 1, buffer.size(), p);
         fclose(p);
     }
@@ -98,11 +182,18 @@ void BM_ReferenceWrite(benchmark::State &state)
 
 void BM_ReferenceRead(benchmark::State &state)
 {
-    long n = FileBytes();
+    long n = SceneBytes(state);
+    if (n == 0)
+        return;
     for (auto _ : state) {
         // The reader allocates what it reads; so does the reference.
         unsigned char *pBuffer = (unsigned char *)malloc(n);
-        FILE *p = fopen(Path().c_str(), "rb");
+        FILE *p = fopen(SceneFile().c_str(), "rb");
+        if (!p) {
+            free(pBuffer);
+            state.SkipWithError("fopen failed");
+            break;
+        }
         benchmark::DoNotOptimize(fread(pBuffer, 1, n, p));
         fclose(p);
         free(pBuffer);

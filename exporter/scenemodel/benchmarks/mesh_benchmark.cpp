@@ -6,6 +6,7 @@
 // - the stripper against meshopt_stripify: time and strip count;
 // - tangent-space generation: time.
 // Each benchmark's arguments: shape (0 grid, 1 sphere), size, shuffled.
+#include "../tests/mesh_shapes.h"
 #include "hulscene.h"
 
 #include <benchmark/benchmark.h>
@@ -42,11 +43,7 @@ Mesh Grid(unsigned n)
         for (unsigned x = 0; x <= n; ++x)
             m.vertices.push_back(
                 Vertex{ { float(x), float(y), 0 }, { 0, 0, 1 }, { float(x) / n, float(y) / n, 0 }, {}, {} });
-    for (unsigned y = 0; y < n; ++y)
-        for (unsigned x = 0; x < n; ++x) {
-            uint16_t a = uint16_t(y * (n + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + n + 1), d = uint16_t(c + 1);
-            m.indices.insert(m.indices.end(), { a, b, c, c, b, d });
-        }
+    AddGridIndices(m.indices, 0, n, n);
     return m;
 }
 
@@ -62,26 +59,17 @@ Mesh Sphere(unsigned nRings)
             m.vertices.push_back(Vertex{
                 { p[0], p[1], p[2] }, { p[0], p[1], p[2] }, { float(s) / nSegments, float(r) / nRings, 0 }, {}, {} });
         }
-    for (unsigned r = 0; r < nRings; ++r)
-        for (unsigned s = 0; s < nSegments; ++s) {
-            uint16_t a = uint16_t(r * (nSegments + 1) + s), b = uint16_t(a + 1);
-            uint16_t c = uint16_t(a + nSegments + 1), d = uint16_t(c + 1);
-            if (r != 0)
-                m.indices.insert(m.indices.end(), { a, c, b });
-            if (r != nRings - 1)
-                m.indices.insert(m.indices.end(), { b, c, d });
-        }
+    AddSphereIndices(m.indices, 0, nRings);
     return m;
 }
 
 // The same triangles in a random order.
 Mesh Shuffled(Mesh m)
 {
-    std::vector<std::array<uint16_t, 3>> faces(m.indices.size() / 3);
-    memcpy(faces.data(), m.indices.data(), m.indices.size() * sizeof(uint16_t));
-    std::mt19937 random(1);
-    std::shuffle(faces.begin(), faces.end(), random);
-    memcpy(m.indices.data(), faces.data(), m.indices.size() * sizeof(uint16_t));
+    const std::vector<uint16_t> in = m.indices;
+    const std::vector<unsigned> order = ShuffledOrder(unsigned(in.size() / 3), 1);
+    for (size_t i = 0; i < order.size(); ++i)
+        std::copy_n(&in[3 * order[i]], 3, &m.indices[3 * i]);
     return m;
 }
 

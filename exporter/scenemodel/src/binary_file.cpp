@@ -220,16 +220,24 @@ struct SReader {
     bool Header(uint32_t &nTag, uint32_t &nLength) { return Read(&nTag, 4) && Read(&nLength, 4); }
     // A fixed-size field: the block must have exactly its size.
     bool Fixed(uint32_t nLength, void *p, size_t nSize) { return nLength == nSize && Read(p, nSize); }
-    // A variable payload into an empty slot: a zero-filled block of its
-    // length (plus nExtra zero bytes); a zero-length payload stays null.
+    // A variable payload into an empty slot: a block of its length plus
+    // nExtra zero bytes; a zero-length payload stays null. The file fills
+    // the block, so only what it does not fill is cleared: the extra bytes,
+    // and on a short read the rest.
     bool Array(uint32_t nLength, void **pp, unsigned int nExtra)
     {
-        if (*pp || nLength > nLeft)
+        if (*pp || nLength > nLeft || nLength > SIZE_MAX - nExtra)
             return false;
         if (nLength == 0)
             return true;
-        *pp = calloc((size_t)nLength + nExtra, 1);
-        return *pp && Read(*pp, nLength);
+        unsigned char *p = (unsigned char *)malloc((size_t)nLength + nExtra);
+        *pp = p;
+        if (!p)
+            return false;
+        size_t nRead = fread(p, 1, nLength, pFile);
+        memset(p + nRead, 0, (size_t)nLength - nRead + nExtra);
+        nLeft -= nRead;
+        return nRead == nLength;
     }
 };
 

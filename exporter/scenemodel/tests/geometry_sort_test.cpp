@@ -1,14 +1,21 @@
 #include "../src/mesh_internal.h"
+#include "mesh_shapes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,28 +32,25 @@ struct Mesh {
     unsigned Triangles() const { return unsigned(indices.size() / 3); }
 };
 
+// Adds nVertices vertices and, as a new object, the triangles appended to
+// the indices since nFirstIndex.
+void AddObject(Mesh &m, unsigned nVertices, size_t nFirstIndex)
+{
+    const unsigned nObject = m.object.empty() ? 0 : m.object.back() + 1;
+    for (unsigned i = 0; i < nVertices; ++i)
+        m.vertices.push_back(uint32_t(m.vertices.size()));
+    m.object.resize(m.object.size() + (m.indices.size() - nFirstIndex) / 3, nObject);
+}
+
 void AddGrid(Mesh &m, unsigned w, unsigned h, bool bWrap = false)
 {
-    unsigned nBase = unsigned(m.vertices.size()), nObject = m.object.empty() ? 0 : m.object.back() + 1;
-    unsigned nw = bWrap ? w : w + 1, nh = bWrap ? h : h + 1;
-    for (unsigned i = 0; i < nw * nh; ++i)
-        m.vertices.push_back(uint32_t(m.vertices.size()));
-    auto at = [&](unsigned x, unsigned y) { return uint16_t(nBase + (y % nh) * nw + x % nw); };
-    for (unsigned y = 0; y < h; ++y)
-        for (unsigned x = 0; x < w; ++x) {
-            m.indices.insert(m.indices.end(), { at(x, y), at(x + 1, y), at(x, y + 1) });
-            m.indices.insert(m.indices.end(), { at(x, y + 1), at(x + 1, y), at(x + 1, y + 1) });
-            m.object.insert(m.object.end(), { nObject, nObject });
-        }
+    const size_t nFirst = m.indices.size();
+    AddObject(m, AddGridIndices(m.indices, unsigned(m.vertices.size()), w, h, bWrap), nFirst);
 }
 
 void Shuffle(Mesh &m, unsigned nSeed)
 {
-    std::vector<unsigned> order(m.Triangles());
-    for (unsigned i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::mt19937 random(nSeed);
-    std::shuffle(order.begin(), order.end(), random);
+    const std::vector<unsigned> order = ShuffledOrder(m.Triangles(), nSeed);
     Mesh s = m;
     for (unsigned i = 0; i < order.size(); ++i) {
         std::copy_n(&m.indices[3 * order[i]], 3, &s.indices[3 * i]);
@@ -279,6 +283,337 @@ INSTANTIATE_TEST_SUITE_P(Meshes, GeometrySortPinned,
                                          PinnedRow{ "Degenerates", WithDegenerates, 5, 7, 1, 0x628c4290 },
                                          PinnedRow{ "PointTriangles", PointTriangles, 32, 64, 1, 0x0773e70a },
                                          PinnedRow{ "PointTriangles", PointTriangles, 12, 20, 1, 0x7a705c8e }));
+
+// A wide family of meshes for the digest table: the mesh benchmark's eight,
+// grids, tori, spheres, fans and strips whose vertex and triangle counts lie
+// at the block limits, random soups, degenerate and repeated triangles and
+// vertices that no triangle uses; and other limits on some of them.
+Mesh Sphere(unsigned nRings)
+{
+    Mesh m;
+    AddObject(m, AddSphereIndices(m.indices, 0, nRings), 0);
+    return m;
+}
+
+Mesh Shuffled(Mesh m, unsigned nSeed)
+{
+    Shuffle(m, nSeed);
+    return m;
+}
+
+// nTriangles triangles round one vertex: closed, on a ring of nTriangles
+// vertices (nTriangles + 1 in all), or open (one more on the ring).
+void AddFan(Mesh &m, unsigned nTriangles, bool bClosed)
+{
+    const size_t nFirst = m.indices.size();
+    const unsigned nCentre = unsigned(m.vertices.size()), nRing = bClosed ? nTriangles : nTriangles + 1;
+    for (unsigned i = 0; i < nTriangles; ++i)
+        m.indices.insert(m.indices.end(),
+                         { uint16_t(nCentre), uint16_t(nCentre + 1 + i), uint16_t(nCentre + 1 + (i + 1) % nRing) });
+    AddObject(m, nRing + 1, nFirst);
+}
+
+Mesh Fans(unsigned nCopies, unsigned nTriangles, bool bClosed)
+{
+    Mesh m;
+    for (unsigned i = 0; i < nCopies; ++i)
+        AddFan(m, nTriangles, bClosed);
+    return m;
+}
+
+Mesh Grids(unsigned nCopies, unsigned w, unsigned h, bool bWrap)
+{
+    Mesh m;
+    for (unsigned i = 0; i < nCopies; ++i)
+        AddGrid(m, w, h, bWrap);
+    return m;
+}
+
+// Triangles with random corners among nVertices, drawn from nSeed; with
+// bDistinct no triangle repeats a corner. Vertices may be left unused, and
+// edges shared by many triangles.
+Mesh Soup(unsigned nVertices, unsigned nTriangles, unsigned nSeed, bool bDistinct)
+{
+    Mesh m;
+    std::mt19937 random(nSeed);
+    while (m.Triangles() < nTriangles) {
+        const uint16_t a = uint16_t(random() % nVertices), b = uint16_t(random() % nVertices),
+                       c = uint16_t(random() % nVertices);
+        if (!bDistinct || (a != b && b != c && c != a))
+            m.indices.insert(m.indices.end(), { a, b, c });
+    }
+    AddObject(m, nVertices, 0);
+    return m;
+}
+
+// A w x h grid whose quads are split along one diagonal or the other at
+// random.
+Mesh RandomDiagonals(unsigned w, unsigned h, unsigned nSeed)
+{
+    Mesh m;
+    std::mt19937 random(nSeed);
+    auto at = [&](unsigned x, unsigned y) { return uint16_t(y * (w + 1) + x); };
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x) {
+            const uint16_t a = at(x, y), b = at(x + 1, y), c = at(x, y + 1), d = at(x + 1, y + 1);
+            if (random() & 1)
+                m.indices.insert(m.indices.end(), { a, b, c, c, b, d });
+            else
+                m.indices.insert(m.indices.end(), { a, b, d, a, d, c });
+        }
+    AddObject(m, (w + 1) * (h + 1), 0);
+    return m;
+}
+
+// Every triangle of m twice in a row, the second time reversed when
+// bReversed.
+Mesh Doubled(const Mesh &m, bool bReversed)
+{
+    Mesh d;
+    d.vertices = m.vertices;
+    for (unsigned t = 0; t < m.Triangles(); ++t) {
+        const uint16_t *p = &m.indices[3 * t];
+        d.indices.insert(d.indices.end(), { p[0], p[1], p[2] });
+        if (bReversed)
+            d.indices.insert(d.indices.end(), { p[0], p[2], p[1] });
+        else
+            d.indices.insert(d.indices.end(), { p[0], p[1], p[2] });
+    }
+    d.object.resize(d.Triangles(), 0);
+    return d;
+}
+
+// m with degenerate triangles added at every nEvery-th vertex: corners
+// a, a, b (nKind 0), a, b, b (1), a, b, a (2) or a, a, a (3).
+Mesh WithDegenerate(Mesh m, unsigned nEvery, unsigned nKind)
+{
+    for (unsigned v = 0; v + 1 < m.vertices.size(); v += nEvery) {
+        const uint16_t a = uint16_t(v), b = uint16_t(v + 1);
+        const uint16_t kinds[4][3] = { { a, a, b }, { a, b, b }, { a, b, a }, { a, a, a } };
+        m.indices.insert(m.indices.end(), kinds[nKind], kinds[nKind] + 3);
+    }
+    m.object.resize(m.Triangles(), 0);
+    return m;
+}
+
+// m with nUnused vertices that no triangle uses, put before vertex nAt.
+Mesh WithUnused(Mesh m, unsigned nAt, unsigned nUnused)
+{
+    for (uint16_t &v : m.indices)
+        if (v >= nAt)
+            v = uint16_t(v + nUnused);
+    for (unsigned i = 0; i < nUnused; ++i)
+        m.vertices.push_back(uint32_t(m.vertices.size()));
+    return m;
+}
+
+struct DigestRow {
+    std::string name;
+    std::function<Mesh()> make;
+    unsigned nVertexLimit, nTriangleLimit, nFlags;
+
+    std::string Key() const
+    {
+        return name + " " + std::to_string(nVertexLimit) + "/" + std::to_string(nTriangleLimit) + " " +
+               std::to_string(nFlags);
+    }
+};
+
+std::vector<DigestRow> DigestRows()
+{
+    std::vector<DigestRow> rows;
+    auto add = [&](const std::string &name, std::function<Mesh()> make, unsigned nVertexLimit = 32,
+                   unsigned nTriangleLimit = 64, unsigned nFlags = 1) {
+        rows.push_back(DigestRow{ name, std::move(make), nVertexLimit, nTriangleLimit, nFlags });
+    };
+    // The mesh benchmark's eight: its grids and spheres in order and
+    // shuffled with seed 1.
+    for (bool bShuffled : { false, true }) {
+        const std::string suffix = bShuffled ? "-shuffled" : "";
+        for (unsigned n : { 127u, 255u })
+            add("grid" + std::to_string(n) + suffix, [=] {
+                Mesh m = Grids(1, n, n, false);
+                return bShuffled ? Shuffled(m, 1) : m;
+            });
+        for (unsigned n : { 79u, 158u })
+            add("sphere" + std::to_string(n) + suffix, [=] {
+                Mesh m = Sphere(n);
+                return bShuffled ? Shuffled(m, 1) : m;
+            });
+    }
+    const unsigned grids[][2] = { { 1, 1 },  { 2, 1 },  { 3, 3 },   { 4, 3 },  { 4, 4 },   { 5, 5 },
+                                  { 14, 1 }, { 15, 1 }, { 16, 1 },  { 31, 1 }, { 32, 1 },  { 6, 4 },
+                                  { 7, 3 },  { 8, 8 },  { 10, 10 }, { 20, 7 }, { 40, 40 }, { 64, 64 } };
+    for (const auto &g : grids) {
+        const unsigned w = g[0], h = g[1];
+        const std::string name = "grid" + std::to_string(w) + "x" + std::to_string(h);
+        add(name, [=] { return Grids(1, w, h, false); });
+        for (unsigned nSeed : { 2u, 3u })
+            add(name + "-shuffled" + std::to_string(nSeed), [=] { return Shuffled(Grids(1, w, h, false), nSeed); });
+    }
+    add("grid100x50-shuffled2", [] { return Shuffled(Grids(1, 100, 50, false), 2); });
+    // Tori: 8 x 4 is 32 vertices and 64 triangles, one block.
+    const unsigned tori[][2] = { { 3, 3 }, { 4, 4 }, { 8, 4 }, { 9, 4 }, { 8, 5 }, { 16, 2 }, { 12, 9 }, { 30, 30 } };
+    for (const auto &g : tori) {
+        const unsigned w = g[0], h = g[1];
+        const std::string name = "torus" + std::to_string(w) + "x" + std::to_string(h);
+        add(name, [=] { return Grids(1, w, h, true); });
+        add(name + "-shuffled2", [=] { return Shuffled(Grids(1, w, h, true), 2); });
+    }
+    for (unsigned n : { 2u, 3u, 4u, 8u, 16u, 40u }) {
+        add("sphere" + std::to_string(n), [=] { return Sphere(n); });
+        add("sphere" + std::to_string(n) + "-shuffled3", [=] { return Shuffled(Sphere(n), 3); });
+    }
+    // Fans round one vertex at and around the vertex and triangle limits,
+    // one alone and many copies, and fans of high valence.
+    for (unsigned n : { 29u, 30u, 31u, 32u, 33u, 62u, 63u, 64u, 65u, 1000u })
+        for (bool bClosed : { false, true }) {
+            const std::string name = (bClosed ? "closedfan" : "openfan") + std::to_string(n);
+            add(name, [=] { return Fans(1, n, bClosed); });
+            if (n < 100)
+                add("20x" + name + "-shuffled4", [=] { return Shuffled(Fans(20, n, bClosed), 4); });
+        }
+    // Many components of the size of a block or around it, strips of 30, 32
+    // and 34 vertices and tori of 32.
+    for (unsigned w : { 14u, 15u, 16u })
+        add("30xgrid" + std::to_string(w) + "x1-shuffled5", [=] { return Shuffled(Grids(30, w, 1, false), 5); });
+    add("30xtorus8x4-shuffled5", [] { return Shuffled(Grids(30, 8, 4, true), 5); });
+    add("Islands", Islands);
+    add("PointTriangles", PointTriangles);
+    // Random soups: any corners (degenerate triangles, unused vertices) or
+    // three distinct ones; the last one over every 16-bit vertex number.
+    // (The sort's time grows with the square of a soup's size: one of 60,000
+    // triangles takes minutes.)
+    const unsigned soups[][2] = { { 10, 20 }, { 40, 100 }, { 300, 1000 }, { 2000, 5000 }, { 65536, 3000 } };
+    for (const auto &s : soups)
+        for (bool bDistinct : { false, true }) {
+            const unsigned nVertices = s[0], nTriangles = s[1];
+            add("soup" + std::to_string(nVertices) + "v" + std::to_string(nTriangles) + "t" +
+                    (bDistinct ? "-distinct" : ""),
+                [=] { return Soup(nVertices, nTriangles, 6, bDistinct); });
+        }
+    add("diagonals60x60", [] { return RandomDiagonals(60, 60, 7); });
+    add("diagonals60x60-shuffled8", [] { return Shuffled(RandomDiagonals(60, 60, 7), 8); });
+    add("diagonals200x150-shuffled8", [] { return Shuffled(RandomDiagonals(200, 150, 7), 8); });
+    // Repeated triangles, degenerate ones of every kind and unused vertices.
+    for (bool bReversed : { false, true })
+        add(std::string("grid12x12-doubled") + (bReversed ? "-reversed" : ""),
+            [=] { return Shuffled(Doubled(Grids(1, 12, 12, false), bReversed), 9); });
+    for (unsigned nKind = 0; nKind < 4; ++nKind) {
+        add("grid20x20-degenerate" + std::to_string(nKind),
+            [=] { return Shuffled(WithDegenerate(Grids(1, 20, 20, false), 5, nKind), 10); });
+        add("degenerateonly" + std::to_string(nKind), [=] {
+            Mesh m = WithDegenerate(Grids(1, 20, 20, false), 1, nKind);
+            m.indices.erase(m.indices.begin(), m.indices.begin() + 3 * 800);
+            m.object.resize(m.Triangles());
+            return Shuffled(m, 10);
+        });
+    }
+    for (unsigned nAt : { 0u, 50u, 121u }) {
+        add("grid10x10-unused" + std::to_string(nAt), [=] { return WithUnused(Grids(1, 10, 10, false), nAt, 7); });
+        add("grid10x10-unused" + std::to_string(nAt) + "-shuffled11",
+            [=] { return WithUnused(Shuffled(Grids(1, 10, 10, false), 11), nAt, 7); });
+    }
+    add("soup300v100t-unused", [] { return Soup(300, 100, 12, true); });
+    // Other block limits, and the sort without renumbering.
+    const unsigned limits[][2] = { { 3, 1 },    { 3, 64 }, { 4, 2 },     { 5, 7 },   { 12, 20 },  { 16, 32 },
+                                   { 16, 200 }, { 32, 1 }, { 32, 1000 }, { 40, 30 }, { 64, 128 }, { 255, 1000 } };
+    const std::pair<const char *, Mesh (*)()> limitMeshes[] = {
+        { "grid40x40-shuffled2", [] { return Shuffled(Grids(1, 40, 40, false), 2); } },
+        { "sphere16-shuffled3", [] { return Shuffled(Sphere(16), 3); } },
+        { "soup300v1000t", [] { return Soup(300, 1000, 6, false); } },
+        { "Islands", Islands },
+        { "20xclosedfan31-shuffled4", [] { return Shuffled(Fans(20, 31, true), 4); } },
+    };
+    for (const auto &[pszName, pMake] : limitMeshes) {
+        for (const auto &l : limits)
+            add(pszName, pMake, l[0], l[1]);
+        add(pszName, pMake, 32, 64, 3);
+    }
+    return rows;
+}
+
+// 64-bit FNV-1a over the output: indices, vertices as renumbered (their
+// original numbers) and block sizes.
+uint64_t OutputDigest(const Sorted &s)
+{
+    uint64_t h = 0xcbf29ce484222325u;
+    auto add = [&h](uint32_t n) {
+        for (unsigned k = 0; k < 4; ++k)
+            h = (h ^ ((n >> (8 * k)) & 0xff)) * 0x100000001b3u;
+    };
+    for (uint16_t v : s.mesh.indices)
+        add(v);
+    for (uint32_t v : s.mesh.vertices)
+        add(v);
+    for (const SBlockRange &b : s.blocks)
+        add(b.nCount);
+    return h;
+}
+
+struct SDigest {
+    unsigned nTriangles;
+    uint64_t nDigest;
+};
+
+// The fixture's rows: "name vertex-limit/triangle-limit flags triangles
+// digest", by the key of the first three.
+std::map<std::string, SDigest> ReadDigests()
+{
+    std::map<std::string, SDigest> digests;
+    std::ifstream in(SCENEMODEL_SORT_DIGESTS);
+    EXPECT_TRUE(in) << SCENEMODEL_SORT_DIGESTS;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, limits, flags, digest;
+        unsigned nTriangles;
+        EXPECT_TRUE(fields >> name >> limits >> flags >> nTriangles >> digest) << line;
+        digests[name + " " + limits + " " + flags] = SDigest{ nTriangles, std::stoull(digest, nullptr, 16) };
+    }
+    return digests;
+}
+
+// Sorts the rows with at most nMaxTriangles triangles (as the fixture
+// counts them) and checks them against the fixture; a row that the fixture
+// lacks fails with the line to add.
+void CheckDigests(unsigned nMaxTriangles)
+{
+    const std::map<std::string, SDigest> digests = ReadDigests();
+    std::set<std::string> keys;
+    for (const DigestRow &row : DigestRows()) {
+        EXPECT_TRUE(keys.insert(row.Key()).second) << "two rows " << row.Key();
+        const auto it = digests.find(row.Key());
+        if (it != digests.end() && it->second.nTriangles > nMaxTriangles)
+            continue;
+        const Mesh m = row.make();
+        const Sorted s = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+        char szLine[160];
+        snprintf(szLine, sizeof szLine, "%s %u %016llx", row.Key().c_str(), m.Triangles(),
+                 (unsigned long long)OutputDigest(s));
+        if (it == digests.end())
+            ADD_FAILURE() << "not in the fixture: " << szLine;
+        else
+            EXPECT_TRUE(it->second.nTriangles == m.Triangles() && it->second.nDigest == OutputDigest(s))
+                << "gives " << szLine;
+    }
+    for (const auto &[key, digest] : digests)
+        EXPECT_TRUE(keys.count(key)) << "a fixture row of no mesh: " << key;
+}
+
+// The test run sorts the meshes of up to 4,000 triangles; the whole table
+// runs with --gtest_also_run_disabled_tests --gtest_filter='*Digests*'.
+TEST(GeometrySortDigests, SmallMeshes)
+{
+    CheckDigests(4000);
+}
+
+TEST(GeometrySortDigests, DISABLED_AllMeshes)
+{
+    CheckDigests(~0u);
+}
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {

@@ -21,6 +21,9 @@ public:
                    TInt aStackingFlags = ECoeStackFlagStandard);
   void RemoveFromStack(CCoeControl* aControl);
   TBool IsOnStack(const CCoeControl* aControl) const;
+  // The stacked controls in the order they are offered keys; null past
+  // the last.
+  CCoeControl* StackedControl(TInt aIndex) const;
 
   // A window server event; aDestination is the control whose window it
   // names, null for none. Pointer events go to the control, keys to the

@@ -139,6 +139,10 @@ TBool CCoeAppUi::IsOnStack(const CCoeControl* aControl) const {
                      [aControl](const TStacked& aEntry) { return aEntry.iControl == aControl; });
 }
 
+CCoeControl* CCoeAppUi::StackedControl(TInt aIndex) const {
+  return aIndex >= 0 && aIndex < TInt(iStack.size()) ? iStack[size_t(aIndex)].iControl : nullptr;
+}
+
 void CCoeAppUi::HandleWsEventL(const TWsEvent& aEvent, CCoeControl* aDestination) {
   switch (aEvent.Type()) {
     case EEventPointer:

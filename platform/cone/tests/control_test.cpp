@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <screen_helpers.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,10 @@ TEST_F(ControlEnvironment, KeysGoDownTheStackUntilConsumed) {
   iAppUi->AddToStackL(&high, 10);
   iAppUi->AddToStackL(&later, 0);
   iAppUi->AddToStackL(&refusing, 20, ECoeStackFlagRefusesAllKeys);
+  // The stack in the order keys are offered, refusing controls included.
+  const CCoeControl* const order[] = {&refusing, &high, &later, &low, nullptr};
+  for (TInt i = 0; i < TInt(std::size(order)); ++i) EXPECT_EQ(iAppUi->StackedControl(i), order[i]) << i;
+  EXPECT_EQ(iAppUi->StackedControl(-1), nullptr);
   TKeyEvent key = {'a', 0, 0, 0};
   iEnv->WsSession().SimulateKeyEvent(key);
   RunReady();

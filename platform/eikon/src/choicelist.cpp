@@ -15,7 +15,9 @@ TBool IsConfirm(const TKeyEvent& aKeyEvent) {
 
 }  // namespace
 
-CEikChoiceList::CEikChoiceList() : iArray(nullptr), iCurrentItem(-1), iPopoutOpen(EFalse), iPopoutItem(-1) {}
+CEikChoiceList::CEikChoiceList() : iArray(nullptr), iCurrentItem(-1), iPopout(nullptr) {}
+
+CEikChoiceList::~CEikChoiceList() { delete iPopout; }
 
 void CEikChoiceList::ConstructL(const CCoeControl* aParent, TInt, TInt) {
   if (!DrawableWindow() && aParent) SetContainerWindowL(*aParent);
@@ -23,22 +25,23 @@ void CEikChoiceList::ConstructL(const CCoeControl* aParent, TInt, TInt) {
 }
 
 void CEikChoiceList::SetArrayL(MDesCArray* aArray) {
+  ClosePopout();
   iArray = aArray;
-  iPopoutOpen = EFalse;
 }
 
+// The choice list keeps the keys while the pop-out shows: a confirm picks
+// here, and the pop-out moves its highlight, which the box shows too, or
+// closes on Escape.
 TKeyResponse CEikChoiceList::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) {
   if (aType != EEventKey) return EKeyWasNotConsumed;
   if (IsConfirm(aKeyEvent)) {
     ConfirmL();
     return EKeyWasConsumed;
   }
-  if (!iPopoutOpen || (aKeyEvent.iCode != EKeyUpArrow && aKeyEvent.iCode != EKeyDownArrow)) return EKeyWasNotConsumed;
-  const TInt count = iArray ? iArray->MdcaCount() : 0;
-  const TInt item = iPopoutItem + (aKeyEvent.iCode == EKeyUpArrow ? -1 : 1);
-  if (item >= 0 && item < count) iPopoutItem = item;
+  if (!IsPopoutOpen()) return EKeyWasNotConsumed;
+  const TKeyResponse response = iPopout->OfferKeyEventL(aKeyEvent, aType);
   DrawDeferred();
-  return EKeyWasConsumed;
+  return response;
 }
 
 void CEikChoiceList::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
@@ -47,26 +50,36 @@ void CEikChoiceList::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
 
 void CEikChoiceList::HandleInteractionConfirmedL() { ReportEventL(MCoeControlObserver::EEventStateChanged); }
 
-// Opens the pop-out, or picks its highlighted item.
 void CEikChoiceList::ConfirmL() {
   const TInt count = iArray ? iArray->MdcaCount() : 0;
-  if (!iPopoutOpen) {
-    if (count == 0) return;
-    InitializeListBoxL();
-    iPopoutOpen = ETrue;
-    iPopoutItem = iCurrentItem >= 0 && iCurrentItem < count ? iCurrentItem : 0;
-    DrawDeferred();
+  if (IsPopoutOpen()) {
+    HandlePopoutPickL(iPopout->Highlight());
     return;
   }
-  iPopoutOpen = EFalse;
+  if (count == 0) return;
+  InitializeListBoxL();
+  if (!iPopout) iPopout = new (ELeave) CEikPopoutList(*this);
+  const TInt highlight = iCurrentItem >= 0 && iCurrentItem < count ? iCurrentItem : 0;
+  iPopout->ShowL(*iArray, highlight, TRect(PositionRelativeToScreen(), Size()), EFalse);
   DrawDeferred();
-  if (iPopoutItem < 0 || iPopoutItem >= count) return;
-  iCurrentItem = iPopoutItem;
+}
+
+void CEikChoiceList::ClosePopout() {
+  if (!IsPopoutOpen()) return;
+  iPopout->Hide();
+  DrawDeferred();
+}
+
+// The pick is the list's last act: the observer may delete it.
+void CEikChoiceList::HandlePopoutPickL(TInt aIndex) {
+  ClosePopout();
+  if (!iArray || aIndex < 0 || aIndex >= iArray->MdcaCount()) return;
+  iCurrentItem = aIndex;
   HandleInteractionConfirmedL();
 }
 
 void CEikChoiceList::FocusChanged(TDrawNow) {
-  if (!IsFocused()) iPopoutOpen = EFalse;
+  if (!IsFocused()) ClosePopout();
 }
 
 void CEikChoiceList::Draw(const TRect& aRect) const {
@@ -74,11 +87,11 @@ void CEikChoiceList::Draw(const TRect& aRect) const {
   gc.SetPenStyle(CGraphicsContext::ESolidPen);
   gc.SetPenColor(KRgbBlack);
   gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
-  gc.SetBrushColor(iPopoutOpen ? TRgb(0xDD, 0xDD, 0xDD) : KRgbWhite);
+  gc.SetBrushColor(IsPopoutOpen() ? TRgb(0xDD, 0xDD, 0xDD) : KRgbWhite);
   gc.DrawRect(Rect());
   // The item shown: the pop-out's highlighted one while open, else the
   // current one, in the normal font, its line centred in the box.
-  const TInt item = iPopoutOpen ? iPopoutItem : iCurrentItem;
+  const TInt item = IsPopoutOpen() ? PopoutItem() : iCurrentItem;
   const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
   if (font && iArray && item >= 0 && item < iArray->MdcaCount()) {
     const TRect box = Rect();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "frontwindow.h"
+
 namespace {
 
 // The panes on screen, root first.
@@ -14,8 +16,6 @@ RPointerArray<CEikMenuPane>& ShownPanes() {
   static RPointerArray<CEikMenuPane> panes;
   return panes;
 }
-
-const TInt KFrontPriority = 1000;  // in front of every window of the group
 
 }  // namespace
 
@@ -86,18 +86,9 @@ void CEikMenuPane::DeleteMenuItem(TInt aCommandId) {
 void CEikMenuPane::StartDisplayingMenuPane(const CEikHotKeyTable* aHotKeyTable, const TPoint& aTargetPos,
                                            const CEikMenuPaneTitle*, TInt aMinWidth, TPopupTargetPosType) {
   iHotKeyTable = aHotKeyTable;
-  const TSize screen = iCoeEnv->ScreenDevice()->SizeInPixels();
   const TSize size(std::max(KWidth, aMinWidth), std::max(1, NumberOfItemsInPane()) * KItemHeight);
-  // Kept on the screen: moved left and up as far as it sticks out, never
-  // past the top-left corner.
-  TPoint at = aTargetPos;
-  at.iX = std::max(0, std::min(at.iX, screen.iWidth - size.iWidth));
-  at.iY = std::max(0, std::min(at.iY, screen.iHeight - size.iHeight));
   if (!DrawableWindow()) CreateWindowL();
-  SetExtent(at, size);
-  Window().SetOrdinalPosition(0, KFrontPriority);
-  ActivateL();
-  MakeVisible(ETrue);
+  ShowAtFrontL(*this, aTargetPos, size);
   if (!iShown) User::LeaveIfError(ShownPanes().Append(this));
   iShown = ETrue;
   DrawNow();
@@ -187,11 +178,7 @@ void CEikMenuPane::Report(TInt aCommandId) {
 
 void CEikMenuPane::Draw(const TRect&) const {
   CWindowGc& gc = SystemGc();
-  gc.SetPenStyle(CGraphicsContext::ESolidPen);
-  gc.SetPenColor(KRgbBlack);
-  gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
-  gc.SetBrushColor(KRgbWhite);
-  gc.DrawRect(Rect());
+  DrawFrontWindowFace(gc, Rect());
   gc.SetBrushStyle(CGraphicsContext::ENullBrush);
   for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
     const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;

@@ -1,9 +1,8 @@
-#include <active_helpers.h>
 #include <coefontprovider.h>
 #include <e32keys.h>
 #include <eikchkbx.h>
 #include <eikcmbut.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <eiklabel.h>
 #include <fixedfont.h>
 #include <fontstore.h>
@@ -37,17 +36,8 @@ public:
   void OwnWindowL() { CreateWindowL(); }
 };
 
-class ControlsTest : public SchedulerTest, public MCoeControlObserver {
+class ControlsTest : public EikonEnvTest, public MCoeControlObserver {
 protected:
-  void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-  }
-  void TearDown() override {
-    delete iEnv;
-    SchedulerTest::TearDown();
-  }
   void HandleControlEventL(CCoeControl*, TCoeEvent aEvent) override { iEvents += std::to_string(aEvent); }
   static void Pen(CCoeControl& aControl, TPointerEvent::TType aType, TInt aX, TInt aY) {
     TPointerEvent event;
@@ -57,7 +47,6 @@ protected:
     aControl.ProcessPointerEventL(event);
   }
 
-  CEikonEnv* iEnv = nullptr;
   std::string iEvents;  // one digit per reported event
 };
 

@@ -1,10 +1,9 @@
 // The global-text editor: key sequences against its flags, read-only
 // state and limit, the selection replaced by typing, the clipboard, taps
 // that place the caret, and a document whose reads the editor shows.
-#include <active_helpers.h>
 #include <baclipb.h>
 #include <e32keys.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <eikgted.h>
 #include <fontstore.h>
 #include <gtest/gtest.h>
@@ -38,17 +37,11 @@ public:
   }
 };
 
-class EdwinTest : public SchedulerTest {
+class EdwinTest : public EikonEnvTest {
 protected:
-  void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-  }
   void TearDown() override {
     iEditor.reset();
-    delete iEnv;
-    SchedulerTest::TearDown();
+    EikonEnvTest::TearDown();
   }
   CTestEditor* Editor(TInt aFlags) {
     iEditor = std::make_unique<CTestEditor>();
@@ -86,7 +79,6 @@ protected:
     }
   }
 
-  CEikonEnv* iEnv = nullptr;
   std::unique_ptr<CTestEditor> iEditor;
 };
 

@@ -1,10 +1,8 @@
 // Menu panes: placement on the screen, the observer's calls for taps,
 // cascades, hot keys and cancels, a leaving observer, and the hot-key
 // table.
-#include <active_helpers.h>
 #include <e32keys.h>
-#include <eikappui.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <eikhkeyt.h>
 #include <eikmenup.h>
 #include <screen_helpers.h>
@@ -53,21 +51,15 @@ public:
   std::vector<std::string> iCalls;
 };
 
-class MenuPaneTest : public SchedulerTest {
+class MenuPaneTest : public EikonAppUiTest {
 protected:
   void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-    iAppUi = new CEikAppUi;
-    iAppUi->ConstructL();
+    EikonAppUiTest::SetUp();
     iObserver.iPane = &iPane;
   }
   void TearDown() override {
     delete iPane;
-    delete iAppUi;
-    delete iEnv;
-    SchedulerTest::TearDown();
+    EikonAppUiTest::TearDown();
   }
   // A pane of the items shown at the point, capturing and on the stack.
   void Show(CEikMenuPane::CItemArray* aItems, const TPoint& aAt, const CEikHotKeyTable* aHotKeys = nullptr) {
@@ -95,8 +87,6 @@ protected:
     RunReady();
   }
 
-  CEikonEnv* iEnv = nullptr;
-  CEikAppUi* iAppUi = nullptr;
   CEikMenuPane* iPane = nullptr;
   TRecordingObserver iObserver;
 };

@@ -1,7 +1,6 @@
-#include <active_helpers.h>
 #include <coeaui.h>
 #include <e32keys.h>
-#include <eikenv.h>
+#include <eikenv_fixture.h>
 #include <eikscrlb.h>
 #include <fbs.h>
 #include <gtest/gtest.h>
@@ -17,27 +16,23 @@ public:
   void OwnWindowL() { CreateWindowL(); }
 };
 
-class UikonTest : public SchedulerTest, public MEikScrollBarObserver {
+class UikonTest : public EikonEnvTest, public MEikScrollBarObserver {
 protected:
   void SetUp() override {
-    SchedulerTest::SetUp();
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
+    EikonEnvTest::SetUp();
     iParentControl = new CWindowed;
     iParentControl->OwnWindowL();
     iParentControl->SetExtent(TPoint(0, 0), TSize(100, 100));
   }
   void TearDown() override {
     delete iParentControl;
-    delete iEnv;
-    SchedulerTest::TearDown();
+    EikonEnvTest::TearDown();
   }
   void HandleScrollEventL(CEikScrollBar* aBar, TEikScrollEvent aEvent) override {
     iEvents.push_back({aEvent, aBar->ThumbPosition()});
   }
   static TRgb ScreenAt(TInt aX, TInt aY) { return ScreenPixel(aX, aY); }
 
-  CEikonEnv* iEnv = nullptr;
   CWindowed* iParentControl = nullptr;
   std::vector<std::pair<TInt, TInt>> iEvents;  // event, thumb position when reported
 };

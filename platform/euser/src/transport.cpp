@@ -25,24 +25,6 @@ namespace {
 
 const TInt KMaxSlots = 255;
 
-// The socket address of a server name of this phone.
-TInt ServerAddress(const TDesC16& aName, sockaddr_un& aAddress, socklen_t& aLength) {
-  std::string name;
-  const TInt error = EncodeKernelName(aName, name);
-  if (error != KErrNone) {
-    return error;
-  }
-  const std::string path = KernelScope() + '/' + name;
-  if (path.size() + 1 > sizeof aAddress.sun_path) {
-    return KErrBadName;
-  }
-  aAddress = sockaddr_un();
-  aAddress.sun_family = AF_UNIX;
-  std::memcpy(aAddress.sun_path + 1, path.data(), path.size());  // abstract: a leading zero
-  aLength = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-  return KErrNone;
-}
-
 // The peer of a connected socket, when it runs as the current user.
 TBool PeerOfSameUser(int aSocket, pid_t& aPid) {
   ucred credentials;
@@ -179,7 +161,41 @@ private:
   std::variant<std::monostate, TPtrC8, TPtr8, TPtrC16, TPtr16> iCopies[TIpcArgs::KMaxMessageArguments];
 };
 
+// The server's answer to a connect: the completion with id 0.
+TFrameWriter ConnectCompletion(TInt aReason) {
+  TFrameWriter frame;
+  frame.Put(EFrameComplete);
+  frame.Put(0);
+  frame.Put(TUint32(aReason));
+  return frame;
+}
+
+// Answers a connection that is not served, which the client reads even
+// when its own connect frame no longer reaches this end.
+void Refuse(int aSocket, TInt aReason) {
+  std::mutex writeLock;
+  WriteFrame(aSocket, writeLock, ConnectCompletion(aReason));
+  close(aSocket);
+}
+
 }  // namespace
+
+TInt ServerAddress(const TDesC16& aName, sockaddr_un& aAddress, socklen_t& aLength) {
+  std::string name;
+  const TInt error = EncodeKernelName(aName, name);
+  if (error != KErrNone) {
+    return error;
+  }
+  const std::string path = KernelScope() + '/' + name;
+  if (path.size() + 1 > sizeof aAddress.sun_path) {
+    return KErrBadName;
+  }
+  aAddress = sockaddr_un();
+  aAddress.sun_family = AF_UNIX;
+  std::memcpy(aAddress.sun_path + 1, path.data(), path.size());  // abstract: a leading zero
+  aLength = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+  return KErrNone;
+}
 
 // The server's end of one connection.
 class CRemoteServerEnd final : public CServerSessionEnd {
@@ -205,12 +221,8 @@ public:
   void Shutdown() { shutdown(iSocket, SHUT_RDWR); }
 
   void Complete(CMessageRecord& aMessage, TInt aReason) override {
-    TFrameWriter frame;
     if (aMessage.iKind == EMessageConnect) {
-      frame.Put(EFrameComplete);
-      frame.Put(0);
-      frame.Put(TUint32(aReason));
-      WriteFrame(iSocket, iWriteLock, frame);
+      WriteFrame(iSocket, iWriteLock, ConnectCompletion(aReason));
       iConnectResult = aReason;
       // A refused connection's thread releases this end as soon as it is
       // woken: nothing of it is touched after the signal.
@@ -218,6 +230,7 @@ public:
       return;
     }
     CRemoteMessage* message = static_cast<CRemoteMessage*>(&aMessage);
+    TFrameWriter frame;
     message->PutCompletion(frame, aReason);
     WriteFrame(iSocket, iWriteLock, frame);  // a client that has gone misses it
     delete message;
@@ -567,10 +580,17 @@ void CServerTransport::Accept() {
       close(socket);
       continue;
     }
-    CRemoteServerEnd* connection = new CRemoteServerEnd(socket, client);  // the thread's reference
+    CRemoteServerEnd* connection = nullptr;
     {
       std::lock_guard lock(iLock);
-      iConnections.push_back(connection);
+      if (iConnections.size() < KMaxConnections) {
+        connection = new CRemoteServerEnd(socket, client);  // the thread's reference
+        iConnections.push_back(connection);
+      }
+    }
+    if (!connection) {
+      Refuse(socket, KErrServerBusy);
+      continue;
     }
     iServer.AddRef();  // the thread's, which keeps this transport too
     std::thread([this, connection] {
@@ -645,9 +665,11 @@ TInt ConnectToServer(const TDesC16& aName, const TVersion& aVersion, TInt aSlots
          {TInt(EFrameConnect), TInt(aVersion.iMajor), TInt(aVersion.iMinor), TInt(aVersion.iBuild), aSlots}) {
       connect.Put(TUint32(word));
     }
+    // A server that refuses the connection may close it before the connect
+    // frame gets there: its answer is read all the same.
+    WriteFrame(socket, writeLock, connect);
     std::vector<TUint8> answer;
-    error = WriteFrame(socket, writeLock, connect) && ReadFrame(socket, answer) ? ConnectAnswer(answer)
-                                                                                : KErrServerTerminated;
+    error = ReadFrame(socket, answer) ? ConnectAnswer(answer) : KErrServerTerminated;
   }
   if (error != KErrNone) {
     close(socket);

@@ -14,14 +14,22 @@
 // completion carries the writable ones back into the client's descriptors.
 // A message carries at most KMaxMessageData bytes of descriptor data,
 // counting the writable ones at their maximum length.
+//
+// A server serves at most KMaxConnections connections at once, each with a
+// thread of its own; a connection beyond them is refused at once, its
+// connect answered with KErrServerBusy, so that clients that never finish
+// a frame cannot make the server's process start threads without end.
 #ifndef EUSER_SRC_TRANSPORT_H
 #define EUSER_SRC_TRANSPORT_H
 
 #include "ipc.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 
 const TInt KMaxMessageData = 1 << 20;
+const size_t KMaxConnections = 64;
 
 class CRemoteServerEnd;
 
@@ -52,6 +60,9 @@ private:
 // KErrNotFound when no process has it, KErrPermissionDenied when the
 // process that has it runs as another user, else the server's answer.
 TInt ConnectToServer(const TDesC16& aName, const TVersion& aVersion, TInt aSlots, CClientSessionEnd*& aEnd);
+
+// The socket address of a server name of this phone.
+TInt ServerAddress(const TDesC16& aName, sockaddr_un& aAddress, socklen_t& aLength);
 
 // The names of the phone's servers, in every process, in name order.
 std::vector<std::u16string> PublishedServerNames();

@@ -1,12 +1,20 @@
 // Sessions between processes: a server in a child process, and a client
 // in a child process of a server here.
+#include "../src/transport.h"
 #include <active_helpers.h>
 #include "fixtures/child_process.h"
 
 #include <e32base.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -205,6 +213,87 @@ TEST_F(RemoteServerTest, TheEndOfTheServerFailsOpenAndLaterRequests) {
 
   RChildSession again;
   EXPECT_EQ(again.Connect(iName), KErrNotFound);  // the name went with the process
+}
+
+// A connection to the server of that name that sends aBytes, as far as the
+// server takes them, and nothing more; -1 when it cannot connect.
+int RawConnection(const TDesC16& aName, const std::string& aBytes) {
+  sockaddr_un address;
+  socklen_t length;
+  if (ServerAddress(aName, address, length) != KErrNone) {
+    return -1;
+  }
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0 || connect(socket, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    close(socket);
+    return -1;
+  }
+  send(socket, aBytes.data(), aBytes.size(), MSG_NOSIGNAL);  // a refusing server may have closed it
+  return socket;
+}
+
+// What the server sends a connection until it closes it, waiting at most
+// ten seconds for each part.
+std::string ReadToEnd(int aSocket) {
+  std::string bytes;
+  for (;;) {
+    pollfd ready = {aSocket, POLLIN, 0};
+    char buffer[64];
+    const ssize_t got = poll(&ready, 1, 10000) == 1 ? recv(aSocket, buffer, sizeof buffer, 0) : -1;
+    if (got <= 0) {
+      return bytes;
+    }
+    bytes.append(buffer, size_t(got));
+  }
+}
+
+// The frame of a connect's completion with aReason, as the server sends it.
+std::string ConnectAnswer(TInt aReason) {
+  const TUint32 words[] = {12, 3, 0, TUint32(aReason)};
+  return std::string(reinterpret_cast<const char*>(words), sizeof words);
+}
+
+size_t ThreadsOf(const RProcess& aProcess) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(TUint(aProcess.Id())) + "/task";
+  return size_t(std::distance(std::filesystem::directory_iterator(tasks), std::filesystem::directory_iterator()));
+}
+
+// Clients that send half a frame and wait hold a connection each: the
+// server serves a bounded number of them, each with a thread, and refuses
+// every connection beyond them with KErrServerBusy until one goes.
+TEST_F(RemoteServerTest, ConnectionsBeyondTheLimitAreRefused) {
+  const std::string halfAFrame("\x14\x00", 2);
+  std::vector<int> held;  // with iSession, the limit
+  for (size_t i = 1; i < KMaxConnections; ++i) {
+    held.push_back(RawConnection(iName, halfAFrame));
+    ASSERT_GE(held.back(), 0);
+  }
+  for (int i = 0; i < 100; ++i) {
+    const int refused = RawConnection(iName, halfAFrame);
+    ASSERT_GE(refused, 0);
+    ASSERT_EQ(ReadToEnd(refused), ConnectAnswer(KErrServerBusy)) << i;
+    close(refused);
+  }
+  EXPECT_LE(ThreadsOf(iServer), KMaxConnections + 8);
+  RChildSession another;
+  EXPECT_EQ(another.Connect(iName), KErrServerBusy);
+  EXPECT_EQ(iSession.SendReceive(EEcho, TIpcArgs(6)), 6);  // the sessions served are served still
+
+  close(held.back());
+  held.pop_back();
+  TInt error = KErrServerBusy;
+  for (int tries = 0; tries < 1000 && error == KErrServerBusy; ++tries) {
+    error = another.Connect(iName);
+    if (error == KErrServerBusy) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_EQ(another.SendReceive(EEcho, TIpcArgs(7)), 7);
+  another.Close();
+  for (const int socket : held) {
+    close(socket);
+  }
 }
 
 // A server of this process with a client in another one.

@@ -38,8 +38,10 @@ TPainter::TPainter(CFbsBitmap& aTarget, const TRect& aVisible, const TBox& aBoun
 
 void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
   if (aY < iArea.iT || aY >= iArea.iB) return;
-  const TInt x0 = TInt(Max(aX0, iArea.iL)), x1 = TInt(Min(aX1, iArea.iR));
-  if (x0 >= x1) return;
+  // Clipped in 64 bits: only a span inside the area has ends that are pixels.
+  const TInt64 from = Max(aX0, iArea.iL), to = Min(aX1, iArea.iR);
+  if (from >= to) return;
+  const TInt x0 = TInt(from), x1 = TInt(to);
   if (iXor) {
     TUint8* cell = &iCoverage[(aY - iArea.iT) * (iArea.iR - iArea.iL) + (x0 - iArea.iL)];
     for (TInt x = x0; x < x1; ++x, ++cell)

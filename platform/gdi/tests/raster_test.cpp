@@ -540,6 +540,26 @@ TEST_F(Raster, FarCoordinatesAreCutBeforeStepping) {
                               "far"));
 }
 
+// A shape whose edge lies past the int range once the origin is added:
+// its spans are cut to the target in 64 bits, so the far edge paints
+// nothing, in every mode (fuzz/regressions/span_past_the_int_range).
+TEST_F(Raster, AnEdgePastTheIntRangeIsNotOnTheTarget) {
+  for (TDisplayMode mode : {EGray2, EGray256, EColor64K, EColor16MU}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    Start(mode, TSize(12, 10));
+    iGc->SetOrigin(TPoint(KMaxTInt - 8, 0));
+    iGc->DrawRect(TRect(-(KMaxTInt - 8) - 2, 2, 17, 6));  // from x = -2 to x = KMaxTInt + 8
+    EXPECT_TRUE(golden::Matches(iTarget, KLegend, R"(............
+                                                     ............
+                                                     ############
+                                                     ............
+                                                     ............
+                                                     ############
+                                                     ............)",
+                                "far_edge"));
+  }
+}
+
 TEST_F(Raster, FarLineStepsMatchANearOne) {
   // The far line passes (0, 0) with the slope 1/3, as the near one does.
   iGc->DrawLine(TPoint(-3 * 100000000, -100000000), TPoint(3 * 100000000, 100000000));

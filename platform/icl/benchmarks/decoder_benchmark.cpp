@@ -1,5 +1,7 @@
-// The decoder against the bare library calls on the same 240 x 320 images:
-// PNG (RGBA), JPEG and GIF made here with the libraries' encoders.
+// The decoder against the bare library calls on the same images, of the
+// phone's screen (240 x 320) and of 2 megapixels (1632 x 1224): PNG (RGBA),
+// JPEG and GIF made here with the libraries' encoders. Each pass of either
+// makes a new image: the decoder its bitmaps, a library row its buffer.
 #include <benchmark/benchmark.h>
 #include <e32base.h>
 #include <imageconversion.h>
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <gif_lib.h>
@@ -15,17 +18,14 @@
 
 namespace {
 
-const int KWidth = 240;
-const int KHeight = 320;
-
 // A picture with gradients and some noise, so that the encoders have work.
-std::vector<unsigned char> Rgba() {
-  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 4);
+std::vector<unsigned char> Rgba(int aWidth, int aHeight) {
+  std::vector<unsigned char> pixels(size_t(aWidth) * aHeight * 4);
   unsigned seed = 1;
-  for (int y = 0; y < KHeight; ++y) {
-    for (int x = 0; x < KWidth; ++x) {
+  for (int y = 0; y < aHeight; ++y) {
+    for (int x = 0; x < aWidth; ++x) {
       seed = seed * 1103515245u + 12345u;
-      unsigned char* p = &pixels[(size_t(y) * KWidth + x) * 4];
+      unsigned char* p = &pixels[(size_t(y) * aWidth + x) * 4];
       p[0] = (unsigned char)(x + (seed >> 28));
       p[1] = (unsigned char)(y);
       p[2] = (unsigned char)(x ^ y);
@@ -35,13 +35,13 @@ std::vector<unsigned char> Rgba() {
   return pixels;
 }
 
-std::vector<unsigned char> EncodePng() {
-  const std::vector<unsigned char> pixels = Rgba();
+std::vector<unsigned char> EncodePng(int aWidth, int aHeight) {
+  const std::vector<unsigned char> pixels = Rgba(aWidth, aHeight);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = KWidth;
-  image.height = KHeight;
+  image.width = aWidth;
+  image.height = aHeight;
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
@@ -51,8 +51,8 @@ std::vector<unsigned char> EncodePng() {
   return out;
 }
 
-std::vector<unsigned char> EncodeJpeg() {
-  const std::vector<unsigned char> rgba = Rgba();
+std::vector<unsigned char> EncodeJpeg(int aWidth, int aHeight) {
+  const std::vector<unsigned char> rgba = Rgba(aWidth, aHeight);
   std::vector<unsigned char> rgb;
   for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
   jpeg_compress_struct cinfo;
@@ -62,14 +62,14 @@ std::vector<unsigned char> EncodeJpeg() {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = KWidth;
-  cinfo.image_height = KHeight;
+  cinfo.image_width = aWidth;
+  cinfo.image_height = aHeight;
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * KWidth * 3];
+    JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * aWidth * 3];
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -85,20 +85,20 @@ int WriteBytes(GifFileType* aFile, const GifByteType* aBytes, int aCount) {
   return aCount;
 }
 
-std::vector<unsigned char> EncodeGif() {
+std::vector<unsigned char> EncodeGif(int aWidth, int aHeight) {
   std::vector<unsigned char> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteBytes, &error);
   GifColorType colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = GifColorType{(GifByteType)i, (GifByteType)(255 - i), (GifByteType)(i * 7)};
   ColorMapObject* map = GifMakeMapObject(256, colors);
-  EGifPutScreenDesc(gif, KWidth, KHeight, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, KWidth, KHeight, false, nullptr);
-  const std::vector<unsigned char> rgba = Rgba();
-  std::vector<GifPixelType> line(KWidth);
-  for (int y = 0; y < KHeight; ++y) {
-    for (int x = 0; x < KWidth; ++x) line[x] = rgba[(size_t(y) * KWidth + x) * 4 + (x / 60 % 3)];
-    EGifPutLine(gif, line.data(), KWidth);
+  EGifPutScreenDesc(gif, aWidth, aHeight, 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, aWidth, aHeight, false, nullptr);
+  const std::vector<unsigned char> rgba = Rgba(aWidth, aHeight);
+  std::vector<GifPixelType> line(aWidth);
+  for (int y = 0; y < aHeight; ++y) {
+    for (int x = 0; x < aWidth; ++x) line[x] = rgba[(size_t(y) * aWidth + x) * 4 + (x / 60 % 3)];
+    EGifPutLine(gif, line.data(), aWidth);
   }
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
@@ -136,28 +136,30 @@ void Decoder(benchmark::State& aState, const std::vector<unsigned char>& aBytes)
   delete cleanup;
 }
 
-void BM_PngDecoder(benchmark::State& aState) { Decoder(aState, EncodePng()); }
-void BM_JpegDecoder(benchmark::State& aState) { Decoder(aState, EncodeJpeg()); }
-void BM_GifDecoder(benchmark::State& aState) { Decoder(aState, EncodeGif()); }
+// The image of a row's size in a format.
+typedef std::vector<unsigned char> (*TEncoder)(int aWidth, int aHeight);
 
-// The bare calls: the whole image into one buffer of the library's pixels.
+template <TEncoder Encode> void BM_Decoder(benchmark::State& aState) {
+  Decoder(aState, Encode(int(aState.range(0)), int(aState.range(1))));
+}
+
+// The bare calls: the whole image into a new buffer of the library's pixels.
 void BM_PngLibrary(benchmark::State& aState) {
-  const std::vector<unsigned char> bytes = EncodePng();
-  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 4);
+  const std::vector<unsigned char> bytes = EncodePng(int(aState.range(0)), int(aState.range(1)));
   for (auto _ : aState) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
     image.format = PNG_FORMAT_RGBA;
-    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    benchmark::DoNotOptimize(pixels.data());
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[PNG_IMAGE_SIZE(image)]);
+    png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
 void BM_JpegLibrary(benchmark::State& aState) {
-  const std::vector<unsigned char> bytes = EncodeJpeg();
-  std::vector<unsigned char> pixels(size_t(KWidth) * KHeight * 3);
+  const std::vector<unsigned char> bytes = EncodeJpeg(int(aState.range(0)), int(aState.range(1)));
   for (auto _ : aState) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
@@ -166,13 +168,15 @@ void BM_JpegLibrary(benchmark::State& aState) {
     jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
     jpeg_read_header(&cinfo, TRUE);
     jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 3;
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
-      JSAMPROW row = &pixels[size_t(cinfo.output_scanline) * KWidth * 3];
+      JSAMPROW row = &pixels[stride * cinfo.output_scanline];
       jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
@@ -189,8 +193,9 @@ int ReadBytes(GifFileType* aFile, GifByteType* aOut, int aCount) {
   return int(count);
 }
 
+// DGifSlurp makes a new buffer of indices each pass.
 void BM_GifLibrary(benchmark::State& aState) {
-  const std::vector<unsigned char> bytes = EncodeGif();
+  const std::vector<unsigned char> bytes = EncodeGif(int(aState.range(0)), int(aState.range(1)));
   for (auto _ : aState) {
     TReader reader{&bytes, 0};
     int error = 0;
@@ -201,13 +206,18 @@ void BM_GifLibrary(benchmark::State& aState) {
   }
 }
 
+// Each row at the phone's screen and at 2 megapixels.
+void Sizes(benchmark::internal::Benchmark* aBenchmark) {
+  aBenchmark->Args({240, 320})->Args({1632, 1224})->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_PngLibrary)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PngDecoder)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JpegLibrary)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JpegDecoder)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GifLibrary)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GifDecoder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngLibrary)->Apply(Sizes);
+BENCHMARK(BM_Decoder<EncodePng>)->Name("BM_PngDecoder")->Apply(Sizes);
+BENCHMARK(BM_JpegLibrary)->Apply(Sizes);
+BENCHMARK(BM_Decoder<EncodeJpeg>)->Name("BM_JpegDecoder")->Apply(Sizes);
+BENCHMARK(BM_GifLibrary)->Apply(Sizes);
+BENCHMARK(BM_Decoder<EncodeGif>)->Name("BM_GifDecoder")->Apply(Sizes);
 
 BENCHMARK_MAIN();

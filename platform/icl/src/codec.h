@@ -8,23 +8,56 @@
 
 namespace icl {
 
-// The layouts in which a format hands over a row: bytes per pixel.
-enum TRowFormat { EGray = 1, EGrayAlpha = 2, ERgb = 3, ERgba = 4 };
+// The layouts in which a format hands over a row: bytes per pixel. Colours
+// without alpha come in the bitmaps' own byte order, blue first, so that
+// they can be decoded straight into an EColor16M bitmap; those with alpha
+// in the libraries' order, parted into bitmap and mask in one pass.
+enum TRowFormat { EGray = 1, EGrayAlpha = 2, EBgr = 3, ERgba = 4 };
+
+// The colours of an indexed image as one bitmap and its mask store them:
+// the raw pixel and mask value of each index, and for EColor16M the
+// pixel's bytes in memory order (and a fourth, overwritten by the next
+// pixel).
+struct TPalette {
+  TUint32 iPixel[256];
+  TUint8 iBytes[256][4];
+  TUint32 iMask[256];
+};
 
 // Writes decoded rows into a bitmap and its optional mask, each in its own
-// display mode; rows and pixels outside them are dropped.
+// display mode; rows and pixels outside them are dropped. What a row needs
+// is chosen once per row, not per pixel.
 class TRowWriter {
 public:
-  TRowWriter(CFbsBitmap& aBitmap, CFbsBitmap* aMask) : iBitmap(aBitmap), iMask(aMask) {}
+  TRowWriter(CFbsBitmap& aBitmap, CFbsBitmap* aMask);
+  // The bitmap's own row aY, for a row of aCount pixels in aFormat from
+  // x = 0 to be decoded straight into: only where the bitmap stores that
+  // layout and is exactly that wide. The mask's row, if any, is made
+  // opaque. Null otherwise: the row goes through Write.
+  TUint8* Direct(TInt aY, TInt aCount, TRowFormat aFormat);
   // aCount pixels from (aX, aY).
   void Write(TInt aX, TInt aY, const TUint8* aPixels, TInt aCount, TRowFormat aFormat);
+  // Sets aPalette up from 256 colours, each with its alpha for the mask.
+  void Prepare(TPalette& aPalette, const TRgb* aColors) const;
+  // aCount indices through a palette that Prepare set up, from (aX, aY).
+  void WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCount, const TPalette& aPalette);
   // Fully transparent pixels in the mask (the area of a GIF screen that
-  // its image leaves uncovered).
+  // its image leaves uncovered, where the image has transparency).
   void Clear(const TRect& aRect);
+  // Opaque pixels of aColor (that area where it has none).
+  void Fill(const TRect& aRect, const TRgb& aColor);
 
 private:
+  // The pixels [aFirst, aLast) of a row of aCount from (aX, aY) that fall
+  // inside the bitmap; EFalse when none does.
+  TBool Span(TInt aX, TInt aY, TInt aCount, TInt& aFirst, TInt& aLast) const;
+  void Opaque(TInt aY, TInt aFrom, TInt aTo);
+
   CFbsBitmap& iBitmap;
-  CFbsBitmap* iMask;
+  CFbsBitmap* iMask;     // as given
+  CFbsBitmap* iRowMask;  // the mask rows go to: null unless it matches the bitmap
+  TBool iGrayMask;       // the row mask stores EGray256
+  TUint32 iOpaque;       // the mask's value for alpha 255
 };
 
 // One image format over encoded bytes that stay the caller's.

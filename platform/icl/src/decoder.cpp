@@ -2,7 +2,7 @@
 // a band of rows on the active scheduler.
 #include "codec.h"
 
-#include "pixels.h"
+#include <algorithm>
 
 namespace icl {
 
@@ -35,52 +35,6 @@ TInt NewCodec(const TDesC8& aData, MCodec*& aCodec, TFrameInfo& aInfo) {
 }  // namespace
 
 EXPORT_C void SetCodecOverride(TCodecFactory aFactory) { gOverride = aFactory; }
-
-void TRowWriter::Write(TInt aX, TInt aY, const TUint8* aPixels, TInt aCount, TRowFormat aFormat) {
-  const TSize size = iBitmap.SizeInPixels();
-  if (aY < 0 || aY >= size.iHeight || !iBitmap.DataAddress()) return;
-  const TInt first = aX < 0 ? -aX : 0;
-  const TInt last = TInt64(aX) + aCount > size.iWidth ? size.iWidth - aX : aCount;
-  const TDisplayMode mode = iBitmap.DisplayMode();
-  const TBool hasMask = iMask && iMask->DataAddress() && iMask->SizeInPixels() == size;
-  const TBool hasAlpha = aFormat == EGrayAlpha || aFormat == ERgba;
-  TUint8* row = gdi::Row(iBitmap, aY);
-  TUint8* maskRow = hasMask ? gdi::Row(*iMask, aY) : nullptr;
-  const TBool grayMask = hasMask && iMask->DisplayMode() == EGray256;
-  for (TInt i = first; i < last; ++i) {
-    const TUint8* pixel = aPixels + i * aFormat;
-    const TInt x = aX + i;
-    const TBool gray = aFormat <= EGrayAlpha;
-    const TUint8 red = pixel[0];
-    const TUint8 green = gray ? pixel[0] : pixel[1];
-    const TUint8 blue = gray ? pixel[0] : pixel[2];
-    if (mode == EColor16M) {
-      row[3 * x] = blue;
-      row[3 * x + 1] = green;
-      row[3 * x + 2] = red;
-    } else if (mode == EGray256 && gray) {
-      row[x] = red;
-    } else {
-      gdi::Write(iBitmap, x, aY, TRgb(red, green, blue));
-    }
-    if (hasMask) {
-      const TUint8 alpha = hasAlpha ? pixel[aFormat - 1] : 255;
-      if (grayMask) {
-        maskRow[x] = alpha;
-      } else {
-        gdi::Write(*iMask, x, aY, TRgb::Gray256(alpha));
-      }
-    }
-  }
-}
-
-void TRowWriter::Clear(const TRect& aRect) {
-  if (!iMask || !iMask->DataAddress()) return;
-  const TRect rect = gdi::ClipToBitmap(aRect, *iMask);
-  for (TInt y = rect.iTl.iY; y < rect.iBr.iY; ++y) {
-    for (TInt x = rect.iTl.iX; x < rect.iBr.iX; ++x) gdi::Write(*iMask, x, y, KRgbBlack);
-  }
-}
 
 // The conversion's active object: each pass decodes a band of rows and
 // completes its own request for the next, until the frame is done or fails;

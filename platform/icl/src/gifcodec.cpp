@@ -56,50 +56,63 @@ public:
     const GifImageDesc& image = iFile->Image;
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : iFile->SColorMap;
     if (!map || !map->Colors || map->ColorCount <= 0) return KErrCorrupt;
-    iColors.assign(map->Colors, map->Colors + map->ColorCount);
-    iGray = std::all_of(iColors.begin(), iColors.end(),
-                        [](const GifColorType& c) { return c.Red == c.Green && c.Green == c.Blue; });
+    // An index past the colour map reads as opaque black.
+    const TInt colours = std::min(map->ColorCount, TInt(KPaletteSize));
+    iGray = ETrue;
+    for (TInt i = 0; i < KPaletteSize; ++i) {
+      const GifColorType colour = i < colours ? map->Colors[i] : GifColorType{0, 0, 0};
+      iColours[i] = TRgb(colour.Red, colour.Green, colour.Blue, i == iTransparent ? 0 : 255);
+      if (i < colours) iGray = iGray && colour.Red == colour.Green && colour.Green == colour.Blue;
+    }
     iFrame = TRect(TPoint(image.Left, image.Top), TSize(image.Width, image.Height));
-    aInfo.iOverallSizeInPixels = TSize(iFile->SWidth, iFile->SHeight);
+    TSize screen(iFile->SWidth, iFile->SHeight);
+    if (screen.iWidth == 0 || screen.iHeight == 0) {
+      // No screen: the image is the whole picture.
+      iFrame = TRect(iFrame.Size());
+      screen = iFrame.Size();
+    }
+    iScreen = TRect(screen);
+    if (!(iFrame == iScreen) && iTransparent < 0) {
+      // What the image leaves uncovered shows the screen's background
+      // colour, from the global colour map (black past it).
+      const ColorMapObject* global = iFile->SColorMap;
+      const TBool known =
+          global && global->Colors && iFile->SBackGroundColor >= 0 && iFile->SBackGroundColor < global->ColorCount;
+      const GifColorType colour = known ? global->Colors[iFile->SBackGroundColor] : GifColorType{0, 0, 0};
+      iBackground = TRgb(colour.Red, colour.Green, colour.Blue);
+      iGray = iGray && colour.Red == colour.Green && colour.Green == colour.Blue;
+    }
+    aInfo.iOverallSizeInPixels = screen;
     aInfo.iFrameCoordsInPixels = iFrame;
     aInfo.iFrameDisplayMode = iGray ? EGray256 : EColor16M;
     aInfo.iFlags = (iGray ? 0 : TFrameInfo::EColor) | (iTransparent >= 0 ? TFrameInfo::ETransparencyPossible : 0);
-    iScreen = TRect(aInfo.iOverallSizeInPixels);
     return KErrNone;
   }
 
+  // Each line goes from giflib's indices straight into the bitmap's layout.
   TInt Decode(TRowWriter& aWriter, TInt aRows, TBool& aDone, TRequestStatus&) override {
     const TInt width = iFrame.Width();
     const TInt height = iFrame.Height();
     if (iNextLine == 0) {
-      // The screen outside the image shows nothing.
-      if (!(iFrame == iScreen)) aWriter.Clear(iScreen);
+      // The screen outside the image is transparent where the image has
+      // transparency, else its background.
+      if (!(iFrame == iScreen)) {
+        if (iTransparent >= 0) {
+          aWriter.Clear(iScreen);
+        } else {
+          aWriter.Fill(iScreen, iBackground);
+        }
+      }
       try {
         iLine.resize(size_t(width));
-        iPixels.resize(size_t(width) * 4);
       } catch (const std::bad_alloc&) {
         return KErrNoMemory;
       }
+      aWriter.Prepare(iPalette, iColours);
     }
-    const TRowFormat format = iGray ? EGrayAlpha : ERgba;
     for (TInt i = 0; i < aRows && iNextLine < height; ++i, ++iNextLine) {
       if (width > 0 && DGifGetLine(iFile, iLine.data(), width) != GIF_OK) return ErrorOf(iFile->Error);
-      TUint8* out = iPixels.data();
-      for (TInt x = 0; x < width; ++x) {
-        const TInt index = iLine[size_t(x)];
-        // An index past the colour map reads as opaque black.
-        const GifColorType color = index < TInt(iColors.size()) ? iColors[size_t(index)] : GifColorType{0, 0, 0};
-        const TUint8 alpha = index == iTransparent ? 0 : 255;
-        if (iGray) {
-          *out++ = color.Red;
-        } else {
-          *out++ = color.Red;
-          *out++ = color.Green;
-          *out++ = color.Blue;
-        }
-        *out++ = alpha;
-      }
-      aWriter.Write(iFrame.iTl.iX, iFrame.iTl.iY + RowOfLine(iNextLine, height), iPixels.data(), width, format);
+      aWriter.WriteIndexed(iFrame.iTl.iX, iFrame.iTl.iY + RowOfLine(iNextLine, height), iLine.data(), width, iPalette);
     }
     aDone = iNextLine >= height;
     return KErrNone;
@@ -141,16 +154,19 @@ private:
     return aHeight;
   }
 
+  static const TInt KPaletteSize = 256;  // every value of an index
+
   GifFileType* iFile = nullptr;
   TSource iSource{};
-  std::vector<GifColorType> iColors;
+  TRgb iColours[KPaletteSize];  // with alpha 0 at the transparent index
   TBool iGray = EFalse;
   TInt iTransparent = NO_TRANSPARENT_COLOR;
+  TRgb iBackground;
   TRect iFrame;
   TRect iScreen;
   TInt iNextLine = 0;
   std::vector<GifPixelType> iLine;
-  std::vector<TUint8> iPixels;
+  TPalette iPalette;
 };
 
 }  // namespace

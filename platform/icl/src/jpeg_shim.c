@@ -19,6 +19,8 @@ struct IclJpeg {
   jmp_buf exit;
   int truncated;
   int started;
+  unsigned char* cmyk;  /* a row of a CMYK or YCCK image as the library gives it; null for others */
+  unsigned char invert; /* XOR that turns its samples into ink-free amounts */
 };
 
 static void on_error(j_common_ptr aInfo) {
@@ -54,8 +56,22 @@ int icl_jpeg_open(const unsigned char* aData, size_t aLength, IclJpeg** aJpeg, I
   self->cinfo.mem->max_memory_to_use = KMaxMemory;
   jpeg_mem_src(&self->cinfo, aData, (unsigned long)aLength);
   jpeg_read_header(&self->cinfo, TRUE);
-  const int gray = self->cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  self->cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  const J_COLOR_SPACE space = self->cinfo.jpeg_color_space;
+  const int gray = space == JCS_GRAYSCALE;
+  /* The library turns CMYK and YCCK into CMYK only; the rows convert that
+   * to BGR themselves. Adobe's files (those with its APP14 marker) store
+   * CMYK inverted, 255 for no ink; others store the amount of ink. */
+  if (space == JCS_CMYK || space == JCS_YCCK) {
+    self->cinfo.out_color_space = JCS_CMYK;
+    self->invert = self->cinfo.saw_Adobe_marker ? 0 : 0xFF;
+    self->cmyk = (unsigned char*)malloc((size_t)self->cinfo.image_width * 4);
+    if (!self->cmyk) {
+      icl_jpeg_close(self);
+      return ICL_NO_MEMORY;
+    }
+  } else {
+    self->cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
+  }
   aHeader->width = (int)self->cinfo.image_width;
   aHeader->height = (int)self->cinfo.image_height;
   aHeader->channels = gray ? 1 : 3;
@@ -66,7 +82,23 @@ int icl_jpeg_open(const unsigned char* aData, size_t aLength, IclJpeg** aJpeg, I
   return ICL_OK;
 }
 
-int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char* aRows, size_t aStride, int aCount) {
+/* One amount of light out of two ink-free amounts, rounded. */
+static unsigned char light(unsigned aColour, unsigned aBlack) {
+  return (unsigned char)((aColour * aBlack + 127) / 255);
+}
+
+/* A CMYK row as BGR: each colour's light is what its ink and the black ink
+ * both let through. */
+static void cmyk_to_bgr(const unsigned char* aCmyk, unsigned char* aBgr, unsigned aWidth, unsigned char aInvert) {
+  for (unsigned x = 0; x < aWidth; ++x, aCmyk += 4, aBgr += 3) {
+    const unsigned black = aCmyk[3] ^ aInvert;
+    aBgr[0] = light(aCmyk[2] ^ aInvert, black);
+    aBgr[1] = light(aCmyk[1] ^ aInvert, black);
+    aBgr[2] = light(aCmyk[0] ^ aInvert, black);
+  }
+}
+
+int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char** aRows, int aCount) {
   struct IclJpeg* self = aJpeg;
   if (setjmp(self->exit)) return failure(self);
   if (!self->started) {
@@ -74,8 +106,9 @@ int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char* aRows, size_t aStride, int aCou
     self->started = 1;
   }
   for (int i = 0; i < aCount && self->cinfo.output_scanline < self->cinfo.output_height; ++i) {
-    JSAMPROW row = aRows + aStride * (size_t)i;
+    JSAMPROW row = self->cmyk ? self->cmyk : aRows[i];
     jpeg_read_scanlines(&self->cinfo, &row, 1);
+    if (self->cmyk) cmyk_to_bgr(self->cmyk, aRows[i], self->cinfo.output_width, self->invert);
   }
   return ICL_OK;
 }
@@ -83,5 +116,6 @@ int icl_jpeg_rows(IclJpeg* aJpeg, unsigned char* aRows, size_t aStride, int aCou
 void icl_jpeg_close(IclJpeg* aJpeg) {
   if (!aJpeg) return;
   jpeg_destroy_decompress(&aJpeg->cinfo);
+  free(aJpeg->cmyk);
   free(aJpeg);
 }

@@ -72,10 +72,12 @@ int icl_png_open(const unsigned char* aData, size_t aLength, IclPng** aPng, IclH
   aHeader->color = (type & PNG_COLOR_MASK_COLOR) != 0;
   aHeader->transparency = png_get_valid(self->png, self->info, PNG_INFO_tRNS) != 0;
   aHeader->alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
-  /* Every layout becomes 8-bit gray or RGB, with alpha when the image has
-   * any (a tRNS colour becomes alpha 0). */
+  /* Every layout becomes 8-bit gray, or BGR (the bitmaps' order), with
+   * alpha when the image has any (a tRNS colour becomes alpha 0); RGBA
+   * stays in its order. */
   png_set_expand(self->png);
   png_set_strip_16(self->png);
+  if (aHeader->color && !aHeader->alpha && !aHeader->transparency) png_set_bgr(self->png);
   self->interlaced = png_set_interlace_handling(self->png) > 1;
   png_read_update_info(self->png, self->info);
   aHeader->channels = png_get_channels(self->png, self->info);
@@ -106,7 +108,7 @@ static int read_image(struct IclPng* self) {
   return ICL_OK;
 }
 
-int icl_png_rows(IclPng* aPng, unsigned char* aRows, size_t aStride, int aCount) {
+int icl_png_rows(IclPng* aPng, unsigned char** aRows, int aCount) {
   struct IclPng* self = aPng;
   if (aCount > self->height - self->next_row) aCount = self->height - self->next_row;
   if (self->interlaced) {
@@ -115,15 +117,14 @@ int icl_png_rows(IclPng* aPng, unsigned char* aRows, size_t aStride, int aCount)
       if (error != ICL_OK) return error;
     }
     for (int i = 0; i < aCount; ++i) {
-      memcpy(aRows + aStride * (size_t)i, self->image + self->row_bytes * (size_t)(self->next_row + i),
-             self->row_bytes);
+      memcpy(aRows[i], self->image + self->row_bytes * (size_t)(self->next_row + i), self->row_bytes);
     }
     self->next_row += aCount;
     return ICL_OK;
   }
   if (setjmp(png_jmpbuf(self->png))) return failure(self);
   for (int i = 0; i < aCount; ++i) {
-    png_read_row(self->png, aRows + aStride * (size_t)i, NULL);
+    png_read_row(self->png, aRows[i], NULL);
     ++self->next_row;
   }
   return ICL_OK;

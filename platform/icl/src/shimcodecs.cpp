@@ -10,8 +10,8 @@ namespace icl {
 
 namespace {
 
-template <typename T, int (*Open)(const unsigned char*, size_t, T**, IclHeader*),
-          int (*Rows)(T*, unsigned char*, size_t, int), void (*Close)(T*)>
+template <typename T, int (*Open)(const unsigned char*, size_t, T**, IclHeader*), int (*Rows)(T*, unsigned char**, int),
+          void (*Close)(T*)>
 class CShimCodec : public MCodec {
 public:
   static TInt New(const TDesC8& aData, MCodec*& aCodec, TFrameInfo& aInfo) {
@@ -35,21 +35,27 @@ public:
   }
   ~CShimCodec() override { Close(iHandle); }
 
+  // Rows that the bitmap stores as the library gives them are decoded
+  // straight into it; the others into a buffer and written from there.
   TInt Decode(TRowWriter& aWriter, TInt aRows, TBool& aDone, TRequestStatus&) override {
     const TInt rows = std::min(aRows, iHeader.height - iNextRow);
+    const TRowFormat format = TRowFormat(iHeader.channels);
     const size_t stride = size_t(iHeader.width) * size_t(iHeader.channels);
-    if (iBuffer.size() < stride * size_t(rows)) {
-      try {
-        iBuffer.resize(stride * size_t(rows));
-      } catch (const std::bad_alloc&) {
-        return KErrNoMemory;
+    try {
+      iRows.resize(size_t(rows));
+      iBuffered.clear();
+      for (TInt i = 0; i < rows; ++i) {
+        iRows[size_t(i)] = aWriter.Direct(iNextRow + i, iHeader.width, format);
+        if (!iRows[size_t(i)]) iBuffered.push_back(i);
       }
+      if (iBuffer.size() < stride * iBuffered.size()) iBuffer.resize(stride * iBuffered.size());
+    } catch (const std::bad_alloc&) {
+      return KErrNoMemory;
     }
-    const TInt error = Rows(iHandle, iBuffer.data(), stride, rows);
+    for (size_t i = 0; i < iBuffered.size(); ++i) iRows[size_t(iBuffered[i])] = iBuffer.data() + stride * i;
+    const TInt error = Rows(iHandle, iRows.data(), rows);
     if (error != ICL_OK) return error;
-    for (TInt i = 0; i < rows; ++i) {
-      aWriter.Write(0, iNextRow + i, iBuffer.data() + stride * size_t(i), iHeader.width, TRowFormat(iHeader.channels));
-    }
+    for (const TInt i : iBuffered) aWriter.Write(0, iNextRow + i, iRows[size_t(i)], iHeader.width, format);
     iNextRow += rows;
     aDone = iNextRow >= iHeader.height;
     return KErrNone;
@@ -62,6 +68,8 @@ private:
   const IclHeader iHeader;
   TInt iNextRow;
   std::vector<unsigned char> iBuffer;
+  std::vector<unsigned char*> iRows;  // of the band: the bitmap's or the buffer's
+  std::vector<TInt> iBuffered;        // the band's rows that are the buffer's
 };
 
 }  // namespace

@@ -35,6 +35,12 @@ public:
   void SetDimmed(const CCoeControl& aClient, TInt aCommandId, TBool aDimmed, TInt aReference);
   void SetChecked(const CCoeControl& aClient, TInt aCommandId, TBool aChecked, TInt aReference);
 
+  // The list that the platform shows for a view: that of the first control
+  // on the application UI's control stack (the one that takes keys first)
+  // that has a list itself or in a control that contains it; else the
+  // view's own; null when neither has one.
+  const RPointerArray<CQikCommand>* ShownCommands(const CCoeControl& aView) const;
+
   // A command model for the control, whose commands the model owner (a
   // view) presents; a model that exists keeps its owner.
   void InitializeModelForL(const CCoeControl& aClient, const CCoeControl& aModelOwner);

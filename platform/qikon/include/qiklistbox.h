@@ -133,6 +133,10 @@ public:
   // class of the text slot.
   void LayoutUpdatedL();
   TInt RowHeight() const { return iRowHeight; }
+  // The font of the default layout's text slot: its size class and style
+  // through the control's font provider at the screen's zoom; null without
+  // a provider.
+  const CFont* TextFont() const;
 
   // Selection. An item's flag is read and written in constant time.
   void SetMultipleSelection(TBool aMultiple) { iMultiple = aMultiple; }

@@ -1,5 +1,11 @@
-// CQikCommandManager: the command lists of the controls.
+// CQikCommandManager: the command lists of the controls. A title bar shows
+// the top level of the list the platform shows: each change of a list that
+// may show tells the title bars.
+#include <coeaui.h>
+#include <coemain.h>
 #include <qikcommandmanager.h>
+
+#include "titlebar.h"
 
 CQikCommandManager& CQikCommandManager::Static() {
   static CQikCommandManager manager;
@@ -38,6 +44,7 @@ void CQikCommandManager::ResetAndDestroyModelFor(const CCoeControl& aClient) {
     list->iCommands.ResetAndDestroy();
     delete list;
   }
+  CQikTitleBar::CommandsChanged();
 }
 
 CQikCommandManager::TList* CQikCommandManager::Find(const CCoeControl& aClient, TQikUiConfig aMode) const {
@@ -53,6 +60,7 @@ void CQikCommandManager::CreateCommandListL(const CCoeControl& aClient, TQikUiCo
   CleanupStack::PushL(list);
   User::LeaveIfError(iLists.Append(list));
   CleanupStack::Pop(list);
+  CQikTitleBar::CommandsChanged();
 }
 
 void CQikCommandManager::DeleteCommandList(const CCoeControl& aClient, TQikUiConfig aMode) {
@@ -61,6 +69,7 @@ void CQikCommandManager::DeleteCommandList(const CCoeControl& aClient, TQikUiCon
   iLists.Remove(iLists.Find(list));
   list->iCommands.ResetAndDestroy();
   delete list;
+  CQikTitleBar::CommandsChanged();
 }
 
 void CQikCommandManager::InsertCommandL(const CCoeControl& aClient, CQikCommand* aCommand, TInt aReference,
@@ -76,6 +85,7 @@ void CQikCommandManager::InsertCommandL(const CCoeControl& aClient, CQikCommand*
     }
   }
   User::LeaveIfError(commands.Insert(aCommand, at));
+  CQikTitleBar::CommandsChanged();
 }
 
 CQikCommand* CQikCommandManager::FindCommand(const CCoeControl& aClient, TInt aCommandId) const {
@@ -89,14 +99,29 @@ CQikCommand* CQikCommandManager::FindCommand(const CCoeControl& aClient, TInt aC
 
 void CQikCommandManager::SetTextL(const CCoeControl& aClient, TInt aCommandId, const TDesC& aText, TInt) {
   if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetTextL(aText);
+  CQikTitleBar::CommandsChanged();
 }
 
 void CQikCommandManager::SetDimmed(const CCoeControl& aClient, TInt aCommandId, TBool aDimmed, TInt) {
   if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetDimmed(aDimmed);
+  CQikTitleBar::CommandsChanged();
 }
 
 void CQikCommandManager::SetChecked(const CCoeControl& aClient, TInt aCommandId, TBool aChecked, TInt) {
   if (CQikCommand* command = FindCommand(aClient, aCommandId)) command->SetChecked(aChecked);
+  CQikTitleBar::CommandsChanged();
+}
+
+const RPointerArray<CQikCommand>* CQikCommandManager::ShownCommands(const CCoeControl& aView) const {
+  const TQikUiConfig mode = CQUiConfigClient::SystemDefaultUiConfigMode();
+  const CCoeAppUi* appUi = CCoeEnv::Static() ? CCoeEnv::Static()->AppUi() : nullptr;
+  for (TInt i = 0; appUi && appUi->StackedControl(i); ++i) {
+    for (const CCoeControl* control = appUi->StackedControl(i); control; control = control->Parent()) {
+      if (const TList* list = Find(*control, mode)) return &list->iCommands;
+    }
+  }
+  const TList* own = Find(aView, mode);
+  return own ? &own->iCommands : nullptr;
 }
 
 const RPointerArray<CQikCommand>* TQikCommandTestHook::Commands(const CCoeControl& aClient) {

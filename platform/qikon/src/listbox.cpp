@@ -1,6 +1,7 @@
 // The list box, its model of items and its layouts.
 #include <qiklistbox.h>
 
+#include <coefontprovider.h>
 #include <coemain.h>
 #include <e32keys.h>
 #include <w32std.h>
@@ -197,6 +198,16 @@ void CQikListBox::LayoutUpdatedL() {
   DrawDeferred();
 }
 
+const CFont* CQikListBox::TextFont() const {
+  const CCoeFontProvider* provider = FindFontProvider();
+  if (!provider) return nullptr;
+  const CQikListBoxLayout* layout = DefaultLayout();
+  const CQikListBoxLayoutElement* element = layout ? layout->NormalLayout().LayoutElement(ETextSlot) : nullptr;
+  const TQikListBoxTextProperties properties = element ? element->TextProperties() : TQikListBoxTextProperties();
+  const TCoeFont font(TCoeFont::TLogicalSize(properties.FontSizeClass()), properties.Style());
+  return &provider->Font(font, TZoomFactor(iCoeEnv ? iCoeEnv->ScreenDevice() : nullptr));
+}
+
 void CQikListBox::SetItemSelectedL(TInt aIndex, TBool aSelected, TBool aDrawNow) {
   CData* data = iModel->Find(aIndex);
   if (!data) return;
@@ -354,7 +365,7 @@ void CQikListBox::Draw(const TRect&) const {
   gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
   gc.SetBrushColor(KRgbWhite);
   gc.DrawRect(rect);
-  const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
+  const CFont* font = TextFont();
   if (font) gc.UseFont(font);
   TRect row(rect.iTl, TSize(rect.Width(), iRowHeight));
   for (TInt i = iTop; i < iModel->Count() && row.iTl.iY < rect.iBr.iY; ++i, row.Move(TPoint(0, iRowHeight))) {
@@ -366,7 +377,8 @@ void CQikListBox::Draw(const TRect&) const {
       gc.DrawRect(row);
     }
     if (font) {
-      // The item's text in the normal font, its line centred in the row.
+      // The item's text in the text slot's font, its line centred in the
+      // row.
       const TInt baseline = row.iTl.iY + (iRowHeight - font->HeightInPixels()) / 2 + font->AscentInPixels();
       gc.SetPenStyle(CGraphicsContext::ESolidPen);
       gc.SetPenColor(KRgbBlack);

@@ -4,9 +4,12 @@
 #include <fbs.h>
 #include <qikviewbase.h>
 
-CQikViewBase::CQikViewBase() : iTitle(nullptr), iIcon(nullptr), iIconMask(nullptr) {}
+#include "titlebar.h"
+
+CQikViewBase::CQikViewBase() : iTitle(nullptr), iIcon(nullptr), iIconMask(nullptr), iTitleBar(nullptr) {}
 
 CQikViewBase::~CQikViewBase() {
+  delete iTitleBar;
   delete iTitle;
   delete iIcon;
   delete iIconMask;
@@ -16,13 +19,27 @@ CQikViewBase::~CQikViewBase() {
 void CQikViewBase::ConstructL() {
   CreateWindowL();
   CCoeEnv* env = CCoeEnv::Static();
-  if (CEikAppUi* appUi = env ? dynamic_cast<CEikAppUi*>(env->AppUi()) : nullptr) SetRect(appUi->ClientRect());
+  CEikAppUi* appUi = env ? dynamic_cast<CEikAppUi*>(env->AppUi()) : nullptr;
+  if (!appUi) return;
+  SetRect(appUi->ClientRect());
+  if (iTitleBar) return;
+  CQikTitleBar* titleBar = new (ELeave) CQikTitleBar(*this);
+  CleanupStack::PushL(titleBar);
+  titleBar->ConstructL();
+  CleanupStack::Pop(titleBar);
+  iTitleBar = titleBar;
+}
+
+void CQikViewBase::ActivateL() {
+  CCoeControl::ActivateL();
+  if (iTitleBar) iTitleBar->ActivateL();
 }
 
 void CQikViewBase::SetAppTitleNameL(const TDesC& aName) {
   HBufC* title = aName.AllocL();
   delete iTitle;
   iTitle = title;
+  if (iTitleBar) iTitleBar->DrawDeferred();
 }
 
 const TDesC& CQikViewBase::AppTitleName() const {
@@ -35,4 +52,25 @@ void CQikViewBase::SetAppTitleIconL(CFbsBitmap* aBitmap, CFbsBitmap* aMask) {
   if (aMask != iIconMask) delete iIconMask;
   iIcon = aBitmap;
   iIconMask = aMask;
+  if (iTitleBar) iTitleBar->DrawDeferred();
+}
+
+// ---- test support
+
+TRect TQikViewTestHook::TitleRect(const CQikViewBase& aView) {
+  if (!aView.iTitleBar) return TRect();
+  TRect rect = aView.iTitleBar->TitleRect();
+  rect.Move(aView.iTitleBar->PositionRelativeToScreen());
+  return rect;
+}
+
+TRect TQikViewTestHook::CommandRect(const CQikViewBase& aView, TInt aCommandId) {
+  if (!aView.iTitleBar) return TRect();
+  for (const CQikTitleBar::TCell& cell : aView.iTitleBar->CommandCells()) {
+    if (cell.iCommand->Id() != aCommandId) continue;
+    TRect rect = cell.iRect;
+    rect.Move(aView.iTitleBar->PositionRelativeToScreen());
+    return rect;
+  }
+  return TRect();
 }

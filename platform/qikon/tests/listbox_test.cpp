@@ -1,9 +1,13 @@
 #include <cleanup_fixture.h>
+#include <coefontprovider.h>
 #include <e32keys.h>
+#include <eikenv_fixture.h>
 #include <gtest/gtest.h>
 #include <qiklistbox.h>
+#include <screen_helpers.h>
 #include <w32std.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -216,6 +220,60 @@ TEST_F(ListBoxTest, RowHeightFollowsTheTextSizeClass) {
   }
   TRAPD(error, iListBox->AddLayoutL(2));
   EXPECT_EQ(error, KErrNotSupported);
+}
+
+// A list box with a window of its own, in a control environment.
+class CWindowListBox : public CQikListBox {
+public:
+  void ConstructL() {
+    CreateWindowL();
+    CQikListBox::ConstructL();
+  }
+};
+
+class ListBoxDrawing : public EikonEnvTest {};
+
+// The rows' texts show in the text slot's font: its size class and style
+// through the control's font provider (the environment's by default).
+TEST_F(ListBoxDrawing, ItemsShowInTheTextSlotsFont) {
+  const struct {
+    const char16_t* iTypeface;  // null: no provider of the list box's own
+    TInt iSizeClass;
+    TInt iStyle;
+  } rows[] = {
+      {nullptr, 2, 0},
+      {u"NewCourier", 1, 0},
+      {u"NewTimes", 3, TQikListBoxTextProperties::EStyleBold},
+      {u"SwissA", 0, TQikListBoxTextProperties::EStyleItalic},
+      {nullptr, 4, TQikListBoxTextProperties::EStyleBold},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    std::unique_ptr<CCoeFontProvider> provider(row.iTypeface ? CCoeFontProvider::NewL(TPtrC(row.iTypeface)) : nullptr);
+    CWindowListBox listBox;
+    listBox.ConstructL();
+    listBox.AddLayoutL(CQikListBoxLayout::EStandardLayout);
+    TQikListBoxTextProperties properties;
+    properties.SetFontSizeClass(row.iSizeClass);
+    properties.SetStyle(row.iStyle);
+    listBox.DefaultLayout()->NormalLayout().LayoutElement(CQikListBox::ETextSlot)->SetTextProperties(properties);
+    listBox.LayoutUpdatedL();
+    listBox.SetFontProviderL(provider.get());
+    MQikListBoxModel& model = listBox.Model();
+    model.ModelBeginUpdateLC();
+    model.NewDataL(MQikListBoxModel::ENormalDataType, 0)
+        ->AddTextL(TPtrC(u"Wide item").AllocL(), CQikListBox::ETextSlot);
+    model.ModelEndUpdateL();
+    listBox.SetRect(TRect(0, 0, 200, 100));
+    listBox.ActivateL();
+    RunReady();
+    const CCoeFontProvider& used = provider ? *provider : iEnv->DefaultFontProvider();
+    const CFont& font =
+        used.Font(TCoeFont(TCoeFont::TLogicalSize(row.iSizeClass), row.iStyle), TZoomFactor(iEnv->ScreenDevice()));
+    EXPECT_EQ(listBox.TextFont(), &font);
+    EXPECT_TRUE(
+        ScreenShowsText(TRect(0, 0, 200, listBox.RowHeight()), TPtrC(u"Wide item"), font, KRgbBlack, KRgbWhite, 4));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Java virtual machine library of the emulator: runs a Java program on
-// the i386 OpenJDK 17 VM (loaded with dlopen), with the toolkit's natives
-// bound through a native lookup before the program starts.
+// the OpenJDK 17 VM of the build's architecture (i386 in the emulator build,
+// loaded with dlopen), with the toolkit's natives bound through a native
+// lookup before the program starts.
 #ifndef TARN_H
 #define TARN_H
 

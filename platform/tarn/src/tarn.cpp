@@ -1,4 +1,5 @@
-// The VM stand-in: the JNI invocation API of the i386 OpenJDK 17.
+// The VM stand-in: the JNI invocation API of the OpenJDK 17 (the i386 one in
+// the emulator build, the machine's own in the native vm lanes).
 #include <tarn.h>
 
 #include <dlfcn.h>

@@ -2,8 +2,8 @@
 // under the VM stand-in, and that class calls back into the program, whose
 // GoogleTest cases then run in the Java main thread with its JNI
 // environment. One VM per process, so --gtest_repeat runs every round in
-// the same VM. The VM runs with -Xcheck:jni, interpreted; a case during
-// which it wrote a warning fails.
+// the same VM. The VM runs with -Xcheck:jni (the emulated 32-bit one
+// interpreted); a case during which it wrote a warning fails.
 #ifndef VMTEST_H
 #define VMTEST_H
 
@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace vmtest {
 
@@ -133,6 +134,17 @@ protected:
   size_t iOutputStart = 0;
 };
 
+// The VM options that the 32-bit VM needs under qemu-user, where this
+// kernel runs every i386 program: interpreted only, because on a loaded
+// machine the emulated VM's compiled code crashes now and then at a
+// safepoint (SIGSEGV in SafepointBlob or while the sweeper walks compiled
+// frames), whatever the natives do. The native 64-bit VM compiles.
+inline void AddEmulationOptions(std::vector<std::string>& aOptions) {
+  if (sizeof(void*) == 4) {
+    aOptions.push_back("-Xint");
+  }
+}
+
 // The program's main: aConfig names the class path, the natives (the
 // toolkit's two classes when it names none) and the lookup; vmtest.Main (in the test-support classes) becomes the main
 // class. Listing the cases needs no VM.
@@ -151,10 +163,7 @@ inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   }
   aConfig.iNativeClasses.push_back("vmtest/Main");
   aConfig.iOptions.push_back("-Xcheck:jni");
-  // Interpreted only: under qemu-user on a loaded machine the VM's compiled
-  // code crashes now and then at a safepoint (SIGSEGV in SafepointBlob or
-  // while the sweeper walks compiled frames), whatever the natives do.
-  aConfig.iOptions.push_back("-Xint");
+  AddEmulationOptions(aConfig.iOptions);
   aConfig.iOutput = &CaptureOutput;
   const int run = TarnRun(aConfig);
   if (run != KTarnMainReturned) {

@@ -3,6 +3,11 @@
 // opaque (flags 0) and transparent (8), against FreeType's own loading of
 // the same 40 characters rendered as monochrome glyphs in the same face and
 // pixel size (what drawing costs a font that keeps no glyphs).
+//
+// Then the font peer's stringExtent and drawString of one line of 1,000,
+// 10,000 and 100,000 letters, TABs (tab flag) or '&' (mnemonic flag),
+// beside a plain copy of as many characters: each walks the text once, so
+// ten times the text takes about ten times as long.
 #include <benchmark/benchmark.h>
 #include <bitdev.h>
 #include <bitstd.h>
@@ -13,8 +18,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "fontpeer.h"
 #include "graphicspeer.h"
+#include "graphicsutils.h"
 
 namespace {
 
@@ -27,26 +35,50 @@ public:
   void deactivateGc(CGraphicsPeer*, CBitmapContext* aGc) override { delete aGc; }
 };
 
-void BM_DrawString(benchmark::State& aState) {
-  CTrapCleanup* cleanup = CTrapCleanup::New();
-  CFbsBitmap bitmap;
-  bitmap.Create(TSize(240, 320), EColor64K);
-  CFont* font = nullptr;
-  FontStore::GetNearestFontInPixels(font, TFontSpec(TPtrC(u"System"), KPixelHeight));
-  std::unique_ptr<CFbsBitmapDevice> device(CFbsBitmapDevice::NewL(&bitmap));
-  CFbsBitGc* gc = nullptr;
-  device->CreateContext(gc);
-  TBitmapManager manager;
-  {
-    CGraphicsPeer peer(&manager, gc, font);
-    const TPtrC text(KText, KLength);
-    for (auto _ : aState) {
-      peer.drawString(&text, TPoint(2, 100), TInt(aState.range(0)));
-      benchmark::DoNotOptimize(bitmap.DataAddress());
-    }
+// The System font, and a cleanup stack, for a row.
+class TSystemFont {
+public:
+  TSystemFont() : iCleanup(CTrapCleanup::New()) {
+    FontStore::GetNearestFontInPixels(iFont, TFontSpec(TPtrC(u"System"), KPixelHeight));
   }
-  FontStore::ReleaseFont(font);
-  delete cleanup;
+  ~TSystemFont() {
+    FontStore::ReleaseFont(iFont);
+    delete iCleanup;
+  }
+  CFont* iFont = nullptr;
+
+private:
+  CTrapCleanup* iCleanup;
+};
+
+// A graphics peer in the System font over a screen-sized bitmap.
+class TScreenPeer : public TSystemFont {
+public:
+  TScreenPeer() {
+    iBitmap.Create(TSize(240, 320), EColor64K);
+    iDevice.reset(CFbsBitmapDevice::NewL(&iBitmap));
+    CFbsBitGc* gc = nullptr;
+    iDevice->CreateContext(gc);
+    iPeer.reset(new CGraphicsPeer(&iManager, gc, iFont));
+  }
+  ~TScreenPeer() { iPeer.reset(); }
+  // Draws, and keeps the pixels from being optimised away.
+  void Draw(const TDesC16& aText, TInt aFlags) {
+    iPeer->drawString(&aText, TPoint(2, 100), aFlags);
+    benchmark::DoNotOptimize(iBitmap.DataAddress());
+  }
+
+private:
+  CFbsBitmap iBitmap;
+  std::unique_ptr<CFbsBitmapDevice> iDevice;
+  TBitmapManager iManager;
+  std::unique_ptr<CGraphicsPeer> iPeer;
+};
+
+void BM_DrawString(benchmark::State& aState) {
+  TScreenPeer screen;
+  const TPtrC text(KText, KLength);
+  for (auto _ : aState) screen.Draw(text, TInt(aState.range(0)));
 }
 BENCHMARK(BM_DrawString)->Arg(0)->Arg(8);
 
@@ -84,6 +116,69 @@ void BM_FreeTypeLoadChar(benchmark::State& aState) {
   FT_Done_FreeType(library);
 }
 BENCHMARK(BM_FreeTypeLoadChar);
+
+// The long lines: range(0) characters of one kind, with the flag that
+// gives that kind its meaning.
+enum TLineKind { ELetters, ETabs, EAmpersands };
+
+std::vector<TText16> LongLine(benchmark::State& aState) {
+  const TText16 KKinds[] = {'a', '\t', '&'};
+  return std::vector<TText16>(size_t(aState.range(0)), KKinds[aState.range(1)]);
+}
+
+TInt LineFlags(benchmark::State& aState) {
+  const TInt KFlags[] = {0, KTextFlagTab, KTextFlagMnemonic};
+  return KFlags[aState.range(1)];
+}
+
+void LongLines(benchmark::internal::Benchmark* aBenchmark) {
+  for (TInt kind : {ELetters, ETabs, EAmpersands}) {
+    for (TInt length : {1000, 10000, 100000}) aBenchmark->Args({length, kind});
+  }
+  aBenchmark->ArgNames({"chars", "kind"})->Unit(benchmark::kMicrosecond);
+}
+
+void BM_StringExtentLong(benchmark::State& aState) {
+  TSystemFont system;
+  const std::vector<TText16> line = LongLine(aState);
+  const TPtrC text(line.data(), TInt(line.size()));
+  const TInt flags = LineFlags(aState);
+  CFontPeer font(nullptr, system.iFont);
+  for (auto _ : aState) {
+    TSize extent;
+    font.stringExtent(&text, flags, &extent);
+    benchmark::DoNotOptimize(extent);
+  }
+  aState.SetItemsProcessed(aState.iterations() * aState.range(0));
+}
+BENCHMARK(BM_StringExtentLong)->Apply(LongLines);
+
+void BM_DrawStringLong(benchmark::State& aState) {
+  TScreenPeer screen;
+  const std::vector<TText16> line = LongLine(aState);
+  const TPtrC text(line.data(), TInt(line.size()));
+  const TInt flags = LineFlags(aState);
+  for (auto _ : aState) screen.Draw(text, flags);
+  aState.SetItemsProcessed(aState.iterations() * aState.range(0));
+}
+BENCHMARK(BM_DrawStringLong)->Apply(LongLines);
+
+// The reference: the same characters copied into a buffer of their size.
+void BM_CopyLine(benchmark::State& aState) {
+  const std::vector<TText16> line = LongLine(aState);
+  std::vector<TText16> copy(line.size());
+  for (auto _ : aState) {
+    TPtr(copy.data(), TInt(copy.size())).Copy(TPtrC(line.data(), TInt(line.size())));
+    benchmark::DoNotOptimize(copy.data());
+  }
+  aState.SetItemsProcessed(aState.iterations() * aState.range(0));
+}
+BENCHMARK(BM_CopyLine)
+    ->ArgNames({"chars", "kind"})
+    ->Args({1000, ELetters})
+    ->Args({10000, ELetters})
+    ->Args({100000, ELetters})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

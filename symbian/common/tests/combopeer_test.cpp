@@ -186,6 +186,26 @@ TEST_F(ComboPeerTest, ReplaceTextStoresLineBreaks) {
   EXPECT_EQ(Events(), "");  // no event for code's edits
 }
 
+// A replacement whose insertion runs out of memory inserts none of its
+// text; the range it replaces is gone all the same.
+TEST_F(ComboPeerTest, FailedReplacementInsertsNothing) {
+  CComboPeer* combo = Combo({});
+  const std::u16string big(300, u'x');
+  const TPtrC text(reinterpret_cast<const TText16*>(big.data()), TInt(big.size()));
+  TInt failing = 1;
+  for (;; ++failing) {
+    const TPtrC before(u"hello");
+    combo->setText(&before);
+    __UHEAP_FAILNEXT(failing);
+    TRAPD(error, combo->replaceText(&text, 1, 2));
+    __UHEAP_RESET;
+    if (error == KErrNone) break;
+    EXPECT_EQ(combo->getTextLength(), 4) << failing;
+  }
+  EXPECT_GT(failing, 1);
+  EXPECT_EQ(combo->getTextLength(), 304);
+}
+
 TEST_F(ComboPeerTest, TypingPostsBeforeEditing) {
   CComboPeer* combo = Combo({u"a"});
   Key(combo, u'x', 0);
@@ -224,6 +244,37 @@ TEST_F(ComboPeerTest, FocusAfterEnterPostsTheJavaSelection) {
   box->SetFocus(EFalse);
   EXPECT_EQ(box->Border().Type(), 0x400001);
   EXPECT_EQ(Events(), "");
+}
+
+// In a container with insets, positions past the coordinates' range are
+// held at its ends both ways, as the component base holds them: the
+// bounds' bottom-right never comes before their top-left.
+TEST_F(ComboPeerTest, BoundsPastTheRangeStayAtItsEnds) {
+  iContainer->SetBorder(0x80001);
+  TRect insets;
+  iContainer->getInsets(&insets);
+  ASSERT_EQ(insets.iTl, TPoint(1, 1));
+  CComboPeer* combo = Combo({});
+  const struct {
+    TInt iX, iY, iWidth, iHeight;
+    TPoint iPosition;  // in the container's window
+    TRect iBounds;
+  } rows[] = {
+      {KMaxTInt, KMaxTInt, 10, 10, TPoint(KMaxTInt, KMaxTInt), TRect(KMaxTInt - 1, KMaxTInt - 1, KMaxTInt, KMaxTInt)},
+      {KMaxTInt - 5, 0, 10, 10, TPoint(KMaxTInt - 4, 1), TRect(KMaxTInt - 5, 0, KMaxTInt, 10)},
+      {KMinTInt, KMinTInt, 3, 4, TPoint(KMinTInt + 1, KMinTInt + 1),
+       TRect(KMinTInt, KMinTInt, KMinTInt + 3, KMinTInt + 4)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    combo->setBounds(row.iX, row.iY, row.iWidth, row.iHeight);
+    EXPECT_EQ(combo->Position(), row.iPosition);
+    TRect bounds;
+    combo->getBounds(&bounds);
+    EXPECT_EQ(bounds, row.iBounds);
+    EXPECT_LE(bounds.iTl.iX, bounds.iBr.iX);
+    EXPECT_LE(bounds.iTl.iY, bounds.iBr.iY);
+  }
 }
 
 // Bounds, visibility and stacking act on the container that holds the

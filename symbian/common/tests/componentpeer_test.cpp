@@ -1,12 +1,15 @@
 #include <coeaui.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "colorpeer.h"
 #include "containerpeer.h"
+#include "fontpeer.h"
 #include "framepeer.h"
+#include "graphicspeer.h"
 #include "peerfixture.h"
 #include "scrollbarpeer.h"
 
@@ -126,7 +129,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BufferRow{"AfterButtonOneDown", KDown, "PointerCallback(a,6,10,20,0,8) PointerCallback(a,6,11,21,0,8)"},
         BufferRow{"AfterButtonTwoDown", KDown2, "PointerCallback(a,6,10,20,0,24) PointerCallback(a,6,11,21,0,24)"},
-        BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,0) PointerCallback(a,3,11,21,0,0)"}),
+        BufferRow{"AfterButtonUp", KUp, "PointerCallback(a,3,10,20,0,8) PointerCallback(a,3,11,21,0,8)"},
+        BufferRow{"AfterDrag", KDrag, "PointerCallback(a,3,10,20,0,56) PointerCallback(a,3,11,21,0,56)"}),
     [](const ::testing::TestParamInfo<BufferRow>& aInfo) { return std::string(aInfo.param.iName); });
+
+// A graphics context made on a control starts in the control's font when
+// one is set, as if Java had set that font on it, else in the normal font.
+TEST_F(TwoPeers, AGraphicsContextStartsInTheControlsFont) {
+  CFontPeer font(iDisplay);
+  const TPtrC name(u"NewCourier");
+  font.ConstructL(&name, 20, 0);
+  const TPtrC text(u"Wm");
+  // The screen after drawing the text with a new context, the font given
+  // to it first when aSetFont.
+  const auto drawn = [&](TBool aSetFont) {
+    std::unique_ptr<CGraphicsPeer> graphics(iA->newGraphicsPeer());
+    graphics->getGc()->SetBrushColor(KRgbWhite);
+    graphics->getGc()->Clear();
+    if (aSetFont) graphics->setFont(&font);
+    graphics->drawString(&text, TPoint(2, 2), 0);
+    auto screen = std::make_unique<CFbsBitmap>();
+    EXPECT_EQ(CopyScreen(*screen), KErrNone);
+    return screen;
+  };
+  const auto same = [](const CFbsBitmap& aFirst, const CFbsBitmap& aSecond) {
+    for (TInt y = 20; y < 70; ++y) {
+      for (TInt x = 20; x < 70; ++x) {
+        TRgb first, second;
+        aFirst.GetPixel(first, TPoint(x, y));
+        aSecond.GetPixel(second, TPoint(x, y));
+        if (first != second) return false;
+      }
+    }
+    return true;
+  };
+  const std::unique_ptr<CFbsBitmap> normal = drawn(EFalse);
+  iA->setFont(&font);
+  const std::unique_ptr<CFbsBitmap> controls = drawn(EFalse);
+  EXPECT_TRUE(same(*controls, *drawn(ETrue)));
+  EXPECT_FALSE(same(*controls, *normal));
+  iA->setFont(nullptr);
+  EXPECT_TRUE(same(*drawn(EFalse), *normal));
+}
 
 }  // namespace

@@ -372,7 +372,7 @@ TEST_F(ContainerTest, BarsActOnTheirOwnWindowOnly) {
   Pen(TRawEvent::EPointerMove, 11, 10);
   // The buffer still gathers moves (the window's enter is the application
   // UI's to turn into a pointer event).
-  EXPECT_EQ(TakeCalls(), "PointerCallback(first,3,10,10,0,0) PointerCallback(first,3,11,10,0,0)");
+  EXPECT_EQ(TakeCalls(), "PointerCallback(first,3,10,10,0,8) PointerCallback(first,3,11,10,0,8)");
   CScrollbarPeer* alone = CScrollbarPeer::newBarL(nullptr, CEikScrollBar::EHorizontal, 1);
   EXPECT_TRUE(alone->getControl()->OwnsWindow());
   EXPECT_EQ(alone->getDisplay(), iDisplay);
@@ -415,9 +415,9 @@ TEST_F(ContainerTest, PenInputAndTheScreenFollowTheGeometry) {
   // reaches the container first, then the bar, whose thumb moves and is
   // redrawn.
   EXPECT_EQ(TakeCalls(),
-            "PointerCallback(c1,3,5,5,0,0) PointerCallback(c1,4,5,5,0,0) FocusCallback(c1,1) "
+            "PointerCallback(c1,3,5,5,0,8) PointerCallback(c1,4,5,5,0,0) FocusCallback(c1,1) "
             "PointerCallback(c1,1,5,5,8,0) PointerCallback(c1,3,5,5,0,8) PointerCallback(c1,2,5,5,8,0) "
-            "PointerCallback(p,3,195,85,0,0) PointerCallback(c1,5,185,75,0,0) PointerCallback(p,4,195,85,0,0) "
+            "PointerCallback(p,3,195,85,0,8) PointerCallback(c1,5,185,75,0,0) PointerCallback(p,4,195,85,0,0) "
             "FocusCallback(c1,2) FocusCallback(p,1) PointerCallback(p,1,195,85,8,0) ScrollbarCallback(v,1,1) "
             "PaintCallback(p,190,0,10,90) PointerCallback(p,3,195,85,0,8) PointerCallback(p,2,195,85,8,0)");
   EXPECT_EQ(container->getVerticalBar()->getValue(), 1);

@@ -182,14 +182,18 @@ const TPointerCase KPointerCases[] = {
     {"Button2Up", 3, 0, 0, "2,5,6,16,0"},
     {"Button3Down", 4, EModifierAlt, 0, "1,5,6,32,1"},
     {"Button3Up", 5, EModifierShift, 0, "2,5,6,32,2"},
-    // Drags and moves carry the buttons that the last stored event left
-    // held: none after anything but a button going down.
+    // Drags and moves carry the button mask of the pointer state, the type
+    // of the last stored event: button 1 always, 2 and 3 by its bits 0x2
+    // and 0x4.
     {"DragWithButton1Held", 6, 0, TPointerEvent::EButton1Down, "6,5,6,0,8"},
     {"DragWithButton2Held", 6, EModifierShift, TPointerEvent::EButton2Down, "6,5,6,0,26"},
     {"DragWithButton3Held", 6, 0, TPointerEvent::EButton3Down, "6,5,6,0,40"},
-    {"DragAfterDrag", 6, 0, TPointerEvent::EDrag, "6,5,6,0,0"},
-    {"MoveAfterButton1Up", 7, 0, TPointerEvent::EButton1Up, "3,5,6,0,0"},
-    {"MoveAfterMove", 7, 0, TPointerEvent::EMove, "3,5,6,0,0"},
+    {"DragAfterDrag", 6, 0, TPointerEvent::EDrag, "6,5,6,0,56"},
+    {"MoveAfterButton1Up", 7, 0, TPointerEvent::EButton1Up, "3,5,6,0,8"},
+    {"MoveAfterButton2Up", 7, 0, TPointerEvent::EButton2Up, "3,5,6,0,24"},
+    {"MoveAfterButton3Up", 7, EModifierAlt, TPointerEvent::EButton3Up, "3,5,6,0,41"},
+    {"MoveAfterMove", 7, 0, TPointerEvent::EMove, "3,5,6,0,56"},
+    {"MoveWithoutState", 7, 0, 0, "3,5,6,0,8"},
     {"Kind8", 8, 0, 0, "0,5,6,0,0"},
     {"Kind9", 9, EModifierCtrl, 0, "0,5,6,0,4"},
     {"Enter", 10, 0, 0, "4,5,6,0,0"},

@@ -208,6 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExtentRow{"TabWithoutTheFlagIsAGlyph", u"a\tb", 0, TSize(14, 10)},
         ExtentRow{"Mnemonic", u"&File", 0x5, TSize(13, 10)}, ExtentRow{"DoubleAmpersand", u"a&&b", 0x4, TSize(9, 10)},
         ExtentRow{"AmpersandWithoutTheFlag", u"a&b", 0, TSize(14, 10)},
+        // Tabs and '&' at the ends, in runs and mixed.
+        ExtentRow{"LeadingTab", u"\tab", 0x2, TSize(89, 10)}, ExtentRow{"TrailingTab", u"ab\t", 0x2, TSize(80, 10)},
+        ExtentRow{"TabRun", u"a\t\t\tb", 0x2, TSize(244, 10)}, ExtentRow{"OnlyTabs", u"\t\t", 0x2, TSize(160, 10)},
+        ExtentRow{"AmpersandsAtTheEnds", u"&&a&", 0x4, TSize(4, 10)},
+        ExtentRow{"OnlyAmpersands", u"&&&", 0x4, TSize(0, 10)},
+        ExtentRow{"AmpersandsAroundTabs", u"&\t&&\t&b&", 0x6, TSize(164, 10)},
+        ExtentRow{"TabsKeepAmpersandsWithoutMnemonics", u"&\t&", 0x2, TSize(84, 10)},
+        ExtentRow{"MnemonicsKeepTabsWithoutTheTabFlag", u"&\t&", 0x4, TSize(4, 10)},
+        ExtentRow{"LinesOfTabsAndAmpersands", u"\tx\n&\t", 0x7, TSize(84, 20)},
         ExtentRow{"SpaceHasNoInk", u" ", 0, TSize(0, 10)}),
     [](const ::testing::TestParamInfo<ExtentRow>& aInfo) { return std::string(aInfo.param.iName); });
 

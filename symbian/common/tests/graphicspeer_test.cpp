@@ -491,6 +491,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Joined: the first line's tab only; the second line's TAB goes
         // without a gap.
         StringRow{"joined_tabs", u"a\tb\nc\td", 0xA, {Ink(1) + Of(75, '.') + Ink(3) + Of(2, '.')}, Of(97, '.')},
+        // Tabs and '&' at the ends, in runs and mixed: an empty segment
+        // draws nothing, its gap is filled all the same.
+        StringRow{"leading_tab", u"\tab", 0xA, {Of(80, '.') + Ink(2) + Of(5, '.')}, Of(95, '.')},
+        StringRow{"opaque_tab_run",
+                  u"a\t\tb",
+                  0x2,
+                  {"####o" + Of(155, 'o') + "####o" + Of(5, '.')},
+                  Of(165, 'o') + Of(5, '.')},
+        StringRow{"ampersands_around_tabs", u"&\t&&\t&b&", 0xE, {Of(160, '.') + Ink(1) + Of(5, '.')}, Of(170, '.')},
+        StringRow{
+            "opaque_trailing_tab", u"a&b\t&", 0x6, {"####o####o" + Of(70, 'o') + Of(5, '.')}, Of(80, 'o') + Of(5, '.')},
+        StringRow{"only_ampersands", u"&&&", 0xC, {}, ".........."},
         // Without the tab flag a TAB is a character of the font.
         StringRow{"tab_as_a_character", u"a\tb", 0x8, {"####.####.####.."}, "................"}),
     [](const ::testing::TestParamInfo<StringRow>& aInfo) { return aInfo.param.iName; });

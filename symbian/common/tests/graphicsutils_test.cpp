@@ -60,6 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagRow{"a&b", 1, {"a&b"}, {}}, FlagRow{"ab\tc", 3, {"abc"}, {{2}}},
                       FlagRow{"a\tb\tc\n\td", 3, {"abc", "d"}, {{1, 2}, {0}}},
                       FlagRow{"a\tb\nc\td", 2, {"abcd"}, {{1}, {1}}},  // joined: the first line's tabs
-                      FlagRow{"&a\t&b", 7, {"ab"}, {{1}}}, FlagRow{"a\tb", 1, {"a\tb"}, {}}));
+                      FlagRow{"&a\t&b", 7, {"ab"}, {{1}}}, FlagRow{"a\tb", 1, {"a\tb"}, {}},
+                      // Tabs and '&' at the ends of lines, in runs and mixed.
+                      FlagRow{"\tab", 3, {"ab"}, {{0}}}, FlagRow{"ab\t", 3, {"ab"}, {{2}}},
+                      FlagRow{"\t\t\t", 3, {""}, {{0, 0, 0}}}, FlagRow{"a\t\t\tb", 3, {"ab"}, {{1, 1, 1}}},
+                      FlagRow{"\t\n\t", 3, {"", ""}, {{0}, {0}}}, FlagRow{"&", 5, {""}, {}}, FlagRow{"&&", 5, {""}, {}},
+                      FlagRow{"&&&a&", 5, {"a"}, {}}, FlagRow{"a&", 5, {"a"}, {}},
+                      FlagRow{"&&a&&\n&&", 5, {"a", ""}, {}}, FlagRow{"&\t&", 5, {"\t"}, {}},
+                      FlagRow{"&\t&", 3, {"&&"}, {{1}}}, FlagRow{"&\t&\t", 7, {""}, {{0, 0}}},
+                      FlagRow{"\t&&\t&a\t", 7, {"a"}, {{0, 0, 1}}}, FlagRow{"&&\t\t&&", 7, {""}, {{0, 0}}},
+                      FlagRow{"a&\t&b&\t", 7, {"ab"}, {{1, 2}}}, FlagRow{"&a\n&b", 4, {"ab"}, {}},
+                      FlagRow{"\t\r\n\t&", 6, {""}, {{0}, {0}}}));
 
 }  // namespace

@@ -139,22 +139,40 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodingFixture,
                                            FixtureRow{"rgba.png", EColor16M, ETrue, 32},
                                            FixtureRow{"palette_trns.png", EColor16M, ETrue, 32},
                                            FixtureRow{"screen.gif", EColor16M, ETrue, 32},
-                                           FixtureRow{"gray.jpg", EGray256, EFalse, 8}));
+                                           FixtureRow{"gray.jpg", EGray256, EFalse, 8},
+                                           FixtureRow{"cmyk.jpg", EColor16M, EFalse, 24}));
 
+// A GIF's screen is the image's overall size, which a copy keeps; a screen
+// of 0 x 0 is none, and the image is as large as the frame it shows.
 TEST_F(DecodingTest, GifKeepsItsScreenAsTheOverallSize) {
-  CImagePeer* image = Bytes(IclFixture("screen.gif"));
-  ASSERT_NE(image, nullptr);
-  TRect bounds;
-  image->getBounds(&bounds);
-  EXPECT_EQ(bounds, TRect(0, 0, 6, 5));
-  EXPECT_EQ(RawPixel(image->Mask(), 3, 1), 0u);  // the transparent index
-  EXPECT_EQ(RawPixel(image->Bitmap(), 1, 1), 0xFF0000u);
-  // A copy keeps the overall size.
-  CImagePeer* copy = CImagePeer::createMutableCopy(image, &iError);
-  ASSERT_NE(copy, nullptr);
-  copy->getBounds(&bounds);
-  EXPECT_EQ(bounds, TRect(0, 0, 6, 5));
-  delete copy;
+  const struct {
+    const char* iName;
+    TRect iBounds;
+    TPoint iAt;
+    TUint32 iPixel;
+    TBool iTransparentAt31;  // the transparent index at (3, 1)
+  } rows[] = {
+      {"screen.gif", TRect(0, 0, 6, 5), TPoint(1, 1), 0xFF0000u, ETrue},
+      {"zero_screen.gif", TRect(0, 0, 5, 4), TPoint(4, 3), 0x906F50u, EFalse},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.iName);
+    CImagePeer* image = Bytes(IclFixture(row.iName));
+    ASSERT_NE(image, nullptr);
+    TRect bounds;
+    image->getBounds(&bounds);
+    EXPECT_EQ(bounds, row.iBounds);
+    EXPECT_EQ(image->Bitmap()->SizeInPixels(), row.iBounds.Size());
+    EXPECT_EQ(RawPixel(image->Bitmap(), row.iAt.iX, row.iAt.iY), row.iPixel);
+    if (row.iTransparentAt31) {
+      EXPECT_EQ(RawPixel(image->Mask(), 3, 1), 0u);
+    }
+    CImagePeer* copy = CImagePeer::createMutableCopy(image, &iError);
+    ASSERT_NE(copy, nullptr);
+    copy->getBounds(&bounds);
+    EXPECT_EQ(bounds, row.iBounds);
+    delete copy;
+  }
 }
 
 // The screen of a GIF header sets the overall size; the frame's flags

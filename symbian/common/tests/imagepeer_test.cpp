@@ -85,6 +85,7 @@ TEST_F(ImageTest, PackedBytesChooseModeAndConversion) {
   std::vector<TRgb> system256;
   for (TInt i = 0; i < 256; ++i) system256.push_back(TRgb::Color256(i));
   TPalette color256(system256);
+  TPalette red({KRgbRed}), gray({TRgb(0x80, 0x80, 0x80)}), fourColors({KRgbRed, KRgbGreen, KRgbBlue, KRgbWhite});
   const struct {
     int iDepth;
     IndexedPalette* iPalette;
@@ -98,6 +99,16 @@ TEST_F(ImageTest, PackedBytesChooseModeAndConversion) {
       {8, &color256.iPalette, 200, EColor256, 200, 200},
       {8, nullptr, 7, EColor256, 7, 7},
       {4, nullptr, 0x12, EColor16, 1, 2},
+      // One entry: a colour palette is not EColor16M's, whose palette
+      // index is 0 for every colour; a gray one is converted to its level.
+      {8, &red.iPalette, 0, EColor16M, 0xFF0000, 0xFF0000},
+      {4, &red.iPalette, 0, EColor16M, 0xFF0000, 0xFF0000},
+      {2, &red.iPalette, 0, EColor16, TUint32(KRgbRed.Color16()), TUint32(KRgbRed.Color16())},
+      {1, &red.iPalette, 0, EColor16, TUint32(KRgbRed.Color16()), TUint32(KRgbRed.Color16())},
+      {8, &gray.iPalette, 0, EGray256, 0x80, 0x80},
+      // Colour palettes that are not the system's at depths 2 and 4.
+      {2, &fourColors.iPalette, 0x1B, EColor16, TUint32(KRgbRed.Color16()), TUint32(KRgbGreen.Color16())},
+      {4, &colors.iPalette, 0x12, EColor16M, 0x00FF00, 0x0000FF},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(&row - rows);

@@ -77,7 +77,7 @@ TEST_F(ListPeerTest, ListBoxEventsInEachMode) {
 
 // Taps through the window server: single selection posts and selects,
 // multiple selection toggles and posts; Enter posts the default selection
-// after the list box has had the key.
+// after the list box has had the key, at its key event only.
 TEST_F(ListPeerTest, TapsAndEnter) {
   CQikListPeer* list = List();
   Pen(TRawEvent::EButton1Down, 20, 10 + 60);  // row 2
@@ -88,6 +88,7 @@ TEST_F(ListPeerTest, TapsAndEnter) {
   EXPECT_TRUE(list->IsHighlighted());
   const TKeyEvent enter = {0x0D, 3, 0, 0};
   list->processKeyEventL(enter, EEventKey);
+  list->processKeyEventL(enter, EEventKeyUp);
   EXPECT_EQ(Events(), "ListCallback(list,2,1) ListCallback(list,2,2) ");
   list->setMultipleMode(1);
   for (TInt row : {0, 1, 0}) {
@@ -213,6 +214,31 @@ TEST_F(ListPeerTest, MinimumSize) {
   list->getMinimumSize(&size, 1);
   const CFont& font = iEnv->DefaultFontProvider().Font(TCoeFont(TCoeFont::EMedium, 0), TZoomFactor());
   EXPECT_EQ(size.iX, font.TextWidthInPixels(wide) + 12);
+}
+
+// The widest item measured in the list's own font: the text slot's size
+// class (1 for 12 points) through the font provider that setFont gave the
+// control, not the environment's default.
+TEST_F(ListPeerTest, MinimumSizeMeasuresInTheListsFont) {
+  CQikListPeer* list = List(0, 0);
+  const TPtrC item(u"TEXT TATTOO TEST TXT"), shorter(u"TEXT");
+  list->add(&shorter, 0);
+  list->add(&item, 1);
+  const struct {
+    const char16_t* iName;
+    TInt iWidth;
+  } rows[] = {{u"NewCourier", 152}, {u"NewTimes", 152}, {u"SwissA", 132}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    std::unique_ptr<CFontPeer> font(new CFontPeer(iDisplay));
+    const TPtrC name(row.iName);
+    font->ConstructL(&name, 12, 0);
+    list->setFont(font.get());
+    TPoint size;
+    list->getMinimumSize(&size, 2);
+    EXPECT_EQ(size, TPoint(row.iWidth, 50));
+    list->setFont(nullptr);
+  }
 }
 
 // The font peer's size in points picks the text slot's size class, its

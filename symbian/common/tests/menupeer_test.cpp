@@ -166,6 +166,31 @@ TEST_F(PaneTest, APopupPaneShowsItsItemsAndReportsATap) {
   EXPECT_EQ(TakeCalls(), "");
 }
 
+// A point past the coordinates' range, moved to the frame's place on the
+// screen, is held at the range's end: the pane stays on the screen there.
+TEST_F(PaneTest, APointPastTheRangeStaysAtItsEnd) {
+  CPopupMenuPeer* popup = Popup("popup");
+  const struct {
+    TInt iX, iY;
+    TPoint iPane;  // its top-left corner on the screen
+  } rows[] = {
+      {0, KMaxTInt, TPoint(0, 320 - 20)},
+      {KMaxTInt, KMaxTInt, TPoint(240 - 120, 320 - 20)},
+      {KMinTInt, KMinTInt, TPoint(0, 0)},
+      {KMaxTInt, KMinTInt, TPoint(240 - 120, 0)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    popup->Show(row.iX, row.iY);
+    ASSERT_EQ(Shown().Count(), 1);
+    EXPECT_EQ(Shown()[0]->PositionRelativeToScreen(), row.iPane);
+    const TPoint outside = row.iPane.iX == 0 ? TPoint(230, 150) : TPoint(10, 150);
+    Pen(TRawEvent::EButton1Down, outside.iX, outside.iY);
+    Pen(TRawEvent::EButton1Up, outside.iX, outside.iY);  // cancelled
+    ASSERT_EQ(Shown().Count(), 0);
+  }
+}
+
 TEST_F(PaneTest, ACascadeItemOpensItsSubmenuBesideIt) {
   CPopupMenuPeer* popup = Popup("popup");
   CMenuItemPeer* more = Item(popup, "More");

@@ -324,6 +324,33 @@ TEST_F(TextTest, EchoLengthFollowsTheTextWhateverFails) {
   EXPECT_EQ(Native(field), u"");
 }
 
+// A replacement whose insertion runs out of memory inserts none of its
+// text (the range it replaces is gone all the same); so does a text set.
+TEST_F(TextTest, FailedInsertionInsertsNothing) {
+  CTextFieldPeer* field = Field();
+  field->getTextLength();  // the separator, read once
+  const std::u16string big(300, u'x');
+  const TPtrC16 text = Des(big);
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"replace", [&] { field->ReplaceText(&text, 1, 2); }},
+      {"set", [&] { field->setText(const_cast<TPtrC16*>(&text)); }},
+  };
+  const std::u16string failed[] = {u"hllo", u""};
+  for (size_t i = 0; i < edits.size(); ++i) {
+    TInt failing = 1;
+    for (;; ++failing) {
+      Set(field, u"hello");
+      __UHEAP_FAILNEXT(failing);
+      TRAPD(error, edits[i].second());
+      __UHEAP_RESET;
+      if (error == KErrNone) break;
+      EXPECT_EQ(Native(field), failed[i]) << edits[i].first << " failing " << failing;
+    }
+    EXPECT_GT(failing, 1) << edits[i].first;
+    EXPECT_EQ(Native(field), i == 0 ? u"h" + big + u"llo" : big) << edits[i].first;
+  }
+}
+
 TEST_F(TextTest, HeldChangesPostOneEventOrNone) {
   CTextFieldPeer* field = Field();
   EchoableText* model = field->getTextModel();

@@ -118,4 +118,26 @@ const TSequenceCase KSequenceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sequences, KeySequenceTest, ::testing::ValuesIn(KSequenceCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
+// The platform event a Java key event was posted at, which its control
+// takes when Java leaves the key: a key-down is the key event, but for a
+// modifier key, whose Java key-down came from its down event.
+TEST(PostedEventCodeTest, KeyDownIsTheKeyEventButForModifiers) {
+  const struct {
+    const char* name;
+    TUint keyCode;
+    TInt scanCode;
+    TEventCode javaCode;
+    TEventCode expected;
+  } rows[] = {
+      {"LetterDown", 'a', 0x41, KDown, KKey},    {"EnterDown", 0x0D, 0x03, KDown, KKey},
+      {"SoftKeyboardDown", 'a', 0, KDown, KKey}, {"LeftShiftDown", 0, 0x12, KDown, KDown},
+      {"RightFuncDown", 0, 0x19, KDown, KDown},  {"LetterUp", 'a', 0x41, KUp, KUp},
+      {"LeftShiftUp", 0, 0x12, KUp, KUp},        {"AKeyEventStays", 'a', 0x41, KKey, KKey},
+  };
+  for (const auto& row : rows) {
+    const TKeyEvent event = {row.keyCode, row.scanCode, 0, 0};
+    EXPECT_EQ(UiqKeyEventHandler::postedEventCode(event, row.javaCode), row.expected) << row.name;
+  }
+}
+
 }  // namespace

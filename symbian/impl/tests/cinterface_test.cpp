@@ -11,6 +11,7 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 #include <requestrecords.h>
+#include <scriptedserver.h>
 #include <serverfixture.h>
 #include <serversideconnectionprovider.h>
 #include <txtetext.h>
@@ -111,254 +112,23 @@ TEST_F(CInterfaceTest, ASessionThatCannotConnectIsNotKept) {
 }
 
 // The fixture: every request code the functions send, with the kinds of
-// its argument slots (requestcodes.csv, which names the kinds). Slots
-// beyond the kinds must be 0.
-std::map<TInt, std::string> ReadSlotKinds() {
-  std::map<TInt, std::string> kinds;
-  std::ifstream file(KIV_REQUEST_CODES);
-  for (std::string line; std::getline(file, line);) {
-    const size_t comma = line.find(',');
-    if (line.empty() || line[0] == '#' || comma == std::string::npos || line.compare(0, comma, "code") == 0) {
-      continue;
-    }
-    kinds[TInt(std::stoul(line.substr(0, comma), nullptr, 16))] = line.substr(comma + 1);
-  }
-  return kinds;
-}
-const std::map<TInt, std::string> KSlotKinds = ReadSlotKinds();
+// its argument slots.
+const std::map<TInt, std::string> KSlotKinds = ReadSlotKinds(KIV_REQUEST_CODES);
 
 // Objects whose addresses the requests carry and the server answers (only
 // a real address converts to a 32-bit handle and back); the log and the
 // expected results name them.
 TUint8 targetObject, lookupObject, listObject;
-const TUint8 answerObject = 0;
 CallbackLookup* const KLookup = reinterpret_cast<CallbackLookup*>(&lookupObject);
 CallbackTarget* const KTarget = reinterpret_cast<CallbackTarget*>(&targetObject);
 CDesC16Array* const KList = reinterpret_cast<CDesC16Array*>(&listObject);
 // Arrays passed through, named by the log.
 int indicesArray[2], pixelsArray[2], rgbsArray[2];
 TUint8 bytesArray[4] = {1, 2, 3, 4}, redArray[2], greenArray[2], blueArray[2], alphaArray[2];
-const std::map<const void*, std::string> KArrayNames = {
+const std::map<const void*, std::string> KNames = {
     {indicesArray, "indices"}, {pixelsArray, "pixels"}, {rgbsArray, "rgbs"}, {bytesArray, "bytes"},
-    {redArray, "red"},         {greenArray, "green"},   {blueArray, "blue"}, {alphaArray, "alpha"}};
-
-// The records the display keeps, whose addresses the device requests answer.
-const TPoint KDpi(96, 97);
-const TRect KScreen(0, 0, 240, 320);
-
-std::string Hex(TInt aValue) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", aValue);
-  return text;
-}
-
-std::string Utf8(const TDesC16& aText) {
-  std::string text;
-  for (TInt i = 0; i < aText.Length(); ++i) {
-    text += char(aText[i]);
-  }
-  return text;
-}
-
-std::string Point(TInt aX, TInt aY) { return "(" + std::to_string(aX) + "," + std::to_string(aY) + ")"; }
-
-std::string Name(const void* aAddress) {
-  const auto named = KArrayNames.find(aAddress);
-  return !aAddress ? "null" : named != KArrayNames.end() ? named->second : Hex(AddressValue(aAddress));
-}
-
-// Writes each request as its code and slots, as the fixture reads them,
-// copying the records while the request lasts; fills the out-records and
-// answers as scripted (iAnswers, iPoints, iTexts, iSelection), else with
-// the device's records, a depth, a clipboard text or KAnswer. Lists the
-// C interface made are deleted when they are handed back.
-class TScriptedServer : public TavoServer {
-public:
-  static inline const TInt KAnswer = AddressValue(&answerObject);
-  TScriptedServer() : TavoServer(nullptr, nullptr) { iLog.reserve(1 << 14); }
-  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
-    const TInt slots[4] = {a0, a1, a2, a3};
-    std::string entry = Hex(aCode);
-    const auto kinds = KSlotKinds.find(aCode);
-    const std::string kind = kinds == KSlotKinds.end() ? "????" : kinds->second;
-    std::lock_guard lock(iLock);
-    for (size_t i = 0; i < 4; ++i) {
-      entry += " " + Slot(aCode, i < kind.size() ? kind[i] : '0', slots[i], i < 3 ? slots[i + 1] : 0, i);
-    }
-    while (entry.size() > 2 && entry.compare(entry.size() - 2, 2, " 0") == 0) {
-      entry.resize(entry.size() - 2);
-    }
-    iLog += (iLog.empty() ? "" : "; ") + entry;
-    if (const auto answer = iAnswers.find(aCode); answer != iAnswers.end()) {
-      return answer->second;
-    }
-    switch (aCode) {
-      case 0x60001:
-        return AddressValue(&KDpi);
-      case 0x60009:
-        return AddressValue(&KScreen);
-      case 0x60005:
-        return iDepth;
-      case 0x200001: {
-        if (!iClipboard) {
-          return 0;
-        }
-        CPlainText* text = CPlainText::NewL();
-        text->InsertL(0, TPtrC16(iClipboard));
-        return AddressValue(text);
-      }
-      case 0x200003:
-        delete AddressOf<CPlainText>(a0);
-        return 0;
-    }
-    return KAnswer;
-  }
-  // Image requests are logged and answered as the others.
-  void ServiceImageL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3, TSignal* aNextSignal) override {
-    fConnectionProvider->Answer(ServiceDispatchL(aCode, a0, a1, a2, a3), aNextSignal);
-  }
-  std::string Log() {
-    std::lock_guard lock(iLock);
-    return iLog;
-  }
-  void ClearLog() {
-    std::lock_guard lock(iLock);
-    iLog.clear();
-  }
-
-  TInt iDepth = 16;
-  const char16_t* iClipboard = u"clip";
-  KIV_ErrorStruct* iError = nullptr;
-  std::map<TInt, TInt> iAnswers;
-  std::map<TInt, TPoint> iPoints;
-  std::map<TInt, std::u16string> iTexts;
-  std::vector<int> iSelection = {4, 9};
-
-private:
-  std::string Slot(TInt aCode, char aKind, TInt aValue, TInt aNext, size_t aIndex) {
-    if (aValue != 0 && iError && aValue == AddressValue(iError)) {
-      return "err";
-    }
-    if (aValue == 0 && std::strchr("psrAIDXG8PSRVWLM", aKind)) {
-      return "0";
-    }
-    switch (aKind) {
-      case 'i':
-        return std::to_string(aValue);
-      case 'a':
-        return aValue == AddressValue(KTarget)   ? "target"
-               : aValue == AddressValue(KLookup) ? "lookup"
-               : aValue == AddressValue(KList)   ? "list"
-                                                 : Name(AddressOf<void>(aValue));
-      case 't':
-        return "'" + Utf8(*AddressOf<TDesC16>(aValue)) + "'";
-      case 'e':
-        return "!err";
-      case 'p': {
-        const TPoint& point = *AddressOf<TPoint>(aValue);
-        return Point(point.iX, point.iY);
-      }
-      case 's': {
-        const TSize& size = *AddressOf<TSize>(aValue);
-        return "[" + std::to_string(size.iWidth) + "x" + std::to_string(size.iHeight) + "]";
-      }
-      case 'r': {
-        const TRect& rect = *AddressOf<TRect>(aValue);
-        return "{" + std::to_string(rect.iTl.iX) + "," + std::to_string(rect.iTl.iY) + "," +
-               std::to_string(rect.iBr.iX) + "," + std::to_string(rect.iBr.iY) + "}";
-      }
-      case 'A': {
-        const TPoint* points = AddressOf<TPoint>(aValue);
-        std::string text = "[";
-        for (TInt i = 0; i < aNext; ++i) {
-          text += Point(points[i].iX, points[i].iY);
-        }
-        return text + "]";
-      }
-      case 'I': {
-        const ImageSpec& spec = *AddressOf<ImageSpec>(aValue);
-        return "{" + std::to_string(spec.width) + "," + std::to_string(spec.height) + "," +
-               std::to_string(spec.scanlineLength) + "}";
-      }
-      case 'X':
-        return Palette(AddressOf<IndexedPalette>(aValue));
-      case 'D': {
-        const PaletteData& data = *AddressOf<PaletteData>(aValue);
-        return "{" + std::to_string(data.depth) + "," + Palette(data.palette) + "," +
-               std::to_string(data.transparentPixel) + "," + std::to_string(data.globalAlpha) + "," +
-               Name(data.alphaData) + "}";
-      }
-      case 'G': {
-        const RGBArrayRegion& region = *AddressOf<RGBArrayRegion>(aValue);
-        return "{" + std::to_string(region.offset) + "," + std::to_string(region.scanSize) + "}";
-      }
-      case '8': {
-        const TPtr8& data = *AddressOf<TPtr8>(aValue);
-        return "<" + std::to_string(data.Length()) + "/" + std::to_string(data.MaxLength()) + " " + Name(data.Ptr()) +
-               ">";
-      }
-      case 'F': {
-        if (aValue == AddressValue(KList)) {
-          return "list";
-        }
-        CDesC16Array* list = AddressOf<CDesC16Array>(aValue);
-        std::string text = "[";
-        for (TInt i = 0; i < list->Count(); ++i) {
-          text += (i ? " " : "") + Utf8((*list)[i]);
-        }
-        delete list;
-        return text + "]";
-      }
-      case 'P': {
-        const auto scripted = iPoints.find(aCode);
-        *AddressOf<TPoint>(aValue) = scripted == iPoints.end() ? TPoint(11, 12) : scripted->second;
-        return "P";
-      }
-      case 'S':
-        *AddressOf<TSize>(aValue) = TSize(13, 14);
-        return "S";
-      case 'R':
-        *AddressOf<TRect>(aValue) = TRect(10, 20, 40, 60);
-        return "R";
-      case 'V': {
-        TPtr16& view = *AddressOf<TPtr16>(aValue);
-        const auto scripted = iTexts.find(aCode);
-        const std::u16string text = scripted == iTexts.end() ? u"Sans" : scripted->second;
-        view.Copy(TPtrC16(text.data(), std::min<TInt>(TInt(text.size()), view.MaxLength())));
-        return "V" + std::to_string(view.MaxLength());
-      }
-      case 'W':
-        *AddressOf<int>(aValue) = int(20 + aIndex);
-        return "W";
-      case 'L': {
-        int* indices = AddressOf<int>(aValue);
-        for (TInt i = 0; i < aNext && i < TInt(iSelection.size()); ++i) {
-          indices[i] = iSelection[i];
-        }
-        return "L";
-      }
-      case 'M': {
-        const DirectPaletteMasks& masks = *AddressOf<DirectPaletteMasks>(aValue);
-        *masks.redMask = 0xF800;
-        *masks.greenMask = 0x7E0;
-        *masks.blueMask = 0x1F;
-        *masks.alphaMask = 0;
-        return "M";
-      }
-      case '0':
-        return aValue ? "!" + std::to_string(aValue) : "0";
-    }
-    return "?";
-  }
-  static std::string Palette(const IndexedPalette* aPalette) {
-    return aPalette ? "{" + std::to_string(aPalette->size) + "," + Name(aPalette->red) + "," + Name(aPalette->green) +
-                          "," + Name(aPalette->blue) + "}"
-                    : "null";
-  }
-
-  std::mutex iLock;
-  std::string iLog;
-};
+    {redArray, "red"},         {greenArray, "green"},   {blueArray, "blue"}, {alphaArray, "alpha"},
+    {KTarget, "target"},       {KLookup, "lookup"},     {KList, "list"}};
 
 class CFunctionTest : public ServerThreadTest {
 protected:
@@ -370,7 +140,7 @@ protected:
   // before goes); answers what it returned.
   std::string Run(const std::function<std::string(KIV_ErrorStruct*)>& aCall) {
     delete iServer;
-    iServer = new TScriptedServer;
+    iServer = new TScriptedServer(KSlotKinds, KNames);
     iServer->iDepth = iDepth;
     iServer->iError = &iError;
     iServer->iAnswers = iAnswers;
@@ -1222,7 +992,7 @@ class EventLoopTest : public ServerThreadTest {
 protected:
   void SetUp() override {
     ServerThreadTest::SetUp();
-    iServer = new TScriptedServer;
+    iServer = new TScriptedServer(KSlotKinds, KNames);
     ASSERT_EQ(StartUnderServerName(*iServer), KErrNone);
     iDisplay = new CDisplay(nullptr, nullptr, nullptr);
     TRAPD(error, iDisplay->ConstructL());

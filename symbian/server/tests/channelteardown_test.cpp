@@ -68,14 +68,7 @@ public:
   const std::vector<std::string>& Log() const { return iLog; }
 
 protected:
-  TavoServer* StartServerL() override {
-    TFailingServer* server = new (ELeave) TFailingServer(iAppUi, &iObserver);
-    if (const TInt error = StartUnderServerName(*server)) {
-      delete server;
-      User::Leave(error);
-    }
-    return server;
-  }
+  TavoServer* StartServerL() override { return StartOwnServerL<TFailingServer>(); }
 };
 
 // The calling thread's next call is served: through a new session where

@@ -19,13 +19,6 @@ using CInterfaceRoadTest = RequestServerTest;
 
 TPtrC16 Text(const char16_t* aText) { return TPtrC16(reinterpret_cast<const TText16*>(aText)); }
 
-std::u16string Taken(TDesC16* aText, int aShouldFree) {
-  if (!aText) return u"(null)";
-  std::u16string text(reinterpret_cast<const char16_t*>(aText->Ptr()), size_t(aText->Length()));
-  if (aShouldFree) freeNativeString(aText);
-  return text;
-}
-
 TEST_F(CInterfaceRoadTest, EachFamilysSettersAreReadBackThroughItsGetters) {
   Client([&](TTestSession& aSession) {
     Fakes().session = &aSession;

@@ -82,13 +82,7 @@ public:
   TDisposeWatchingServer& Server() { return *static_cast<TDisposeWatchingServer*>(iServer); }
 
 protected:
-  TavoServer* StartServerL() override {
-    TDisposeWatchingServer* server = new (ELeave) TDisposeWatchingServer(iAppUi, &iObserver);
-    CleanupStack::PushL(server);
-    User::LeaveIfError(StartUnderServerName(*server));
-    CleanupStack::Pop(server);
-    return server;
-  }
+  TavoServer* StartServerL() override { return StartOwnServerL<TDisposeWatchingServer>(); }
 };
 
 // The story's first thread takes an event of aWidget from the display's

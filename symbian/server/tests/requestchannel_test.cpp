@@ -246,6 +246,24 @@ const TLeaveCase KLeaveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Requests, LeavingHandlerTest, ::testing::ValuesIn(KLeaveCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
 
+// A thread that ends without releasing the session in its slot, as a Java
+// thread that never disposes a device does, takes the session with it:
+// neither the session nor its message slots stay behind (the address
+// lane's leak check sees what would).
+TEST_F(RequestChannelTest, AThreadsSessionGoesWithTheThread) {
+  const TRequestScript request = {7};
+  RunClient([&] {
+    gClientThread = std::this_thread::get_id();
+    gClientThreadId = RThread().Id();
+    tSession = TavoClientSession::OfCallingThread();
+    ASSERT_NE(tSession, nullptr);
+    PassToken(EClient);
+    Trace("result:" + Outcome(tSession->SendMessageAndWait(KScriptRequest, Address(&request), 0, 0, 0)));
+    ExpectToken(EClient);
+  });
+  EXPECT_EQ(gTrace, "serve:7 result:7");
+}
+
 // A request that cannot be sent fails at once instead of blocking.
 TEST_F(RequestChannelTest, UnconnectedSessionAnswersZero) {
   RunClient([] {

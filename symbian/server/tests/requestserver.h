@@ -10,6 +10,7 @@
 #include <qikcommandmanager.h>
 #include <serverfixture.h>
 #include <tavoserver.h>
+#include <typeconverter.h>
 
 #include <functional>
 #include <future>
@@ -17,6 +18,15 @@
 #include <vector>
 
 #include "displayfixture.h"
+
+// A text that the C interface answered, freed when the caller is to free
+// it.
+inline std::u16string Taken(TDesC16* aText, int aShouldFree) {
+  if (!aText) return u"(null)";
+  std::u16string text(reinterpret_cast<const char16_t*>(aText->Ptr()), size_t(aText->Length()));
+  if (aShouldFree) freeNativeString(aText);
+  return text;
+}
 
 // The handle of a record in the client's memory, as a request carries it.
 template <typename T> TInt At(const T& aRecord) { return AddressValue(&aRecord); }
@@ -80,6 +90,15 @@ protected:
   // The server as the launcher starts it; a test may start one of its own
   // over the same application UI and observer.
   virtual TavoServer* StartServerL() { return StartTavoServerL(iAppUi, &iObserver, nullptr); }
+  // A server of a test's own class, started under the toolkit server name.
+  template <typename TServer> TavoServer* StartOwnServerL() {
+    TServer* server = new (ELeave) TServer(iAppUi, &iObserver);
+    if (const TInt error = StartUnderServerName(*server)) {
+      delete server;
+      User::Leave(error);
+    }
+    return server;
+  }
   void TearDown() override {
     delete iServer;
     CQikCommandManager::Static().DeleteCommandList(*iView, CQUiConfigClient::SystemDefaultUiConfigMode());

@@ -6,7 +6,8 @@
 // button writes the screen twice. What it prints is compared line by line
 // with what it must print; the screenshots where the system's own code
 // draws (the frame's and the composite's backgrounds, the drawing and the
-// images) pixel by pixel.
+// images) pixel by pixel, and that the title bar shows the title and the
+// menu bar's commands.
 // One-shot by nature: a run starts the launcher process, and a VM in it.
 #include <e32std.h>
 #include <emulatorroot.h>
@@ -292,6 +293,20 @@ TEST(Demo, RunsThroughTheLauncherWithEveryWidgetFamily) {
           break;
       }
     }
+  }
+  // The title bar above the client area: the shell's title "KIV Demo" at
+  // its left, the menu bar's commands ("File" and the global menu) at its
+  // right end, both in the menu bar's text colour.
+  const TRgb menuText = TRgb::Color64K(TRgb(0, 0, 64).Color64K());
+  for (int shot = 0; shot < 2; ++shot) {
+    int left = 0, right = 0;
+    for (int y = 0; y < 26; ++y) {
+      for (int x = 0; x < 240; ++x) {
+        if (images[shot].At(x, y) == menuText) ++(x < 120 ? left : right);
+      }
+    }
+    EXPECT_GT(left, 0) << "the title in screenshot " << shot + 1;
+    EXPECT_GT(right, 0) << "the commands in screenshot " << shot + 1;
   }
 }
 

@@ -61,6 +61,9 @@ TEST_F(Executable, StartsSearchesTheArgumentFileAndShutsDownWhenTheVmReturns) {
 }
 
 TEST_F(Executable, ACopyWithItsOwnUidReadsTheArgumentFileOfThatUid) {
+  if (sizeof(void*) != 4) {
+    GTEST_SKIP() << "launchforge rewrites the 32-bit images of the emulator build";
+  }
   std::ifstream in(iBuildBin + "/TavoLauncher10012003.exe", std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(setElfUid3(reinterpret_cast<unsigned char*>(image.data()), image.size(), 0x2000ABCD), ELF_OK);

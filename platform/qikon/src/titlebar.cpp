@@ -1,0 +1,150 @@
+// CQikTitleBar.
+#include <coefontprovider.h>
+#include <coemain.h>
+#include <eikappui.h>
+#include <eikenv.h>
+#include <fbs.h>
+#include <qikcommandmanager.h>
+#include <qikviewbase.h>
+
+#include "titlebar.h"
+
+#include <algorithm>
+
+namespace {
+
+const TInt KPadding = 4;  // at the ends of the bar and after the icon
+const TInt KGap = 8;      // between the title and the commands, and between commands
+// The icon's room; a larger one is cut to it.
+const TInt KMaxIconWidth = 24;
+// The commands leave the title at least this much of its text.
+const TInt KMinTitleWidth = 48;
+
+// The title bars that exist; the commands they show change with the lists.
+std::vector<CQikTitleBar*>& TitleBars() {
+  static std::vector<CQikTitleBar*> titleBars;
+  return titleBars;
+}
+
+TRgb Colour(TLogicalColor aColour) { return CEikonEnv::Static() ? CEikonEnv::Static()->Color(aColour) : KRgbBlack; }
+
+// Text on its baseline, its line centred in the box.
+void DrawTextIn(CWindowGc& aGc, const CFont& aFont, const TDesC& aText, const TRect& aBox) {
+  aGc.UseFont(&aFont);
+  aGc.DrawText(aText, aBox, (aBox.Height() - aFont.HeightInPixels()) / 2 + aFont.AscentInPixels());
+  aGc.DiscardFont();
+}
+
+// A bitmap centred in the box, through its mask when it has one; only its
+// part inside the box.
+void DrawIconIn(CWindowGc& aGc, const CFbsBitmap& aBitmap, const CFbsBitmap* aMask, const TRect& aBox) {
+  const TSize size = aBitmap.SizeInPixels();
+  const TPoint at(aBox.iTl.iX + (aBox.Width() - size.iWidth) / 2, aBox.iTl.iY + (aBox.Height() - size.iHeight) / 2);
+  TRect shown(at, size);
+  if (!shown.Intersects(aBox)) return;
+  shown.Intersection(aBox);
+  TRect source = shown;
+  source.Move(TPoint(-at.iX, -at.iY));
+  if (aMask) {
+    aGc.BitBltMasked(shown.iTl, &aBitmap, source, aMask, EFalse);
+  } else {
+    aGc.BitBlt(shown.iTl, &aBitmap, source);
+  }
+}
+
+}  // namespace
+
+CQikTitleBar::CQikTitleBar(const CQikViewBase& aView) : iView(aView) {}
+
+CQikTitleBar::~CQikTitleBar() { std::erase(TitleBars(), this); }
+
+void CQikTitleBar::ConstructL() {
+  CreateWindowL();
+  SetNonFocusing();
+  CEikAppUi* appUi = dynamic_cast<CEikAppUi*>(iCoeEnv->AppUi());
+  const TRect client = appUi ? appUi->ClientRect() : TRect();
+  SetRect(TRect(client.iTl.iX, 0, client.iBr.iX, client.iTl.iY));
+  TitleBars().push_back(this);
+}
+
+void CQikTitleBar::CommandsChanged() {
+  for (CQikTitleBar* titleBar : TitleBars()) titleBar->DrawDeferred();
+}
+
+const CFont& CQikTitleBar::TitleFont() const {
+  return iCoeEnv->DefaultFontProvider().Font(TCoeFont(TCoeFont::EMedium, TCoeFont::EBold),
+                                             TZoomFactor(iCoeEnv->ScreenDevice()));
+}
+
+const CFont& CQikTitleBar::CommandFont() const { return *iCoeEnv->NormalFont(); }
+
+std::vector<const CQikCommand*> CQikTitleBar::TopLevelCommands() const {
+  std::vector<const CQikCommand*> commands;
+  const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(iView);
+  for (TInt i = 0; list && i < list->Count(); ++i) {
+    if ((*list)[i]->NamedGroupId() == 0) commands.push_back((*list)[i]);
+  }
+  return commands;
+}
+
+TInt CQikTitleBar::TitleStart() const {
+  const CFbsBitmap* icon = iView.AppTitleIcon();
+  return icon ? KPadding + std::min(icon->SizeInPixels().iWidth, KMaxIconWidth) + KPadding : KPadding;
+}
+
+// The commands keep the order of the list, the first at the left, and end
+// at the right end of the bar; as many as fit, from the first, besides the
+// title's least room.
+std::vector<CQikTitleBar::TCell> CQikTitleBar::CommandCells() const {
+  const TInt right = Size().iWidth - KPadding;
+  const TInt titleWidth = TitleFont().TextWidthInPixels(iView.AppTitleName());
+  const TInt left = TitleStart() + std::min(titleWidth, KMinTitleWidth) + (titleWidth > 0 ? KGap : 0);
+  std::vector<TCell> cells;
+  TInt used = 0;
+  for (const CQikCommand* command : TopLevelCommands()) {
+    const TInt width =
+        command->Bitmap() ? command->Bitmap()->SizeInPixels().iWidth : CommandFont().TextWidthInPixels(command->Text());
+    const TInt needed = used + (cells.empty() ? 0 : KGap) + width;
+    if (needed > right - left) break;
+    cells.push_back(TCell{command, TRect(used + (cells.empty() ? 0 : KGap), 0, needed, Size().iHeight - 1)});
+    used = needed;
+  }
+  for (TCell& cell : cells) cell.iRect.Move(TPoint(right - used, 0));
+  return cells;
+}
+
+TRect CQikTitleBar::TitleRect() const {
+  const std::vector<TCell> cells = CommandCells();
+  const TInt end = cells.empty() ? Size().iWidth - KPadding : cells.front().iRect.iTl.iX - KGap;
+  return TRect(TitleStart(), 0, std::max(end, TitleStart()), Size().iHeight - 1);
+}
+
+// The menu bar's colours, a line along the foot that parts the bar from
+// the client area.
+void CQikTitleBar::Draw(const TRect&) const {
+  CWindowGc& gc = SystemGc();
+  const TRect rect = Rect();
+  gc.SetPenStyle(CGraphicsContext::ENullPen);
+  gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
+  gc.SetBrushColor(Colour(EColorMenubarBackground));
+  gc.DrawRect(rect);
+  gc.SetPenStyle(CGraphicsContext::ESolidPen);
+  gc.SetPenColor(Colour(EColorControlSurroundBackground));
+  gc.DrawLine(TPoint(rect.iTl.iX, rect.iBr.iY - 1), TPoint(rect.iBr.iX, rect.iBr.iY - 1));
+  gc.SetBrushStyle(CGraphicsContext::ENullBrush);
+
+  if (const CFbsBitmap* icon = iView.AppTitleIcon()) {
+    DrawIconIn(gc, *icon, iView.AppTitleIconMask(), TRect(KPadding, 0, TitleStart() - KPadding, rect.iBr.iY - 1));
+  }
+  gc.SetPenColor(Colour(EColorMenubarText));
+  DrawTextIn(gc, TitleFont(), iView.AppTitleName(), TitleRect());
+  for (const TCell& cell : CommandCells()) {
+    const CQikCommand& command = *cell.iCommand;
+    if (command.Bitmap()) {
+      DrawIconIn(gc, *command.Bitmap(), command.Mask(), cell.iRect);
+      continue;
+    }
+    gc.SetPenColor(Colour(command.IsDimmed() ? EColorControlDimmedText : EColorMenubarText));
+    DrawTextIn(gc, CommandFont(), command.Text(), cell.iRect);
+  }
+}

@@ -1,0 +1,322 @@
+// Keys and the pen as a user gives them to a Java program's controls, on
+// the real server and peers. A key press goes into the window server as
+// its key-down, key and key-up events, a tap as the display's input
+// synthesis makes it; a Java thread runs the events in its event loop and
+// leaves every key to the control. One press types one character, posts
+// one combo event, moves a choice or a list once; one Enter on a list is
+// one default selection; a tap opens a choice's or a combo's list and a
+// tap on one of its rows picks that item.
+#include <gtest/gtest.h>
+
+#include <coemain.h>
+#include <e32keys.h>
+#include <eikchlst.h>
+#include <eikcmbox.h>
+#include <eikenv_fixture.h>
+#include <kivaddress.h>
+#include <kivinterface.h>
+#include <tavoclientsession.h>
+#include <w32std.h>
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "choicepeer.h"
+#include "combopeer.h"
+#include "listhelpers.h"
+#include "requestserver.h"
+#include "toolkitfakes.h"
+
+namespace {
+
+// A test's own request, not a toolkit kind: the window server takes a key
+// press (i0 the character code, i1 the scan code), its down, key and up
+// events, which reach the controls after the request, as a user's do.
+const TInt KPressKey = 0x7f0002;
+// Java's key event types, as the display's input synthesis takes them.
+const int KJavaKeyDown = 1;
+const int KJavaKeyUp = 2;
+// Ends a wait that the input never ended.
+const int KWatchdogMilliseconds = 120000;
+const int KWatchdogId = 77;
+// The shell's client area starts this far down the screen.
+const int KClientTop = 26;
+
+class TKeyPressServer : public TavoServer {
+public:
+  using TavoServer::TavoServer;
+  TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode != KPressKey) return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
+    RWsSession& ws = CCoeEnv::Static()->WsSession();
+    TRawEvent raw;
+    raw.Set(TRawEvent::EKeyDown, a1);
+    ws.SimulateRawEvent(raw);
+    ws.SimulateKeyEvent(TKeyEvent{TUint(a0), a1, 0, 0});
+    raw.Set(TRawEvent::EKeyUp, a1);
+    ws.SimulateRawEvent(raw);
+    return 0;
+  }
+};
+
+class UserInputTest : public RequestServerTest {
+protected:
+  TavoServer* StartServerL() override { return StartOwnServerL<TKeyPressServer>(); }
+};
+
+size_t Count(const std::string& aCalls, const std::string& aCall) {
+  size_t count = 0;
+  for (size_t at = aCalls.find(aCall); at != std::string::npos; at = aCalls.find(aCall, at + 1)) ++count;
+  return count;
+}
+
+// A Java program: a display and a shown shell, its controls with callback
+// targets of their names, the user's input and the event loop, which
+// leaves every key to its control.
+class TProgram {
+public:
+  TProgram() {
+    Fakes().keyConsumed = 0;
+    iDisplay = Display_New(&iError);
+    iShell = Shell_New(iDisplay, 0, &iError);
+    Bind(iShell, "shell");
+    Display_StartTimer(iDisplay, KWatchdogMilliseconds, KWatchdogId, &iError);
+  }
+  ~TProgram() {
+    for (int control : iControls) {
+      Widget_SetCallbackTarget(control, nullptr);
+      Widget_Dispose(control, &iError);
+    }
+    Widget_SetCallbackTarget(iShell, nullptr);
+    Widget_Dispose(iShell, &iError);
+    Device_Dispose(iDisplay, &iError);
+  }
+
+  // A control at (aX, aY) of the shell's client area, aWidth by aHeight.
+  int Add(int aControl, const char* aName, int aX, int aY, int aWidth, int aHeight) {
+    Bind(aControl, aName);
+    Control_SetBounds(aControl, aX, aY, aWidth, aHeight, &iError);
+    Control_SetVisible(aControl, 1, &iError);
+    iControls.push_back(aControl);
+    return aControl;
+  }
+  void AddItems(int aChoice, std::initializer_list<const char16_t*> aItems) {
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      Choice_AddItem(aChoice, &text, index++, &iError);
+    }
+  }
+  // Shows the shell and gives aControl the keyboard focus.
+  void Show(int aFocused) {
+    Control_SetVisible(iShell, 1, &iError);
+    if (aFocused) Control_ForceFocus(aFocused, &iError);
+  }
+  void Press(TUint aCode, TInt aScanCode) { GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, 0, 0); }
+  // A tap at a point of the screen.
+  void Tap(int aX, int aY) {
+    Display_PostPointerMoveEvent(iDisplay, aX, aY, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyDown, 8, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyUp, 8, &iError);
+  }
+  // Runs the events until the calls made since the last wait hold aCall
+  // aCount times; the calls of the wait, or what they were when the
+  // watchdog ended it.
+  std::string Until(const std::string& aCall, size_t aCount = 1) {
+    const size_t from = Fakes().calls.size();
+    std::string calls;
+    while (true) {
+      calls.clear();
+      for (size_t i = from; i < Fakes().calls.size(); ++i) calls += Fakes().calls[i] + " ";
+      if (Count(calls, aCall) >= aCount) return calls;
+      if (Count(calls, "DisplayTimerCallback(") > 0) {
+        ADD_FAILURE() << "no " << aCall << " in " << calls;
+        return calls;
+      }
+      if (!Display_ReadAndDispatch(iDisplay, &iError)) Display_Sleep(iDisplay, &iError);
+    }
+  }
+  // The text of a combo (Combo_GetText) or a text component.
+  std::u16string Text(TDesC16* (*aGetText)(int, int*, KIV_ErrorStruct*), int aControl) {
+    int free = 0;
+    TDesC16* text = aGetText(aControl, &free, &iError);
+    return Taken(text, free);
+  }
+
+  KIV_ErrorStruct iError{};
+  int iDisplay = 0;
+  int iShell = 0;
+
+private:
+  void Bind(int aWidget, const char* aName) {
+    iTargets.push_back({aWidget, aName});
+    Widget_SetCallbackTarget(aWidget, &iTargets.back());
+  }
+
+  std::deque<CallbackTarget> iTargets;
+  std::vector<int> iControls;
+};
+
+struct TInputCase {
+  const char* iName;
+  void (*iProgram)(TProgram& aProgram);
+};
+
+void PrintTo(const TInputCase& aCase, std::ostream* aOut) { *aOut << aCase.iName; }
+
+class UserInputRowTest : public UserInputTest, public ::testing::WithParamInterface<TInputCase> {};
+
+TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
+  RunClient([] {
+    {
+      TProgram program;
+      GetParam().iProgram(program);
+      EXPECT_EQ(program.iError.error_code, 0);
+    }
+    ReleaseClientSession();
+  });
+}
+
+const TInputCase KInputCases[] = {
+    // The editor takes the key event at once; Java's answer adds nothing.
+    {"TypingTypesOneCharacterPerPressIntoATextField",
+     [](TProgram& aProgram) {
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.Show(field);
+       aProgram.Press('h', 'H');
+       aProgram.Press('i', 'I');
+       const std::string calls = aProgram.Until("ControlKeyCallback(field,2,", 2);
+       EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), u"hi");
+       EXPECT_EQ(Count(calls, "TextModifyCallback(field)"), 2U) << calls;
+     }},
+    // Each key Java leaves reaches the combo box once, as its key event:
+    // the combo event, then the character typed.
+    {"TypingPostsOneComboEventAndOneCharacterPerPress",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 150, 24);
+       aProgram.Show(combo);
+       aProgram.Press('h', 'H');
+       aProgram.Press('i', 'I');
+       const std::string calls = aProgram.Until("ControlKeyCallback(combo,2,", 2);
+       EXPECT_EQ(Count(calls, "ComboCallback(combo,1)"), 2U) << calls;
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"hi");
+     }},
+    // The same through the display's input synthesis, whose events reach
+    // the thread inside its own requests.
+    {"SynthesisedKeysPostOneComboEventAndOneCharacterPerPress",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 150, 24);
+       aProgram.Show(combo);
+       for (const char16_t c : std::u16string(u"ok")) {
+         Display_PostKeyEvent(aProgram.iDisplay, KJavaKeyDown, 0, c, &aProgram.iError);
+         Display_PostKeyEvent(aProgram.iDisplay, KJavaKeyUp, 0, c, &aProgram.iError);
+       }
+       const std::string calls = Calls();
+       EXPECT_EQ(Count(calls, "ComboCallback(combo,1)"), 2U) << calls;
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"ok");
+     }},
+    // Enter opens the pop-out, down moves it, Enter picks: one choice
+    // event, with the item picked.
+    {"ArrowsAndEnterReachAChoiceOncePerPress",
+     [](TProgram& aProgram) {
+       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
+       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
+       aProgram.Show(choice);
+       aProgram.Press(EKeyEnter, 3);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyEnter, 3);
+       const std::string calls = aProgram.Until("ControlKeyCallback(choice,2,", 3);
+       EXPECT_EQ(CallsOf(calls, {"ChoiceCallback("}), "ChoiceCallback(choice,1) ");
+       EXPECT_EQ(Choice_GetSelectedItemIndex(choice, &aProgram.iError), 1);
+     }},
+    // Down moves the current item once; Enter confirms it (a selection)
+    // and is one default selection.
+    {"OneEnterOnAListIsOneDefaultSelection",
+     [](TProgram& aProgram) {
+       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
+       int index = 0;
+       for (const char16_t* item : {u"one", u"two", u"three"}) {
+         TPtrC text(item);
+         List_Add(list, &text, index++, &aProgram.iError);
+       }
+       List_Select(list, 0, &aProgram.iError);
+       aProgram.Show(list);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyEnter, 3);
+       const std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 2);
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "ListCallback(list,1,1) ListCallback(list,1,2) ");
+       EXPECT_EQ(List_GetSelectionIndex(list, &aProgram.iError), 1);
+     }},
+    {"OneEnterPressesAPushButtonOnce",
+     [](TProgram& aProgram) {
+       const int button = aProgram.Add(PushButton_New(aProgram.iShell, 0, &aProgram.iError), "button", 20, 20, 80, 24);
+       aProgram.Show(button);
+       aProgram.Press(EKeyEnter, 3);
+       const std::string calls = aProgram.Until("ControlKeyCallback(button,2,");
+       EXPECT_EQ(Count(calls, "ButtonCallback(button)"), 1U) << calls;
+     }},
+    // A tap on the box opens the pop-out under it; a tap on a row picks.
+    {"ATapOnAChoiceOpensItsListATapOnARowPicksIt",
+     [](TProgram& aProgram) {
+       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
+       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
+       aProgram.Show(0);
+       aProgram.Tap(50, KClientTop + 30);
+       aProgram.Until("PointerCallback(choice,2,");
+       const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
+       ASSERT_NE(popout, nullptr);
+       EXPECT_EQ(popout->PositionRelativeToScreen(), TPoint(20, KClientTop + 40)) << "under the box";
+       const TPoint blue = PopoutRowEnd(popout, 2);
+       aProgram.Tap(blue.iX, blue.iY);
+       const std::string calls = aProgram.Until("ChoiceCallback(choice,");
+       EXPECT_EQ(CallsOf(calls, {"ChoiceCallback("}), "ChoiceCallback(choice,2) ");
+       EXPECT_EQ(Choice_GetSelectedItemIndex(choice, &aProgram.iError), 2);
+       EXPECT_FALSE(AddressOf<CChoicePeer>(choice)->IsPopoutOpen());
+     }},
+    // A tap on the combo's button drops its list down, which takes the
+    // focus; a tap on a row sets the text and gives the focus back.
+    {"ATapOnAComboButtonOpensItsListATapOnARowSetsTheText",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 100, 24);
+       aProgram.AddItems(combo, {u"one", u"two", u"three"});
+       aProgram.Show(0);
+       aProgram.Tap(120 - CEikComboBox::KButtonWidth / 2, KClientTop + 32);
+       aProgram.Until("FocusCallback(combo,2)");
+       const CEikPopoutList* list = AddressOf<CComboPeer>(combo)->combo()->DropDown();
+       ASSERT_NE(list, nullptr);
+       EXPECT_EQ(list->PositionRelativeToScreen(), TPoint(20, KClientTop + 44)) << "under the box";
+       const TPoint two = PopoutRowEnd(list, 1);
+       aProgram.Tap(two.iX, two.iY);
+       aProgram.Until("FocusCallback(combo,1)");
+       EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo", "ChoiceCallback(", "ComboCallback("}),
+                 "FocusCallback(combo,1) FocusCallback(combo,2) FocusCallback(combo,1) ");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+       EXPECT_FALSE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
+     }},
+    // Enter opens the list without a focus event; the list takes the keys
+    // then, and its pick gives the focus back as the choice event with the
+    // selection Java set.
+    {"EnterOpensAComboListWhosePickPostsTheSelectionJavaSet",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 100, 24);
+       aProgram.AddItems(combo, {u"one", u"two", u"three"});
+       Choice_SelectItem(combo, 2, &aProgram.iError);
+       aProgram.Show(combo);
+       aProgram.Press(EKeyEnter, 3);
+       aProgram.Until("ControlKeyCallback(combo,2,");
+       EXPECT_TRUE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyEnter, 3);
+       aProgram.Until("ChoiceCallback(combo,");
+       EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo", "ChoiceCallback(", "ComboCallback(", "ControlKeyCallback("}),
+                 "FocusCallback(combo,1) ControlKeyCallback(combo,1,13,1002,0) ComboCallback(combo,1) "
+                 "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, UserInputRowTest, ::testing::ValuesIn(KInputCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+}  // namespace
