@@ -9,16 +9,21 @@
 // given back, and these keep them cheap without changing any result:
 // - one link state per triangle and an undo log of the links a try changed,
 //   in place of a working and a committed copy of every record;
-// - a try that can no longer come down to its threshold is given back at
-//   once (see CWalkPaths);
-// - the first step of a try is looked at before anything is changed, and
-//   most tries end there;
+// - the walks of a try run along the lines of the walk forest (CWalkPaths):
+//   the passes bound a try along its line before it walks (BoundCanComeDown),
+//   from a least change of the count per place that the commits keep up to
+//   date in a tree (CLineBounds), and walk only the tries that can come down;
+//   the seeding's tries are given back once the heads in their reach cannot
+//   bring them down;
 // - the seeding, which tries the same triangle and edge again after every
 //   success, carries on from where the strip it has just made ends instead of
 //   walking along that strip again: the walk would retrace it exactly, take
 //   it in whole (the count down by one, from 1 to 0) and stand at its end.
 // - where a walk runs along a strip the way the strip was made, the pairs of
-//   steps that leave its links as they were are taken at once;
+//   steps that leave its links as they were are taken at once, and where it
+//   runs back along one, the steps are taken one after another with one
+//   entry in the undo log; the next triangles come from the walk's places,
+//   so the links of those ahead are fetched while a step is taken;
 // - a walk marks nothing: the triangles it has taken lie behind it on its
 //   path, never within its reach, and its reach tells where it ends;
 // - a step reads only the triangles' neighbours and links, each kind in a
@@ -114,6 +119,9 @@ struct SWalk {
     // steps left to it.
     unsigned nEnd;
     unsigned nLeft;
+    // The place of the walk's state (t, a, bParity) in the walk forest: the
+    // walk goes on along the places.
+    unsigned nPlace;
 };
 
 // What taking a triangle out of its strip does: the change of the strip
@@ -149,7 +157,6 @@ public:
         free(m_tri);
         free(m_data);
         free(m_internal);
-        free(m_bent);
     }
     bool Build();
 
@@ -158,8 +165,6 @@ public:
     const STriangleData *Data() const { return m_data; }
     unsigned Internal(unsigned nInList) const { return m_internal ? m_internal[nInList] : nInList; }
     const CWalkPaths &Paths() const { return m_paths; }
-    // Whether a neighbour of x lies across two of its edges.
-    bool Bent(unsigned x) const { return m_bent[x]; }
 
 private:
     bool BuildAdjacency(unsigned *pNeighbours);
@@ -171,7 +176,6 @@ private:
     STriangle *m_tri = nullptr;
     STriangleData *m_data = nullptr;
     unsigned *m_internal = nullptr; // by number in the list: number here; null when they are the same
-    bool *m_bent = nullptr;
     CWalkPaths m_paths;
 };
 
@@ -218,6 +222,7 @@ private:
     bool Walk(int nThreshold);
     void FollowAlong();
     void FollowBack();
+    unsigned GoTo(unsigned nPlace);
     bool CanComeDown(int nThreshold);
     void RollBack();
     void Commit();
@@ -236,9 +241,9 @@ private:
     SWalk m_walk{};
     SUndo *m_undo = nullptr; // links as they were before the try changed them
     unsigned m_undoCount = 0;
-    // The bound of the try on how far its count can still come down: heads
-    // it has made that lie in reach and those not yet looked at, and a lower
-    // bound of the committed heads in reach.
+    // The bound of a try of the seeding on how far its count can still come
+    // down: heads it has made that lie in reach and those not yet looked at,
+    // and a lower bound of the committed heads in reach.
     unsigned m_ahead = 0;
     unsigned *m_pending = nullptr;
     unsigned m_pendingCount = 0;
@@ -283,12 +288,7 @@ bool CStripMesh::Build()
                 m_data[i].anFirstStep[a] =
                     q == kNone ? kNone : CWalkPaths::State(q, PrevEdge(Position(m_tri, q, i)), false);
             }
-        m_bent = AllocArray<bool>(m_count);
-        for (unsigned i = 0; m_bent && i < m_count; ++i) {
-            const unsigned *n = m_tri[i].anNeighbour;
-            m_bent[i] = (n[0] != kNone && (n[0] == n[1] || n[0] == n[2])) || (n[1] != kNone && n[1] == n[2]);
-        }
-        bOk = m_bent && m_paths.Build(m_tri, m_count);
+        bOk = m_paths.Build(m_tri, m_count);
     }
     if (bOk)
         for (unsigned i = 0; i < m_count; ++i)
@@ -464,9 +464,9 @@ int CStripAttempt::Detach(unsigned t)
     return d.nChange;
 }
 
-// The first step of a try from t across edge a, without changing anything:
-// false when the walk would end after it, or could not come down to the
-// threshold from there, with the count above the threshold.
+// The first step of a try of the seeding from t across edge a, without
+// changing anything: false when the walk would end after it, or could not
+// come down to the threshold from there, with the count above the threshold.
 bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
     const SDetach d = Effect(t);
@@ -518,32 +518,24 @@ int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) co
 
 // The bounds at the places of x's states, as the links stand: the step,
 // and the latest place, three places back at least, of a state of one of
-// x's neighbours in its strip, other than the two triangles before.
+// x's neighbours in its strip, other than the two triangles before (those
+// of its neighbours across each edge the walk forest keeps).
 void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
 {
     const SLink &l = m_state[x].sLink;
-    CWalkPaths::SWhere aNear[12];
-    unsigned anNearOf[12], nNear = 0;
-    for (unsigned y : { l.nPrev, l.nNext })
-        for (unsigned u = 6 * y; y != kNone && u < 6 * y + 6; ++u) {
-            aNear[nNear] = m_paths.WhereIs(u);
-            anNearOf[nNear++] = y;
-        }
+    const unsigned *n = m_tri[x].anNeighbour;
+    bool abNear[3];
+    for (unsigned e = 0; e < 3; ++e)
+        abNear[e] = n[e] != kNone && (n[e] == l.nPrev || n[e] == l.nNext);
     for (unsigned s = 6 * x; s < 6 * x + 6; ++s) {
         const CWalkPaths::SWhere &where = m_paths.WhereIs(s);
-        const CWalkPaths::SLine &line = m_paths.Line(where.nLine);
         const unsigned nPlace = where.nPlace, N = where.anBefore[0], M = where.anBefore[1];
         int nStep = 0, nLatest = CLineBounds::kNoLatest;
         if (N != kNone && M != kNone) {
             nStep = StepBound(x, N, M, false);
-            for (unsigned k = 0; k < nNear; ++k) {
-                if (aNear[k].nLine != where.nLine || anNearOf[k] == N || anNearOf[k] == M)
-                    continue;
-                const unsigned q = aNear[k].nPlace;
-                const unsigned nBack = q < nPlace ? nPlace - q : line.bCycle ? nPlace + line.nLength - q : 0;
-                if (nBack >= 3)
-                    nLatest = std::max(nLatest, int(nPlace) - int(nBack));
-            }
+            for (unsigned e = 0; e < 3; ++e)
+                if (abNear[e])
+                    nLatest = std::max(nLatest, where.anNearLatest[e]);
         }
         if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
             continue;
@@ -600,7 +592,7 @@ unsigned CStripAttempt::Offset(unsigned y, unsigned nLine, unsigned nPlace) cons
 // Tries whose reach leaves their line are walked.
 bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
 {
-    const CWalkPaths::SWhere &where = m_paths.WhereIs(CWalkPaths::State(t, a, true));
+    const CWalkPaths::STry &where = m_paths.TryOf(t, a);
     const unsigned nReach = where.nReach, x1 = where.anAfter[0];
     int nCount = 1 + Effect(t).nChange;
     if (nCount <= nThreshold)
@@ -663,8 +655,9 @@ bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
         return false;
     // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
+    const CWalkPaths::STry &where = m_paths.TryOf(t, a);
     m_walk =
-        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), m_paths.WhereIs(s).nReach };
+        SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), where.nReach, where.nPlace };
     return Walk(nThreshold);
 }
 
@@ -708,19 +701,16 @@ bool CStripAttempt::Walk(int nThreshold)
         --w.nLeft;
         // The next triangle is already in the strip exactly when the reach
         // is used up.
-        unsigned q = m_tri[t].anNeighbour[w.a];
-        if (q == kNone || w.nLeft == 0) {
+        const unsigned nNext = m_paths.NextPlace(w.nPlace);
+        if (nNext == kNone || w.nLeft == 0) {
             w.bEnded = true;
             if (w.nChange <= nThreshold)
                 break;
             RollBack();
             return false;
         }
-        unsigned a = Position(m_tri, q, t);
-        w.a = w.bParity ? PrevEdge(a) : NextEdge(a);
-        w.bParity = !w.bParity;
+        const unsigned q = GoTo(nNext);
         w.nPrevious = t;
-        w.t = q;
         if (w.nChange > nThreshold && !m_bBounded && !CanComeDown(nThreshold)) {
             RollBack();
             return false;
@@ -751,11 +741,15 @@ void CStripAttempt::FollowAlong()
     const unsigned nFirst = w.t;
     if (!w.bParity || m_state[nFirst].sLink.nPrev != kNone)
         return;
-    unsigned u = nFirst, nLast = kNone, nSteps = 0;
+    unsigned u = nFirst, nPlace = w.nPlace, nLast = kNone, nSteps = 0;
     for (;;) {
-        const unsigned v = m_state[u].sLink.nNext;
-        const unsigned z = v == kNone ? kNone : m_state[v].sLink.nNext;
-        if (z == kNone || w.nLeft < 3)
+        // The strip's next two triangles are the walk's.
+        const unsigned nPlace1 = m_paths.NextPlace(nPlace);
+        const unsigned nPlace2 = nPlace1 == kNone ? kNone : m_paths.NextPlace(nPlace1);
+        if (nPlace2 == kNone || w.nLeft < 3)
+            break;
+        const unsigned v = m_paths.StateAt(nPlace1) / 6;
+        if (m_state[u].sLink.nNext != v || m_state[v].sLink.nNext == kNone)
             break;
         for (unsigned y : { u, v })
             if (m_state[y].nCounted == m_tryNumber)
@@ -763,7 +757,8 @@ void CStripAttempt::FollowAlong()
         w.nLeft -= 2;
         nSteps += 2;
         nLast = v;
-        u = z;
+        u = m_paths.StateAt(nPlace2) / 6;
+        nPlace = nPlace2;
     }
     if (nSteps == 0)
         return;
@@ -772,9 +767,8 @@ void CStripAttempt::FollowAlong()
     Edit(nLast).nNext = kNone;
     Edit(u).nPrev = kNone;
     m_headsKnown = 0;
-    w.a = NextEdge(Position(m_tri, u, nLast));
+    GoTo(nPlace);
     w.nPrevious = nLast;
-    w.t = u;
     m_cut = kNone;
 }
 
@@ -783,20 +777,21 @@ void CStripAttempt::FollowAlong()
 // the last triangle of what is left of its strip, which changes the count
 // by nothing and makes no head. Such steps are taken one after another
 // without the rest of a step's work; the committed heads known in reach
-// fall by one a step as ever. After the first step the walk comes to each
-// triangle from its successor, where the walk that linked the two went, so
-// it goes on to the predecessor, where that walk came from, exactly when
-// the triangle it comes from has the parity in the walk that the triangle
-// has in its strip; unless a neighbour of the triangle lies across two of
-// its edges (Bent), where the walk's next triangle is looked at. The links of the first triangle taken and of the one
-// before it are noted; those of the others follow from their new ones (their strip turned round), so one entry notes
-// them all (kRun: the second triangle taken, the one after the last and whether parities turned), and the triangle the
-// walk then stands at had only its successor.
+// fall by one a step as ever. The links of the first triangle taken and
+// of the one before it are noted; those of the others follow from their
+// new ones (their strip turned round), so one entry notes them all (kRun:
+// the second triangle taken, the one after the last and whether parities
+// turned), and the triangle the walk then stands at had only its successor.
 void CStripAttempt::FollowBack()
 {
     SWalk &w = m_walk;
-    unsigned x = w.t, p = m_state[x].sLink.nPrev;
-    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || m_tri[x].anNeighbour[w.a] != p)
+    // The walk's next triangle, as its places go.
+    auto next = [this](unsigned nPlace) {
+        const unsigned nNext = m_paths.NextPlace(nPlace);
+        return nNext == kNone ? kNone : m_paths.StateAt(nNext) / 6;
+    };
+    unsigned x = w.t, p = m_state[x].sLink.nPrev, nPlace = w.nPlace;
+    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || next(nPlace) != p)
         return;
     auto passed = [this](const STriangleState &st) {
         if (st.nCounted == m_tryNumber)
@@ -810,18 +805,14 @@ void CStripAttempt::FollowBack()
     unsigned nPrevious = x, nLeft = w.nLeft - 1, nSecond = kNone;
     bool bParity = w.bParity, bTurned = false; // bParity: that of the last triangle taken
     for (;;) {
-        x = p;
+        // The triangle at the next place, which is p: found by the places,
+        // the memory can fetch the links of those ahead meanwhile.
+        nPlace = m_paths.NextPlace(nPlace);
+        x = m_paths.StateAt(nPlace) / 6;
         STriangleState &st = m_state[x];
         p = st.sLink.nPrev;
-        if (p == kNone || nLeft < 2)
+        if (p == kNone || nLeft < 2 || next(nPlace) != p)
             break;
-        if (m_mesh.Bent(x)) {
-            const unsigned e = Position(m_tri, x, nPrevious);
-            if (m_tri[x].anNeighbour[bParity ? PrevEdge(e) : NextEdge(e)] != p)
-                break;
-        } else if (st.sLink.bParity != bParity) {
-            break;
-        }
         bParity = !bParity;
         if (nSecond == kNone) {
             nSecond = x;
@@ -838,17 +829,26 @@ void CStripAttempt::FollowBack()
     SLink &l = m_state[x].sLink;
     m_undo[m_undoCount++] = SUndo{ x, SLink{ l.nPrev, nPrevious, l.bParity } };
     l.nNext = kNone;
-    const unsigned e = Position(m_tri, x, nPrevious);
-    w.a = bParity ? PrevEdge(e) : NextEdge(e);
-    w.bParity = !bParity;
+    GoTo(nPlace);
     w.nPrevious = nPrevious;
-    w.t = x;
     w.nLeft = nLeft;
     m_cut = kNone;
 }
 
+// Moves the walk to the state at nPlace; returns its triangle.
+unsigned CStripAttempt::GoTo(unsigned nPlace)
+{
+    const unsigned s = m_paths.StateAt(nPlace);
+    m_walk.t = s / 6;
+    m_walk.a = s % 6 / 2;
+    m_walk.bParity = s & 1;
+    m_walk.nPlace = nPlace;
+    return s / 6;
+}
+
 // Whether the count can still come down to the threshold, asked after
-// every step: it falls by one for each whole strip the walk takes in, and
+// every step of the seeding's walks (those of the passes are bounded before
+// they start): it falls by one for each whole strip the walk takes in, and
 // every strip that lies wholly ahead begins with a head in reach, either a
 // head of the committed strips or one made by this try. The heads made are
 // looked at as they come (each once); of the committed heads, the cheaper
@@ -896,8 +896,9 @@ void CStripAttempt::RollBack()
     }
 }
 
-// Keeps the try's links and brings the head counts up to date: the first
-// undo entry of a triangle holds its links from before the try.
+// Keeps the try's links and brings the head counts (for the seeding) or the
+// bounds (for the passes) up to date: the first undo entry of a triangle
+// holds its links from before the try.
 void CStripAttempt::Commit()
 {
     NextNumber(m_commitNumber, [this] { memset(m_logged, 0, m_count * sizeof(unsigned)); });

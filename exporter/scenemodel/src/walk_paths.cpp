@@ -19,11 +19,14 @@ CWalkPaths::~CWalkPaths()
     free(m_lines);
     free(m_where);
     free(m_placeState);
+    free(m_nextPlace);
+    free(m_try);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
 {
-    if (nTriangles > (UINT_MAX - 1) / 6)
+    // Places and the latest encounters are counted in ints.
+    if (nTriangles > (INT_MAX - 1) / 6)
         return false;
     m_states = 6 * nTriangles;
     m_state = AllocArray<SState>(m_states);
@@ -54,6 +57,8 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         CountAllHeads(pOrder);
         bOk = LayLines(pNext, pOrder);
     }
+    if (bOk)
+        FindNearLatest(pTri);
     free(pNext);
     free(pOrder);
     return bOk;
@@ -154,7 +159,9 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     unsigned *pCount = static_cast<unsigned *>(ZorTCallocArray(m_states, sizeof(unsigned)));
     m_where = AllocArray<SWhere>(m_states);
     m_placeState = AllocArray<unsigned>(m_states);
-    bool bOk = pCount && m_where && m_placeState;
+    m_nextPlace = AllocArray<unsigned>(m_states);
+    m_try = AllocArray<STry>(m_states / 2);
+    bool bOk = pCount && m_where && m_placeState && m_nextPlace && m_try;
     unsigned nLines = m_cycles;
     if (bOk) {
         for (unsigned s = 0; s < m_states; ++s)
@@ -169,11 +176,11 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
         unsigned nPlace = 0, nLine = 0;
         auto place = [&](unsigned s) {
             const unsigned n = pNext[s], n2 = n == kNone ? kNone : pNext[n];
-            m_where[s] = SWhere{ nLine,
-                                 nPlace,
-                                 m_state[s].nReach,
-                                 { kNone, kNone },
-                                 { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 } };
+            m_where[s] = SWhere{ nLine, nPlace, { kNone, kNone }, { 0, 0, 0 } };
+            if (s & 1)
+                m_try[s / 2] = STry{
+                    nLine, nPlace, m_state[s].nReach, { n == kNone ? kNone : n / 6, n2 == kNone ? kNone : n2 / 6 }
+                };
             m_placeState[nPlace++] = s;
         };
         for (; nLine < m_cycles; ++nLine) {
@@ -194,6 +201,10 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
             }
             m_lines[nLine++] = SLine{ nFirst, nPlace - nFirst, false };
         }
+        for (unsigned s = 0; s < m_states; ++s) {
+            m_nextPlace[m_where[s].nPlace] = pNext[s] == kNone ? kNone : m_where[pNext[s]].nPlace;
+            m_longestReach = std::max(m_longestReach, m_state[s].nReach);
+        }
         // The triangles before each place: on a cycle round its end (on one
         // long enough), on a chain none before its beginning.
         for (unsigned s = 0; s < m_states; ++s) {
@@ -210,6 +221,30 @@ bool CWalkPaths::LayLines(const unsigned *pNext, const unsigned *pOrder)
     }
     free(pCount);
     return bOk;
+}
+
+void CWalkPaths::FindNearLatest(const STriangle *pTri)
+{
+    for (unsigned s = 0; s < m_states; ++s) {
+        SWhere &where = m_where[s];
+        const SLine &line = m_lines[where.nLine];
+        for (unsigned e = 0; e < 3; ++e) {
+            const unsigned y = pTri[s / 6].anNeighbour[e];
+            int nLatest = CLineBounds::kNoLatest;
+            for (unsigned u = 6 * y; y != kNone && y != where.anBefore[0] && y != where.anBefore[1] && u < 6 * y + 6;
+                 ++u) {
+                if (m_where[u].nLine != where.nLine)
+                    continue;
+                const unsigned q = m_where[u].nPlace;
+                const unsigned nBack = q < where.nPlace ? where.nPlace - q
+                                       : line.bCycle    ? where.nPlace + line.nLength - q
+                                                        : 0;
+                if (nBack >= 3)
+                    nLatest = std::max(nLatest, int(where.nPlace) - int(nBack));
+            }
+            where.anNearLatest[e] = nLatest;
+        }
+    }
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.
@@ -424,11 +459,15 @@ CLineBounds::~CLineBounds()
 
 // Every level is laid out for whole nodes: the places and nodes after the
 // last ones count as steps of 0 without encounters, which change no sum.
+// A query goes along a walk's reach; nodes longer than the longest reach
+// are never asked, so the levels end below them.
 bool CLineBounds::Allocate()
 {
     m_count[0] = m_paths.Places();
     bool bOk = true;
-    while (bOk && (m_levels == 0 || m_count[m_levels] > 1) && m_levels < kMaxLevels) {
+    while (bOk && m_levels < kMaxLevels &&
+           (m_levels == 0 ||
+            (m_count[m_levels] > 1 && (uint64_t(1) << (kFanBits * (m_levels + 1))) <= m_paths.LongestReach()))) {
         const unsigned nCount = (m_count[m_levels] + kFan - 1) >> kFanBits;
         m_nodes[m_levels] = AllocArray<SNode>(size_t(nCount) << kFanBits);
         m_stamp[m_levels] = static_cast<unsigned *>(ZorTCallocArray(nCount, sizeof(unsigned)));
@@ -440,7 +479,7 @@ bool CLineBounds::Allocate()
     const size_t nPlaces = size_t(m_count[1]) << kFanBits;
     m_step = static_cast<int8_t *>(ZorTCallocArray(nPlaces, sizeof(int8_t)));
     m_latest = AllocArray<int>(nPlaces);
-    bOk = bOk && m_step && m_latest && m_count[m_levels] <= 1;
+    bOk = bOk && m_step && m_latest;
     for (size_t k = 0; bOk && k < nPlaces; ++k)
         m_latest[k] = kNoLatest;
     return bOk;
@@ -502,39 +541,32 @@ void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
     }
 }
 
-// A whole node: its sums where no encounter lies in it, otherwise its
-// children one by one; a place with an encounter counts -1.
-bool CLineBounds::Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const
-{
-    if (nLevel == 0) {
-        nCount += m_latest[nNode] >= nStart ? -1 : m_step[nNode];
-        return nCount <= nThreshold;
-    }
-    const SNode &node = m_nodes[nLevel - 1][nNode];
-    if (node.nLatest < nStart) {
-        if (nCount + node.nLeast <= nThreshold)
-            return true;
-        nCount += node.nSum;
-        return false;
-    }
-    for (unsigned k = nNode << kFanBits, nEnd = k + kFan; k < nEnd; ++k)
-        if (Block(nLevel - 1, k, nStart, nCount, nThreshold))
-            return true;
-    return false;
-}
-
 // The range as whole nodes from left to right, each the largest that
-// begins where the last ended and ends by nTo.
+// begins where the last ended, ends by nTo and holds no encounter; a place
+// with an encounter counts -1.
 bool CLineBounds::ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const
 {
+    int n = nCount;
     for (unsigned i = nFrom; i < nTo;) {
         const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
         const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
-        const unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
-        if (Block(nLevel, i >> (kFanBits * nLevel), nStart, nCount, nThreshold))
+        unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
+        while (nLevel > 0 && m_nodes[nLevel - 1][i >> (kFanBits * nLevel)].nLatest >= nStart)
+            --nLevel;
+        if (nLevel == 0) {
+            n += m_latest[i] >= nStart ? -1 : m_step[i];
+            ++i;
+            if (n <= nThreshold)
+                return true;
+            continue;
+        }
+        const SNode &node = m_nodes[nLevel - 1][i >> (kFanBits * nLevel)];
+        if (n + node.nLeast <= nThreshold)
             return true;
+        n += node.nSum;
         i += 1u << (kFanBits * nLevel);
     }
+    nCount = n;
     return false;
 }
 

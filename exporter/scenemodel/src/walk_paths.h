@@ -63,7 +63,6 @@ class CWalkPaths {
 public:
     ~CWalkPaths();
     bool Build(const STriangle *pTri, unsigned nTriangles);
-    unsigned ReachOf(unsigned s) const { return m_state[s].nReach; }
     unsigned ReachEndOf(unsigned s) const { return m_state[s].nReachEnd; }
     bool IsWithin(unsigned x, unsigned s, unsigned nSteps) const;
     unsigned TreeOf(unsigned s) const { return m_state[s].nIn == kNone ? kNone : m_state[s].nTree; }
@@ -80,21 +79,34 @@ public:
         unsigned nLength;
         bool bCycle;
     };
-    // Where a state lies, with what a try and the bounds read of its path.
+    // Where a state lies, with what the bounds read of its path.
     struct SWhere {
         unsigned nLine;
         unsigned nPlace;
-        unsigned nReach;
         unsigned anBefore[2]; // the triangles one and two places before; kNone before a chain's beginning
-        unsigned anAfter[2];  // the triangles one and two steps on; kNone where the path ends
+        // Per edge of the state's triangle, the latest place before this one,
+        // three back at least, of a state of the neighbour across it, unless
+        // that is one of the two triangles before (CLineBounds::kNoLatest).
+        int anNearLatest[3];
     };
     const SWhere &WhereIs(unsigned s) const { return m_where[s]; }
-    unsigned LineNumberOf(unsigned s) const { return m_where[s].nLine; }
-    const SLine &LineOf(unsigned s) const { return m_lines[m_where[s].nLine]; }
+    // What a try of the passes reads of the state it starts from, (x, e,
+    // true): by 3 x + e, so that the three tries of a triangle read
+    // neighbours.
+    struct STry {
+        unsigned nLine;
+        unsigned nPlace;
+        unsigned nReach;
+        unsigned anAfter[2]; // the triangles one and two steps on; kNone where the path ends
+    };
+    const STry &TryOf(unsigned x, unsigned e) const { return m_try[3 * x + e]; }
     const SLine &Line(unsigned nLine) const { return m_lines[nLine]; }
-    unsigned PlaceOf(unsigned s) const { return m_where[s].nPlace; }
     unsigned StateAt(unsigned nPlace) const { return m_placeState[nPlace]; }
+    // The place of the state after the one at nPlace; kNone where the path
+    // ends. Mostly the next place of the line.
+    unsigned NextPlace(unsigned nPlace) const { return m_nextPlace[nPlace]; }
     unsigned Places() const { return m_states; }
+    unsigned LongestReach() const { return m_longestReach; }
 
 private:
     friend class CHeadCounts;
@@ -129,12 +141,14 @@ private:
     void FindReach(const unsigned *pNext, const unsigned *pOrder);
     void CountAllHeads(const unsigned *pOrder);
     bool LayLines(const unsigned *pNext, const unsigned *pOrder);
+    void FindNearLatest(const STriangle *pTri);
 
     unsigned m_states = 0;
     unsigned m_treeStates = 0;
     unsigned m_treeCount = 0;
     unsigned m_cycles = 0;
     unsigned m_cycleStates = 0;
+    unsigned m_longestReach = 0;
     SState *m_state = nullptr;
     STree *m_trees = nullptr;
     SCycle *m_cycleRanges = nullptr;
@@ -145,8 +159,10 @@ private:
     int *m_cycleStart = nullptr;
     int *m_cyclePlaceStart = nullptr;
     SLine *m_lines = nullptr;
-    SWhere *m_where = nullptr;        // by state
+    SWhere *m_where = nullptr; // by state
+    STry *m_try = nullptr;
     unsigned *m_placeState = nullptr; // by place
+    unsigned *m_nextPlace = nullptr;  // by place
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
@@ -183,12 +199,13 @@ private:
 // Lower bounds of the change of the strip count along the lines, as one
 // attempt's strips stand: per place the least a walk's step there can change
 // the count (given that the walk took the two places before it), and the
-// latest place of a triangle behind it whose taking could change that step
-// (an encounter: such a step can lower the count by one at most). A walk
-// from place nStart meets the encounter at a place if the latest lies at
-// nStart or after it. The places are summed in a tree of fan-out 4,
-// each node keeping the sum of its places, the least of the running sums
-// over them, and the latest of their encounters.
+// latest place behind it of a neighbour in its strip of the place's triangle,
+// whose taking could change that step (an encounter: such a step lowers the
+// count by one at most). A walk from place nStart meets the encounter at a
+// place if the latest lies at nStart or after it. The places are summed in
+// a tree of fan-out 4, each node keeping the sum of its places, the least of
+// the running sums over them, and the latest of their encounters; the tree
+// ends at the level of the longest reach.
 class CLineBounds {
 public:
     static const int kNoLatest = -2147483647 - 1;
@@ -196,7 +213,7 @@ public:
     explicit CLineBounds(const CWalkPaths &sPaths) : m_paths(sPaths) {}
     ~CLineBounds();
     bool Allocate();
-    // Sets a place; Build then sums all places, Update one.
+    // Sets a place; Build then sums all places, Update those set since.
     void Set(unsigned nPlace, int nStep, int nLatest)
     {
         m_step[nPlace] = int8_t(nStep);
@@ -206,7 +223,6 @@ public:
     {
         return m_step[nPlace] == nStep && m_latest[nPlace] == nLatest;
     }
-    int LatestAt(unsigned nPlace) const { return m_latest[nPlace]; }
     void Build();
     // Sums the places again that Set has changed since the last time:
     // pPlaces, nCount of them (overwritten).
@@ -223,7 +239,6 @@ private:
         int nLatest;
     };
     bool Sum(unsigned nLevel, unsigned nNode);
-    bool Block(unsigned nLevel, unsigned nNode, int nStart, int &nCount, int nThreshold) const;
 
     const CWalkPaths &m_paths;
     int8_t *m_step = nullptr; // by place

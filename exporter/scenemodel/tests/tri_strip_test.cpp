@@ -1,4 +1,5 @@
 #include "../src/mesh_internal.h"
+#include "../src/walk_paths.h"
 #include "strip_meshes.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -449,5 +451,85 @@ TEST_P(FamilyStrips, MatchTheirDigests)
 }
 
 INSTANTIATE_TEST_SUITE_P(Short, FamilyStrips, testing::ValuesIn(ShortFamily()));
+
+// The stripper's bounds along the lines of the walk forest: their tree
+// against a running sum place by place, with random steps and encounters,
+// changed a few places at a time, over random ranges.
+struct BoundsRow {
+    const char *pName;
+    Indices (*pMake)();
+};
+
+void PrintTo(const BoundsRow &row, std::ostream *os)
+{
+    *os << row.pName;
+}
+
+class LineBounds : public testing::TestWithParam<BoundsRow> {};
+
+TEST_P(LineBounds, ComeDownAsTheirPlacesDo)
+{
+    using ZorTStrip::CLineBounds;
+    const Indices list = GetParam().pMake();
+    const unsigned nTriangles = unsigned(list.size() / 3);
+    // Neighbours across reversed edges.
+    std::map<std::pair<uint16_t, uint16_t>, unsigned> edges;
+    for (unsigned j = 0; j < nTriangles; ++j)
+        for (unsigned e = 0; e < 3; ++e)
+            edges.emplace(std::make_pair(list[3 * j + e], list[3 * j + (e + 1) % 3]), j);
+    std::vector<ZorTStrip::STriangle> triangles(nTriangles);
+    for (unsigned j = 0; j < nTriangles; ++j)
+        for (unsigned e = 0; e < 3; ++e) {
+            const auto it = edges.find(std::make_pair(list[3 * j + (e + 1) % 3], list[3 * j + e]));
+            triangles[j].anNeighbour[e] = it == edges.end() || it->second == j ? ZorTStrip::kNone : it->second;
+        }
+    ZorTStrip::CWalkPaths paths;
+    ASSERT_TRUE(paths.Build(triangles.data(), nTriangles));
+    CLineBounds bounds(paths);
+    ASSERT_TRUE(bounds.Allocate());
+
+    const unsigned nPlaces = paths.Places();
+    std::mt19937 random(7);
+    std::vector<int> steps(nPlaces), latest(nPlaces);
+    auto draw = [&](unsigned nPlace) {
+        steps[nPlace] = int(random() % 3) - 1;
+        latest[nPlace] = random() % 4 ? CLineBounds::kNoLatest : int(nPlace) - int(3 + random() % 40);
+        bounds.Set(nPlace, steps[nPlace], latest[nPlace]);
+    };
+    for (unsigned nPlace = 0; nPlace < nPlaces; ++nPlace)
+        draw(nPlace);
+    bounds.Build();
+    for (unsigned nRound = 0; nRound < 40; ++nRound) {
+        std::vector<unsigned> changed;
+        for (unsigned k = 0; k < 1 + nRound % 9; ++k) {
+            changed.push_back(unsigned(random() % nPlaces));
+            draw(changed.back());
+        }
+        bounds.Update(changed.data(), unsigned(changed.size()));
+        for (unsigned nQuery = 0; nQuery < 100; ++nQuery) {
+            const unsigned nFrom = unsigned(random() % nPlaces);
+            const unsigned nTo = nFrom + unsigned(random() % std::min(nPlaces - nFrom + 1, 2000u));
+            const int nStart = int(nFrom) - int(random() % 8), nThreshold = -int(random() % 2);
+            const int nBegin = int(random() % 8) - 1;
+            int n = nBegin;
+            bool bDown = false;
+            for (unsigned i = nFrom; i < nTo && !bDown; ++i) {
+                n += latest[i] >= nStart ? -1 : steps[i];
+                bDown = n <= nThreshold;
+            }
+            int nCount = nBegin;
+            ASSERT_EQ(bounds.ComesDown(nFrom, nTo, nStart, nCount, nThreshold), bDown)
+                << "places " << nFrom << " to " << nTo << " from " << nStart;
+            if (!bDown) {
+                EXPECT_EQ(nCount, n);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, LineBounds,
+                         testing::Values(BoundsRow{ "icosahedron (cycles)", [] { return Icosahedron(3); } },
+                                         BoundsRow{ "holed grid (chains)", [] { return RandomMesh(2, 40, 30); } },
+                                         BoundsRow{ "ribbon (one long chain)", [] { return Ribbon(3000); } }));
 
 } // namespace

@@ -50,7 +50,7 @@ uint32_t StripDigest(const SStrips &s);
 
 // A mesh of the family: its name, how it is made, and whether it is one of
 // the long rows, run by hand (scenemodel_strip_digests) rather than in the
-// test run.
+// test run (those too long for it, and those it pins by other rows).
 struct SFamilyMesh {
     const char *pName;
     Indices (*pMake)();
