@@ -31,19 +31,26 @@ endif()
 # kiv_test_build_options(<target>)
 # Test programs carry line tables only (-g1): file and line for a backtrace,
 # at four fifths of the compile time and a third of the object size of full
-# debug information. The code under test keeps the build's own options.
+# debug information. In the i386 build they are optimised at -O1: a test
+# source compiles in about three quarters of its -O2 time, the warnings that
+# need flow analysis still run, and the tests' own code is a small part of
+# what they run under qemu. The code under test keeps the build's own
+# options.
 # In the address lane the test programs' own code is built without
 # optimisation (-O0): the sanitizers instrument it all the same, at -O1 the
 # address sanitizer's instrumentation passes make a test source a good
 # quarter slower to compile, and the warnings that need the optimiser's flow
-# analysis are checked in the i386 build of the same sources. The libraries
-# under test keep the lane's -O1. (The thread lane's tests compiled no
+# analysis are checked in the i386 build of the same sources. Nor do they
+# check the dynamic type of each object they call (UndefinedBehaviorSanitizer's
+# vptr check): in a test source full of GoogleTest's assertions that check
+# alone is a good third of the compile time. The libraries under test keep
+# the lane's -O1 and every check. (The thread lane's tests compiled no
 # faster at -O0, so they keep -O1.)
 function(kiv_test_build_options target)
   if(KIV_SANITIZE STREQUAL "address")
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=vptr)
   elseif(NOT KIV_SANITIZE)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
 endfunction()
 
