@@ -390,9 +390,13 @@ public final class Demo {
         screenshot(display, 236, 316);
         await("shell pointer type=2 x=236 y=290 button=32");
 
+        // A wake reaches the loop only while it sleeps, not between its look
+        // at the queue and its sleep: repeated until the loop has ended.
         done = true;
-        com.vyx.kiv.r7kt.OS.Display_Wake(display);
-        loop.join();
+        while (loop.isAlive()) {
+            com.vyx.kiv.r7kt.OS.Display_Wake(display);
+            loop.join(10);
+        }
         for (int image : images) {
             com.vyx.kiv.r7kt.OS.Image_Dispose(image);
         }

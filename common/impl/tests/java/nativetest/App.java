@@ -30,7 +30,6 @@ public final class App {
         return record;
     }
 
-    private static volatile boolean done;
 
     /** Runs the program; answers what it saw. */
     public static String run() throws InterruptedException {
@@ -47,15 +46,7 @@ public final class App {
         com.vyx.kiv.r7kt.OS.Widget_SetData(composite, new Widget("composite"));
 
         pen = new CountDownLatch(PEN_EVENTS);
-        done = false;
-        Thread loop = new Thread(() -> {
-            while (!done) {
-                if (!com.vyx.kiv.r7kt.OS.Display_ReadAndDispatch(display)) {
-                    com.vyx.kiv.r7kt.OS.Display_Sleep(display);
-                }
-            }
-        }, "event loop");
-        loop.start();
+        EventLoop loop = new EventLoop(display);
         StringBuilder posted = new StringBuilder("posted");
         for (int i = 0; i < PEN_EVENTS; ++i) {
             posted.append(' ').append(OS.Display_PostPointerEvent(display, 1, 8));
@@ -63,9 +54,7 @@ public final class App {
         // The events run in the loop's thread meanwhile.
         boolean arrived = pen.await(60, TimeUnit.SECONDS);
         record(posted + " | pen arrived " + arrived);
-        done = true;
-        com.vyx.kiv.r7kt.OS.Display_Wake(display);
-        loop.join();
+        loop.stop();
 
         OS.Clipboard_SetText("clip \u00fc");
         record("clipboard " + OS.Clipboard_GetText());

@@ -14,7 +14,6 @@ import java.util.concurrent.TimeUnit;
 public final class ServerApp {
     private static final StringBuilder RECORD = new StringBuilder();
     static volatile CountDownLatch released;
-    private static volatile boolean done;
 
     private ServerApp() {}
 
@@ -44,24 +43,14 @@ public final class ServerApp {
         com.vyx.kiv.r7kt.OS.Control_SetVisible(shell, true);
 
         released = new CountDownLatch(1);
-        done = false;
-        Thread loop = new Thread(() -> {
-            while (!done) {
-                if (!com.vyx.kiv.r7kt.OS.Display_ReadAndDispatch(display)) {
-                    com.vyx.kiv.r7kt.OS.Display_Sleep(display);
-                }
-            }
-        }, "event loop");
-        loop.start();
+        EventLoop loop = new EventLoop(display);
         // A tap 10 pixels into the composite, which the client area puts 26
         // pixels down the screen.
         String posted = "posted " + OS.Display_PostPointerMoveEvent(display, 20, 26 + 30) + " "
                 + OS.Display_PostPointerEvent(display, 1, 8) + " " + OS.Display_PostPointerEvent(display, 2, 8);
         boolean arrived = released.await(60, TimeUnit.SECONDS);
         record(posted + " | pen arrived " + arrived);
-        done = true;
-        com.vyx.kiv.r7kt.OS.Display_Wake(display);
-        loop.join();
+        loop.stop();
 
         OS.Clipboard_SetText("clip \u00fc");
         record("clipboard " + OS.Clipboard_GetText());

@@ -227,6 +227,9 @@ std::vector<std::string> Lines(const std::string& aText, const std::string& aPre
   return lines;
 }
 
+// Far above a run's time under emulation, below the test's own time-out.
+const int KRunSeconds = 300;
+
 TEST(Demo, RunsThroughTheLauncherWithEveryWidgetFamily) {
   const std::string build = std::getenv("EMULATOR_ROOT") ? std::getenv("EMULATOR_ROOT") : "build/emulator";
   RLibrary toolkit;
@@ -243,12 +246,15 @@ TEST(Demo, RunsThroughTheLauncherWithEveryWidgetFamily) {
   emulator.Put("dialogs.txt", "# the demo's open dialog\nC:\\Data\\pic.png\n");
   const std::string out = emulator.Root() + "/out.txt";
   const std::string screenshots = emulator.Root() + "/screen%d.png";
+  // A run that hangs is ended, so that what it printed up to then shows.
   const std::string command = "EMULATOR_ROOT='" + emulator.Root() + "' EMULATOR_SCREENSHOT='" + screenshots +
-                              "' KIV_FILEDIALOG_SCRIPT='" + emulator.Root() + "/dialogs.txt' '" + emulator.Root() +
+                              "' KIV_FILEDIALOG_SCRIPT='" + emulator.Root() + "/dialogs.txt' timeout -k 10 " +
+                              std::to_string(KRunSeconds) + " '" + emulator.Root() +
                               "/sys/bin/TavoLauncher10012003.exe' > '" + out + "' 2>&1";
   const int status = std::system(command.c_str());
   const std::string output = emulator.Get("out.txt");
   ASSERT_TRUE(WIFEXITED(status)) << output;
+  ASSERT_NE(WEXITSTATUS(status), 124) << "the launcher did not end within " << KRunSeconds << " s:\n" << output;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
 
