@@ -1429,12 +1429,16 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
             const SReader &reader = m_readers[nNode];
             m_freeReaders.push_back(nNode);
+            // A growth that no longer holds and goes again from this step or
+            // an earlier one is left as it is, without reading its steps.
+            SSeedState &state = m_seedStates[reader.nSeed];
+            if (!state.bValid && state.nFrom <= reader.nStep)
+                continue;
             const std::vector<SStepEnd> &stepEnds = m_seeds[reader.nSeed].m_stepEnds;
             if (reader.nStep >= stepEnds.size() || stepEnds[reader.nStep].nGrowing != reader.nGrowing)
                 continue;
-            SSeedState &state = m_seedStates[reader.nSeed];
             if (!state.bValid)
-                state.nFrom = std::min(state.nFrom, reader.nStep);
+                state.nFrom = reader.nStep;
             else {
                 state.nFrom = reader.nStep;
                 state.bValid = false;
