@@ -371,14 +371,16 @@ private:
     // for reuse (m_freeReaders, the last freed first, which the emission has
     // just read), so that nodes are allocated only while the most are in use.
     // A node of a step that has been grown again since is left over: its
-    // growing is no longer the step's.
+    // growing is no longer the step's. The links are kept apart from the
+    // nodes (m_nextReader), so that a walk down a list runs through them
+    // without waiting for each node it passes.
     struct SReader {
         unsigned nSeed;
         unsigned nStep;
         unsigned nGrowing;
-        unsigned nNext;
     };
     std::vector<SReader> m_readers;
+    std::vector<unsigned> m_nextReader;
     std::vector<unsigned> m_firstReader, m_firstEdgeReader;
     std::vector<unsigned> m_freeReaders;
     // The growth under way: its last step, the block's size after each step,
@@ -1268,11 +1270,13 @@ bool CGeometrySort::Start(unsigned s)
             if (m_freeReaders.empty()) {
                 nNode = unsigned(m_readers.size());
                 m_readers.emplace_back();
+                m_nextReader.emplace_back();
             } else {
                 nNode = m_freeReaders.back();
                 m_freeReaders.pop_back();
             }
-            m_readers[nNode] = SReader{ nSeed, nStep, m_growings, nFirst };
+            m_readers[nNode] = SReader{ nSeed, nStep, m_growings };
+            m_nextReader[nNode] = nFirst;
             nFirst = nNode;
         };
         for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
@@ -1426,7 +1430,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
         if (nFirst == kNone)
             continue;
-        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
+        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_nextReader[nNode]) {
             const SReader &reader = m_readers[nNode];
             m_freeReaders.push_back(nNode);
             // A growth that no longer holds and goes again from this step or
