@@ -1117,16 +1117,17 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
     };
     if (m_visits.size() < m_front.size())
         m_visits.resize(m_front.capacity());
-    // The visits of the highest ratio so far, in front order.
+    // The visits of the highest ratio so far, in front order. The taken
+    // triangles leave the front as it is walked.
     SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
     uint64_t nBest = 0;
     SEntry *const pFront = m_front.data(), *const pEnd = pFront + m_front.size();
-    size_t nTaken = 0;
-    for (const SEntry *p = pFront; p != pEnd; ++p) {
-        if (pTriangleMark[p->nTriangle] >= nStamp) {
-            ++nTaken;
+    SEntry *pKept = pFront;
+    for (const SEntry *pEntry = pFront; pEntry != pEnd; ++pEntry) {
+        if (pTriangleMark[pEntry->nTriangle] >= nStamp)
             continue;
-        }
+        const SEntry *const p = pKept++;
+        pKept[-1] = *pEntry;
         const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
         size_t nTriangles;
@@ -1150,6 +1151,7 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
         }
         *pVisit++ = SVisit{ unsigned(p - pFront), unsigned(nTriangles) };
     }
+    m_front.resize(size_t(pKept - pFront));
     unsigned nKept = kNone;
     if (pVisit - pVisits == 1) {
         // The one candidate of the highest ratio is the best unscored.
@@ -1177,13 +1179,6 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             }
         }
     }
-    // The taken triangles leave the front once they are a quarter of it.
-    if (4 * nTaken > m_front.size())
-        m_front.erase(std::remove_if(m_front.begin(), m_front.end(),
-                                     [pTriangleMark, nStamp](const SEntry &entry) {
-                                         return pTriangleMark[entry.nTriangle] >= nStamp;
-                                     }),
-                      m_front.end());
     return nKept;
 }
 
