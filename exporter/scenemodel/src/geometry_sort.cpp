@@ -291,6 +291,7 @@ private:
     int MakeBlock();
     void AddGroupToBest(const Group &g);
     void Emit(unsigned t, uint16_t *&pOut);
+    void DropEmitted(const std::vector<unsigned> &triangles);
 
     const uint16_t *m_indices;
     // Triangles are numbered inside by their smallest vertex (in input order
@@ -1409,16 +1410,6 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
     m_triangleMark[t] = kEmitted;
     const uint16_t *tv = Corners(t);
-    for (unsigned n = 0; n < 3; ++n)
-        if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
-            // Out of the list, which keeps its order.
-            SEntry *p = &m_entries[m_listStart[tv[n]]], *pEnd = p + m_valence[tv[n]];
-            while (p->nTriangle != t)
-                ++p;
-            for (SEntry *pIn = p + 1; pIn != pEnd; ++pIn)
-                if (pIn->nTriangle != t)
-                    *p++ = *pIn;
-        }
     // The growths that depend on the triangles at t's corners or on its
     // edges no longer hold.
     for (unsigned n = 0; n < 6; ++n) {
@@ -1456,6 +1447,26 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     }
 }
 
+// Takes the triangles of a block just emitted out of the lists of their
+// corners, which keep their order: each list once, however many of them it
+// holds (its vertex marked with a stamp of its own meanwhile). The lists
+// hold their free triangles and the emitted ones until then: nothing reads
+// them while a block is emitted.
+void CGeometrySort::DropEmitted(const std::vector<unsigned> &triangles)
+{
+    const unsigned nStamp = ++m_blockStamp;
+    for (unsigned t : triangles)
+        for (const unsigned v : { Corners(t)[0], Corners(t)[1], Corners(t)[2] }) {
+            if (m_vertexMark[v] == nStamp)
+                continue;
+            m_vertexMark[v] = nStamp;
+            SEntry *pOut = &m_entries[m_listStart[v]];
+            for (const SEntry *pIn = pOut, *pEnd = pOut + m_valence[v]; pOut != pEnd; ++pIn)
+                if (m_triangleMark[pIn->nTriangle] != kEmitted)
+                    *pOut++ = *pIn;
+        }
+}
+
 void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
 {
     std::vector<uint16_t> order(3 * m_triangleCount);
@@ -1478,6 +1489,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
         }
         for (unsigned t : m_best.m_triangles)
             Emit(t, pOut);
+        DropEmitted(m_best.m_triangles);
         if (pObserver)
             pObserver(pContext, nEmitted, unsigned(m_best.m_triangles.size()));
         nEmitted += unsigned(m_best.m_triangles.size());
