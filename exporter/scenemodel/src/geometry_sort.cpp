@@ -243,8 +243,8 @@ private:
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
-    const SEntry *List(unsigned v) const { return &m_entries[m_listStart[v]]; }
-    const SEntry *ListEnd(unsigned v) const { return &m_entries[m_listStart[v]] + m_valence[v]; }
+    const SEntry *List(unsigned v) const { return &m_entries[m_lists[v].nStart]; }
+    const SEntry *ListEnd(unsigned v) const { return &m_entries[m_lists[v].nStart] + m_lists[v].nFree; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
@@ -304,10 +304,14 @@ private:
     unsigned m_vertexLimit;
     unsigned m_triangleLimit;
 
-    std::vector<unsigned> m_valence; // not yet emitted triangles per vertex
-    // Vertex v's free triangles: m_entries[m_listStart[v] ...], m_valence[v] of
-    // them, in triangle order (emitted ones leave the list).
-    std::vector<unsigned> m_listStart;
+    // Per vertex, its free triangles (its valence): m_entries[nStart ...],
+    // nFree of them, in triangle order (emitted ones leave the list); the two
+    // together, as they are read together.
+    struct SList {
+        unsigned nStart;
+        unsigned nFree;
+    };
+    std::vector<SList> m_lists;
     std::vector<SEntry> m_entries;
     std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<SEdge> m_edges;
@@ -426,16 +430,17 @@ void CGeometrySort::BuildAdjacency()
     for (unsigned t = 0; t < m_triangleCount; ++t)
         std::copy_n(m_indices + 3 * t, 3, &m_corners[3 * m_internal[t]]);
 
-    m_valence.assign(m_vertexCount, 0);
+    m_lists.assign(m_vertexCount, SList{ 0, 0 });
     for (unsigned i = 0; i < nSides; ++i)
-        ++m_valence[m_indices[i]];
-    m_listStart.assign(m_vertexCount + 1, 0);
-    for (unsigned v = 0; v < m_vertexCount; ++v)
-        m_listStart[v + 1] = m_listStart[v] + m_valence[v];
+        ++m_lists[m_indices[i]].nFree;
+    for (unsigned v = 1; v < m_vertexCount; ++v)
+        m_lists[v].nStart = m_lists[v - 1].nStart + m_lists[v - 1].nFree;
     // Each entry's edge is first the number of its corner in the triangle.
     m_entries.resize(nSides);
     {
-        std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
+        std::vector<unsigned> fill(m_vertexCount);
+        for (unsigned v = 0; v < m_vertexCount; ++v)
+            fill[v] = m_lists[v].nStart;
         for (unsigned t = 0; t < m_triangleCount; ++t) {
             const unsigned nInternal = m_internal[t];
             const uint16_t *c = m_indices + 3 * t;
@@ -479,7 +484,7 @@ void CGeometrySort::BuildAdjacency()
     m_triangleMark.assign(m_triangleCount, 0);
     unsigned nMaxValence = 0;
     for (unsigned v = 0; v < m_vertexCount; ++v)
-        nMaxValence = std::max(nMaxValence, m_valence[v]);
+        nMaxValence = std::max(nMaxValence, m_lists[v].nFree);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
     m_edgeSlot.assign(m_edges.size(), 0);
@@ -558,7 +563,7 @@ void CGeometrySort::UpdateLarge(unsigned v)
         return;
     SLargeGroup &g = m_large[m_largeGroup[v]];
     unsigned p = m_largePosition[v];
-    const bool bSingle = m_valence[v] == 1;
+    const bool bSingle = m_lists[v].nFree == 1;
     if (bSingle != g.m_single.Contains(p)) {
         if (bSingle)
             g.m_single.Insert(p);
@@ -566,7 +571,7 @@ void CGeometrySort::UpdateLarge(unsigned v)
             g.m_single.Erase(p);
         g.Touch(p);
     }
-    if (m_valence[v] > 0)
+    if (m_lists[v].nFree > 0)
         g.m_live.Insert(p);
     else
         g.m_live.Erase(p);
@@ -576,11 +581,11 @@ void CGeometrySort::UpdateLarge(unsigned v)
 // or none changes its sets.
 inline void CGeometrySort::Lowered(unsigned v)
 {
-    if (m_valence[v] > 1 || m_largeGroup[v] == kNone)
+    if (m_lists[v].nFree > 1 || m_largeGroup[v] == kNone)
         return;
     SLargeGroup &g = m_large[m_largeGroup[v]];
     const unsigned p = m_largePosition[v];
-    if (m_valence[v] == 1)
+    if (m_lists[v].nFree == 1)
         g.m_single.Insert(p);
     else {
         g.m_single.Erase(p);
@@ -612,7 +617,7 @@ void CGeometrySort::PopLarge()
 
 void CGeometrySort::KeepLiveVertices(Group &g) const
 {
-    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return m_valence[v] == 0; }), g.end());
+    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return m_lists[v].nFree == 0; }), g.end());
 }
 
 void CGeometrySort::MarkBlock(const SBlock &b)
@@ -1305,7 +1310,7 @@ bool CGeometrySort::Start(unsigned s)
     if (m_large.back().m_count < m_vertexLimit) {
         Group rest;
         for (unsigned v : m_large.back().m_order)
-            if (m_largeGroup[v] == nGroup && m_valence[v] > 0)
+            if (m_largeGroup[v] == nGroup && m_lists[v].nFree > 0)
                 rest.push_back(v);
         PopLarge();
         if (!rest.empty())
@@ -1440,7 +1445,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
-        --m_valence[v];
+        --m_lists[v].nFree;
         Lowered(v);
         --m_edges[m_triangleEdges[3 * t + n]].nFree;
         *pOut++ = uint16_t(v);
@@ -1460,8 +1465,8 @@ void CGeometrySort::DropEmitted(const std::vector<unsigned> &triangles)
             if (m_vertexMark[v] == nStamp)
                 continue;
             m_vertexMark[v] = nStamp;
-            SEntry *pOut = &m_entries[m_listStart[v]];
-            for (const SEntry *pIn = pOut, *pEnd = pOut + m_valence[v]; pOut != pEnd; ++pIn)
+            SEntry *pOut = &m_entries[m_lists[v].nStart];
+            for (const SEntry *pIn = pOut, *pEnd = pOut + m_lists[v].nFree; pOut != pEnd; ++pIn)
                 if (m_triangleMark[pIn->nTriangle] != kEmitted)
                     *pOut++ = *pIn;
         }
