@@ -285,6 +285,7 @@ private:
     int ClosingScore(unsigned a, unsigned b, unsigned e);
     void Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock);
     unsigned ChooseByScores();
+    template <bool bDegenerate> SVisit *VisitFront(SVisit *pVisits);
     unsigned ChooseByCounts(size_t &nExpected);
     void Grow();
     bool Start(unsigned s);
@@ -1098,17 +1099,19 @@ unsigned CGeometrySort::ChooseByScores()
 // best is the first of the best among the candidates of the highest ratio,
 // and only they are scored: from the closing lists, or by building them
 // when the triangle room cuts them short.
-unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
+// The visits of the highest ratio among the front's candidates, in front
+// order, into pVisits; returns their end. The taken triangles leave the
+// front as it is walked. A mesh with degenerate triangles makes its closing
+// lists as they are read; without, the counts are read straight from the
+// records, through local pointers, which the stores of the visits could
+// otherwise be taken to change.
+template <bool bDegenerate> CGeometrySort::SVisit *CGeometrySort::VisitFront(SVisit *const pVisits)
 {
     const size_t nVertexRoom = m_vertexLimit - m_current.m_vertices.size();
     const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
-    // The closing counts read without going through the members, which the
-    // stores of the visits could otherwise be taken to change; a mesh with
-    // degenerate triangles makes its lists as they are read.
-    const bool bDegenerate = m_bDegenerate;
     const SClosing *const pClosing = m_closing.data();
     const SEdge *const pEdges = m_edges.data();
     auto vertexCount = [&](unsigned v) -> size_t {
@@ -1121,27 +1124,25 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             return ClosingEdgeCount(e, a, b);
         return pEdges[e].nClosing;
     };
-    if (m_visits.size() < m_front.size())
-        m_visits.resize(m_front.capacity());
-    // The visits of the highest ratio so far, in front order. The taken
-    // triangles leave the front as it is walked.
-    SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
+    SVisit *pVisit = pVisits;
     uint64_t nBest = 0;
-    SEntry *const pFront = m_front.data(), *const pEnd = pFront + m_front.size();
-    SEntry *pKept = pFront;
-    for (const SEntry *pEntry = pFront; pEntry != pEnd; ++pEntry) {
-        if (pTriangleMark[pEntry->nTriangle] >= nStamp)
+    SEntry *const pFront = m_front.data();
+    const unsigned nEntries = unsigned(m_front.size());
+    unsigned nKept = 0;
+    for (unsigned i = 0; i < nEntries; ++i) {
+        const SEntry entry = pFront[i];
+        if (pTriangleMark[entry.nTriangle] >= nStamp)
             continue;
-        const SEntry *const p = pKept++;
-        pKept[-1] = *pEntry;
-        const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+        const unsigned nAt = nKept++;
+        pFront[nAt] = entry;
+        const unsigned o0 = entry.nOther[0], o1 = entry.nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
         size_t nTriangles;
         uint64_t nRatio;
         if (bOut0 && bOut1 && o0 != o1) {
             if (nVertexRoom < 2)
                 continue;
-            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(p->nEdge, o0, o1), nTriangleRoom);
+            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(entry.nEdge, o0, o1), nTriangleRoom);
             nRatio = nTriangles;
         } else {
             if (nVertexRoom < 1)
@@ -1155,9 +1156,19 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             nBest = nRatio;
             pVisit = pVisits;
         }
-        *pVisit++ = SVisit{ unsigned(p - pFront), unsigned(nTriangles) };
+        *pVisit++ = SVisit{ nAt, unsigned(nTriangles) };
     }
-    m_front.resize(size_t(pKept - pFront));
+    m_front.resize(nKept);
+    return pVisit;
+}
+
+unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
+{
+    const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
+    if (m_visits.size() < m_front.size())
+        m_visits.resize(m_front.capacity());
+    SVisit *const pVisits = m_visits.data();
+    const SVisit *const pVisit = m_bDegenerate ? VisitFront<true>(pVisits) : VisitFront<false>(pVisits);
     unsigned nKept = kNone;
     if (pVisit - pVisits == 1) {
         // The one candidate of the highest ratio is the best unscored.
