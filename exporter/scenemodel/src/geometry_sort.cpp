@@ -458,7 +458,13 @@ void CGeometrySort::BuildAdjacency()
     m_triangleEdges.resize(nSides);
     m_edges.reserve(nSides);
     {
-        std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
+        // Per other end: the smaller end it was last met with, and their
+        // edge, side by side.
+        struct SLast {
+            unsigned nSmaller;
+            unsigned nEdge;
+        };
+        std::vector<SLast> last(m_vertexCount, SLast{ kNone, 0 });
         // The side from corner n to corner n + 1, and the one from n - 1 to n.
         static const uint8_t kSideFrom[2][3] = { { 0, 1, 2 }, { 2, 0, 1 } };
         for (unsigned a = 0; a < m_vertexCount; ++a)
@@ -467,13 +473,13 @@ void CGeometrySort::BuildAdjacency()
                     const unsigned b = p->nOther[k];
                     if (k == 0 ? a > b : a >= b)
                         continue;
-                    if (lastSmaller[b] != a) {
-                        lastSmaller[b] = a;
-                        edgeOf[b] = unsigned(m_edges.size());
+                    SLast &lastOf = last[b];
+                    if (lastOf.nSmaller != a) {
+                        lastOf = SLast{ a, unsigned(m_edges.size()) };
                         m_edges.emplace_back();
                     }
-                    ++m_edges[edgeOf[b]].nFree;
-                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = edgeOf[b];
+                    ++m_edges[lastOf.nEdge].nFree;
+                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = lastOf.nEdge;
                 }
     }
     for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
