@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory_resource>
 #include <new>
 #include <string.h>
 #include <utility>
@@ -14,6 +15,9 @@
 namespace {
 
 using Group = std::vector<unsigned>;
+// The arrays sized by the mesh, which come from one allocation per call (see
+// CGeometrySort::m_arena).
+template <typename T> using Array = std::pmr::vector<T>;
 
 const int kNoBucket = -1;
 const unsigned kNone = 0xFFFFFFFFu;
@@ -152,8 +156,8 @@ class CGeometrySort {
 public:
     CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles, unsigned nVertexLimit,
                   unsigned nTriangleLimit)
-        : m_indices(pIndices), m_vertexCount(nVertices), m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit),
-          m_triangleLimit(nTriangleLimit)
+        : m_arena(ArenaSize(nVertices, nTriangles)), m_indices(pIndices), m_vertexCount(nVertices),
+          m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit), m_triangleLimit(nTriangleLimit)
     {
     }
 
@@ -294,12 +298,27 @@ private:
     void Emit(unsigned t, uint16_t *&pOut);
     void DropEmitted(const std::vector<unsigned> &triangles);
 
+    // While the edges are found, per vertex as the larger end of a side:
+    // the smaller end it was last met with, and their edge, side by side.
+    struct SLast {
+        unsigned nSmaller;
+        unsigned nEdge;
+    };
+    static size_t ArenaSize(unsigned nVertices, unsigned nTriangles);
+
+    // The arrays sized by the mesh are carved from one block, given back
+    // whole at the end of the call: the C library's allocator hands many
+    // large blocks freed together back to the system, and every page of
+    // them is then touched afresh, at a fault each, by the next call. The
+    // block is sized for them all at once (those of edges for half as many
+    // edges as sides, as in a closed mesh; more come from a further block).
+    std::pmr::monotonic_buffer_resource m_arena;
     const uint16_t *m_indices;
     // Triangles are numbered inside by their smallest vertex (in input order
     // among equals), so that the triangles round a vertex lie close together
     // in memory whatever order they come in; the lists keep input order.
-    std::vector<unsigned> m_internal; // per input triangle: its inside number
-    std::vector<uint16_t> m_corners;  // per inside number: the three indices
+    Array<unsigned> m_internal{ &m_arena }; // per input triangle: its inside number
+    Array<uint16_t> m_corners{ &m_arena };  // per inside number: the three indices
     unsigned m_vertexCount;
     unsigned m_triangleCount;
     unsigned m_vertexLimit;
@@ -312,22 +331,22 @@ private:
         unsigned nStart;
         unsigned nFree;
     };
-    std::vector<SList> m_lists;
-    std::vector<SEntry> m_entries;
-    std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
-    std::vector<SEdge> m_edges;
+    Array<SList> m_lists{ &m_arena };
+    Array<SEntry> m_entries{ &m_arena };
+    Array<unsigned> m_triangleEdges{ &m_arena }; // 3 per triangle: a-b, b-c, c-a
+    Array<SEdge> m_edges{ &m_arena };
 
     std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> m_large;
-    std::vector<unsigned> m_largeGroup;    // per vertex: its large group, or kNone
-    std::vector<unsigned> m_largePosition; // and its position there
+    Array<unsigned> m_largeGroup{ &m_arena };    // per vertex: its large group, or kNone
+    Array<unsigned> m_largePosition{ &m_arena }; // and its position there
 
     SBlock m_current, m_best;
     // Membership of the current block by stamps, so that a reset is free: a
     // vertex or triangle is in the block when its mark is the block stamp;
     // an emitted triangle's mark is kEmitted. While a candidate is gathered
     // its vertices and triangles carry the block stamp too.
-    std::vector<unsigned> m_vertexMark, m_triangleMark;
+    Array<unsigned> m_vertexMark{ &m_arena }, m_triangleMark{ &m_arena };
     unsigned m_blockStamp = 0;
     unsigned m_edgeStamp = 0;
     // The candidate last built: its new vertices and its triangles.
@@ -344,21 +363,21 @@ private:
     // are met.
     std::vector<SEntry> m_front;
     std::vector<SVisit> m_visits; // as many as the front can hold
-    std::vector<SClosing> m_closing;
+    Array<SClosing> m_closing{ &m_arena };
     std::vector<SEdgeClosing> m_closingEdge;
-    std::vector<unsigned> m_edgeSlot;
+    Array<unsigned> m_edgeSlot{ &m_arena };
     unsigned m_closingEdges = 0;
     // The vertices whose lists the growth under way has made: a list of
     // another growth is left with no triangles, so that a count can be read
     // without its stamp.
     std::vector<unsigned> m_opened;
-    std::vector<unsigned> m_nextClosing;
+    Array<unsigned> m_nextClosing{ &m_arena };
     unsigned m_growStamp = 0, m_joined = 0;
     // Whether any triangle names a vertex twice: only such triangles can be
     // closed by vertices outside the block alone.
     bool m_bDegenerate = false;
 
-    std::vector<unsigned> m_seedOf; // per vertex: its seed in m_seeds, or kNone
+    Array<unsigned> m_seedOf{ &m_arena }; // per vertex: its seed in m_seeds, or kNone
     std::vector<SSeed> m_seeds;
     std::vector<SSeedState> m_seedStates; // per seed in m_seeds
     // While the large groups are tried: the seed of the best of the kept full
@@ -387,7 +406,7 @@ private:
     };
     std::vector<SReader> m_readers;
     std::vector<unsigned> m_nextReader;
-    std::vector<unsigned> m_firstReader, m_firstEdgeReader;
+    Array<unsigned> m_firstReader{ &m_arena }, m_firstEdgeReader{ &m_arena };
     std::vector<unsigned> m_freeReaders;
     // The growth under way: its last step, the block's size after each step,
     // and what it depends on besides the triangles at the block's vertices
@@ -402,22 +421,35 @@ private:
     unsigned m_growings = 0;
     std::vector<SStepEnd> m_stepEnds;
     std::vector<SDependence> m_dependences;
-    std::vector<unsigned> m_lookMark;
+    Array<unsigned> m_lookMark{ &m_arena };
     unsigned m_lookStamp = 0;
 };
 
-// Counting sort: the place of each of the positions 0 .. n-1 when they are
-// ordered by key (keys below nKeys), equal keys in position order.
-template <typename Key> std::vector<unsigned> PlaceByKey(unsigned n, unsigned nKeys, Key key)
+// The room that the arrays sized by the mesh take (see m_arena), with some
+// for their alignment; at most 256 MB in one block, the rest in more.
+size_t CGeometrySort::ArenaSize(unsigned nVertices, unsigned nTriangles)
 {
-    std::vector<unsigned> start(nKeys + 1, 0), place(n);
+    const uint64_t nPerTriangle = 3 * sizeof(SEntry) + 3 * sizeof(SEdge) + 6 * sizeof(uint16_t) + 6 * sizeof(unsigned);
+    const uint64_t nPerVertex = sizeof(SList) + sizeof(SClosing) + 11 * sizeof(unsigned) + sizeof(SLast) + 1;
+    const uint64_t nPerEdge = 2 * sizeof(unsigned);
+    const uint64_t nSize =
+        nPerTriangle * nTriangles + nPerVertex * nVertices + nPerEdge * (3 * uint64_t(nTriangles) / 2);
+    return size_t(std::min(nSize + 4096, uint64_t(1) << 28));
+}
+
+// Counting sort: into place, the place of each of the positions 0 .. n-1
+// when they are ordered by key (keys below nKeys), equal keys in position
+// order.
+template <typename Key> void PlaceByKey(Array<unsigned> &place, unsigned n, unsigned nKeys, Key key)
+{
+    Array<unsigned> start(nKeys + 1, 0, place.get_allocator());
+    place.resize(n);
     for (unsigned i = 0; i < n; ++i)
         ++start[key(i) + 1];
     for (unsigned k = 0; k < nKeys; ++k)
         start[k + 1] += start[k];
     for (unsigned i = 0; i < n; ++i)
         place[i] = start[key(i)]++;
-    return place;
 }
 
 void CGeometrySort::BuildAdjacency()
@@ -426,7 +458,7 @@ void CGeometrySort::BuildAdjacency()
     auto smallest = [this](unsigned t) {
         return std::min({ m_indices[3 * t], m_indices[3 * t + 1], m_indices[3 * t + 2] });
     };
-    m_internal = PlaceByKey(m_triangleCount, m_vertexCount, smallest);
+    PlaceByKey(m_internal, m_triangleCount, m_vertexCount, smallest);
     m_corners.resize(nSides);
     for (unsigned t = 0; t < m_triangleCount; ++t)
         std::copy_n(m_indices + 3 * t, 3, &m_corners[3 * m_internal[t]]);
@@ -439,7 +471,7 @@ void CGeometrySort::BuildAdjacency()
     // Each entry's edge is first the number of its corner in the triangle.
     m_entries.resize(nSides);
     {
-        std::vector<unsigned> fill(m_vertexCount);
+        Array<unsigned> fill(m_vertexCount, &m_arena);
         for (unsigned v = 0; v < m_vertexCount; ++v)
             fill[v] = m_lists[v].nStart;
         for (unsigned t = 0; t < m_triangleCount; ++t) {
@@ -458,13 +490,7 @@ void CGeometrySort::BuildAdjacency()
     m_triangleEdges.resize(nSides);
     m_edges.reserve(nSides);
     {
-        // Per other end: the smaller end it was last met with, and their
-        // edge, side by side.
-        struct SLast {
-            unsigned nSmaller;
-            unsigned nEdge;
-        };
-        std::vector<SLast> last(m_vertexCount, SLast{ kNone, 0 });
+        Array<SLast> last(m_vertexCount, SLast{ kNone, 0 }, &m_arena);
         // The side from corner n to corner n + 1, and the one from n - 1 to n.
         static const uint8_t kSideFrom[2][3] = { { 0, 1, 2 }, { 2, 0, 1 } };
         for (unsigned a = 0; a < m_vertexCount; ++a)
@@ -515,7 +541,7 @@ void CGeometrySort::BuildAdjacency()
     // corner n, which the entry still holds) come its other corners in order
     // but for corner 1, whose others are corners 2 and 0.
     m_buckets.resize(m_vertexLimit - 2);
-    std::vector<uint8_t> visited(m_vertexCount, 0);
+    Array<uint8_t> visited(m_vertexCount, 0, &m_arena);
     for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
@@ -1491,7 +1517,7 @@ void CGeometrySort::DropEmitted(const std::vector<unsigned> &triangles)
 
 void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
 {
-    std::vector<uint16_t> order(3 * m_triangleCount);
+    Array<uint16_t> order(3 * size_t(m_triangleCount), &m_arena);
     uint16_t *pOut = order.data();
     unsigned nEmitted = 0;
     while (nEmitted < m_triangleCount) {
