@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory_resource>
 #include <new>
 #include <string.h>
 #include <utility>
@@ -14,6 +15,9 @@
 namespace {
 
 using Group = std::vector<unsigned>;
+// The arrays sized by the mesh, which come from one allocation per call (see
+// CGeometrySort::m_arena).
+template <typename T> using Array = std::pmr::vector<T>;
 
 const int kNoBucket = -1;
 const unsigned kNone = 0xFFFFFFFFu;
@@ -152,8 +156,8 @@ class CGeometrySort {
 public:
     CGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles, unsigned nVertexLimit,
                   unsigned nTriangleLimit)
-        : m_indices(pIndices), m_vertexCount(nVertices), m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit),
-          m_triangleLimit(nTriangleLimit)
+        : m_arena(ArenaSize(nVertices, nTriangles)), m_indices(pIndices), m_vertexCount(nVertices),
+          m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit), m_triangleLimit(nTriangleLimit)
     {
     }
 
@@ -243,8 +247,8 @@ private:
     };
 
     const uint16_t *Corners(unsigned t) const { return &m_corners[3 * t]; }
-    const SEntry *List(unsigned v) const { return &m_entries[m_listStart[v]]; }
-    const SEntry *ListEnd(unsigned v) const { return &m_entries[m_listStart[v]] + m_valence[v]; }
+    const SEntry *List(unsigned v) const { return &m_entries[m_lists[v].nStart]; }
+    const SEntry *ListEnd(unsigned v) const { return &m_entries[m_lists[v].nStart] + m_lists[v].nFree; }
     void PutGroup(Group &&g);
     void KeepLiveVertices(Group &g) const;
     void UpdateLarge(unsigned v);
@@ -285,43 +289,64 @@ private:
     int ClosingScore(unsigned a, unsigned b, unsigned e);
     void Join(const unsigned *pJoined, unsigned nJoined, bool bWholeBlock);
     unsigned ChooseByScores();
+    template <bool bDegenerate> SVisit *VisitFront(SVisit *pVisits);
     unsigned ChooseByCounts(size_t &nExpected);
     void Grow();
     bool Start(unsigned s);
     int MakeBlock();
     void AddGroupToBest(const Group &g);
     void Emit(unsigned t, uint16_t *&pOut);
+    void DropEmitted(const std::vector<unsigned> &triangles);
 
+    // While the edges are found, per vertex as the larger end of a side:
+    // the smaller end it was last met with, and their edge, side by side.
+    struct SLast {
+        unsigned nSmaller;
+        unsigned nEdge;
+    };
+    static size_t ArenaSize(unsigned nVertices, unsigned nTriangles);
+
+    // The arrays sized by the mesh are carved from one block, given back
+    // whole at the end of the call: the C library's allocator hands many
+    // large blocks freed together back to the system, and every page of
+    // them is then touched afresh, at a fault each, by the next call. The
+    // block is sized for them all at once (those of edges for half as many
+    // edges as sides, as in a closed mesh; more come from a further block).
+    std::pmr::monotonic_buffer_resource m_arena;
     const uint16_t *m_indices;
     // Triangles are numbered inside by their smallest vertex (in input order
     // among equals), so that the triangles round a vertex lie close together
     // in memory whatever order they come in; the lists keep input order.
-    std::vector<unsigned> m_internal; // per input triangle: its inside number
-    std::vector<uint16_t> m_corners;  // per inside number: the three indices
+    Array<unsigned> m_internal{ &m_arena }; // per input triangle: its inside number
+    Array<uint16_t> m_corners{ &m_arena };  // per inside number: the three indices
     unsigned m_vertexCount;
     unsigned m_triangleCount;
     unsigned m_vertexLimit;
     unsigned m_triangleLimit;
 
-    std::vector<unsigned> m_valence; // not yet emitted triangles per vertex
-    // Vertex v's free triangles: m_entries[m_listStart[v] ...], m_valence[v] of
-    // them, in triangle order (emitted ones leave the list).
-    std::vector<unsigned> m_listStart;
-    std::vector<SEntry> m_entries;
-    std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
-    std::vector<SEdge> m_edges;
+    // Per vertex, its free triangles (its valence): m_entries[nStart ...],
+    // nFree of them, in triangle order (emitted ones leave the list); the two
+    // together, as they are read together.
+    struct SList {
+        unsigned nStart;
+        unsigned nFree;
+    };
+    Array<SList> m_lists{ &m_arena };
+    Array<SEntry> m_entries{ &m_arena };
+    Array<unsigned> m_triangleEdges{ &m_arena }; // 3 per triangle: a-b, b-c, c-a
+    Array<SEdge> m_edges{ &m_arena };
 
     std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
     std::vector<SLargeGroup> m_large;
-    std::vector<unsigned> m_largeGroup;    // per vertex: its large group, or kNone
-    std::vector<unsigned> m_largePosition; // and its position there
+    Array<unsigned> m_largeGroup{ &m_arena };    // per vertex: its large group, or kNone
+    Array<unsigned> m_largePosition{ &m_arena }; // and its position there
 
     SBlock m_current, m_best;
     // Membership of the current block by stamps, so that a reset is free: a
     // vertex or triangle is in the block when its mark is the block stamp;
     // an emitted triangle's mark is kEmitted. While a candidate is gathered
     // its vertices and triangles carry the block stamp too.
-    std::vector<unsigned> m_vertexMark, m_triangleMark;
+    Array<unsigned> m_vertexMark{ &m_arena }, m_triangleMark{ &m_arena };
     unsigned m_blockStamp = 0;
     unsigned m_edgeStamp = 0;
     // The candidate last built: its new vertices and its triangles.
@@ -338,21 +363,21 @@ private:
     // are met.
     std::vector<SEntry> m_front;
     std::vector<SVisit> m_visits; // as many as the front can hold
-    std::vector<SClosing> m_closing;
+    Array<SClosing> m_closing{ &m_arena };
     std::vector<SEdgeClosing> m_closingEdge;
-    std::vector<unsigned> m_edgeSlot;
+    Array<unsigned> m_edgeSlot{ &m_arena };
     unsigned m_closingEdges = 0;
     // The vertices whose lists the growth under way has made: a list of
     // another growth is left with no triangles, so that a count can be read
     // without its stamp.
     std::vector<unsigned> m_opened;
-    std::vector<unsigned> m_nextClosing;
+    Array<unsigned> m_nextClosing{ &m_arena };
     unsigned m_growStamp = 0, m_joined = 0;
     // Whether any triangle names a vertex twice: only such triangles can be
     // closed by vertices outside the block alone.
     bool m_bDegenerate = false;
 
-    std::vector<unsigned> m_seedOf; // per vertex: its seed in m_seeds, or kNone
+    Array<unsigned> m_seedOf{ &m_arena }; // per vertex: its seed in m_seeds, or kNone
     std::vector<SSeed> m_seeds;
     std::vector<SSeedState> m_seedStates; // per seed in m_seeds
     // While the large groups are tried: the seed of the best of the kept full
@@ -371,15 +396,17 @@ private:
     // for reuse (m_freeReaders, the last freed first, which the emission has
     // just read), so that nodes are allocated only while the most are in use.
     // A node of a step that has been grown again since is left over: its
-    // growing is no longer the step's.
+    // growing is no longer the step's. The links are kept apart from the
+    // nodes (m_nextReader), so that a walk down a list runs through them
+    // without waiting for each node it passes.
     struct SReader {
         unsigned nSeed;
         unsigned nStep;
         unsigned nGrowing;
-        unsigned nNext;
     };
     std::vector<SReader> m_readers;
-    std::vector<unsigned> m_firstReader, m_firstEdgeReader;
+    std::vector<unsigned> m_nextReader;
+    Array<unsigned> m_firstReader{ &m_arena }, m_firstEdgeReader{ &m_arena };
     std::vector<unsigned> m_freeReaders;
     // The growth under way: its last step, the block's size after each step,
     // and what it depends on besides the triangles at the block's vertices
@@ -394,22 +421,35 @@ private:
     unsigned m_growings = 0;
     std::vector<SStepEnd> m_stepEnds;
     std::vector<SDependence> m_dependences;
-    std::vector<unsigned> m_lookMark;
+    Array<unsigned> m_lookMark{ &m_arena };
     unsigned m_lookStamp = 0;
 };
 
-// Counting sort: the place of each of the positions 0 .. n-1 when they are
-// ordered by key (keys below nKeys), equal keys in position order.
-template <typename Key> std::vector<unsigned> PlaceByKey(unsigned n, unsigned nKeys, Key key)
+// The room that the arrays sized by the mesh take (see m_arena), with some
+// for their alignment; at most 256 MB in one block, the rest in more.
+size_t CGeometrySort::ArenaSize(unsigned nVertices, unsigned nTriangles)
 {
-    std::vector<unsigned> start(nKeys + 1, 0), place(n);
+    const uint64_t nPerTriangle = 3 * sizeof(SEntry) + 3 * sizeof(SEdge) + 6 * sizeof(uint16_t) + 6 * sizeof(unsigned);
+    const uint64_t nPerVertex = sizeof(SList) + sizeof(SClosing) + 11 * sizeof(unsigned) + sizeof(SLast) + 1;
+    const uint64_t nPerEdge = 2 * sizeof(unsigned);
+    const uint64_t nSize =
+        nPerTriangle * nTriangles + nPerVertex * nVertices + nPerEdge * (3 * uint64_t(nTriangles) / 2);
+    return size_t(std::min(nSize + 4096, uint64_t(1) << 28));
+}
+
+// Counting sort: into place, the place of each of the positions 0 .. n-1
+// when they are ordered by key (keys below nKeys), equal keys in position
+// order.
+template <typename Key> void PlaceByKey(Array<unsigned> &place, unsigned n, unsigned nKeys, Key key)
+{
+    Array<unsigned> start(nKeys + 1, 0, place.get_allocator());
+    place.resize(n);
     for (unsigned i = 0; i < n; ++i)
         ++start[key(i) + 1];
     for (unsigned k = 0; k < nKeys; ++k)
         start[k + 1] += start[k];
     for (unsigned i = 0; i < n; ++i)
         place[i] = start[key(i)]++;
-    return place;
 }
 
 void CGeometrySort::BuildAdjacency()
@@ -418,21 +458,22 @@ void CGeometrySort::BuildAdjacency()
     auto smallest = [this](unsigned t) {
         return std::min({ m_indices[3 * t], m_indices[3 * t + 1], m_indices[3 * t + 2] });
     };
-    m_internal = PlaceByKey(m_triangleCount, m_vertexCount, smallest);
+    PlaceByKey(m_internal, m_triangleCount, m_vertexCount, smallest);
     m_corners.resize(nSides);
     for (unsigned t = 0; t < m_triangleCount; ++t)
         std::copy_n(m_indices + 3 * t, 3, &m_corners[3 * m_internal[t]]);
 
-    m_valence.assign(m_vertexCount, 0);
+    m_lists.assign(m_vertexCount, SList{ 0, 0 });
     for (unsigned i = 0; i < nSides; ++i)
-        ++m_valence[m_indices[i]];
-    m_listStart.assign(m_vertexCount + 1, 0);
-    for (unsigned v = 0; v < m_vertexCount; ++v)
-        m_listStart[v + 1] = m_listStart[v] + m_valence[v];
+        ++m_lists[m_indices[i]].nFree;
+    for (unsigned v = 1; v < m_vertexCount; ++v)
+        m_lists[v].nStart = m_lists[v - 1].nStart + m_lists[v - 1].nFree;
     // Each entry's edge is first the number of its corner in the triangle.
     m_entries.resize(nSides);
     {
-        std::vector<unsigned> fill(m_listStart.begin(), m_listStart.end() - 1);
+        Array<unsigned> fill(m_vertexCount, &m_arena);
+        for (unsigned v = 0; v < m_vertexCount; ++v)
+            fill[v] = m_lists[v].nStart;
         for (unsigned t = 0; t < m_triangleCount; ++t) {
             const unsigned nInternal = m_internal[t];
             const uint16_t *c = m_indices + 3 * t;
@@ -449,7 +490,7 @@ void CGeometrySort::BuildAdjacency()
     m_triangleEdges.resize(nSides);
     m_edges.reserve(nSides);
     {
-        std::vector<unsigned> lastSmaller(m_vertexCount, kNone), edgeOf(m_vertexCount);
+        Array<SLast> last(m_vertexCount, SLast{ kNone, 0 }, &m_arena);
         // The side from corner n to corner n + 1, and the one from n - 1 to n.
         static const uint8_t kSideFrom[2][3] = { { 0, 1, 2 }, { 2, 0, 1 } };
         for (unsigned a = 0; a < m_vertexCount; ++a)
@@ -458,13 +499,13 @@ void CGeometrySort::BuildAdjacency()
                     const unsigned b = p->nOther[k];
                     if (k == 0 ? a > b : a >= b)
                         continue;
-                    if (lastSmaller[b] != a) {
-                        lastSmaller[b] = a;
-                        edgeOf[b] = unsigned(m_edges.size());
+                    SLast &lastOf = last[b];
+                    if (lastOf.nSmaller != a) {
+                        lastOf = SLast{ a, unsigned(m_edges.size()) };
                         m_edges.emplace_back();
                     }
-                    ++m_edges[edgeOf[b]].nFree;
-                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = edgeOf[b];
+                    ++m_edges[lastOf.nEdge].nFree;
+                    m_triangleEdges[3 * p->nTriangle + kSideFrom[k][p->nEdge]] = lastOf.nEdge;
                 }
     }
     for (unsigned t = 0; t < m_triangleCount && !m_bDegenerate; ++t) {
@@ -476,7 +517,7 @@ void CGeometrySort::BuildAdjacency()
     m_triangleMark.assign(m_triangleCount, 0);
     unsigned nMaxValence = 0;
     for (unsigned v = 0; v < m_vertexCount; ++v)
-        nMaxValence = std::max(nMaxValence, m_valence[v]);
+        nMaxValence = std::max(nMaxValence, m_lists[v].nFree);
     m_gathered.resize(3 * size_t(nMaxValence));
     m_closing.assign(m_vertexCount, SClosing{});
     m_edgeSlot.assign(m_edges.size(), 0);
@@ -500,7 +541,7 @@ void CGeometrySort::BuildAdjacency()
     // corner n, which the entry still holds) come its other corners in order
     // but for corner 1, whose others are corners 2 and 0.
     m_buckets.resize(m_vertexLimit - 2);
-    std::vector<uint8_t> visited(m_vertexCount, 0);
+    Array<uint8_t> visited(m_vertexCount, 0, &m_arena);
     for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
@@ -555,7 +596,7 @@ void CGeometrySort::UpdateLarge(unsigned v)
         return;
     SLargeGroup &g = m_large[m_largeGroup[v]];
     unsigned p = m_largePosition[v];
-    const bool bSingle = m_valence[v] == 1;
+    const bool bSingle = m_lists[v].nFree == 1;
     if (bSingle != g.m_single.Contains(p)) {
         if (bSingle)
             g.m_single.Insert(p);
@@ -563,7 +604,7 @@ void CGeometrySort::UpdateLarge(unsigned v)
             g.m_single.Erase(p);
         g.Touch(p);
     }
-    if (m_valence[v] > 0)
+    if (m_lists[v].nFree > 0)
         g.m_live.Insert(p);
     else
         g.m_live.Erase(p);
@@ -573,11 +614,11 @@ void CGeometrySort::UpdateLarge(unsigned v)
 // or none changes its sets.
 inline void CGeometrySort::Lowered(unsigned v)
 {
-    if (m_valence[v] > 1 || m_largeGroup[v] == kNone)
+    if (m_lists[v].nFree > 1 || m_largeGroup[v] == kNone)
         return;
     SLargeGroup &g = m_large[m_largeGroup[v]];
     const unsigned p = m_largePosition[v];
-    if (m_valence[v] == 1)
+    if (m_lists[v].nFree == 1)
         g.m_single.Insert(p);
     else {
         g.m_single.Erase(p);
@@ -609,7 +650,7 @@ void CGeometrySort::PopLarge()
 
 void CGeometrySort::KeepLiveVertices(Group &g) const
 {
-    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return m_valence[v] == 0; }), g.end());
+    g.erase(std::remove_if(g.begin(), g.end(), [this](unsigned v) { return m_lists[v].nFree == 0; }), g.end());
 }
 
 void CGeometrySort::MarkBlock(const SBlock &b)
@@ -1090,17 +1131,19 @@ unsigned CGeometrySort::ChooseByScores()
 // best is the first of the best among the candidates of the highest ratio,
 // and only they are scored: from the closing lists, or by building them
 // when the triangle room cuts them short.
-unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
+// The visits of the highest ratio among the front's candidates, in front
+// order, into pVisits; returns their end. The taken triangles leave the
+// front as it is walked. A mesh with degenerate triangles makes its closing
+// lists as they are read; without, the counts are read straight from the
+// records, through local pointers, which the stores of the visits could
+// otherwise be taken to change.
+template <bool bDegenerate> CGeometrySort::SVisit *CGeometrySort::VisitFront(SVisit *const pVisits)
 {
     const size_t nVertexRoom = m_vertexLimit - m_current.m_vertices.size();
     const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
     const unsigned *const pTriangleMark = m_triangleMark.data();
-    // The closing counts read without going through the members, which the
-    // stores of the visits could otherwise be taken to change; a mesh with
-    // degenerate triangles makes its lists as they are read.
-    const bool bDegenerate = m_bDegenerate;
     const SClosing *const pClosing = m_closing.data();
     const SEdge *const pEdges = m_edges.data();
     auto vertexCount = [&](unsigned v) -> size_t {
@@ -1113,26 +1156,25 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             return ClosingEdgeCount(e, a, b);
         return pEdges[e].nClosing;
     };
-    if (m_visits.size() < m_front.size())
-        m_visits.resize(m_front.capacity());
-    // The visits of the highest ratio so far, in front order.
-    SVisit *const pVisits = m_visits.data(), *pVisit = pVisits;
+    SVisit *pVisit = pVisits;
     uint64_t nBest = 0;
-    SEntry *const pFront = m_front.data(), *const pEnd = pFront + m_front.size();
-    size_t nTaken = 0;
-    for (const SEntry *p = pFront; p != pEnd; ++p) {
-        if (pTriangleMark[p->nTriangle] >= nStamp) {
-            ++nTaken;
+    SEntry *const pFront = m_front.data();
+    const unsigned nEntries = unsigned(m_front.size());
+    unsigned nKept = 0;
+    for (unsigned i = 0; i < nEntries; ++i) {
+        const SEntry entry = pFront[i];
+        if (pTriangleMark[entry.nTriangle] >= nStamp)
             continue;
-        }
-        const unsigned o0 = p->nOther[0], o1 = p->nOther[1];
+        const unsigned nAt = nKept++;
+        pFront[nAt] = entry;
+        const unsigned o0 = entry.nOther[0], o1 = entry.nOther[1];
         const bool bOut0 = pVertexMark[o0] != nStamp, bOut1 = pVertexMark[o1] != nStamp;
         size_t nTriangles;
         uint64_t nRatio;
         if (bOut0 && bOut1 && o0 != o1) {
             if (nVertexRoom < 2)
                 continue;
-            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(p->nEdge, o0, o1), nTriangleRoom);
+            nTriangles = std::min(vertexCount(o0) + vertexCount(o1) + edgeCount(entry.nEdge, o0, o1), nTriangleRoom);
             nRatio = nTriangles;
         } else {
             if (nVertexRoom < 1)
@@ -1146,8 +1188,19 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             nBest = nRatio;
             pVisit = pVisits;
         }
-        *pVisit++ = SVisit{ unsigned(p - pFront), unsigned(nTriangles) };
+        *pVisit++ = SVisit{ nAt, unsigned(nTriangles) };
     }
+    m_front.resize(nKept);
+    return pVisit;
+}
+
+unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
+{
+    const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
+    if (m_visits.size() < m_front.size())
+        m_visits.resize(m_front.capacity());
+    SVisit *const pVisits = m_visits.data();
+    const SVisit *const pVisit = m_bDegenerate ? VisitFront<true>(pVisits) : VisitFront<false>(pVisits);
     unsigned nKept = kNone;
     if (pVisit - pVisits == 1) {
         // The one candidate of the highest ratio is the best unscored.
@@ -1175,13 +1228,6 @@ unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
             }
         }
     }
-    // The taken triangles leave the front once they are a quarter of it.
-    if (4 * nTaken > m_front.size())
-        m_front.erase(std::remove_if(m_front.begin(), m_front.end(),
-                                     [pTriangleMark, nStamp](const SEntry &entry) {
-                                         return pTriangleMark[entry.nTriangle] >= nStamp;
-                                     }),
-                      m_front.end());
     return nKept;
 }
 
@@ -1268,11 +1314,13 @@ bool CGeometrySort::Start(unsigned s)
             if (m_freeReaders.empty()) {
                 nNode = unsigned(m_readers.size());
                 m_readers.emplace_back();
+                m_nextReader.emplace_back();
             } else {
                 nNode = m_freeReaders.back();
                 m_freeReaders.pop_back();
             }
-            m_readers[nNode] = SReader{ nSeed, nStep, m_growings, nFirst };
+            m_readers[nNode] = SReader{ nSeed, nStep, m_growings };
+            m_nextReader[nNode] = nFirst;
             nFirst = nNode;
         };
         for (unsigned nStep = 0, i = 0; nStep < m_stepEnds.size(); ++nStep)
@@ -1305,7 +1353,7 @@ bool CGeometrySort::Start(unsigned s)
     if (m_large.back().m_count < m_vertexLimit) {
         Group rest;
         for (unsigned v : m_large.back().m_order)
-            if (m_largeGroup[v] == nGroup && m_valence[v] > 0)
+            if (m_largeGroup[v] == nGroup && m_lists[v].nFree > 0)
                 rest.push_back(v);
         PopLarge();
         if (!rest.empty())
@@ -1410,31 +1458,25 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
     m_triangleMark[t] = kEmitted;
     const uint16_t *tv = Corners(t);
-    for (unsigned n = 0; n < 3; ++n)
-        if ((n < 1 || tv[n] != tv[0]) && (n < 2 || tv[n] != tv[1])) {
-            // Out of the list, which keeps its order.
-            SEntry *p = &m_entries[m_listStart[tv[n]]], *pEnd = p + m_valence[tv[n]];
-            while (p->nTriangle != t)
-                ++p;
-            for (SEntry *pIn = p + 1; pIn != pEnd; ++pIn)
-                if (pIn->nTriangle != t)
-                    *p++ = *pIn;
-        }
     // The growths that depend on the triangles at t's corners or on its
     // edges no longer hold.
     for (unsigned n = 0; n < 6; ++n) {
         unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
         if (nFirst == kNone)
             continue;
-        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_readers[nNode].nNext) {
+        for (unsigned nNode = nFirst; nNode != kNone; nNode = m_nextReader[nNode]) {
             const SReader &reader = m_readers[nNode];
             m_freeReaders.push_back(nNode);
+            // A growth that no longer holds and goes again from this step or
+            // an earlier one is left as it is, without reading its steps.
+            SSeedState &state = m_seedStates[reader.nSeed];
+            if (!state.bValid && state.nFrom <= reader.nStep)
+                continue;
             const std::vector<SStepEnd> &stepEnds = m_seeds[reader.nSeed].m_stepEnds;
             if (reader.nStep >= stepEnds.size() || stepEnds[reader.nStep].nGrowing != reader.nGrowing)
                 continue;
-            SSeedState &state = m_seedStates[reader.nSeed];
             if (!state.bValid)
-                state.nFrom = std::min(state.nFrom, reader.nStep);
+                state.nFrom = reader.nStep;
             else {
                 state.nFrom = reader.nStep;
                 state.bValid = false;
@@ -1446,16 +1488,36 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     }
     for (unsigned n = 0; n < 3; ++n) {
         const unsigned v = tv[n];
-        --m_valence[v];
+        --m_lists[v].nFree;
         Lowered(v);
         --m_edges[m_triangleEdges[3 * t + n]].nFree;
         *pOut++ = uint16_t(v);
     }
 }
 
+// Takes the triangles of a block just emitted out of the lists of their
+// corners, which keep their order: each list once, however many of them it
+// holds (its vertex marked with a stamp of its own meanwhile). The lists
+// hold their free triangles and the emitted ones until then: nothing reads
+// them while a block is emitted.
+void CGeometrySort::DropEmitted(const std::vector<unsigned> &triangles)
+{
+    const unsigned nStamp = ++m_blockStamp;
+    for (unsigned t : triangles)
+        for (const unsigned v : { Corners(t)[0], Corners(t)[1], Corners(t)[2] }) {
+            if (m_vertexMark[v] == nStamp)
+                continue;
+            m_vertexMark[v] = nStamp;
+            SEntry *pOut = &m_entries[m_lists[v].nStart];
+            for (const SEntry *pIn = pOut, *pEnd = pOut + m_lists[v].nFree; pOut != pEnd; ++pIn)
+                if (m_triangleMark[pIn->nTriangle] != kEmitted)
+                    *pOut++ = *pIn;
+        }
+}
+
 void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
 {
-    std::vector<uint16_t> order(3 * m_triangleCount);
+    Array<uint16_t> order(3 * size_t(m_triangleCount), &m_arena);
     uint16_t *pOut = order.data();
     unsigned nEmitted = 0;
     while (nEmitted < m_triangleCount) {
@@ -1475,6 +1537,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
         }
         for (unsigned t : m_best.m_triangles)
             Emit(t, pOut);
+        DropEmitted(m_best.m_triangles);
         if (pObserver)
             pObserver(pContext, nEmitted, unsigned(m_best.m_triangles.size()));
         nEmitted += unsigned(m_best.m_triangles.size());
