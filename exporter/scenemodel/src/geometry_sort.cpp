@@ -1122,15 +1122,6 @@ unsigned CGeometrySort::ChooseByScores()
     return nKept;
 }
 
-// The same choice when the block has no orphans; nExpected is set to the
-// triangles the chosen candidate adds. Every candidate then has one or two
-// new vertices and closes exactly the triangles of their closing lists, up
-// to the triangle room; and for such candidates Better is an order: by the
-// ratio of triangles to new vertices (ratios that differ do so by a quarter
-// or more), then the edge score, then the triangles. So the first of the
-// best is the first of the best among the candidates of the highest ratio,
-// and only they are scored: from the closing lists, or by building them
-// when the triangle room cuts them short.
 // The visits of the highest ratio among the front's candidates, in front
 // order, into pVisits; returns their end. The taken triangles leave the
 // front as it is walked. A mesh with degenerate triangles makes its closing
@@ -1194,6 +1185,15 @@ template <bool bDegenerate> CGeometrySort::SVisit *CGeometrySort::VisitFront(SVi
     return pVisit;
 }
 
+// The same choice when the block has no orphans; nExpected is set to the
+// triangles the chosen candidate adds. Every candidate then has one or two
+// new vertices and closes exactly the triangles of their closing lists, up
+// to the triangle room; and for such candidates Better is an order: by the
+// ratio of triangles to new vertices (ratios that differ do so by a quarter
+// or more), then the edge score, then the triangles. So the first of the
+// best is the first of the best among the candidates of the highest ratio,
+// and only they are scored: from the closing lists, or by building them
+// when the triangle room cuts them short.
 unsigned CGeometrySort::ChooseByCounts(size_t &nExpected)
 {
     const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
@@ -1475,10 +1475,8 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
             const std::vector<SStepEnd> &stepEnds = m_seeds[reader.nSeed].m_stepEnds;
             if (reader.nStep >= stepEnds.size() || stepEnds[reader.nStep].nGrowing != reader.nGrowing)
                 continue;
-            if (!state.bValid)
-                state.nFrom = reader.nStep;
-            else {
-                state.nFrom = reader.nStep;
+            state.nFrom = reader.nStep;
+            if (state.bValid) {
                 state.bValid = false;
                 if (m_largeGroup[state.nVertex] != kNone)
                     m_large[m_largeGroup[state.nVertex]].Touch(m_largePosition[state.nVertex]);

@@ -30,7 +30,6 @@ public final class App {
         return record;
     }
 
-
     /** Runs the program; answers what it saw. */
     public static String run() throws InterruptedException {
         com.vyx.kiv.r7kt.OS.kivErrorHandler = (function, code, message) -> record("error " + function);
