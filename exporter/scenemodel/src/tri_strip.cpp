@@ -198,6 +198,8 @@ public:
         free(m_undo);
         free(m_pending);
         free(m_changedPlaces);
+        free(m_rounds);
+        free(m_roundOf);
     }
 
     bool Allocate();
@@ -217,6 +219,9 @@ private:
     void BuildBounds();
     unsigned Offset(unsigned y, unsigned nLine, unsigned nPlace) const;
     bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const;
+    bool TakeRound(unsigned t, unsigned a, int nThreshold);
+    void TurnRound(unsigned nRing, unsigned nStart);
+    void NoteRound();
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
@@ -261,6 +266,18 @@ private:
     bool m_bBounded = false;
     unsigned *m_changedPlaces = nullptr; // the places whose bounds the commit changed
     unsigned m_changedPlaceCount = 0;
+    // The kinds of rings (CWalkPaths::KindOf) whose triangles the passes
+    // know to make up one whole strip: per kind the ring that strip runs
+    // along and the offset there of its first triangle (nRing kNone: none
+    // known); per triangle the kind it was last known in such a strip of. A
+    // commit that changes a triangle's links forgets its kind's strip.
+    struct SRound {
+        unsigned nRing;
+        unsigned nFirst;
+    };
+    SRound *m_rounds = nullptr;    // by kind
+    unsigned *m_roundOf = nullptr; // by triangle
+    const CWalkPaths::STry *m_tried = nullptr; // where the passes' try under way began
     uint64_t *m_keys = nullptr;
     uint64_t *m_spareKeys = nullptr;
     SZorTRandom m_random{};
@@ -406,8 +423,10 @@ bool CStripAttempt::Allocate()
     m_undo = static_cast<SUndo *>(ZorTMallocArray(m_count, 5 * sizeof(SUndo)));
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
     m_changedPlaces = static_cast<unsigned *>(ZorTMallocArray(m_count, 6 * sizeof(unsigned)));
+    m_rounds = AllocArray<SRound>(m_paths.Cycles());
+    m_roundOf = AllocArray<unsigned>(m_count);
     return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_changedPlaces &&
-           m_heads.Allocate() && m_bounds.Allocate();
+           (m_rounds || m_paths.Cycles() == 0) && m_roundOf && m_heads.Allocate() && m_bounds.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -547,10 +566,92 @@ void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
 
 void CStripAttempt::BuildBounds()
 {
-    for (unsigned x = 0; x < m_count; ++x)
+    for (unsigned x = 0; x < m_count; ++x) {
         SetBounds(x, false);
+        m_roundOf[x] = kNone;
+    }
     m_bounds.Build();
+    for (unsigned c = 0; c < m_paths.Cycles(); ++c)
+        m_rounds[c].nRing = kNone;
     m_bBounded = true;
+}
+
+// A try of the passes whose walk goes round a ring of a kind whose
+// triangles make up one whole strip: it takes that strip in, the count one
+// above its start until the last triangle (what is left of the old strip
+// is a strip at least), and comes back round to t with the count back at
+// its start. So a try with threshold -1 gives everything back, and one with
+// threshold 0 keeps the strip turned to begin with t and run along the
+// walk's ring, and changes the count by nothing. Such tries come in great
+// numbers once strips close round bands of a mesh; here they are taken
+// without the walk. Returns whether the try was such a one.
+bool CStripAttempt::TakeRound(unsigned t, unsigned a, int nThreshold)
+{
+    const CWalkPaths::STry &where = m_paths.TryOf(t, a);
+    const unsigned nKind = m_paths.KindOf(where.nLine);
+    if (nKind == kNone || m_rounds[nKind].nRing == kNone)
+        return false;
+    if (nThreshold < 0)
+        return true;
+    SRound &round = m_rounds[nKind];
+    const CWalkPaths::SLine &ring = m_paths.Line(where.nLine);
+    const unsigned nStart = where.nPlace - ring.nFirst;
+    if (round.nRing != where.nLine) {
+        TurnRound(where.nLine, nStart);
+    } else if (nStart != round.nFirst) {
+        // Along the ring: states of true parity, such as those of t and of
+        // the strip's first triangle, alternate with the others on it, so
+        // the parities stay and only the cut moves to before t.
+        auto at = [&](unsigned k) { return m_paths.StateAt(ring.nFirst + k) / 6; };
+        auto before = [&](unsigned k) { return k == 0 ? ring.nLength - 1 : k - 1; };
+        const unsigned h = at(round.nFirst), z = at(before(round.nFirst)), p = at(before(nStart));
+        m_state[z].sLink.nNext = h;
+        m_state[h].sLink.nPrev = z;
+        m_state[p].sLink.nNext = kNone;
+        m_state[t].sLink.nPrev = kNone;
+        for (unsigned y : { z, h, p, t })
+            SetBounds(y, true);
+    }
+    round = SRound{ where.nLine, nStart };
+    m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
+    m_changedPlaceCount = 0;
+    return true;
+}
+
+// Links the triangles of a ring into one strip from its offset nStart on,
+// each with the parity of its state there; sets the bounds of those whose
+// neighbours in their strip changed.
+void CStripAttempt::TurnRound(unsigned nRing, unsigned nStart)
+{
+    const CWalkPaths::SLine &ring = m_paths.Line(nRing);
+    auto at = [&](unsigned k) { return m_paths.StateAt(ring.nFirst + (k < ring.nLength ? k : k - ring.nLength)); };
+    unsigned nPrevious = kNone, s = at(nStart);
+    for (unsigned k = 1; k <= ring.nLength; ++k) {
+        const unsigned y = s / 6;
+        const bool bParity = s & 1;
+        const unsigned nNext = k == ring.nLength ? kNone : (s = at(nStart + k)) / 6;
+        SLink &l = m_state[y].sLink;
+        const bool bSame = (l.nPrev == nPrevious && l.nNext == nNext) || (l.nPrev == nNext && l.nNext == nPrevious);
+        l = SLink{ nPrevious, nNext, bParity };
+        if (!bSame)
+            SetBounds(y, true);
+        nPrevious = y;
+    }
+}
+
+// After a commit of the passes: a walk that took as many triangles as its
+// ring has took them all, into one strip.
+void CStripAttempt::NoteRound()
+{
+    const unsigned nKind = m_paths.KindOf(m_tried->nLine);
+    if (nKind == kNone)
+        return;
+    const CWalkPaths::SLine &ring = m_paths.Line(m_tried->nLine);
+    if (m_tried->nReach - m_walk.nLeft != ring.nLength)
+        return;
+    m_rounds[nKind] = SRound{ m_tried->nLine, m_tried->nPlace - ring.nFirst };
+    for (unsigned p = ring.nFirst; p < ring.nFirst + ring.nLength; ++p)
+        m_roundOf[m_paths.StateAt(p) / 6] = nKind;
 }
 
 // The offset from nPlace along line nLine at which a state of y lies, the
@@ -651,11 +752,14 @@ bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) con
 
 bool CStripAttempt::TryStrip(unsigned t, unsigned a, int nThreshold)
 {
+    if (m_bBounded && TakeRound(t, a, nThreshold))
+        return false;
     if (m_bBounded ? !BoundCanComeDown(t, a, nThreshold) : !FirstStepCanComeDown(t, a, nThreshold))
         return false;
     // The end of the reach only bounds walks of the seeding.
     const unsigned s = CWalkPaths::State(t, a, true);
     const CWalkPaths::STry &where = m_paths.TryOf(t, a);
+    m_tried = &where;
     m_walk =
         SWalk{ t, a, true, kNone, 1, false, m_bBounded ? kNone : m_paths.ReachEndOf(s), where.nReach, where.nPlace };
     return Walk(nThreshold);
@@ -911,6 +1015,10 @@ void CStripAttempt::Commit()
             continue;
         STriangleState &x = m_state[u.nTriangle];
         m_logged[u.nTriangle] = m_commitNumber;
+        // Every strip that the try changed has a triangle with an entry of
+        // its own: the runs of FollowBack begin after one.
+        if (m_bBounded && m_roundOf[u.nTriangle] != kNone)
+            m_rounds[m_roundOf[u.nTriangle]].nRing = kNone;
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead && !m_bBounded)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
@@ -923,6 +1031,8 @@ void CStripAttempt::Commit()
     m_undoCount = 0;
     m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
     m_changedPlaceCount = 0;
+    if (m_bBounded)
+        NoteRound();
 }
 
 // Grows strips from every triangle with exactly one neighbour, walking on

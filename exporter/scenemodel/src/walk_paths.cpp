@@ -21,6 +21,7 @@ CWalkPaths::~CWalkPaths()
     free(m_placeState);
     free(m_nextPlace);
     free(m_try);
+    free(m_kind);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -57,8 +58,10 @@ bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
         CountAllHeads(pOrder);
         bOk = LayLines(pNext, pOrder);
     }
-    if (bOk)
+    if (bOk) {
         FindNearLatest(pTri);
+        bOk = FindRings(pTri, nTriangles);
+    }
     free(pNext);
     free(pOrder);
     return bOk;
@@ -245,6 +248,51 @@ void CWalkPaths::FindNearLatest(const STriangle *pTri)
             where.anNearLatest[e] = nLatest;
         }
     }
+}
+
+// The rings of a kind are found among the cycles through the first
+// triangle of its first ring: those of its length whose triangles all lie
+// on that ring. pOn holds per triangle the cycle (plus one) that last marked
+// it as its own.
+bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
+{
+    m_kind = AllocArray<unsigned>(m_cycles);
+    unsigned *pOn = static_cast<unsigned *>(ZorTCallocArray(nTriangles, sizeof(unsigned)));
+    const bool bOk = (m_kind || m_cycles == 0) && pOn;
+    auto triangles = [this](unsigned c, auto visit) {
+        const SLine &line = m_lines[c];
+        for (unsigned p = line.nFirst; p < line.nFirst + line.nLength; ++p)
+            visit(m_placeState[p] / 6);
+    };
+    auto markOwn = [&](unsigned c) {
+        bool bOnce = true;
+        triangles(c, [&](unsigned y) {
+            const unsigned *n = pTri[y].anNeighbour;
+            bOnce &= pOn[y] != c + 1 && n[0] != n[1] && n[1] != n[2] && n[2] != n[0];
+            pOn[y] = c + 1;
+        });
+        return bOnce;
+    };
+    // Not yet of a kind: c itself.
+    for (unsigned c = 0; bOk && c < m_cycles; ++c)
+        m_kind[c] = markOwn(c) ? c : kNone;
+    for (unsigned c = 0; bOk && c < m_cycles; ++c) {
+        if (m_kind[c] != c)
+            continue;
+        markOwn(c);
+        const unsigned y0 = m_placeState[m_lines[c].nFirst] / 6;
+        for (unsigned u = 6 * y0; u < 6 * y0 + 6; ++u) {
+            const unsigned d = m_where[u].nLine;
+            if (d <= c || d >= m_cycles || m_kind[d] != d || m_lines[d].nLength != m_lines[c].nLength)
+                continue;
+            bool bSame = true;
+            triangles(d, [&](unsigned y) { bSame &= pOn[y] == c + 1; });
+            if (bSame)
+                m_kind[d] = c;
+        }
+    }
+    free(pOn);
+    return bOk;
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.

@@ -108,6 +108,16 @@ public:
     unsigned Places() const { return m_states; }
     unsigned LongestReach() const { return m_longestReach; }
 
+    // The rings: cycles that go through each of their triangles once, none
+    // of which has one neighbour across two edges. A walk from a state of a
+    // ring takes the ring's triangles, and no others, until it comes back
+    // round; so does a walk round any ring of its kind, the rings through the
+    // same triangles (mostly the ring and the ring turned round). A kind is
+    // numbered by its first ring; kNone for a cycle that is no ring. The
+    // cycles are lines 0 to Cycles() - 1.
+    unsigned Cycles() const { return m_cycles; }
+    unsigned KindOf(unsigned nLine) const { return nLine < m_cycles ? m_kind[nLine] : kNone; }
+
 private:
     friend class CHeadCounts;
 
@@ -142,6 +152,7 @@ private:
     void CountAllHeads(const unsigned *pOrder);
     bool LayLines(const unsigned *pNext, const unsigned *pOrder);
     void FindNearLatest(const STriangle *pTri);
+    bool FindRings(const STriangle *pTri, unsigned nTriangles);
 
     unsigned m_states = 0;
     unsigned m_treeStates = 0;
@@ -163,6 +174,7 @@ private:
     STry *m_try = nullptr;
     unsigned *m_placeState = nullptr; // by place
     unsigned *m_nextPlace = nullptr;  // by place
+    unsigned *m_kind = nullptr; // by cycle
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
