@@ -27,7 +27,11 @@
 // - a walk marks nothing: the triangles it has taken lie behind it on its
 //   path, never within its reach, and its reach tells where it ends;
 // - a step reads only the triangles' neighbours and links, each kind in a
-//   dense array of its own.
+//   dense array of its own;
+// - once strips close round bands of a mesh, most commits of the passes
+//   only turn such a strip to begin elsewhere: a try that goes round a ring
+//   of the walk forest whose triangles make up one whole strip is taken at
+//   once, without the walk (TakeRound).
 // The seeding draws no random numbers, so it is done once for all attempts;
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
@@ -1107,9 +1111,19 @@ void CStripAttempt::Improve(unsigned nSeed)
         // numbers in the order they were made.
         RadixSort(m_keys, m_spareKeys, m_count, 32, 3);
         bool bChanged = false;
-        for (unsigned i = 0; i < m_count; ++i)
+        // The tries go through the mesh at random: what the first reads of
+        // a triangle is fetched a few triangles ahead.
+        const unsigned kAhead = 8;
+        for (unsigned i = 0; i < m_count; ++i) {
+            if (i + kAhead < m_count) {
+                const unsigned y = Internal(uint32_t(m_keys[i + kAhead]));
+                __builtin_prefetch(&m_paths.TryOf(y, 0));
+                __builtin_prefetch(&m_paths.TryOf(y, 2));
+                __builtin_prefetch(&m_state[y]);
+            }
             for (unsigned a = 0; a < 3; ++a)
                 bChanged |= TryStrip(Internal(uint32_t(m_keys[i])), a, nThreshold);
+        }
         nQuiet = bChanged ? 0 : nQuiet + 1;
         nThreshold = nThreshold == 0 ? -1 : 0;
     }
