@@ -279,8 +279,8 @@ private:
         unsigned nRing;
         unsigned nFirst;
     };
-    SRound *m_rounds = nullptr;    // by kind
-    unsigned *m_roundOf = nullptr; // by triangle
+    SRound *m_rounds = nullptr;                // by kind
+    unsigned *m_roundOf = nullptr;             // by triangle
     const CWalkPaths::STry *m_tried = nullptr; // where the passes' try under way began
     uint64_t *m_keys = nullptr;
     uint64_t *m_spareKeys = nullptr;

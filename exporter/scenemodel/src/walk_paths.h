@@ -174,7 +174,7 @@ private:
     STry *m_try = nullptr;
     unsigned *m_placeState = nullptr; // by place
     unsigned *m_nextPlace = nullptr;  // by place
-    unsigned *m_kind = nullptr; // by cycle
+    unsigned *m_kind = nullptr;       // by cycle
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.
