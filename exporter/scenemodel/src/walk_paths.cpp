@@ -258,28 +258,29 @@ bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
 {
     m_kind = AllocArray<unsigned>(m_cycles);
     unsigned *pOn = static_cast<unsigned *>(ZorTCallocArray(nTriangles, sizeof(unsigned)));
-    const bool bOk = (m_kind || m_cycles == 0) && pOn;
+    if ((!m_kind && m_cycles != 0) || !pOn) {
+        free(pOn);
+        return false;
+    }
     auto triangles = [this](unsigned c, auto visit) {
         const SLine &line = m_lines[c];
         for (unsigned p = line.nFirst; p < line.nFirst + line.nLength; ++p)
             visit(m_placeState[p] / 6);
     };
-    auto markOwn = [&](unsigned c) {
-        bool bOnce = true;
+    // Not yet of a kind: c itself.
+    for (unsigned c = 0; c < m_cycles; ++c) {
+        bool bRing = true;
         triangles(c, [&](unsigned y) {
             const unsigned *n = pTri[y].anNeighbour;
-            bOnce &= pOn[y] != c + 1 && n[0] != n[1] && n[1] != n[2] && n[2] != n[0];
+            bRing &= pOn[y] != c + 1 && n[0] != n[1] && n[1] != n[2] && n[2] != n[0];
             pOn[y] = c + 1;
         });
-        return bOnce;
-    };
-    // Not yet of a kind: c itself.
-    for (unsigned c = 0; bOk && c < m_cycles; ++c)
-        m_kind[c] = markOwn(c) ? c : kNone;
-    for (unsigned c = 0; bOk && c < m_cycles; ++c) {
+        m_kind[c] = bRing ? c : kNone;
+    }
+    for (unsigned c = 0; c < m_cycles; ++c) {
         if (m_kind[c] != c)
             continue;
-        markOwn(c);
+        triangles(c, [&](unsigned y) { pOn[y] = c + 1; });
         const unsigned y0 = m_placeState[m_lines[c].nFirst] / 6;
         for (unsigned u = 6 * y0; u < 6 * y0 + 6; ++u) {
             const unsigned d = m_where[u].nLine;
@@ -292,7 +293,7 @@ bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
         }
     }
     free(pOn);
-    return bOk;
+    return true;
 }
 
 // Steps from place nFrom of a cycle to place nTo, going round.
