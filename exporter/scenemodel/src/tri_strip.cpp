@@ -56,10 +56,13 @@ struct SLink {
     bool bParity;
 };
 
-// What one attempt keeps of a triangle.
+// What one attempt keeps of a triangle: its links and the ring of the walk
+// forest they were last laid along as part of a strip round that ring
+// (kNone when never), as its kind (CWalkPaths::KindOf) times two, plus one
+// for the ring that is not the first of its kind.
 struct STriangleState {
     SLink sLink;
-    unsigned nCounted; // the try that last counted it as a strip head ahead
+    unsigned nLaid;
 };
 
 // What the first step of a try and the output read of a triangle.
@@ -195,6 +198,7 @@ public:
     ~CStripAttempt()
     {
         free(m_state);
+        free(m_counted);
         free(m_logged);
         free(m_output);
         free(m_keys);
@@ -203,7 +207,6 @@ public:
         free(m_pending);
         free(m_changedPlaces);
         free(m_rounds);
-        free(m_roundOf);
     }
 
     bool Allocate();
@@ -213,19 +216,23 @@ public:
     bool Output(SStripSet &sOut);
 
 private:
+    struct SRound;
+    SLink &Link(unsigned y);
     SLink &Edit(unsigned x);
-    SDetach Effect(unsigned t) const;
+    SDetach Effect(unsigned t);
     int Detach(unsigned t);
-    bool FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const;
-    int StepAfter(unsigned x, unsigned t) const;
-    int StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const;
+    bool FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold);
+    int StepAfter(unsigned x, unsigned t);
+    int StepBound(unsigned x, unsigned N, unsigned M, bool bFirst);
     void SetBounds(unsigned x, bool bUpdate);
     void BuildBounds();
     unsigned Offset(unsigned y, unsigned nLine, unsigned nPlace) const;
-    bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const;
+    bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold);
     bool TakeRound(unsigned t, unsigned a, int nThreshold);
-    void TurnRound(unsigned nRing, unsigned nStart);
+    void TurnRound(const SRound &round);
+    void LayAlong(unsigned y, const SRound &round);
     void NoteRound();
+    void Forget(unsigned nKind);
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
@@ -244,8 +251,9 @@ private:
     unsigned m_count;
     const CWalkPaths &m_paths;
     STriangleState *m_state = nullptr;
-    unsigned *m_logged = nullptr; // per triangle the commit that last looked at it
-    bool *m_output = nullptr;     // per triangle whether its strip is written
+    unsigned *m_counted = nullptr; // per triangle the try of the seeding that last counted it as a head ahead
+    unsigned *m_logged = nullptr;  // per triangle the commit that last looked at it
+    bool *m_output = nullptr;      // per triangle whether its strip is written
     CHeadCounts m_heads;
     SWalk m_walk{};
     SUndo *m_undo = nullptr; // links as they were before the try changed them
@@ -273,14 +281,20 @@ private:
     // The kinds of rings (CWalkPaths::KindOf) whose triangles the passes
     // know to make up one whole strip: per kind the ring that strip runs
     // along and the offset there of its first triangle (nRing kNone: none
-    // known); per triangle the kind it was last known in such a strip of. A
-    // commit that changes a triangle's links forgets its kind's strip.
+    // known). The triangles of such a strip are laid along one of the rings
+    // of its kind (STriangleState::nLaid); a commit that changes the links
+    // of one forgets its kind's strip.
+    //
+    // Where the rings of a kind give each triangle the same two neighbours,
+    // a strip turned from one of them to another changes the links of all
+    // its triangles but its neighbours in it only at the cuts, so only the
+    // triangles at the old and the new cut are laid along the new ring at
+    // once; the others are laid when their links are read next (Link).
     struct SRound {
         unsigned nRing;
         unsigned nFirst;
     };
     SRound *m_rounds = nullptr;                // by kind
-    unsigned *m_roundOf = nullptr;             // by triangle
     const CWalkPaths::STry *m_tried = nullptr; // where the passes' try under way began
     uint64_t *m_keys = nullptr;
     uint64_t *m_spareKeys = nullptr;
@@ -418,6 +432,7 @@ bool CStripMesh::BuildAdjacency(unsigned *pNeighbours)
 bool CStripAttempt::Allocate()
 {
     m_state = AllocArray<STriangleState>(m_count);
+    m_counted = static_cast<unsigned *>(ZorTCallocArray(m_count, sizeof(unsigned)));
     m_logged = static_cast<unsigned *>(ZorTCallocArray(m_count, sizeof(unsigned)));
     m_output = static_cast<bool *>(ZorTCallocArray(m_count, sizeof(bool)));
     m_keys = AllocArray<uint64_t>(m_count);
@@ -428,9 +443,8 @@ bool CStripAttempt::Allocate()
     m_pending = static_cast<unsigned *>(ZorTMallocArray(m_count, 2 * sizeof(unsigned))); // 2 a step at most
     m_changedPlaces = static_cast<unsigned *>(ZorTMallocArray(m_count, 6 * sizeof(unsigned)));
     m_rounds = AllocArray<SRound>(m_paths.Cycles());
-    m_roundOf = AllocArray<unsigned>(m_count);
-    return m_state && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending && m_changedPlaces &&
-           (m_rounds || m_paths.Cycles() == 0) && m_roundOf && m_heads.Allocate() && m_bounds.Allocate();
+    return m_state && m_counted && m_logged && m_output && m_keys && m_spareKeys && m_undo && m_pending &&
+           m_changedPlaces && (m_rounds || m_paths.Cycles() == 0) && m_heads.Allocate() && m_bounds.Allocate();
 }
 
 // The next number of a kind of mark; when the numbers wrap round, the old
@@ -443,21 +457,38 @@ template <typename TClear> void NextNumber(unsigned &nNumber, TClear clearMarks)
     }
 }
 
+// The links of triangle y, laid first along the ring its strip runs round
+// where they still lie along the other ring of its kind: y lies away from
+// the cut, which the turns lay at once, so its neighbours swap and its
+// parity turns with the kind's.
+inline SLink &CStripAttempt::Link(unsigned y)
+{
+    STriangleState &x = m_state[y];
+    if (x.nLaid != kNone) {
+        const unsigned nKind = x.nLaid >> 1, nRing = m_rounds[nKind].nRing;
+        if (nRing != kNone && (nRing != nKind) != (x.nLaid & 1))
+            x = STriangleState{ SLink{ x.sLink.nNext, x.sLink.nPrev, x.sLink.bParity != m_paths.ParityTurns(nKind) },
+                                x.nLaid ^ 1 };
+    }
+    return x.sLink;
+}
+
 // The links of triangle x, to be changed; the try can give them back.
 SLink &CStripAttempt::Edit(unsigned x)
 {
-    m_undo[m_undoCount++] = SUndo{ x, m_state[x].sLink };
-    return m_state[x].sLink;
+    SLink &l = Link(x);
+    m_undo[m_undoCount++] = SUndo{ x, l };
+    return l;
 }
 
-SDetach CStripAttempt::Effect(unsigned t) const
+SDetach CStripAttempt::Effect(unsigned t)
 {
-    const SLink &l = m_state[t].sLink;
+    const SLink &l = Link(t);
     if (l.nNext == kNone)
         return SDetach{ l.nPrev == kNone ? -1 : 0, 0, {} };
     // A strip never begins with a triangle of false parity: the successor
     // that begins the rest of the strip is cut off from its own successor.
-    const SLink &n = m_state[l.nNext].sLink;
+    const SLink &n = Link(l.nNext);
     if (!n.bParity && n.nNext != kNone)
         return SDetach{ (l.nPrev != kNone) + 1, 2, { l.nNext, n.nNext } };
     return SDetach{ l.nPrev != kNone, 1, { l.nNext } };
@@ -490,7 +521,7 @@ int CStripAttempt::Detach(unsigned t)
 // The first step of a try of the seeding from t across edge a, without
 // changing anything: false when the walk would end after it, or could not
 // come down to the threshold from there, with the count above the threshold.
-bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold) const
+bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
 {
     const SDetach d = Effect(t);
     const int nChange = 1 + d.nChange;
@@ -509,16 +540,16 @@ bool CStripAttempt::FirstStepCanComeDown(unsigned t, unsigned a, int nThreshold)
 // triangle t, from the links as they stood before t was taken: t leaves its
 // strip, and with it the link of x to t, and to a triangle that t's leaving
 // cut off.
-int CStripAttempt::StepAfter(unsigned x, unsigned t) const
+int CStripAttempt::StepAfter(unsigned x, unsigned t)
 {
-    const SLink &l = m_state[x].sLink;
+    const SLink &l = Link(x);
     bool bPrev = l.nPrev != kNone && l.nPrev != t;
-    if (bPrev && m_state[l.nPrev].sLink.nPrev == t && !m_state[l.nPrev].sLink.bParity)
+    if (bPrev && Link(l.nPrev).nPrev == t && !Link(l.nPrev).bParity)
         bPrev = false; // the predecessor, of false parity, began the rest of t's strip
     const bool bNext = l.nNext != kNone && l.nNext != t && !(l.nPrev == t && !l.bParity);
     if (!bNext)
         return bPrev ? 0 : -1;
-    const SLink &n = m_state[l.nNext].sLink;
+    const SLink &n = Link(l.nNext);
     return (bPrev ? 1 : 0) + (!n.bParity && n.nNext != kNone && n.nNext != t);
 }
 
@@ -526,9 +557,9 @@ int CStripAttempt::StepAfter(unsigned x, unsigned t) const
 // it took right after M, where the walk took neither of x's neighbours in
 // its strip before M (see BoundCanComeDown). bFirst: the walk's third step,
 // after its first two were counted exactly.
-int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) const
+int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst)
 {
-    const SLink &l = m_state[x].sLink;
+    const SLink &l = Link(x);
     if (M == l.nPrev || M == l.nNext || (l.nPrev == kNone && l.nNext == kNone))
         return -1;
     const bool bAlong = N == l.nPrev || N == l.nNext;
@@ -545,7 +576,7 @@ int CStripAttempt::StepBound(unsigned x, unsigned N, unsigned M, bool bFirst) co
 // of its neighbours across each edge the walk forest keeps).
 void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
 {
-    const SLink &l = m_state[x].sLink;
+    const SLink &l = Link(x);
     const unsigned *n = m_tri[x].anNeighbour;
     bool abNear[3];
     for (unsigned e = 0; e < 3; ++e)
@@ -570,10 +601,8 @@ void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
 
 void CStripAttempt::BuildBounds()
 {
-    for (unsigned x = 0; x < m_count; ++x) {
+    for (unsigned x = 0; x < m_count; ++x)
         SetBounds(x, false);
-        m_roundOf[x] = kNone;
-    }
     m_bounds.Build();
     for (unsigned c = 0; c < m_paths.Cycles(); ++c)
         m_rounds[c].nRing = kNone;
@@ -598,49 +627,67 @@ bool CStripAttempt::TakeRound(unsigned t, unsigned a, int nThreshold)
     if (nThreshold < 0)
         return true;
     SRound &round = m_rounds[nKind];
-    const CWalkPaths::SLine &ring = m_paths.Line(where.nLine);
-    const unsigned nStart = where.nPlace - ring.nFirst;
-    if (round.nRing != where.nLine) {
-        TurnRound(where.nLine, nStart);
-    } else if (nStart != round.nFirst) {
-        // Along the ring: states of true parity, such as those of t and of
-        // the strip's first triangle, alternate with the others on it, so
-        // the parities stay and only the cut moves to before t.
-        auto at = [&](unsigned k) { return m_paths.StateAt(ring.nFirst + k) / 6; };
-        auto before = [&](unsigned k) { return k == 0 ? ring.nLength - 1 : k - 1; };
-        const unsigned h = at(round.nFirst), z = at(before(round.nFirst)), p = at(before(nStart));
-        m_state[z].sLink.nNext = h;
-        m_state[h].sLink.nPrev = z;
-        m_state[p].sLink.nNext = kNone;
-        m_state[t].sLink.nPrev = kNone;
-        for (unsigned y : { z, h, p, t })
+    const SRound turned{ where.nLine, where.nPlace - m_paths.Line(where.nLine).nFirst };
+    if (turned.nRing == round.nRing && turned.nFirst == round.nFirst)
+        return true;
+    if (turned.nRing != round.nRing && !m_paths.SameNeighbours(nKind)) {
+        round = turned;
+        TurnRound(round);
+    } else {
+        // The triangles before and at each cut: the old strip's last and
+        // first, and those before t and t.
+        auto cut = [this](const SRound &r, unsigned k) {
+            const CWalkPaths::SLine &ring = m_paths.Line(r.nRing);
+            return m_paths.StateAt(ring.nFirst + (r.nFirst + k) % ring.nLength) / 6;
+        };
+        const unsigned nLength = m_paths.Line(round.nRing).nLength;
+        const unsigned anCut[4] = { cut(round, nLength - 1), cut(round, 0), cut(turned, nLength - 1), t };
+        round = turned;
+        for (unsigned y : anCut) {
+            LayAlong(y, round);
             SetBounds(y, true);
+        }
     }
-    round = SRound{ where.nLine, nStart };
     m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
     m_changedPlaceCount = 0;
     return true;
 }
 
-// Links the triangles of a ring into one strip from its offset nStart on,
-// each with the parity of its state there; sets the bounds of those whose
-// neighbours in their strip changed.
-void CStripAttempt::TurnRound(unsigned nRing, unsigned nStart)
+// Links the triangles of a ring into one strip from its offset
+// round.nFirst on, each with the parity of its state there; sets the bounds
+// of those whose neighbours in their strip changed.
+void CStripAttempt::TurnRound(const SRound &round)
 {
-    const CWalkPaths::SLine &ring = m_paths.Line(nRing);
+    const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
     auto at = [&](unsigned k) { return m_paths.StateAt(ring.nFirst + (k < ring.nLength ? k : k - ring.nLength)); };
-    unsigned nPrevious = kNone, s = at(nStart);
+    const unsigned nKind = m_paths.KindOf(round.nRing), nLaid = 2 * nKind + (round.nRing != nKind);
+    unsigned nPrevious = kNone, s = at(round.nFirst);
     for (unsigned k = 1; k <= ring.nLength; ++k) {
         const unsigned y = s / 6;
         const bool bParity = s & 1;
-        const unsigned nNext = k == ring.nLength ? kNone : (s = at(nStart + k)) / 6;
-        SLink &l = m_state[y].sLink;
+        const unsigned nNext = k == ring.nLength ? kNone : (s = at(round.nFirst + k)) / 6;
+        STriangleState &x = m_state[y];
+        const SLink &l = x.sLink;
         const bool bSame = (l.nPrev == nPrevious && l.nNext == nNext) || (l.nPrev == nNext && l.nNext == nPrevious);
-        l = SLink{ nPrevious, nNext, bParity };
+        x = STriangleState{ SLink{ nPrevious, nNext, bParity }, nLaid };
         if (!bSame)
             SetBounds(y, true);
         nPrevious = y;
     }
+}
+
+// Lays y's links along the ring of a strip round one: its neighbours there,
+// but none across the cut, and the parity of its state there.
+void CStripAttempt::LayAlong(unsigned y, const SRound &round)
+{
+    const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
+    const unsigned nLength = ring.nLength, k = Offset(y, round.nRing, ring.nFirst);
+    const unsigned nBefore = k == 0 ? nLength - 1 : k - 1, nAfter = k + 1 == nLength ? 0 : k + 1;
+    const unsigned nKind = m_paths.KindOf(round.nRing);
+    auto at = [&](unsigned j) { return m_paths.StateAt(ring.nFirst + j); };
+    m_state[y] = STriangleState{ SLink{ k == round.nFirst ? kNone : at(nBefore) / 6,
+                                        nAfter == round.nFirst ? kNone : at(nAfter) / 6, bool(at(k) & 1) },
+                                 2 * nKind + (round.nRing != nKind) };
 }
 
 // After a commit of the passes: a walk that took as many triangles as its
@@ -655,7 +702,21 @@ void CStripAttempt::NoteRound()
         return;
     m_rounds[nKind] = SRound{ m_tried->nLine, m_tried->nPlace - ring.nFirst };
     for (unsigned p = ring.nFirst; p < ring.nFirst + ring.nLength; ++p)
-        m_roundOf[m_paths.StateAt(p) / 6] = nKind;
+        m_state[m_paths.StateAt(p) / 6].nLaid = 2 * nKind + (m_tried->nLine != nKind);
+}
+
+// Forgets the strip round a ring of a kind, once a commit has changed the
+// links of one of its triangles (each read, and so laid along the ring the
+// strip runs round): the others are laid along it first.
+void CStripAttempt::Forget(unsigned nKind)
+{
+    SRound &round = m_rounds[nKind];
+    if (round.nRing == kNone)
+        return;
+    const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
+    for (unsigned p = ring.nFirst; p < ring.nFirst + ring.nLength; ++p)
+        Link(m_paths.StateAt(p) / 6);
+    round.nRing = kNone;
 }
 
 // The offset from nPlace along line nLine at which a state of y lies, the
@@ -695,7 +756,7 @@ unsigned CStripAttempt::Offset(unsigned y, unsigned nLine, unsigned nPlace) cons
 // counted here.
 //
 // Tries whose reach leaves their line are walked.
-bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) const
+bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold)
 {
     const CWalkPaths::STry &where = m_paths.TryOf(t, a);
     const unsigned nReach = where.nReach, x1 = where.anAfter[0];
@@ -718,11 +779,11 @@ bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold) con
     // at only when the bound lowered by all of them can come down.
     unsigned anCut[2], anLoses[2], nCuts = 0;
     auto cut = [&](unsigned x, unsigned nTaken) {
-        const SLink &l = m_state[x].sLink;
+        const SLink &l = Link(x);
         if (l.nNext == kNone || l.nNext == nTaken || (l.nPrev == nTaken && !l.bParity))
             return;
-        const unsigned y = l.nNext, z = m_state[y].sLink.nNext;
-        if (!m_state[y].sLink.bParity && z != kNone && z != nTaken) {
+        const unsigned y = l.nNext, z = Link(y).nNext;
+        if (!Link(y).bParity && z != kNone && z != nTaken) {
             anCut[nCuts] = y;
             anLoses[nCuts++] = z;
         }
@@ -789,21 +850,21 @@ bool CStripAttempt::Walk(int nThreshold)
     m_undoCount = 0;
     NextNumber(m_tryNumber, [this] {
         for (unsigned i = 0; i < m_count; ++i)
-            m_state[i].nCounted = 0;
+            m_counted[i] = 0;
     });
     m_ahead = m_pendingCount = m_headsKnown = 0;
     m_cut = kNone;
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
-        STriangleState &x = m_state[t];
+        const SLink &x = Link(t);
         // Its successor in the strips as they were before the try: the walk
         // cuts links but makes none to triangles it has not taken.
-        const unsigned nSuccessor = x.sLink.nNext != kNone ? x.sLink.nNext : t == m_cut ? m_cutSuccessor : kNone;
-        const bool bFollows = x.sLink.bParity == w.bParity;
-        if (x.nCounted == m_tryNumber)
+        const unsigned nSuccessor = x.nNext != kNone ? x.nNext : t == m_cut ? m_cutSuccessor : kNone;
+        const bool bFollows = x.bParity == w.bParity;
+        if (!m_bBounded && m_counted[t] == m_tryNumber)
             --m_ahead;
         w.nChange += Detach(t);
-        x.sLink = SLink{ w.nPrevious, kNone, w.bParity };
+        m_state[t].sLink = SLink{ w.nPrevious, kNone, w.bParity };
         if (w.nPrevious != kNone)
             Edit(w.nPrevious).nNext = t;
         --w.nLeft;
@@ -847,7 +908,7 @@ void CStripAttempt::FollowAlong()
 {
     SWalk &w = m_walk;
     const unsigned nFirst = w.t;
-    if (!w.bParity || m_state[nFirst].sLink.nPrev != kNone)
+    if (!w.bParity || Link(nFirst).nPrev != kNone)
         return;
     unsigned u = nFirst, nPlace = w.nPlace, nLast = kNone, nSteps = 0;
     for (;;) {
@@ -857,10 +918,10 @@ void CStripAttempt::FollowAlong()
         if (nPlace2 == kNone || w.nLeft < 3)
             break;
         const unsigned v = m_paths.StateAt(nPlace1) / 6;
-        if (m_state[u].sLink.nNext != v || m_state[v].sLink.nNext == kNone)
+        if (Link(u).nNext != v || Link(v).nNext == kNone)
             break;
         for (unsigned y : { u, v })
-            if (m_state[y].nCounted == m_tryNumber)
+            if (!m_bBounded && m_counted[y] == m_tryNumber)
                 --m_ahead;
         w.nLeft -= 2;
         nSteps += 2;
@@ -898,16 +959,16 @@ void CStripAttempt::FollowBack()
         const unsigned nNext = m_paths.NextPlace(nPlace);
         return nNext == kNone ? kNone : m_paths.StateAt(nNext) / 6;
     };
-    unsigned x = w.t, p = m_state[x].sLink.nPrev, nPlace = w.nPlace;
-    if (m_state[x].sLink.nNext != kNone || p == kNone || w.nLeft < 2 || next(nPlace) != p)
+    unsigned x = w.t, p = Link(x).nPrev, nPlace = w.nPlace;
+    if (Link(x).nNext != kNone || p == kNone || w.nLeft < 2 || next(nPlace) != p)
         return;
-    auto passed = [this](const STriangleState &st) {
-        if (st.nCounted == m_tryNumber)
+    auto passed = [this](unsigned y) {
+        if (!m_bBounded && m_counted[y] == m_tryNumber)
             --m_ahead;
         if (m_headsKnown)
             --m_headsKnown;
     };
-    passed(m_state[x]);
+    passed(x);
     Edit(x) = SLink{ w.nPrevious, kNone, w.bParity };
     Edit(w.nPrevious).nNext = x;
     unsigned nPrevious = x, nLeft = w.nLeft - 1, nSecond = kNone;
@@ -917,17 +978,17 @@ void CStripAttempt::FollowBack()
         // the memory can fetch the links of those ahead meanwhile.
         nPlace = m_paths.NextPlace(nPlace);
         x = m_paths.StateAt(nPlace) / 6;
-        STriangleState &st = m_state[x];
-        p = st.sLink.nPrev;
+        SLink &l = Link(x);
+        p = l.nPrev;
         if (p == kNone || nLeft < 2 || next(nPlace) != p)
             break;
         bParity = !bParity;
         if (nSecond == kNone) {
             nSecond = x;
-            bTurned = st.sLink.bParity != bParity;
+            bTurned = l.bParity != bParity;
         }
-        passed(st);
-        st.sLink = SLink{ nPrevious, kNone, bParity };
+        passed(x);
+        l = SLink{ nPrevious, kNone, bParity };
         m_state[nPrevious].sLink.nNext = x;
         --nLeft;
         nPrevious = x;
@@ -970,7 +1031,7 @@ bool CStripAttempt::CanComeDown(int nThreshold)
         // Mostly the triangle the walk stands at, which is in reach. The
         // triangles the walk has taken are never in reach.
         if (y == m_walk.t ? m_walk.nLeft > 0 : m_paths.IsWithin(y, s, m_walk.nLeft)) {
-            m_state[y].nCounted = m_tryNumber;
+            m_counted[y] = m_tryNumber;
             ++m_ahead;
         }
     }
@@ -1021,8 +1082,8 @@ void CStripAttempt::Commit()
         m_logged[u.nTriangle] = m_commitNumber;
         // Every strip that the try changed has a triangle with an entry of
         // its own: the runs of FollowBack begin after one.
-        if (m_bBounded && m_roundOf[u.nTriangle] != kNone)
-            m_rounds[m_roundOf[u.nTriangle]].nRing = kNone;
+        if (m_bBounded && x.nLaid != kNone)
+            Forget(x.nLaid >> 1);
         bool bWasHead = u.sLink.nPrev == kNone, bIsHead = x.sLink.nPrev == kNone;
         if (bWasHead != bIsHead && !m_bBounded)
             m_heads.AddHead(u.nTriangle, bIsHead ? 1 : -1);
@@ -1081,7 +1142,7 @@ bool CStripAttempt::Seed()
     if (!pTried)
         return false;
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, 0 };
+        m_state[i] = STriangleState{ SLink{ kNone, kNone, true }, kNone };
     m_heads.SetAllHeads();
     SeedStrips(pTried);
     free(pTried);
@@ -1091,7 +1152,7 @@ bool CStripAttempt::Seed()
 void CStripAttempt::CopyFrom(const CStripAttempt &sSeeded)
 {
     for (unsigned i = 0; i < m_count; ++i)
-        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, 0 };
+        m_state[i] = STriangleState{ sSeeded.m_state[i].sLink, kNone };
     m_heads.CopyFrom(sSeeded.m_heads);
 }
 
@@ -1140,16 +1201,16 @@ void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
     const STriangleData &first = pData[t];
     m_output[t] = true;
     nLength = 1;
-    if (m_state[t].sLink.nNext == kNone) {
+    if (Link(t).nNext == kNone) {
         memcpy(pOut, first.v, sizeof first.v);
         pOut += 3;
         return;
     }
-    unsigned e = Position(m_tri, t, m_state[t].sLink.nNext);
+    unsigned e = Position(m_tri, t, Link(t).nNext);
     *pOut++ = first.v[PrevEdge(e)];
     *pOut++ = first.v[e];
     *pOut++ = first.v[NextEdge(e)];
-    for (unsigned nPrev = t; (t = m_state[nPrev].sLink.nNext) != kNone; nPrev = t) {
+    for (unsigned nPrev = t; (t = Link(nPrev).nNext) != kNone; nPrev = t) {
         const STriangleData &x = pData[t];
         unsigned k = 0;
         while (k < 3 && (x.v[k] == pOut[-2] || x.v[k] == pOut[-1]))
@@ -1172,7 +1233,7 @@ bool CStripAttempt::Output(SStripSet &sOut)
     uint16_t *pOut = sOut.pIndices;
     for (unsigned nInList = 0; nInList < m_count; ++nInList) {
         const unsigned i = Internal(nInList);
-        if (!m_output[i] && m_state[i].sLink.nPrev == kNone)
+        if (!m_output[i] && Link(i).nPrev == kNone)
             OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
     }
     return true;

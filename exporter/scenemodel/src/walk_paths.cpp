@@ -22,6 +22,8 @@ CWalkPaths::~CWalkPaths()
     free(m_nextPlace);
     free(m_try);
     free(m_kind);
+    free(m_sameNeighbours);
+    free(m_parityTurns);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -253,13 +255,22 @@ void CWalkPaths::FindNearLatest(const STriangle *pTri)
 // The rings of a kind are found among the cycles through the first
 // triangle of its first ring: those of its length whose triangles all lie
 // on that ring. pOn holds per triangle the cycle (plus one) that last marked
-// it as its own.
+// it as its own, pAt its place on the first ring of a kind. The rings of a
+// kind give each triangle the same two neighbours when every two triangles
+// one after the other on each of them lie side by side on the first; then
+// there are two of them at most, the ring and the ring turned round, and
+// the parities of a triangle's states on the two differ for every triangle
+// or for none (the parity turns at every step round a ring).
 bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
 {
     m_kind = AllocArray<unsigned>(m_cycles);
+    m_sameNeighbours = AllocArray<bool>(m_cycles);
+    m_parityTurns = AllocArray<bool>(m_cycles);
     unsigned *pOn = static_cast<unsigned *>(ZorTCallocArray(nTriangles, sizeof(unsigned)));
-    if ((!m_kind && m_cycles != 0) || !pOn) {
+    unsigned *pAt = AllocArray<unsigned>(nTriangles);
+    if (((!m_kind || !m_sameNeighbours || !m_parityTurns) && m_cycles != 0) || !pOn || !pAt) {
         free(pOn);
+        free(pAt);
         return false;
     }
     auto triangles = [this](unsigned c, auto visit) {
@@ -280,19 +291,35 @@ bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
     for (unsigned c = 0; c < m_cycles; ++c) {
         if (m_kind[c] != c)
             continue;
-        triangles(c, [&](unsigned y) { pOn[y] = c + 1; });
-        const unsigned y0 = m_placeState[m_lines[c].nFirst] / 6;
+        const unsigned nLength = m_lines[c].nLength;
+        unsigned k = 0;
+        triangles(c, [&](unsigned y) {
+            pOn[y] = c + 1;
+            pAt[y] = k++;
+        });
+        m_sameNeighbours[c] = nLength >= 3;
+        m_parityTurns[c] = false;
+        const unsigned s0 = m_placeState[m_lines[c].nFirst], y0 = s0 / 6;
         for (unsigned u = 6 * y0; u < 6 * y0 + 6; ++u) {
             const unsigned d = m_where[u].nLine;
-            if (d <= c || d >= m_cycles || m_kind[d] != d || m_lines[d].nLength != m_lines[c].nLength)
+            if (d <= c || d >= m_cycles || m_kind[d] != d || m_lines[d].nLength != nLength)
                 continue;
             bool bSame = true;
             triangles(d, [&](unsigned y) { bSame &= pOn[y] == c + 1; });
-            if (bSame)
-                m_kind[d] = c;
+            if (!bSame)
+                continue;
+            m_kind[d] = c;
+            m_parityTurns[c] = (s0 ^ u) & 1;
+            unsigned nLast = m_placeState[m_lines[d].nFirst + nLength - 1] / 6;
+            triangles(d, [&](unsigned y) {
+                const unsigned nApart = pAt[y] > pAt[nLast] ? pAt[y] - pAt[nLast] : pAt[nLast] - pAt[y];
+                m_sameNeighbours[c] &= nApart == 1 || nApart == nLength - 1;
+                nLast = y;
+            });
         }
     }
     free(pOn);
+    free(pAt);
     return true;
 }
 

@@ -452,6 +452,28 @@ TEST_P(FamilyStrips, MatchTheirDigests)
 
 INSTANTIATE_TEST_SUITE_P(Short, FamilyStrips, testing::ValuesIn(ShortFamily()));
 
+// A mesh's walk forest, over the neighbours across reversed edges.
+struct SForest {
+    std::vector<ZorTStrip::STriangle> triangles;
+    ZorTStrip::CWalkPaths paths;
+
+    bool Build(const Indices &list)
+    {
+        const unsigned nTriangles = unsigned(list.size() / 3);
+        std::map<std::pair<uint16_t, uint16_t>, unsigned> edges;
+        for (unsigned j = 0; j < nTriangles; ++j)
+            for (unsigned e = 0; e < 3; ++e)
+                edges.emplace(std::make_pair(list[3 * j + e], list[3 * j + (e + 1) % 3]), j);
+        triangles.resize(nTriangles);
+        for (unsigned j = 0; j < nTriangles; ++j)
+            for (unsigned e = 0; e < 3; ++e) {
+                const auto it = edges.find(std::make_pair(list[3 * j + (e + 1) % 3], list[3 * j + e]));
+                triangles[j].anNeighbour[e] = it == edges.end() || it->second == j ? ZorTStrip::kNone : it->second;
+            }
+        return paths.Build(triangles.data(), nTriangles);
+    }
+};
+
 // The stripper's bounds along the lines of the walk forest: their tree
 // against a running sum place by place, with random steps and encounters,
 // changed a few places at a time, over random ranges.
@@ -470,21 +492,9 @@ class LineBounds : public testing::TestWithParam<BoundsRow> {};
 TEST_P(LineBounds, ComeDownAsTheirPlacesDo)
 {
     using ZorTStrip::CLineBounds;
-    const Indices list = GetParam().pMake();
-    const unsigned nTriangles = unsigned(list.size() / 3);
-    // Neighbours across reversed edges.
-    std::map<std::pair<uint16_t, uint16_t>, unsigned> edges;
-    for (unsigned j = 0; j < nTriangles; ++j)
-        for (unsigned e = 0; e < 3; ++e)
-            edges.emplace(std::make_pair(list[3 * j + e], list[3 * j + (e + 1) % 3]), j);
-    std::vector<ZorTStrip::STriangle> triangles(nTriangles);
-    for (unsigned j = 0; j < nTriangles; ++j)
-        for (unsigned e = 0; e < 3; ++e) {
-            const auto it = edges.find(std::make_pair(list[3 * j + (e + 1) % 3], list[3 * j + e]));
-            triangles[j].anNeighbour[e] = it == edges.end() || it->second == j ? ZorTStrip::kNone : it->second;
-        }
-    ZorTStrip::CWalkPaths paths;
-    ASSERT_TRUE(paths.Build(triangles.data(), nTriangles));
+    SForest forest;
+    ASSERT_TRUE(forest.Build(GetParam().pMake()));
+    const ZorTStrip::CWalkPaths &paths = forest.paths;
     CLineBounds bounds(paths);
     ASSERT_TRUE(bounds.Allocate());
 
@@ -531,5 +541,96 @@ INSTANTIATE_TEST_SUITE_P(Meshes, LineBounds,
                          testing::Values(BoundsRow{ "icosahedron (cycles)", [] { return Icosahedron(3); } },
                                          BoundsRow{ "holed grid (chains)", [] { return RandomMesh(2, 40, 30); } },
                                          BoundsRow{ "ribbon (one long chain)", [] { return Ribbon(3000); } }));
+
+// The rings of the walk forest by kind, against each triangle's neighbours
+// and parity round each ring: a kind said to give every triangle the same
+// neighbours has two rings at most, and the parities on the second are
+// those on the first, all turned or none; any other kind has a triangle
+// whose neighbours differ between two of its rings.
+struct RingRow {
+    const char *pName;
+    Indices (*pMake)();
+    bool bTurnedRings; // whether some kind is sure to be a ring and the ring turned round
+};
+
+// A closed band of m quads.
+Indices Band(uint16_t m)
+{
+    Indices list;
+    for (uint16_t i = 0; i < m; ++i) {
+        uint16_t b0 = i, b1 = uint16_t((i + 1) % m), t0 = uint16_t(m + i), t1 = uint16_t(m + (i + 1) % m);
+        list.insert(list.end(), { b0, b1, t0, t0, b1, t1 });
+    }
+    return list;
+}
+
+void PrintTo(const RingRow &row, std::ostream *os)
+{
+    *os << row.pName;
+}
+
+class RingKinds : public testing::TestWithParam<RingRow> {};
+
+TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
+{
+    SForest forest;
+    ASSERT_TRUE(forest.Build(GetParam().pMake()));
+    const ZorTStrip::CWalkPaths &paths = forest.paths;
+    struct SOnRing {
+        std::pair<unsigned, unsigned> neighbours; // the smaller first
+        bool bParity;
+    };
+    auto onRing = [&](unsigned nRing) {
+        const ZorTStrip::CWalkPaths::SLine &line = paths.Line(nRing);
+        std::map<unsigned, SOnRing> on;
+        auto at = [&](unsigned k) { return paths.StateAt(line.nFirst + k % line.nLength); };
+        for (unsigned k = 0; k < line.nLength; ++k) {
+            const unsigned a = at(k + line.nLength - 1) / 6, b = at(k + 1) / 6;
+            on[at(k) / 6] = SOnRing{ std::minmax(a, b), bool(at(k) & 1) };
+        }
+        return on;
+    };
+    std::map<unsigned, std::vector<unsigned>> kinds; // the rings of each kind
+    for (unsigned c = 0; c < paths.Cycles(); ++c)
+        if (paths.KindOf(c) != ZorTStrip::kNone)
+            kinds[paths.KindOf(c)].push_back(c);
+    bool bTurned = false;
+    for (const auto &[nKind, rings] : kinds) {
+        ASSERT_EQ(rings.front(), nKind);
+        const std::map<unsigned, SOnRing> first = onRing(nKind);
+        bool bSame = paths.Line(nKind).nLength >= 3, bParityTurns = false;
+        for (unsigned r : rings) {
+            const std::map<unsigned, SOnRing> other = onRing(r);
+            ASSERT_EQ(other.size(), first.size()) << "kind " << nKind << ", ring " << r;
+            std::vector<bool> turns;
+            for (const auto &[y, at] : other) {
+                ASSERT_EQ(first.count(y), 1u) << "kind " << nKind << ", ring " << r << ", triangle " << y;
+                bSame &= at.neighbours == first.at(y).neighbours;
+                turns.push_back(at.bParity != first.at(y).bParity);
+            }
+            bParityTurns |= turns.front();
+            if (paths.SameNeighbours(nKind)) {
+                EXPECT_EQ(std::count(turns.begin(), turns.end(), turns.front()), ptrdiff_t(turns.size()))
+                    << "kind " << nKind << ", ring " << r;
+            }
+        }
+        EXPECT_EQ(paths.SameNeighbours(nKind), bSame) << "kind " << nKind;
+        if (!bSame)
+            continue;
+        EXPECT_LE(rings.size(), 2u) << "kind " << nKind;
+        EXPECT_EQ(paths.ParityTurns(nKind), bParityTurns) << "kind " << nKind;
+        bTurned |= rings.size() == 2;
+    }
+    if (GetParam().bTurnedRings) {
+        EXPECT_TRUE(bTurned);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, RingKinds,
+                         testing::Values(RingRow{ "icosahedron", [] { return Icosahedron(3); }, true },
+                                         RingRow{ "closed band", [] { return Band(24); }, true },
+                                         RingRow{ "torus with random diagonals", [] { return Torus(40, 30, 2); },
+                                                  false },
+                                         RingRow{ "ribbon", [] { return Ribbon(300); }, false }));
 
 } // namespace
