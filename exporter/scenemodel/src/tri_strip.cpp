@@ -31,7 +31,9 @@
 // - once strips close round bands of a mesh, most commits of the passes
 //   only turn such a strip to begin elsewhere: a try that goes round a ring
 //   of the walk forest whose triangles make up one whole strip is taken at
-//   once, without the walk (TakeRound).
+//   once, without the walk (TakeRound); where it turns the strip to run the
+//   other way round, only the triangles at the cuts are laid at once, the
+//   others when they are next read (Link).
 // The seeding draws no random numbers, so it is done once for all attempts;
 // the attempts then share the mesh and differ only in their links, and large
 // meshes run them side by side.
