@@ -795,17 +795,17 @@ bool CStripAttempt::BoundCanComeDown(unsigned t, unsigned a, int nThreshold)
     const int nThird = StepBound(where.anAfter[1], x1, t, true);
     // Places nAt + 3 to nAt + nReach - 1 of the line, going round a cycle
     // once at most: those after the turn count one length on.
-    const unsigned nFrom = nAt + 3, nTo = nAt + nReach;
+    const unsigned nFrom = nAt + 3, nTo = nAt + nReach, nLength = line.nLength;
+    CLineBounds::SSpan aSpans[2];
+    unsigned nSpans = 0;
+    if (nFrom < nLength)
+        aSpans[nSpans++] = CLineBounds::SSpan{ line.nFirst + nFrom, line.nFirst + std::min(nTo, nLength), int(nPlace) };
+    if (nTo > nLength)
+        aSpans[nSpans++] = CLineBounds::SSpan{ line.nFirst + (nFrom > nLength ? nFrom - nLength : 0),
+                                               line.nFirst + nTo - nLength, int(nPlace) - int(nLength) };
     auto comesDown = [&](unsigned nLowered) {
-        int n = nCount - int(nLowered) + nThird;
-        if (n <= nThreshold)
-            return true;
-        if (nFrom < line.nLength && m_bounds.ComesDown(line.nFirst + nFrom, line.nFirst + std::min(nTo, line.nLength),
-                                                       int(nPlace), n, nThreshold))
-            return true;
-        return nTo > line.nLength &&
-               m_bounds.ComesDown(line.nFirst + (nFrom > line.nLength ? nFrom - line.nLength : 0),
-                                  line.nFirst + nTo - line.nLength, int(nPlace) - int(line.nLength), n, nThreshold);
+        const int n = nCount - int(nLowered) + nThird;
+        return n <= nThreshold || m_bounds.ComesDown(aSpans, nSpans, n, nThreshold);
     };
     if (!comesDown(nCuts))
         return false;

@@ -617,32 +617,42 @@ void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
     }
 }
 
-// The range as whole nodes from left to right, each the largest that
-// begins where the last ended, ends by nTo and holds no encounter; a place
-// with an encounter counts -1.
-bool CLineBounds::ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const
+// Each span as whole nodes from left to right, each the largest that
+// begins where the last ended, ends by the span's end and holds no
+// encounter; a place with an encounter counts -1. The count falls by one a
+// place at most, so once it stands further above the threshold than places
+// are left, it cannot come down.
+bool CLineBounds::ComesDown(const SSpan *pSpans, unsigned nSpans, int nCount, int nThreshold) const
 {
-    int n = nCount;
-    for (unsigned i = nFrom; i < nTo;) {
-        const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
-        const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
-        unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
-        while (nLevel > 0 && m_nodes[nLevel - 1][i >> (kFanBits * nLevel)].nLatest >= nStart)
-            --nLevel;
-        if (nLevel == 0) {
-            n += m_latest[i] >= nStart ? -1 : m_step[i];
-            ++i;
-            if (n <= nThreshold)
+    int n = nCount, nLater = 0;
+    for (unsigned k = 0; k < nSpans; ++k)
+        nLater += int(pSpans[k].nTo - pSpans[k].nFrom);
+    for (const SSpan *pSpan = pSpans; pSpan < pSpans + nSpans; ++pSpan) {
+        const unsigned nTo = pSpan->nTo;
+        const int nStart = pSpan->nStart;
+        nLater -= int(nTo - pSpan->nFrom);
+        for (unsigned i = pSpan->nFrom; i < nTo;) {
+            if (n - nThreshold > int(nTo - i) + nLater)
+                return false;
+            const unsigned nAligned = i == 0 ? kMaxLevels : unsigned(__builtin_ctz(i)) / kFanBits;
+            const unsigned nFits = unsigned(31 - __builtin_clz(nTo - i)) / kFanBits;
+            unsigned nLevel = std::min(std::min(nAligned, nFits), m_levels);
+            while (nLevel > 0 && m_nodes[nLevel - 1][i >> (kFanBits * nLevel)].nLatest >= nStart)
+                --nLevel;
+            if (nLevel == 0) {
+                n += m_latest[i] >= nStart ? -1 : m_step[i];
+                ++i;
+                if (n <= nThreshold)
+                    return true;
+                continue;
+            }
+            const SNode &node = m_nodes[nLevel - 1][i >> (kFanBits * nLevel)];
+            if (n + node.nLeast <= nThreshold)
                 return true;
-            continue;
+            n += node.nSum;
+            i += 1u << (kFanBits * nLevel);
         }
-        const SNode &node = m_nodes[nLevel - 1][i >> (kFanBits * nLevel)];
-        if (n + node.nLeast <= nThreshold)
-            return true;
-        n += node.nSum;
-        i += 1u << (kFanBits * nLevel);
     }
-    nCount = n;
     return false;
 }
 

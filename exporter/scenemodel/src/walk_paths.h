@@ -248,10 +248,15 @@ public:
     // Sums the places again that Set has changed since the last time:
     // pPlaces, nCount of them (overwritten).
     void Update(unsigned *pPlaces, unsigned nCount);
-    // Whether a walk from place nStart whose count stands at nCount can
-    // come down to nThreshold over places [nFrom, nTo); nCount then holds
-    // the count at the end of them.
-    bool ComesDown(unsigned nFrom, unsigned nTo, int nStart, int &nCount, int nThreshold) const;
+    // Places [nFrom, nTo) of a walk from place nStart.
+    struct SSpan {
+        unsigned nFrom;
+        unsigned nTo;
+        int nStart;
+    };
+    // Whether a walk whose count stands at nCount can come down to
+    // nThreshold over the places of spans, one after the other.
+    bool ComesDown(const SSpan *pSpans, unsigned nSpans, int nCount, int nThreshold) const;
 
 private:
     struct SNode {

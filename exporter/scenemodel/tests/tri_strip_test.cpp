@@ -516,23 +516,26 @@ TEST_P(LineBounds, ComeDownAsTheirPlacesDo)
             draw(changed.back());
         }
         bounds.Update(changed.data(), unsigned(changed.size()));
+        // One span, or two as a walk round a cycle has.
         for (unsigned nQuery = 0; nQuery < 100; ++nQuery) {
-            const unsigned nFrom = unsigned(random() % nPlaces);
-            const unsigned nTo = nFrom + unsigned(random() % std::min(nPlaces - nFrom + 1, 2000u));
-            const int nStart = int(nFrom) - int(random() % 8), nThreshold = -int(random() % 2);
-            const int nBegin = int(random() % 8) - 1;
+            CLineBounds::SSpan aSpans[2];
+            const unsigned nSpans = 1 + nQuery % 2;
+            for (unsigned k = 0; k < nSpans; ++k) {
+                const unsigned nFrom = unsigned(random() % nPlaces);
+                const unsigned nTo = nFrom + unsigned(random() % std::min(nPlaces - nFrom + 1, 2000u));
+                aSpans[k] = CLineBounds::SSpan{ nFrom, nTo, int(nFrom) - int(random() % 8) };
+            }
+            const int nThreshold = -int(random() % 2), nBegin = int(random() % 8) - 1;
             int n = nBegin;
             bool bDown = false;
-            for (unsigned i = nFrom; i < nTo && !bDown; ++i) {
-                n += latest[i] >= nStart ? -1 : steps[i];
-                bDown = n <= nThreshold;
-            }
-            int nCount = nBegin;
-            ASSERT_EQ(bounds.ComesDown(nFrom, nTo, nStart, nCount, nThreshold), bDown)
-                << "places " << nFrom << " to " << nTo << " from " << nStart;
-            if (!bDown) {
-                EXPECT_EQ(nCount, n);
-            }
+            for (unsigned k = 0; k < nSpans; ++k)
+                for (unsigned i = aSpans[k].nFrom; i < aSpans[k].nTo && !bDown; ++i) {
+                    n += latest[i] >= aSpans[k].nStart ? -1 : steps[i];
+                    bDown = n <= nThreshold;
+                }
+            ASSERT_EQ(bounds.ComesDown(aSpans, nSpans, nBegin, nThreshold), bDown)
+                << "places " << aSpans[0].nFrom << " to " << aSpans[0].nTo << " from " << aSpans[0].nStart
+                << (nSpans == 2 ? ", then more" : "");
         }
     }
 }
