@@ -529,7 +529,6 @@ CLineBounds::~CLineBounds()
     free(m_latest);
     for (unsigned nLevel = 0; nLevel < kMaxLevels; ++nLevel) {
         free(m_nodes[nLevel]);
-        free(m_stamp[nLevel]);
     }
 }
 
@@ -546,9 +545,8 @@ bool CLineBounds::Allocate()
             (m_count[m_levels] > 1 && (uint64_t(1) << (kFanBits * (m_levels + 1))) <= m_paths.LongestReach()))) {
         const unsigned nCount = (m_count[m_levels] + kFan - 1) >> kFanBits;
         m_nodes[m_levels] = AllocArray<SNode>(size_t(nCount) << kFanBits);
-        m_stamp[m_levels] = static_cast<unsigned *>(ZorTCallocArray(nCount, sizeof(unsigned)));
         m_count[++m_levels] = nCount;
-        bOk = m_nodes[m_levels - 1] && m_stamp[m_levels - 1];
+        bOk = m_nodes[m_levels - 1];
         for (size_t k = 0; bOk && k < size_t(nCount) << kFanBits; ++k)
             m_nodes[m_levels - 1][k] = SNode{ 0, 0, kNoLatest };
     }
@@ -593,25 +591,19 @@ void CLineBounds::Build()
             Sum(nLevel, nNode);
 }
 
-// Level by level, each node once (its stamp: the update that last summed
-// it), and only as far up as nodes change.
+// Level by level, each node once, and only as far up as nodes change: in
+// order, the places of a node and then its nodes of each level above come
+// one after another.
 void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
 {
-    if (++m_update == 0) {
-        for (unsigned nLevel = 0; nLevel < m_levels; ++nLevel)
-            memset(m_stamp[nLevel], 0, m_count[nLevel + 1] * sizeof(unsigned));
-        m_update = 1;
-    }
+    std::sort(pNodes, pNodes + nCount);
     for (unsigned nLevel = 1; nLevel <= m_levels && nCount; ++nLevel) {
-        unsigned nKept = 0;
+        unsigned nKept = 0, nLast = kNone;
         for (unsigned i = 0; i < nCount; ++i) {
             const unsigned nNode = pNodes[i] >> kFanBits;
-            unsigned &nStamp = m_stamp[nLevel - 1][nNode];
-            if (nStamp != m_update) {
-                nStamp = m_update;
-                if (Sum(nLevel, nNode))
-                    pNodes[nKept++] = nNode;
-            }
+            if (nNode != nLast && Sum(nLevel, nNode))
+                pNodes[nKept++] = nNode;
+            nLast = nNode;
         }
         nCount = nKept;
     }

@@ -273,10 +273,8 @@ private:
     // kFan^k places each (m_nodes[k - 1]); per level its count.
     static const unsigned kFanBits = 2, kFan = 1u << kFanBits, kMaxLevels = 16;
     SNode *m_nodes[kMaxLevels] = {};
-    unsigned *m_stamp[kMaxLevels] = {};
     unsigned m_count[kMaxLevels + 1] = {};
     unsigned m_levels = 0;
-    unsigned m_update = 0;
 };
 
 } // namespace ZorTStrip
