@@ -232,7 +232,7 @@ private:
     bool BoundCanComeDown(unsigned t, unsigned a, int nThreshold);
     bool TakeRound(unsigned t, unsigned a, int nThreshold);
     void TurnRound(const SRound &round);
-    void LayAlong(unsigned y, const SRound &round);
+    unsigned LayAt(unsigned k, const SRound &round);
     void NoteRound();
     void Forget(unsigned nKind);
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
@@ -469,7 +469,7 @@ inline SLink &CStripAttempt::Link(unsigned y)
     if (x.nLaid != kNone) {
         const unsigned nKind = x.nLaid >> 1, nRing = m_rounds[nKind].nRing;
         if (nRing != kNone && (nRing != nKind) != (x.nLaid & 1))
-            x = STriangleState{ SLink{ x.sLink.nNext, x.sLink.nPrev, x.sLink.bParity != m_paths.ParityTurns(nKind) },
+            x = STriangleState{ SLink{ x.sLink.nNext, x.sLink.nPrev, x.sLink.bParity != m_paths.TurnOf(nKind).bParity },
                                 x.nLaid ^ 1 };
     }
     return x.sLink;
@@ -632,23 +632,20 @@ bool CStripAttempt::TakeRound(unsigned t, unsigned a, int nThreshold)
     const SRound turned{ where.nLine, where.nPlace - m_paths.Line(where.nLine).nFirst };
     if (turned.nRing == round.nRing && turned.nFirst == round.nFirst)
         return true;
-    if (turned.nRing != round.nRing && !m_paths.SameNeighbours(nKind)) {
+    const CWalkPaths::STurn &turn = m_paths.TurnOf(nKind);
+    if (turned.nRing != round.nRing && !turn.bSame) {
         round = turned;
         TurnRound(round);
     } else {
-        // The triangles before and at each cut: the old strip's last and
-        // first, and those before t and t.
-        auto cut = [this](const SRound &r, unsigned k) {
-            const CWalkPaths::SLine &ring = m_paths.Line(r.nRing);
-            return m_paths.StateAt(ring.nFirst + (r.nFirst + k) % ring.nLength) / 6;
-        };
+        // The offsets on the new ring of the triangles before and at each
+        // cut: the old strip's last and first, and those before t and t.
         const unsigned nLength = m_paths.Line(round.nRing).nLength;
-        const unsigned anCut[4] = { cut(round, nLength - 1), cut(round, 0), cut(turned, nLength - 1), t };
+        auto before = [nLength](unsigned k) { return k == 0 ? nLength - 1 : k - 1; };
+        auto on = [&](unsigned k) { return turned.nRing == round.nRing || k == 0 ? k : nLength - k; };
+        const unsigned anCut[4] = { on(before(round.nFirst)), on(round.nFirst), before(turned.nFirst), turned.nFirst };
         round = turned;
-        for (unsigned y : anCut) {
-            LayAlong(y, round);
-            SetBounds(y, true);
-        }
+        for (unsigned k : anCut)
+            SetBounds(LayAt(k, round), true);
     }
     m_bounds.Update(m_changedPlaces, m_changedPlaceCount);
     m_changedPlaceCount = 0;
@@ -678,18 +675,20 @@ void CStripAttempt::TurnRound(const SRound &round)
     }
 }
 
-// Lays y's links along the ring of a strip round one: its neighbours there,
-// but none across the cut, and the parity of its state there.
-void CStripAttempt::LayAlong(unsigned y, const SRound &round)
+// Lays the links of the triangle at offset k on the ring of a strip round
+// one along it: its neighbours there, but none across the cut, and the
+// parity of its state there. Returns the triangle.
+unsigned CStripAttempt::LayAt(unsigned k, const SRound &round)
 {
     const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
-    const unsigned nLength = ring.nLength, k = Offset(y, round.nRing, ring.nFirst);
+    const unsigned nLength = ring.nLength, nKind = m_paths.KindOf(round.nRing);
     const unsigned nBefore = k == 0 ? nLength - 1 : k - 1, nAfter = k + 1 == nLength ? 0 : k + 1;
-    const unsigned nKind = m_paths.KindOf(round.nRing);
     auto at = [&](unsigned j) { return m_paths.StateAt(ring.nFirst + j); };
+    const unsigned y = at(k) / 6;
     m_state[y] = STriangleState{ SLink{ k == round.nFirst ? kNone : at(nBefore) / 6,
                                         nAfter == round.nFirst ? kNone : at(nAfter) / 6, bool(at(k) & 1) },
                                  2 * nKind + (round.nRing != nKind) };
+    return y;
 }
 
 // After a commit of the passes: a walk that took as many triangles as its

@@ -22,8 +22,7 @@ CWalkPaths::~CWalkPaths()
     free(m_nextPlace);
     free(m_try);
     free(m_kind);
-    free(m_sameNeighbours);
-    free(m_parityTurns);
+    free(m_turn);
 }
 
 bool CWalkPaths::Build(const STriangle *pTri, unsigned nTriangles)
@@ -264,11 +263,10 @@ void CWalkPaths::FindNearLatest(const STriangle *pTri)
 bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
 {
     m_kind = AllocArray<unsigned>(m_cycles);
-    m_sameNeighbours = AllocArray<bool>(m_cycles);
-    m_parityTurns = AllocArray<bool>(m_cycles);
+    m_turn = AllocArray<STurn>(m_cycles);
     unsigned *pOn = static_cast<unsigned *>(ZorTCallocArray(nTriangles, sizeof(unsigned)));
     unsigned *pAt = AllocArray<unsigned>(nTriangles);
-    if (((!m_kind || !m_sameNeighbours || !m_parityTurns) && m_cycles != 0) || !pOn || !pAt) {
+    if (((!m_kind || !m_turn) && m_cycles != 0) || !pOn || !pAt) {
         free(pOn);
         free(pAt);
         return false;
@@ -297,8 +295,8 @@ bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
             pOn[y] = c + 1;
             pAt[y] = k++;
         });
-        m_sameNeighbours[c] = nLength >= 3;
-        m_parityTurns[c] = false;
+        STurn &turn = m_turn[c];
+        turn = STurn{ nLength >= 3, false };
         const unsigned s0 = m_placeState[m_lines[c].nFirst], y0 = s0 / 6;
         for (unsigned u = 6 * y0; u < 6 * y0 + 6; ++u) {
             const unsigned d = m_where[u].nLine;
@@ -309,11 +307,11 @@ bool CWalkPaths::FindRings(const STriangle *pTri, unsigned nTriangles)
             if (!bSame)
                 continue;
             m_kind[d] = c;
-            m_parityTurns[c] = (s0 ^ u) & 1;
+            turn.bParity = (s0 ^ u) & 1;
             unsigned nLast = m_placeState[m_lines[d].nFirst + nLength - 1] / 6;
             triangles(d, [&](unsigned y) {
                 const unsigned nApart = pAt[y] > pAt[nLast] ? pAt[y] - pAt[nLast] : pAt[nLast] - pAt[y];
-                m_sameNeighbours[c] &= nApart == 1 || nApart == nLength - 1;
+                turn.bSame &= nApart == 1 || nApart == nLength - 1;
                 nLast = y;
             });
         }

@@ -118,12 +118,18 @@ public:
     unsigned Cycles() const { return m_cycles; }
     unsigned KindOf(unsigned nLine) const { return nLine < m_cycles ? m_kind[nLine] : kNone; }
     // Whether every ring of a kind gives each of its triangles the same two
-    // neighbours: then the kind is a ring and, where there is one, the ring
-    // turned round, and a strip round one of them has the same neighbours in
-    // it, but at the cut, as a strip round the other. ParityTurns: whether a
-    // triangle's states on the two have opposite parities.
-    bool SameNeighbours(unsigned nKind) const { return m_sameNeighbours[nKind]; }
-    bool ParityTurns(unsigned nKind) const { return m_parityTurns[nKind]; }
+    // neighbours (bSame): then the kind is a ring and, where there is one,
+    // the ring turned round, and a strip round one of them has the same
+    // neighbours in it, but at the cut, as a strip round the other. Then
+    // also a triangle's states on the two have opposite parities for every
+    // triangle or for none (bParity), and the triangle at offset k on one
+    // lies at offset -k on the other, round the length: every cycle begins
+    // with its smallest state, so both begin with the same triangle.
+    struct STurn {
+        bool bSame;
+        bool bParity;
+    };
+    const STurn &TurnOf(unsigned nKind) const { return m_turn[nKind]; }
 
 private:
     friend class CHeadCounts;
@@ -182,8 +188,7 @@ private:
     unsigned *m_placeState = nullptr; // by place
     unsigned *m_nextPlace = nullptr;  // by place
     unsigned *m_kind = nullptr;       // by cycle
-    bool *m_sameNeighbours = nullptr; // by kind
-    bool *m_parityTurns = nullptr;    // by kind
+    STurn *m_turn = nullptr;          // by kind
 };
 
 // The strip heads on the walk paths, as one attempt's strips stand.

@@ -582,6 +582,7 @@ TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
     struct SOnRing {
         std::pair<unsigned, unsigned> neighbours; // the smaller first
         bool bParity;
+        unsigned nOffset;
     };
     auto onRing = [&](unsigned nRing) {
         const ZorTStrip::CWalkPaths::SLine &line = paths.Line(nRing);
@@ -589,7 +590,7 @@ TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
         auto at = [&](unsigned k) { return paths.StateAt(line.nFirst + k % line.nLength); };
         for (unsigned k = 0; k < line.nLength; ++k) {
             const unsigned a = at(k + line.nLength - 1) / 6, b = at(k + 1) / 6;
-            on[at(k) / 6] = SOnRing{ std::minmax(a, b), bool(at(k) & 1) };
+            on[at(k) / 6] = SOnRing{ std::minmax(a, b), bool(at(k) & 1), k };
         }
         return on;
     };
@@ -601,7 +602,9 @@ TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
     for (const auto &[nKind, rings] : kinds) {
         ASSERT_EQ(rings.front(), nKind);
         const std::map<unsigned, SOnRing> first = onRing(nKind);
-        bool bSame = paths.Line(nKind).nLength >= 3, bParityTurns = false;
+        const ZorTStrip::CWalkPaths::STurn &turn = paths.TurnOf(nKind);
+        const unsigned nLength = paths.Line(nKind).nLength;
+        bool bSame = nLength >= 3, bParityTurns = false;
         for (unsigned r : rings) {
             const std::map<unsigned, SOnRing> other = onRing(r);
             ASSERT_EQ(other.size(), first.size()) << "kind " << nKind << ", ring " << r;
@@ -610,18 +613,22 @@ TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
                 ASSERT_EQ(first.count(y), 1u) << "kind " << nKind << ", ring " << r << ", triangle " << y;
                 bSame &= at.neighbours == first.at(y).neighbours;
                 turns.push_back(at.bParity != first.at(y).bParity);
+                if (turn.bSame && r != nKind) {
+                    EXPECT_EQ(at.nOffset, (nLength - first.at(y).nOffset) % nLength)
+                        << "kind " << nKind << ", triangle " << y;
+                }
             }
             bParityTurns |= turns.front();
-            if (paths.SameNeighbours(nKind)) {
+            if (turn.bSame) {
                 EXPECT_EQ(std::count(turns.begin(), turns.end(), turns.front()), ptrdiff_t(turns.size()))
                     << "kind " << nKind << ", ring " << r;
             }
         }
-        EXPECT_EQ(paths.SameNeighbours(nKind), bSame) << "kind " << nKind;
+        EXPECT_EQ(turn.bSame, bSame) << "kind " << nKind;
         if (!bSame)
             continue;
         EXPECT_LE(rings.size(), 2u) << "kind " << nKind;
-        EXPECT_EQ(paths.ParityTurns(nKind), bParityTurns) << "kind " << nKind;
+        EXPECT_EQ(turn.bParity, bParityTurns) << "kind " << nKind;
         bTurned |= rings.size() == 2;
     }
     if (GetParam().bTurnedRings) {
