@@ -589,19 +589,17 @@ void CLineBounds::Build()
             Sum(nLevel, nNode);
 }
 
-// Level by level, each node once, and only as far up as nodes change: in
-// order, the places of a node and then its nodes of each level above come
-// one after another.
+// Level by level, and only as far up as nodes change. A node with two
+// changed children is summed twice, the second time at hand and without a
+// change, so it goes up once.
 void CLineBounds::Update(unsigned *pNodes, unsigned nCount)
 {
-    std::sort(pNodes, pNodes + nCount);
     for (unsigned nLevel = 1; nLevel <= m_levels && nCount; ++nLevel) {
-        unsigned nKept = 0, nLast = kNone;
+        unsigned nKept = 0;
         for (unsigned i = 0; i < nCount; ++i) {
             const unsigned nNode = pNodes[i] >> kFanBits;
-            if (nNode != nLast && Sum(nLevel, nNode))
+            if (Sum(nLevel, nNode))
                 pNodes[nKept++] = nNode;
-            nLast = nNode;
         }
         nCount = nKept;
     }
