@@ -525,9 +525,8 @@ CLineBounds::~CLineBounds()
 {
     free(m_step);
     free(m_latest);
-    for (unsigned nLevel = 0; nLevel < kMaxLevels; ++nLevel) {
+    for (unsigned nLevel = 0; nLevel < kMaxLevels; ++nLevel)
         free(m_nodes[nLevel]);
-    }
 }
 
 // Every level is laid out for whole nodes: the places and nodes after the
