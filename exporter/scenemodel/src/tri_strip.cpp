@@ -235,6 +235,14 @@ private:
     unsigned LayAt(unsigned k, const SRound &round);
     void NoteRound();
     void Forget(unsigned nKind);
+    // STriangleState::nLaid of links laid along a ring.
+    unsigned LaidAlong(unsigned nRing) const
+    {
+        const unsigned nKind = m_paths.KindOf(nRing);
+        return 2 * nKind + (nRing != nKind);
+    }
+    // Whether the seeding's try under way counted y as a head ahead.
+    bool CountedAhead(unsigned y) const { return !m_bBounded && m_counted[y] == m_tryNumber; }
     bool TryStrip(unsigned t, unsigned a, int nThreshold);
     bool TryAgain();
     bool Walk(int nThreshold);
@@ -659,7 +667,7 @@ void CStripAttempt::TurnRound(const SRound &round)
 {
     const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
     auto at = [&](unsigned k) { return m_paths.StateAt(ring.nFirst + (k < ring.nLength ? k : k - ring.nLength)); };
-    const unsigned nKind = m_paths.KindOf(round.nRing), nLaid = 2 * nKind + (round.nRing != nKind);
+    const unsigned nLaid = LaidAlong(round.nRing);
     unsigned nPrevious = kNone, s = at(round.nFirst);
     for (unsigned k = 1; k <= ring.nLength; ++k) {
         const unsigned y = s / 6;
@@ -681,13 +689,13 @@ void CStripAttempt::TurnRound(const SRound &round)
 unsigned CStripAttempt::LayAt(unsigned k, const SRound &round)
 {
     const CWalkPaths::SLine &ring = m_paths.Line(round.nRing);
-    const unsigned nLength = ring.nLength, nKind = m_paths.KindOf(round.nRing);
+    const unsigned nLength = ring.nLength;
     const unsigned nBefore = k == 0 ? nLength - 1 : k - 1, nAfter = k + 1 == nLength ? 0 : k + 1;
     auto at = [&](unsigned j) { return m_paths.StateAt(ring.nFirst + j); };
     const unsigned y = at(k) / 6;
     m_state[y] = STriangleState{ SLink{ k == round.nFirst ? kNone : at(nBefore) / 6,
                                         nAfter == round.nFirst ? kNone : at(nAfter) / 6, bool(at(k) & 1) },
-                                 2 * nKind + (round.nRing != nKind) };
+                                 LaidAlong(round.nRing) };
     return y;
 }
 
@@ -703,7 +711,7 @@ void CStripAttempt::NoteRound()
         return;
     m_rounds[nKind] = SRound{ m_tried->nLine, m_tried->nPlace - ring.nFirst };
     for (unsigned p = ring.nFirst; p < ring.nFirst + ring.nLength; ++p)
-        m_state[m_paths.StateAt(p) / 6].nLaid = 2 * nKind + (m_tried->nLine != nKind);
+        m_state[m_paths.StateAt(p) / 6].nLaid = LaidAlong(m_tried->nLine);
 }
 
 // Forgets the strip round a ring of a kind, once a commit has changed the
@@ -862,7 +870,7 @@ bool CStripAttempt::Walk(int nThreshold)
         // cuts links but makes none to triangles it has not taken.
         const unsigned nSuccessor = x.nNext != kNone ? x.nNext : t == m_cut ? m_cutSuccessor : kNone;
         const bool bFollows = x.bParity == w.bParity;
-        if (!m_bBounded && m_counted[t] == m_tryNumber)
+        if (CountedAhead(t))
             --m_ahead;
         w.nChange += Detach(t);
         m_state[t].sLink = SLink{ w.nPrevious, kNone, w.bParity };
@@ -922,7 +930,7 @@ void CStripAttempt::FollowAlong()
         if (Link(u).nNext != v || Link(v).nNext == kNone)
             break;
         for (unsigned y : { u, v })
-            if (!m_bBounded && m_counted[y] == m_tryNumber)
+            if (CountedAhead(y))
                 --m_ahead;
         w.nLeft -= 2;
         nSteps += 2;
@@ -964,7 +972,7 @@ void CStripAttempt::FollowBack()
     if (Link(x).nNext != kNone || p == kNone || w.nLeft < 2 || next(nPlace) != p)
         return;
     auto passed = [this](unsigned y) {
-        if (!m_bBounded && m_counted[y] == m_tryNumber)
+        if (CountedAhead(y))
             --m_ahead;
         if (m_headsKnown)
             --m_headsKnown;

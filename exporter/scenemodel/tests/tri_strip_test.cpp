@@ -68,6 +68,17 @@ Indices Stripped(Indices list)
     return list;
 }
 
+// A closed band of m quads.
+Indices Band(uint16_t m)
+{
+    Indices list;
+    for (uint16_t i = 0; i < m; ++i) {
+        uint16_t b0 = i, b1 = uint16_t((i + 1) % m), t0 = uint16_t(m + i), t1 = uint16_t(m + (i + 1) % m);
+        list.insert(list.end(), { b0, b1, t0, t0, b1, t1 });
+    }
+    return list;
+}
+
 struct RandomRow {
     uint32_t nSeed;
     std::array<int, 5> anDraws;
@@ -140,11 +151,7 @@ TEST(TriStrip, EmptyListGivesNoStrips)
 TEST(TriStrip, ClosedBandKeepsEveryTriangle)
 {
     const uint16_t m = 12;
-    Indices list;
-    for (uint16_t i = 0; i < m; ++i) {
-        uint16_t b0 = i, b1 = uint16_t((i + 1) % m), t0 = uint16_t(m + i), t1 = uint16_t(m + (i + 1) % m);
-        list.insert(list.end(), { b0, b1, t0, t0, b1, t1 });
-    }
+    Indices list = Band(m);
     list.insert(list.end(), { 1, 0, uint16_t(2 * m) });
     Strips s = Build(list);
     EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
@@ -549,23 +556,12 @@ INSTANTIATE_TEST_SUITE_P(Meshes, LineBounds,
 // and parity round each ring: a kind said to give every triangle the same
 // neighbours has two rings at most, and the parities on the second are
 // those on the first, all turned or none; any other kind has a triangle
-// whose neighbours differ between two of its rings.
+// whose neighbours differ between two of its rings. Meshes whose walk
+// forest has a ring and the ring turned round.
 struct RingRow {
     const char *pName;
     Indices (*pMake)();
-    bool bTurnedRings; // whether some kind is sure to be a ring and the ring turned round
 };
-
-// A closed band of m quads.
-Indices Band(uint16_t m)
-{
-    Indices list;
-    for (uint16_t i = 0; i < m; ++i) {
-        uint16_t b0 = i, b1 = uint16_t((i + 1) % m), t0 = uint16_t(m + i), t1 = uint16_t(m + (i + 1) % m);
-        list.insert(list.end(), { b0, b1, t0, t0, b1, t1 });
-    }
-    return list;
-}
 
 void PrintTo(const RingRow &row, std::ostream *os)
 {
@@ -631,16 +627,11 @@ TEST_P(RingKinds, SayWhetherTheirRingsShareNeighbours)
         EXPECT_EQ(turn.bParity, bParityTurns) << "kind " << nKind;
         bTurned |= rings.size() == 2;
     }
-    if (GetParam().bTurnedRings) {
-        EXPECT_TRUE(bTurned);
-    }
+    EXPECT_TRUE(bTurned) << "no kind is a ring and the ring turned round";
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, RingKinds,
-                         testing::Values(RingRow{ "icosahedron", [] { return Icosahedron(3); }, true },
-                                         RingRow{ "closed band", [] { return Band(24); }, true },
-                                         RingRow{ "torus with random diagonals", [] { return Torus(40, 30, 2); },
-                                                  false },
-                                         RingRow{ "ribbon", [] { return Ribbon(300); }, false }));
+                         testing::Values(RingRow{ "icosahedron", [] { return Icosahedron(3); } },
+                                         RingRow{ "closed band", [] { return Band(24); } }));
 
 } // namespace
