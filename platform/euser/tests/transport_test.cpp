@@ -62,8 +62,13 @@ protected:
     ASSERT_EQ(iSession.Connect(iName), KErrNone);
   }
   void TearDown() override {
+    // The next test's server takes the same name: this one must have ended
+    // first, so its end is waited for.
     iSession.Close();
+    TRequestStatus ended;
+    iServer.Rendezvous(ended);
     iServer.Kill(0);
+    User::WaitForRequest(ended);
     iServer.Close();
   }
 
