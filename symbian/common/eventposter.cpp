@@ -72,7 +72,7 @@ struct CEventPoster::TReaderWait {
 
 CEventPoster::CEventPoster()
     : fConnectionProvider(nullptr),
-      fWaitingForEvent(nullptr),
+      fWakePending(EFalse),
       fFirstEvent(nullptr),
       fLastEvent(nullptr),
       fLookupHead(nullptr),
@@ -103,11 +103,9 @@ CEventPoster::~CEventPoster() {
     *link = fNextLive;
   }
   delete fKeyEventHandler;
-  // A Java thread sleeping for an event must not sleep on.
-  if (fWaitingForEvent) {
-    fWaitingForEvent->Signal();
-    fWaitingForEvent = nullptr;
-  }
+  // No Java thread sleeping for an event may sleep on.
+  WakeSleepers();
+  fSleepers.Close();
   EventRunnable* event = fFirstEvent;
   fFirstEvent = fLastEvent = nullptr;
   while (event) {
@@ -148,13 +146,17 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
     fFirstEvent = aEvent;
   }
   fLastEvent = aEvent;
-  RSemaphore* sleeper = fWaitingForEvent;
-  fWaitingForEvent = nullptr;
+  WakeSleepers();
   fEventQueueLock.Signal();
-  // Taken off the registration, the sleeper waits for this signal alone.
-  if (sleeper) {
-    sleeper->Signal();
+}
+
+void CEventPoster::WakeSleepers() {
+  // A sleeper waits for this signal alone and closes its semaphore after
+  // it: none is signalled twice, so each is forgotten as it is signalled.
+  for (TInt i = 0; i < fSleepers.Count(); ++i) {
+    fSleepers[i]->Signal();
   }
+  fSleepers.Reset();
 }
 
 void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget) {
@@ -210,24 +212,20 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
     return;
   }
   fEventQueueLock.Wait();
-  const TBool queued = fFirstEvent != nullptr;
-  if (!queued) {
-    fWaitingForEvent = aSemaphore;
-  }
+  // A sleeper that cannot be recorded returns at once, as a woken one.
+  const TBool wakeNow = fFirstEvent || fWakePending || fSleepers.Append(aSemaphore) != KErrNone;
+  fWakePending = EFalse;
   fEventQueueLock.Signal();
-  if (queued) {
+  if (wakeNow) {
     aSemaphore->Signal();
   }
 }
 
 void CEventPoster::Wake() {
   fEventQueueLock.Wait();
-  RSemaphore* sleeper = fWaitingForEvent;
-  fWaitingForEvent = nullptr;
+  fWakePending = fSleepers.Count() == 0;
+  WakeSleepers();
   fEventQueueLock.Signal();
-  if (sleeper) {
-    sleeper->Signal();
-  }
 }
 
 // The registry

@@ -81,10 +81,13 @@ public:
   // The caller runs and deletes it; whatever its callback disposes, the
   // event is no longer the queue's.
   EventRunnable* TakeNextEvent();
-  // Signals aSemaphore at once when an event is queued, else when the next
-  // one is (replacing an earlier sleeper).
+  // Signals aSemaphore at once when an event is queued or a wake is
+  // pending, else when the next event is posted or the next wake comes.
+  // Any number of threads may sleep at once: each is woken.
   void WaitForEvent(RSemaphore* aSemaphore);
-  // Wakes the sleeper, if any; a wake with no sleeper is not remembered.
+  // Wakes every sleeper. A wake that finds none is kept for the next sleep,
+  // which then returns at once: a loop that checks its condition and then
+  // sleeps is never left asleep by a wake that fell between the two.
   void Wake();
 
   // The registry. Sets the widget's target, returning the previous one: a
@@ -146,6 +149,8 @@ private:
   template <typename... TArgs>
   TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...), TArgs... aArgs);
   MConnection* CurrentConnection() const;
+  // Signals and forgets every sleeper, the queue lock held.
+  void WakeSleepers();
   // Takes a queued event out of the queue's links, the queue lock held.
   void Unlink(EventRunnable* aEvent);
 
@@ -168,7 +173,10 @@ private:
   void mutexExit() { fLookupMutex.Signal(); }
 
   const MConnectionProvider* fConnectionProvider;
-  RSemaphore* fWaitingForEvent;
+  // The semaphores of the Java threads sleeping for an event, and whether
+  // a wake came while none slept.
+  RPointerArray<RSemaphore> fSleepers;
+  TBool fWakePending;
   EventRunnable* fFirstEvent;
   EventRunnable* fLastEvent;
   WidgetLookupNode* fLookupHead;

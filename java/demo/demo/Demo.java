@@ -390,13 +390,11 @@ public final class Demo {
         screenshot(display, 236, 316);
         await("shell pointer type=2 x=236 y=290 button=32");
 
-        // A wake reaches the loop only while it sleeps, not between its look
-        // at the queue and its sleep: repeated until the loop has ended.
+        // A wake that comes between the loop's look at the queue and its
+        // sleep is kept for that sleep.
         done = true;
-        while (loop.isAlive()) {
-            com.vyx.kiv.r7kt.OS.Display_Wake(display);
-            loop.join(10);
-        }
+        com.vyx.kiv.r7kt.OS.Display_Wake(display);
+        loop.join();
         for (int image : images) {
             com.vyx.kiv.r7kt.OS.Image_Dispose(image);
         }

@@ -15,12 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -325,6 +329,67 @@ TEST_F(EventPosterTest, WakeWakesTheSleeperWithoutAnEvent) {
   EXPECT_EQ(iPoster.NextEvent(), nullptr);
 }
 
+// Sleepers on threads of their own, each registered before it is counted
+// down. A sleeper that is never woken is left behind (detached, with the
+// process to end it) and reported.
+class TSleepers {
+public:
+  TSleepers(CEventPoster& aPoster, TInt aCount) : iRegistered(aCount) {
+    for (TInt i = 0; i < aCount; ++i) {
+      iDone.emplace_back(std::make_shared<std::promise<void>>());
+      iThreads.emplace_back([&aPoster, this, done = iDone.back()] {
+        Sleep(aPoster, iRegistered);
+        done->set_value();
+      });
+    }
+    iRegistered.wait();
+  }
+  // How many of them have woken within a generous wait.
+  TInt Woken() {
+    TInt woken = 0;
+    for (size_t i = 0; i < iThreads.size(); ++i) {
+      if (iDone[i]->get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        iThreads[i].join();
+        ++woken;
+      } else {
+        iThreads[i].detach();
+      }
+    }
+    return woken;
+  }
+
+private:
+  std::latch iRegistered;
+  std::vector<std::shared_ptr<std::promise<void>>> iDone;
+  std::vector<std::thread> iThreads;
+};
+
+TEST_F(EventPosterTest, EverySleeperIsWoken) {
+  struct TWakeCase {
+    const char* name;
+    std::function<void(CEventPoster&)> wake;
+  };
+  const TWakeCase cases[] = {
+      {"a wake", [](CEventPoster& aPoster) { aPoster.Wake(); }},
+      {"an event", [](CEventPoster& aPoster) { aPoster.postDisplayTimerEvent(0, 1); }},
+  };
+  for (const TWakeCase& row : cases) {
+    TSleepers sleepers(iPoster, 3);
+    row.wake(iPoster);
+    EXPECT_EQ(sleepers.Woken(), 3) << row.name;
+    Dispatch();
+  }
+}
+
+// The loop `while (!done) { if (!readAndDispatch()) sleep(); }` stopped from
+// another thread with `done = true; wake()`: the wake may fall between the
+// loop's check and its sleep.
+TEST_F(EventPosterTest, AWakeWithNoSleeperIsKeptForTheNextSleep) {
+  iPoster.Wake();
+  TSleepers sleepers(iPoster, 1);
+  EXPECT_EQ(sleepers.Woken(), 1);
+}
+
 TEST(EventPosterLifetimeTest, DestroyingThePosterDeletesQueuedEventsUnrun) {
   TCounts counts;
   {
@@ -341,16 +406,14 @@ TEST(EventPosterLifetimeTest, DestroyingThePosterDeletesQueuedEventsUnrun) {
   EXPECT_EQ(counts.deleted, 2);
 }
 
-TEST(EventPosterLifetimeTest, DestroyingThePosterWakesASleeperWithNothingQueued) {
-  std::latch registered(1);
-  std::thread sleeper;
+TEST(EventPosterLifetimeTest, DestroyingThePosterWakesEverySleeperWithNothingQueued) {
+  std::optional<TSleepers> sleepers;
   {
     CEventPoster poster;
     poster.ConstructL();
-    sleeper = std::thread([&] { Sleep(poster, registered); });
-    registered.wait();
+    sleepers.emplace(poster, 2);
   }
-  sleeper.join();
+  EXPECT_EQ(sleepers->Woken(), 2);
 }
 
 // The registry

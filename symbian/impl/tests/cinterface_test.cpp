@@ -1035,28 +1035,35 @@ TEST_F(EventLoopTest, ReadAndDispatchRunsOneQueuedEventAtATime) {
   EXPECT_EQ(iServer->Log(), "");
 }
 
-TEST_F(EventLoopTest, SleepReturnsAtOnceWithAQueuedEventAndOtherwiseOnWake) {
+TEST_F(EventLoopTest, SleepReturnsAtOnceWithAQueuedEventOrAKeptWakeAndOtherwiseOnWake) {
   RunClient([&] {
     Post();
     Display_Sleep(iHandle, &iError);
     EXPECT_EQ(Display_ReadAndDispatch(iHandle, &iError), 1);
-    // A wake with nobody asleep is not remembered.
+    // A wake with nobody asleep is kept for the next sleep.
     Display_Wake(iHandle, &iError);
-    std::atomic<bool> awake = false;
-    std::thread sleeper([&] {
-      Display_Sleep(iHandle, &iError);
-      awake = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(awake);
-    // A wake before the sleeper has registered would be lost as the first
-    // one was: it is repeated until the sleeper is up.
-    while (!awake) {
+    Display_Sleep(iHandle, &iError);
+    // Two threads asleep on one display: a wake reaches both. Whichever
+    // registers after a wake is woken by the next one.
+    std::atomic<int> awake = 0;
+    std::thread sleepers[] = {std::thread([&] {
+                                Display_Sleep(iHandle, &iError);
+                                ++awake;
+                              }),
+                              std::thread([&] {
+                                Display_Sleep(iHandle, &iError);
+                                ++awake;
+                              })};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (awake < 2 && std::chrono::steady_clock::now() < giveUp) {
       Display_Wake(iHandle, &iError);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    sleeper.join();
-    // An event queued meanwhile wakes the sleeper as well.
+    ASSERT_EQ(awake, 2);
+    for (std::thread& sleeper : sleepers) {
+      sleeper.join();
+    }
+    // An event queued meanwhile wakes a sleeper as well.
     std::thread second([&] { Display_Sleep(iHandle, &iError); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Post();
