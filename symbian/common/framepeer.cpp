@@ -287,7 +287,10 @@ int CFramePeer::AdjustOrdinalPosition(int aPosition) {
   if (!listed || !IsVisible()) return aPosition;
   if (DrawableWindow() && DrawableWindow()->OrdinalPosition() != aPosition) {
     DrawableWindow()->SetOrdinalPosition(aPosition);
+    // Java may dispose the frame in the paint events of the drawing.
+    TLifeWatch self(this);
     DrawNow();
+    if (self.Gone()) return aPosition;
   }
   if (aPosition == 0) {
     if (CDisplay* display = getDisplay()) display->SetActiveFrame(this);

@@ -60,7 +60,9 @@ public:
 
   // Draws the control and its components at once: backgrounds, then the
   // controls, each component after its container. Nothing unless the
-  // control is activated and visible.
+  // control is activated and visible. A control's drawing may delete it,
+  // its container or its components (its owner's code runs in there): the
+  // drawing stops at whatever went, touching none of it again.
   void DrawNow() const;
   // Marks the control's rectangle of its window for the next redraw.
   void DrawDeferred() const;
@@ -140,9 +142,13 @@ protected:
   CCoeEnv* iCoeEnv;
 
 private:
+  class TDeletionWatch;
+
   void Attach(CCoeControl* aParent);
   void Detach();
   void DrawWithComponents(CWindowGc& aGc, const TRect& aRect) const;
+  // The control whose window this one draws in.
+  const CCoeControl* WindowOwner() const;
   const MCoeControlBackground* FindBackground() const;
   // The window of the dependants that share it is gone.
   void LoseWindow();
@@ -166,6 +172,7 @@ private:
   const CCoeFontProvider* iFontProvider = nullptr;
   MCoeControlObserver* iObserver;
   std::vector<std::pair<TInt, TRgb>> iColorOverrides;
+  mutable TDeletionWatch* iDeletionWatches = nullptr;  // the draws under way on the control
 };
 
 #endif

@@ -7,6 +7,33 @@
 
 #include <algorithm>
 
+// A draw under way on a control, told when the control is deleted.
+class CCoeControl::TDeletionWatch {
+public:
+  explicit TDeletionWatch(const CCoeControl* aControl) : iControl(aControl), iNext(nullptr) {
+    if (!aControl) return;
+    iNext = aControl->iDeletionWatches;
+    aControl->iDeletionWatches = this;
+  }
+  ~TDeletionWatch() {
+    if (!iControl) return;
+    for (TDeletionWatch** link = &iControl->iDeletionWatches; *link; link = &(*link)->iNext) {
+      if (*link != this) continue;
+      *link = iNext;
+      return;
+    }
+  }
+  TDeletionWatch(const TDeletionWatch&) = delete;
+  TDeletionWatch& operator=(const TDeletionWatch&) = delete;
+
+  TBool Gone() const { return !iControl; }
+
+private:
+  friend class CCoeControl;
+  const CCoeControl* iControl;
+  TDeletionWatch* iNext;
+};
+
 CCoeControl::CCoeControl()
     : iCoeEnv(CCoeEnv::Static()),
       iWin(nullptr),
@@ -26,6 +53,7 @@ CCoeControl::CCoeControl()
 // Nothing that stays refers to the control afterwards: the stack, its
 // parent and the controls that depend on it forget it.
 CCoeControl::~CCoeControl() {
+  for (TDeletionWatch* watch = iDeletionWatches; watch; watch = watch->iNext) watch->iControl = nullptr;
   if (iCoeEnv && iCoeEnv->AppUi()) iCoeEnv->AppUi()->RemoveFromStack(this);
   for (CCoeControl* dependant : iDependants) {
     dependant->iParent = nullptr;
@@ -149,29 +177,41 @@ void CCoeControl::DrawWithComponents(CWindowGc& aGc, const TRect& aRect) const {
   TRect area = Rect();
   if (!iVisible || !area.Intersects(aRect)) return;
   area.Intersection(aRect);
+  const TDeletionWatch self(this);
   aGc.SetClippingRect(area);
   if (const MCoeControlBackground* background = FindBackground()) background->Draw(aGc, *this, area);
+  if (self.Gone()) return;
   Draw(area);
-  for (TInt i = 0; i < CountComponentControls(); ++i) {
+  for (TInt i = 0; !self.Gone() && i < CountComponentControls(); ++i) {
     const CCoeControl* component = ComponentControl(i);
     if (component && !component->iOwnsWindow) component->DrawWithComponents(aGc, aRect);
   }
 }
 
+const CCoeControl* CCoeControl::WindowOwner() const {
+  const CCoeControl* owner = this;
+  while (!owner->iOwnsWindow && owner->iParent) owner = owner->iParent;
+  return owner;
+}
+
 void CCoeControl::HandleRedrawEvent(const TRect& aRect) const {
   if (!iWin) return;
+  RWindow& window = *iWin;
+  const TDeletionWatch owner(WindowOwner());
   CWindowGc& gc = SystemGc();
-  iWin->BeginRedraw(aRect);
-  gc.Activate(*iWin);
+  window.BeginRedraw(aRect);
+  gc.Activate(window);
   DrawWithComponents(gc, aRect);
   gc.Deactivate();
-  iWin->EndRedraw();
+  // The window goes with the control that owns it.
+  if (!owner.Gone()) window.EndRedraw();
 }
 
 void CCoeControl::DrawNow() const {
   if (!iActivated || !iVisible || !iWin) return;
+  const TDeletionWatch self(this);
   HandleRedrawEvent(Rect());
-  for (TInt i = 0; i < CountComponentControls(); ++i) {
+  for (TInt i = 0; !self.Gone() && i < CountComponentControls(); ++i) {
     const CCoeControl* component = ComponentControl(i);
     if (component && component->iOwnsWindow) component->DrawNow();
   }

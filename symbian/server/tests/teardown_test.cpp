@@ -143,32 +143,40 @@ INSTANTIATE_TEST_SUITE_P(Orders, MenuTeardownTest, ::testing::ValuesIn(KMenuOrde
 
 // ---- events
 
-// What Java disposes from inside the event: the shell (its button first,
-// as Java disposes children), the shell alone (its button later), or
-// everything and the display; while the shell goes, the button and the
-// display.
+// What Java disposes from inside the event: the control alone, the shell
+// (its control first, as Java disposes children), the shell alone (its
+// control later), or everything and the display; while the shell goes, the
+// control and the display.
 enum TDisposal {
+  EControl,
   EShell,
   EShellAlone,
   EEverything,
-  EButtonAndDisplay,
+  EControlAndDisplay,
 };
 
 // How the client makes the server post the event.
 enum TTrigger {
-  EShowShell,       // the shell becomes active
-  EShowOtherShell,  // the shell becomes inactive
-  ESetShellBounds,  // a top-level shell reports its bounds
-  EFocusButton,     // the shell's button takes the focus
-  EDisposeShell,    // the active shell, its button focused, is disposed
+  EShowShell,           // the shell becomes active
+  EShowOtherShell,      // the shell becomes inactive
+  ESetShellBounds,      // a top-level shell reports its bounds
+  EFocusControl,        // the shell's control takes the focus
+  EFocusControlBehind,  // as EFocusControl, the shell behind the other: it comes forward and draws at once
+  EShowShellAgain,      // the shell, behind the other, is hidden and shown: it comes forward and draws
+  EDisposeShell,        // the active shell, its control focused, is disposed
 };
+
+typedef int (*TNewControl)(int, int, KIV_ErrorStruct*);
 
 struct TEventTeardown {
   const char* iName;
   TTrigger iTrigger;
   const char* iEvent;  // the start of the up-call that disposes, as the fakes record it
   TDisposal iDisposal;
+  TNewControl iNewControl = &PushButton_New;
 };
+
+const char KPaint[] = "PaintCallback(control,";
 
 const TEventTeardown KEventTeardowns[] = {
     {"ShellGoesInItsActivation", EShowShell, "ShellCallback(shell,205)", EShell},
@@ -177,10 +185,22 @@ const TEventTeardown KEventTeardowns[] = {
     {"DisplayGoesInTheShellsDeactivation", EShowOtherShell, "ShellCallback(shell,206)", EEverything},
     {"ShellGoesInItsMove", ESetShellBounds, "ShellMoveCallback(shell,", EShell},
     {"DisplayGoesInTheShellsMove", ESetShellBounds, "ShellMoveCallback(shell,", EEverything},
-    {"ShellGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShell},
-    {"DisplayGoesInTheButtonsFocus", EFocusButton, "FocusCallback(button,1)", EEverything},
-    {"ShellAloneGoesInItsButtonsFocus", EFocusButton, "FocusCallback(button,1)", EShellAlone},
-    {"DisplayGoesInTheFocusLossOfTheShellBeingDisposed", EDisposeShell, "FocusCallback(button,2)", EButtonAndDisplay},
+    {"ShellGoesInItsControlsFocus", EFocusControl, "FocusCallback(control,1)", EShell},
+    {"DisplayGoesInTheControlsFocus", EFocusControl, "FocusCallback(control,1)", EEverything},
+    {"ShellAloneGoesInItsControlsFocus", EFocusControl, "FocusCallback(control,1)", EShellAlone},
+    {"DisplayGoesInTheFocusLossOfTheShellBeingDisposed", EDisposeShell, "FocusCallback(control,2)", EControlAndDisplay},
+    // The paint events of a drawing that a request makes run in the
+    // requesting thread while the drawing is under way.
+    {"ButtonGoesInItsPaintAsItsShellComesForward", EFocusControlBehind, KPaint, EControl},
+    {"ComboGoesInItsPaintAsItsShellComesForward", EFocusControlBehind, KPaint, EControl, &Combo_New},
+    {"LabelGoesInItsPaintAsItsShellComesForward", EFocusControlBehind, KPaint, EControl, &Label_New},
+    {"CompositeGoesInItsPaintAsItsShellComesForward", EFocusControlBehind, KPaint, EControl, &Composite_New},
+    {"ShellGoesInAControlsPaintAsItComesForward", EFocusControlBehind, KPaint, EShell},
+    {"ShellAloneGoesInAControlsPaintAsItComesForward", EFocusControlBehind, KPaint, EShellAlone, &Composite_New},
+    {"DisplayGoesInAControlsPaintAsTheShellComesForward", EFocusControlBehind, KPaint, EEverything},
+    {"ButtonGoesInItsPaintAsItsShellIsShownAgain", EShowShellAgain, KPaint, EControl},
+    {"LabelGoesInItsPaintAsItsShellIsShownAgain", EShowShellAgain, KPaint, EControl, &Label_New},
+    {"DisplayGoesInAControlsPaintAsTheShellIsShownAgain", EShowShellAgain, KPaint, EEverything, &Combo_New},
 };
 
 class EventTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TEventTeardown> {};
@@ -189,7 +209,7 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
   const TEventTeardown& row = GetParam();
   CallbackTarget shellTarget{0, "shell"};
   CallbackTarget otherTarget{0, "other"};
-  CallbackTarget buttonTarget{0, "button"};
+  CallbackTarget controlTarget{0, "control"};
   TBool disposed = EFalse;
   Client([&](TTestSession& aSession) {
     Fakes().session = &aSession;
@@ -199,22 +219,27 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
     Widget_SetCallbackTarget(shell, &shellTarget);
     const int other = otherTarget.widgetHandle = Shell_New(display, 0, &error);
     Widget_SetCallbackTarget(other, &otherTarget);
-    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
-    Widget_SetCallbackTarget(button, &buttonTarget);
+    const int control = controlTarget.widgetHandle = row.iNewControl(shell, 0, &error);
+    Widget_SetCallbackTarget(control, &controlTarget);
+    Control_SetBounds(control, 10, 10, 100, 30, &error);
     if (row.iTrigger != EShowShell) Control_SetVisible(shell, 1, &error);
-    if (row.iTrigger == EDisposeShell) Control_ForceFocus(button, &error);
+    if (row.iTrigger == EDisposeShell) Control_ForceFocus(control, &error);
+    if (row.iTrigger == EFocusControlBehind || row.iTrigger == EShowShellAgain) Control_SetVisible(other, 1, &error);
+    ASSERT_EQ(error.error_code, 0);
 
     const auto dispose = [&](int aWidget) {
       KIV_ErrorStruct nested{};
       Widget_SetCallbackTarget(aWidget, nullptr);
       Widget_Dispose(aWidget, &nested);
+      EXPECT_EQ(nested.error_code, 0);
     };
     Fakes().onCallback = [&] {
       if (disposed || Fakes().calls.back().rfind(row.iEvent, 0) != 0) return;
       disposed = ETrue;
-      if (row.iDisposal != EShellAlone) dispose(button);
-      if (row.iDisposal != EButtonAndDisplay) dispose(shell);
-      if (row.iDisposal != EEverything && row.iDisposal != EButtonAndDisplay) return;
+      if (row.iDisposal != EShellAlone) dispose(control);
+      if (row.iDisposal == EControl) return;
+      if (row.iDisposal != EControlAndDisplay) dispose(shell);
+      if (row.iDisposal != EEverything && row.iDisposal != EControlAndDisplay) return;
       dispose(other);
       aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
     };
@@ -228,8 +253,13 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
       case ESetShellBounds:
         Control_SetBounds(shell, 1, 2, 3, 4, &error);
         break;
-      case EFocusButton:
-        Control_ForceFocus(button, &error);
+      case EFocusControl:
+      case EFocusControlBehind:
+        Control_ForceFocus(control, &error);
+        break;
+      case EShowShellAgain:
+        Control_SetVisible(shell, 0, &error);
+        Control_SetVisible(shell, 1, &error);
         break;
       case EDisposeShell:
         dispose(shell);
@@ -239,8 +269,9 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
     EXPECT_TRUE(disposed) << Calls();
     ExpectAnswered(aSession);
 
-    if (row.iDisposal == EShellAlone) dispose(button);
-    if (row.iDisposal != EEverything && row.iDisposal != EButtonAndDisplay) {
+    if (row.iDisposal == EShellAlone) dispose(control);
+    if (row.iDisposal == EControl) dispose(shell);
+    if (row.iDisposal != EEverything && row.iDisposal != EControlAndDisplay) {
       dispose(other);
       aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
     }
