@@ -119,7 +119,7 @@ public:
   // per title of the frame's menu bar, and the global menu.
   void RebuildMenubar();
   // The frame's menu changed: when it is the command client, its list is
-  // made anew.
+  // made anew. Never leaves: a rebuild that fails keeps what it made.
   void MenuChanged(CFramePeer* aFrame);
   CGlobalMenuProvider* GetGlobalMenuL();
   void HandleCommandL(CQikCommand& aCommand) override;

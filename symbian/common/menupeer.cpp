@@ -70,10 +70,7 @@ void CAbstractMenuPeer::FrameDisposed(CFramePeer* aFrame) {
 }
 
 void CAbstractMenuPeer::MenuChanged() {
-  if (!fDisplay || !fParent) return;
-  // A rebuild that fails leaves the old commands; the menu itself changed.
-  TRAPD(error, fDisplay->MenuChanged(fParent));
-  (void)error;
+  if (fDisplay && fParent) fDisplay->MenuChanged(fParent);
 }
 
 void CAbstractMenuPeer::InsertMenuItemL(CMenuItemPeer* aItem, TInt aIndex) {

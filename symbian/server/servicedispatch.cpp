@@ -320,6 +320,9 @@ void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
   for (CWidgetPeer* widget : going) {
     if (RPointerArray<CGraphicsPeer>* contexts = widget->getGraphicsPeerArray()) DelistGraphics(*contexts);
   }
-  aWidget->Destruct();
+  // A dispose always ends with the peer gone: a step of its release that
+  // fails leaves the rest to the destructor.
+  TRAPD(error, aWidget->Destruct());
+  (void)error;
   delete aWidget;
 }

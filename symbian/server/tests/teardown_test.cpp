@@ -10,10 +10,12 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framepeer.h"
 #include "menupeer.h"
 #include "requestserver.h"
 
@@ -280,6 +282,70 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disposals, EventTeardownTest, ::testing::ValuesIn(KEventTeardowns),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// Without the toolkit's resource file a display still comes up, but the
+// command list that needs its texts cannot be rebuilt. Disposing what the
+// active shell's commands are made of rebuilds them: the dispose still ends
+// with the peer gone, and reports nothing.
+struct TRebuildingDispose {
+  const char* iName;
+  int (*iMake)(int aShell, KIV_ErrorStruct* aError);
+  // Whether the shell still holds what was disposed.
+  bool (*iStillHeld)(const CFramePeer& aShell, TInt aControlsBefore);
+};
+
+const TRebuildingDispose KRebuildingDisposes[] = {
+    {"AButtonOfTheActiveShell",
+     [](int aShell, KIV_ErrorStruct* aError) {
+       const int button = PushButton_New(aShell, 0, aError);
+       Control_SetBounds(button, 0, 0, 50, 20, aError);
+       Control_ForceFocus(button, aError);
+       return button;
+     },
+     [](const CFramePeer& aShell, TInt aControlsBefore) { return aShell.CountComponentControls() > aControlsBefore; }},
+    {"TheActiveShellsMenuBar",
+     [](int aShell, KIV_ErrorStruct* aError) {
+       const int bar = MenuBar_New(aShell, aError);
+       Shell_SetMenuBar(aShell, bar, aError);
+       return bar;
+     },
+     [](const CFramePeer& aShell, TInt) { return aShell.getMenuBar() != nullptr; }},
+};
+
+class RebuildingDisposeTest : public RequestServerTest, public ::testing::WithParamInterface<TRebuildingDispose> {};
+
+TEST_P(RebuildingDisposeTest, DeletesThePeerThoughTheRebuildFails) {
+  int shell = 0;
+  TInt controlsBefore = 0;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const std::string root = std::getenv("EMULATOR_ROOT");
+    setenv("EMULATOR_ROOT", "/nonexistent", 1);
+    const int display = Display_New(&error);
+    setenv("EMULATOR_ROOT", root.c_str(), 1);
+    shell = Shell_New(display, 0, &error);
+    Control_SetVisible(shell, 1, &error);
+    controlsBefore = AddressOf<CFramePeer>(shell)->CountComponentControls();
+    const int disposed = GetParam().iMake(shell, &error);
+    error = {};
+    Widget_Dispose(disposed, &error);
+    EXPECT_EQ(error.error_code, 0);
+    Fakes().session = nullptr;
+  });
+  EXPECT_FALSE(GetParam().iStillHeld(*AddressOf<CFramePeer>(shell), controlsBefore));
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Widget_GetDisplay(shell);
+    Widget_Dispose(shell, &error);
+    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposals, RebuildingDisposeTest, ::testing::ValuesIn(KRebuildingDisposes),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 // A shell's last focus is a button inside a composite; Java disposes the
