@@ -28,9 +28,11 @@ public:
   virtual MConnection* getCurrentConnection() const = 0;
   // Called in the user-interface thread when it must wait inside one
   // request for Java threads, which may meanwhile need requests of their
-  // own executed: serves the other threads' requests as they arrive until
-  // aDone completes. Serving nothing, the wait cannot end while one of
-  // those threads waits for a request.
+  // own executed, or the thread's active objects run (an image decoded, a
+  // timer, input for a nested event loop): serves the other threads'
+  // requests as they arrive and runs the active scheduler until aDone
+  // completes. Serving nothing, the wait cannot end while one of those
+  // threads waits for a request.
   virtual void ServeUntil(TRequestStatus& aDone) const { User::WaitForRequest(aDone); }
 
 protected:

@@ -13,7 +13,14 @@ MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
   return fPipe ? const_cast<TServerSideConnectionProvider*>(this) : nullptr;
 }
 
-void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const { fServer->ServeUntil(aDone); }
+void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const {
+  // What the thread's active objects post meanwhile (input, timers) has
+  // nothing to do with the waiting request: it is queued.
+  TMessagePipe* const waiting = fPipe;
+  fPipe = nullptr;
+  fServer->ServeUntil(aDone);
+  fPipe = waiting;
+}
 
 TUint32 TServerSideConnectionProvider::getWaitingThreadId() { return fPipe ? fPipe->waitingThreadId : 0; }
 

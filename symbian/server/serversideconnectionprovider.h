@@ -16,7 +16,8 @@ public:
 
   MConnection* getCurrentConnection() const override;
   // Executes the requests of the other Java threads as they arrive, each
-  // with its own pipe current, until aDone completes.
+  // with its own pipe current, and runs the thread's active objects with
+  // none current, until aDone completes.
   void ServeUntil(TRequestStatus& aDone) const override;
   void Send(EventRunnable* aEvent) override;
   TUint32 getWaitingThreadId() override;
@@ -39,7 +40,7 @@ public:
   void Fail(TInt aError, TSignal* aNextSignal);
 
 private:
-  TMessagePipe* fPipe;
+  mutable TMessagePipe* fPipe;
   TavoServer* fServer;
 };
 

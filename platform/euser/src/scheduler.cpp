@@ -72,19 +72,34 @@ void CActiveScheduler::Run() {
       ++othersSignals;  // not ours: kept for whoever waits after us
       continue;
     }
-    ready->iActive = EFalse;
-    // RunL may delete its object: nothing of it is touched after RunL
-    // returns, only after a leave (then RunL has not deleted it).
-    TRAPD(error, ready->RunL());
-    if (error != KErrNone) {
-      error = ready->RunError(error);
-      if (error != KErrNone) {
-        Error(error);
-      }
-    }
+    RunOne(*ready);
   }
   iStopped = outerStopped;
   CThreadRecord::Current().RequestSemaphore().Signal(othersSignals);
+}
+
+TInt CActiveScheduler::RunOne(CActive& aReady) const {
+  aReady.iActive = EFalse;
+  // RunL may delete its object: nothing of it is touched after RunL
+  // returns, only after a leave (then RunL has not deleted it).
+  TRAPD(error, aReady.RunL());
+  if (error != KErrNone) {
+    error = aReady.RunError(error);
+    if (error != KErrNone) {
+      Error(error);
+    }
+  }
+  return error;
+}
+
+TBool CActiveScheduler::RunIfReady(TInt& aError, TInt aMinimumPriority) {
+  aError = KErrNone;
+  CActive* ready = tScheduler ? tScheduler->FindReady() : nullptr;
+  if (!ready || ready->iPriority < aMinimumPriority) {
+    return EFalse;
+  }
+  aError = tScheduler->RunOne(*ready);
+  return ETrue;
 }
 
 CActive* CActiveScheduler::FindReady() const {

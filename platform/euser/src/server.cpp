@@ -1,6 +1,7 @@
 // Servers: the process's server names, CServerLink's message queue,
 // CServer2 and TFindServer.
 #include "ipc.h"
+#include "thread_record.h"
 
 #include "transport.h"
 
@@ -179,6 +180,7 @@ void CServer2::StartL(const TDesC16& aName) {
 }
 
 void CServer2::ReStart() {
+  if (IsActive()) return;  // a nested ServeUntil received again already
   iLink->Receive(iStatus);
   SetActive();
 }
@@ -191,37 +193,20 @@ void CServer2::RunL() {
 }
 
 void CServer2::ServeUntil(TRequestStatus& aDone) {
-  if (IsActive()) {
-    User::WaitForRequest(aDone);
-    return;
-  }
   const RMessage2 outer = iMessage;
+  ReStart();
+  // Each signal is an object's completion or aDone's; one that is neither
+  // belongs to whoever waits further out, who gets it back.
+  TInt othersSignals = 0;
   for (;;) {
-    TRequestStatus received;
-    iLink->Receive(received);
-    // Takes the signal of one of the two completions.
-    User::WaitForRequest(aDone, received);
-    const TBool done = aDone != KRequestPending;
-    if (done) {
-      if (received == KRequestPending) {
-        iLink->CancelReceive();  // completes the receive at once
-      }
-      // Both have completed now: the signal of the other one.
-      User::WaitForAnyRequest();
-    }
-    if (received == KErrNone) {
-      // Delivered before the cancel, if aDone completed too: it is served
-      // here, since the next receive would not see it.
-      TRAPD(error, HandleL(*iLink->TakeDelivered()));
-      if (error != KErrNone && !iMessage.IsNull()) {
-        iMessage.Complete(error);
-      }
-      iMessage = outer;
-    }
-    if (done) {
-      return;
-    }
+    User::WaitForAnyRequest();
+    TInt error;
+    if (CActiveScheduler::RunIfReady(error, CActive::EPriorityIdle)) continue;
+    if (aDone != KRequestPending) break;
+    ++othersSignals;
   }
+  iMessage = outer;
+  CThreadRecord::Current().RequestSemaphore().Signal(othersSignals);
 }
 
 void CServer2::HandleL(CMessageRecord& aMessage) {

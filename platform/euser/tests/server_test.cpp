@@ -219,6 +219,29 @@ TEST_F(ServerTest, ServeUntilHandlesOtherSessionsMessagesInsideAMessage) {
   EXPECT_EQ(iServer->iSessionsMade, 2);
 }
 
+// A message's handling that waits for something the thread's own active
+// objects bring about (a decoder, a timer) ends.
+TEST_F(ServerTest, ServeUntilRunsTheThreadsOtherActiveObjects) {
+  TRequestStatus done(KRequestPending);
+  TInt runs = 0;
+  iServer->iInspect = [&](const RMessage2&) {
+    CFunctionActive other(CActive::EPriorityStandard, [&] {
+      TRequestStatus* status = &done;
+      User::RequestComplete(status, KErrNone);
+    });
+    other.ArmAndComplete();
+    iServer->ServeUntil(done);
+    runs = other.iRuns;
+  };
+  RunClient([] {
+    RTestSession session;
+    ASSERT_EQ(session.Connect(), KErrNone);
+    EXPECT_EQ(session.SendReceive(EInspect, TIpcArgs(0)), KErrNone);
+    session.Close();
+  });
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ServerTest, AFunctionNumberThatIsNegativeAsAnIntIsAnOrdinaryMessage) {
   RunClient([] {
     RTestSession session;

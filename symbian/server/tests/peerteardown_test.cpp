@@ -8,9 +8,11 @@
 // sanitizer's lane.
 #include <eikscrlb.h>
 #include <gtest/gtest.h>
+#include <iclfixtures.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
 
+#include <functional>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -36,6 +38,7 @@ const TInt KGetInsets = 0xA0001;
 const TInt KVerticalBarOf = 0xA0004;
 const TInt KSetCallbackTarget = 0xB0001;
 const TInt KWidgetDispose = 0xB0002;
+const TInt KImageDispose = 0x170009;
 const TInt KBarGetValue = 0x15000A;
 const TInt KBarGetMaximum = 0x150007;
 
@@ -87,10 +90,11 @@ protected:
 
 // The story's first thread takes an event of aWidget from the display's
 // queue and runs its callback, which has a second thread dispose of
-// aDisposed and, once that dispose has begun, opens a graphics context on
-// aWidget: the dispose waits for the running callback meanwhile and serves
-// its request.
-void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed) {
+// aDisposed and, once that dispose has begun, runs aInCallback: the dispose
+// waits for the running callback meanwhile, serving its requests and
+// running the user-interface thread's active objects.
+void RunInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed,
+                                    const std::function<void()>& aInCallback) {
   CallbackTarget target{aWidget, "widget"};
   aStory.iRequest(KSetCallbackTarget, aWidget, At(target));
   aStory.iPostFor = &target;
@@ -98,9 +102,11 @@ void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt a
   std::binary_semaphore begun(0);
   aStory.iTest.Server().iDisposeBegins = [&] { begun.release(); };
   std::thread disposer;
-  TInt context = 0;
+  TBool ran = EFalse;  // the callbacks that aInCallback waits for run as they are
   Fakes().session = &aStory.iSession;
   Fakes().onCallback = [&] {
+    if (ran) return;
+    ran = ETrue;
     disposer = std::thread([&] {
       TTestSession session;
       ASSERT_EQ(session.Connect(), KErrNone);
@@ -108,8 +114,7 @@ void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt a
       session.Close();
     });
     begun.acquire();
-    KIV_ErrorStruct error{};
-    context = Control_NewGraphics(aWidget, &error);
+    aInCallback();
   };
   KIV_ErrorStruct error{};
   EXPECT_EQ(Display_ReadAndDispatch(aStory.iDisplay, &error), 1);
@@ -117,6 +122,14 @@ void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt a
   Fakes().session = nullptr;
   disposer.join();
   aStory.iTest.Server().iDisposeBegins = nullptr;
+}
+
+void OpenContextInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed) {
+  TInt context = 0;
+  RunInACallbackDuringTheDispose(aStory, aWidget, aDisposed, [&] {
+    KIV_ErrorStruct error{};
+    context = Control_NewGraphics(aWidget, &error);
+  });
   EXPECT_NE(context, 0);
   aStory.iGone.push_back(context);
 }
@@ -156,6 +169,34 @@ const TTeardownCase KTeardownCases[] = {
      [](TStory& aStory) {
        const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KVerticalBar);
        OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(KVerticalBarOf, container), container);
+     }},
+    // A decoder answers its request from the user-interface thread's
+    // scheduler, which runs while the dispose waits.
+    {"AnImageThatTheWidgetsCallbackDecodesWhileItIsDisposedIsMade",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const std::vector<TUint8> png = IclFixture("rgba.png");
+       TInt image = 0;
+       RunInACallbackDuringTheDispose(aStory, container, container, [&] {
+         KIV_ErrorStruct error{};
+         image = Image_NewFromFileData(0, const_cast<TUint8*>(png.data()), TInt(png.size()), &error);
+         EXPECT_EQ(error.error_code, 0);
+       });
+       EXPECT_NE(image, 0);
+       aStory.iRequest(KImageDispose, image);
+     }},
+    // A nested event loop, as a modal dialog runs one, waits for a timer
+    // that the scheduler fires.
+    {"ATimerThatTheWidgetsCallbackWaitsForWhileItIsDisposedFires",
+     [](TStory& aStory) {
+       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       RunInACallbackDuringTheDispose(aStory, container, container, [&] {
+         KIV_ErrorStruct error{};
+         Display_StartTimer(aStory.iDisplay, 1, 7, &error);
+         while (LastCall().rfind("DisplayTimerCallback", 0) != 0) {
+           if (!Display_ReadAndDispatch(aStory.iDisplay, &error)) Display_Sleep(aStory.iDisplay, &error);
+         }
+       });
      }},
     // The font is the control's: it answers until the control goes, which
     // frees it once.

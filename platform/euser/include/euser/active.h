@@ -83,6 +83,12 @@ public:
   static void Start();
   // Ends the innermost Start once the running RunL returns.
   static void Stop();
+  // Runs the highest-priority object of the current scheduler whose
+  // request has completed, of at least aMinimumPriority, as Start would;
+  // the caller has taken the signal of the completion. EFalse, running
+  // nothing, when none is ready. aError is the leave that RunError gave
+  // back, which went to Error, else KErrNone.
+  static TBool RunIfReady(TInt& aError, TInt aMinimumPriority);
 
   // Called with an error that a RunL left with and RunError gave back;
   // panics by default.
@@ -91,6 +97,9 @@ public:
 private:
   void Run();
   CActive* FindReady() const;
+  // Runs aReady's RunL, with RunError and Error after a leave; the leave
+  // that RunError gave back.
+  TInt RunOne(CActive& aReady) const;
   void Enqueue(CActive& aActive);
   static void Unlink(CActive& aActive);
   friend class CActive;

@@ -133,12 +133,13 @@ public:
   // This emulator's addition to the platform, which has no such function:
   // with it the toolkit's user-interface thread goes on serving the other
   // threads' requests while it waits for one of them.
-  // Inside the handling of a message (RunL, a ServiceL): handles the
-  // messages of any session that arrive, as RunL does, until aDone
-  // completes. Message() is the nested message while it is handled and the
-  // one being handled before afterwards; a nested message whose handling
-  // leaves is completed with the leave code. Outside the handling of a
-  // message the server's own receive is outstanding: this only waits.
+  // Runs the thread's active scheduler until aDone completes: the messages
+  // of any session that arrive are handled through RunL (its RunError
+  // taking a leave), and the thread's other active objects (timers,
+  // decoders, window-server events) run as they complete. Inside the
+  // handling of a message (RunL, a ServiceL) the server receives again
+  // meanwhile; Message() is the nested message while it is handled and the
+  // one being handled before afterwards.
   void ServeUntil(TRequestStatus& aDone);
 
 protected:
