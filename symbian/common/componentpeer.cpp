@@ -34,7 +34,8 @@ CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, T
       fRedraw(1),
       fLastKeyEventType(EEventKeyUp),
       fCapture(0),
-      fDefaultFont(nullptr) {
+      fDefaultFont(nullptr),
+      fParentDisplay(aParent ? aParent->getDisplay() : nullptr) {
   if (fParent) fParent->addChildPeer(this);
 }
 
@@ -83,7 +84,16 @@ void CComponentPeer::DeleteGraphicsPeers() {
   while (fGraphicsPeerArray.Count() > 0) delete fGraphicsPeerArray[fGraphicsPeerArray.Count() - 1];
 }
 
-CDisplay* CComponentPeer::getDisplay() const { return fParent ? fParent->getDisplay() : CDisplay::Single(); }
+CDisplay* CComponentPeer::getDisplay() const {
+  if (fParent) return fParent->getDisplay();
+  if (fOrphanDisplayWatch) return fOrphanDisplayWatch->Gone() ? nullptr : fParentDisplay;
+  return CDisplay::Single();
+}
+
+void CComponentPeer::parentDestroyed() {
+  fParent = nullptr;
+  fOrphanDisplayWatch.emplace(fParentDisplay);
+}
 
 void CComponentPeer::ConstructL() {
   if (fParent) fParent->addControl(fControl);

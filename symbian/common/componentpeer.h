@@ -8,7 +8,10 @@
 #include <coecntrl.h>
 #include <gulcolor.h>
 
+#include <optional>
+
 #include "graphicspeer.h"
+#include "lifewatch.h"
 #include "widgetpeer.h"
 
 class CColorPeer;
@@ -115,9 +118,10 @@ public:
   void dispatchFocusEvent(int aGained) const;
 
 protected:
-  // The parent went first: nothing of it is touched any more.
+  // The parent went first: nothing of it is touched any more. The peer
+  // keeps the parent's display for as long as that lasts.
   friend class CContainerPeer;
-  void parentDestroyed() { fParent = nullptr; }
+  void parentDestroyed();
   // Whether coordinates go through the parent's insets: not for a frame's
   // own control.
   TBool adjustBounds();
@@ -137,6 +141,11 @@ protected:
 
 private:
   void DeleteGraphicsPeers();
+
+  // The display of the parent, taken when the peer was made, and watched
+  // once the parent has gone first: the display may go before the peer.
+  CDisplay* fParentDisplay;
+  std::optional<TLifeWatch> fOrphanDisplayWatch;
 };
 
 #endif

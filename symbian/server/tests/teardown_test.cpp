@@ -348,6 +348,53 @@ TEST_P(RebuildingDisposeTest, DeletesThePeerThoughTheRebuildFails) {
 INSTANTIATE_TEST_SUITE_P(Disposals, RebuildingDisposeTest, ::testing::ValuesIn(KRebuildingDisposes),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
+// With two displays, a widget whose parent Java disposed first keeps its
+// display: Java clears its target, opens a context on it and disposes it,
+// as it does with every widget.
+struct TOrphan {
+  const char* iName;
+  int (*iNewParent)(int aShell, KIV_ErrorStruct* aError);
+  int (*iNewOrphan)(int aParent, int aStyle, KIV_ErrorStruct* aError);
+};
+
+const TOrphan KOrphans[] = {
+    {"AButtonWhoseCompositeWentFirst",
+     [](int aShell, KIV_ErrorStruct* aError) { return Composite_New(aShell, 0, aError); }, &PushButton_New},
+    {"AChildShellWhoseParentWentFirst", [](int aShell, KIV_ErrorStruct*) { return aShell; }, &Shell_NewChild},
+};
+
+class OrphanTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TOrphan> {};
+
+TEST_P(OrphanTeardownTest, KeepsItsDisplayWithTwoDisplays) {
+  CallbackTarget orphanTarget{0, "orphan"};
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int first = Display_New(&error);
+    const int second = Display_New(&error);
+    const int shell = Shell_New(second, 0, &error);
+    const int parent = GetParam().iNewParent(shell, &error);
+    const int orphan = orphanTarget.widgetHandle = GetParam().iNewOrphan(parent, 0, &error);
+    Widget_SetCallbackTarget(orphan, &orphanTarget);
+    Widget_Dispose(parent, &error);
+    EXPECT_EQ(Widget_GetDisplay(orphan), second);
+    EXPECT_EQ(Widget_SetCallbackTarget(orphan, nullptr), &orphanTarget);
+    const int context = Control_NewGraphics(orphan, &error);
+    EXPECT_NE(context, 0);
+    Graphics_Dispose(context, &error);
+    Widget_Dispose(orphan, &error);
+    if (parent != shell) Widget_Dispose(shell, &error);
+    EXPECT_EQ(error.error_code, 0);
+    ExpectAnswered(aSession);
+    aSession.SendMessageAndWait(KDeviceDispose, second, 0, 0, 0);
+    aSession.SendMessageAndWait(KDeviceDispose, first, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Orphans, OrphanTeardownTest, ::testing::ValuesIn(KOrphans),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
 // A shell's last focus is a button inside a composite; Java disposes the
 // composite, then the button (a child may go after its parent), and the
 // shell, active again, must not give the focus back to the button.
