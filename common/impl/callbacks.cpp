@@ -5,6 +5,7 @@
 #include <callbacks.h>
 #include <com_vyx_kiv_r7kt_OS.h>
 #include <kivinterface.h>
+#include <tavoclientsession.h>
 
 #include <e32std.h>
 
@@ -61,6 +62,15 @@ int vaCallbackBoolean(int aId, const char* aSignature, CallbackTarget* aTarget, 
                                  });
   va_end(args);
   return result ? 1 : 0;
+}
+
+// Frees a target that Widget_SetData made, with its global reference.
+void ReleaseTarget(JNIEnv* aEnv, CallbackTarget* aTarget) {
+  if (!aTarget) {
+    return;
+  }
+  aEnv->DeleteGlobalRef(aTarget->target);
+  User::Free(aTarget);
 }
 
 }  // namespace
@@ -148,13 +158,25 @@ JNIEXPORT void JNICALL Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(JNIEnv* aEnv, jc
     target->target = reference;
     target->widgetHandle = aWidgetHandle;
   }
-  if (CallbackTarget* previous = Widget_SetCallbackTarget(aWidgetHandle, target)) {
-    aEnv->DeleteGlobalRef(previous->target);
-    User::Free(previous);
-  }
+  // A request that is not made, or whose handler leaves, installs nothing:
+  // the new target is not the widget's, and the old one stays.
+  CallbackTarget* previous = Widget_SetCallbackTarget(aWidgetHandle, target);
+  ReleaseTarget(aEnv, TavoClientSession::LastError() == KErrNone ? previous : target);
 }
 
 int getWidgetHandle(CallbackTarget* aTarget) { return aTarget->widgetHandle; }
+
+void releaseCallbackTarget(CallbackLookup* aLookup, CallbackTarget* aTarget) {
+  JNIEnv* env = nullptr;
+  int detach = 0;
+  if (!aTarget || !aLookup || getEnv(aLookup, &env, &detach) != JNI_OK) {
+    return;
+  }
+  ReleaseTarget(env, aTarget);
+  if (detach) {
+    aLookup->vm->DetachCurrentThread();
+  }
+}
 
 int getDisplayHandle(CallbackTarget* aTarget) {
   int handle = aTarget->displayHandle.load(std::memory_order_relaxed);

@@ -2,6 +2,8 @@
 // focus, pointer state and capture.
 #include "display.h"
 
+#include <callbacks.h>
+
 #include <coeaui.h>
 #include <coemain.h>
 #include <eikappui.h>
@@ -92,6 +94,10 @@ void CDisplay::ConstructL() {
   if (CEikStatusPaneBase* statusPane = CEikStatusPaneBase::Current()) statusPane->SetObserver(this);
   fLastPointerEvent.iType = TPointerEvent::EButton1Up;
   gDisplays.push_back(this);
+}
+
+void CDisplay::widgetDisposed(CWidgetPeer* aWidget) {
+  if (CallbackTarget* target = fEventPoster.widgetDispose(aWidget)) releaseCallbackTarget(fCallbackLookup, target);
 }
 
 CDisplay* CDisplay::Single() { return gDisplays.size() == 1 ? gDisplays.front() : nullptr; }

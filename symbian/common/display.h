@@ -27,6 +27,7 @@ class CDisplayTimer;
 class CEikAppUi;
 class CFramePeer;
 class CGlobalMenuProvider;
+class CWidgetPeer;
 class CWsScreenDevice;
 class MDisplayObserver;
 class RFileLogger;
@@ -64,6 +65,10 @@ public:
   void WaitForEvent(RSemaphore* aSemaphore) { fEventPoster.WaitForEvent(aSemaphore); }
   void Wake() { fEventPoster.Wake(); }
   CallbackLookup* GetCallbacks() const { return fCallbackLookup; }
+  // The widget, about to be deleted, leaves the event registry (waiting for
+  // the callbacks of it that other threads run); a target that Java did not
+  // clear first goes with it.
+  void widgetDisposed(CWidgetPeer* aWidget);
   void SetCallbacks(CallbackLookup* aCallbacks) { fCallbackLookup = aCallbacks; }
 
   // Frames, front first; the display lists them but does not own them.

@@ -98,8 +98,9 @@ public:
   // nothing, when a registration cannot be made.
   CallbackTarget* widgetSetData(CWidgetPeer* aWidget, CallbackTarget* aTarget);
   // A widget that is about to be deleted leaves the registry (waiting as
-  // for a cleared target); its target is not released here.
-  void widgetDispose(CWidgetPeer* aWidget) { widgetSetData(aWidget, nullptr); }
+  // for a cleared target); its target, which is returned, is not released
+  // here.
+  CallbackTarget* widgetDispose(CWidgetPeer* aWidget) { return widgetSetData(aWidget, nullptr); }
   TBool widgetIsValid(CWidgetPeer* aWidget);
   // Java threads: when the widget is registered, takes a read lock on it
   // and answers ETrue; else EFalse, and nothing is locked.

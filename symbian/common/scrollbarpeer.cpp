@@ -77,7 +77,7 @@ CScrollbarPeer* CScrollbarPeer::NewVerticalBarL(CContainerPeer* aParent) {
 
 void CScrollbarPeer::DisposeOwned(CScrollbarPeer*& aBar) {
   if (!aBar) return;
-  if (CDisplay* display = aBar->getDisplay()) display->getEventPoster()->widgetDispose(aBar);
+  if (CDisplay* display = aBar->getDisplay()) display->widgetDisposed(aBar);
   aBar->Destruct();
   delete aBar;
   aBar = nullptr;

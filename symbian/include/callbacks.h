@@ -6,6 +6,7 @@
 
 #include <e32cmn.h>
 
+class CallbackLookup;
 class CallbackTarget;
 
 extern "C" {
@@ -21,6 +22,11 @@ void Info_GetProperty(int aDisplayHandle, const TDesC16* aProperty, TStringCallb
 
 // The handle of the widget peer the target belongs to.
 int getWidgetHandle(CallbackTarget* aTarget);
+// Frees a target that its widget still had when it was disposed, with its
+// reference to the Java object, through the VM of aLookup, the display's
+// registry (nothing without one). Attaches a thread that is not attached
+// for the call.
+void releaseCallbackTarget(CallbackLookup* aLookup, CallbackTarget* aTarget);
 
 void ButtonCallback(CallbackTarget* aTarget);
 void ListCallback(CallbackTarget* aTarget, int aIndex, int aType);

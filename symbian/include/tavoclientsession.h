@@ -27,8 +27,9 @@ public:
   // Connects to this process's toolkit server.
   TInt Connect();
   // The leave code of the handler of the calling thread's last request, 0
-  // when it did not leave. Kept by the thread, not the session, which the
-  // request may have released.
+  // when it did not leave; the error that kept it from being sent, when it
+  // was not, also for want of a session. Kept by the thread, not the
+  // session, which the request may have released.
   static TInt LastError();
 
   // The calling thread's session, from the library's thread-local slot,

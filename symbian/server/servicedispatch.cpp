@@ -315,7 +315,7 @@ void TavoServer::DisposeWidget(CWidgetPeer* aWidget) {
   // other threads run, serving their requests, which may open contexts; so
   // the contexts leave the validity list only afterwards.
   for (CWidgetPeer* widget : going) {
-    if (CDisplay* display = widget->getDisplay()) display->getEventPoster()->widgetDispose(widget);
+    if (CDisplay* display = widget->getDisplay()) display->widgetDisposed(widget);
   }
   for (CWidgetPeer* widget : going) {
     if (RPointerArray<CGraphicsPeer>* contexts = widget->getGraphicsPeerArray()) DelistGraphics(*contexts);

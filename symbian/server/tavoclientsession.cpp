@@ -39,14 +39,18 @@ TavoClientSession* TavoClientSession::OfCallingThread() {
   if (TavoClientSession* session = static_cast<TavoClientSession*>(Dll::Tls())) {
     return session;
   }
+  // Without a session no request is made: that is the thread's last
+  // request's error.
   TavoClientSession* session = nullptr;
-  TRAPD(error, session = new (ELeave) TavoClientSession);
-  if (error != KErrNone) {
+  TRAP(tLastError, session = new (ELeave) TavoClientSession);
+  if (tLastError != KErrNone) {
     return nullptr;
   }
   // A session that did not connect is not kept: the thread's next call
   // tries again (the server may not have been running yet).
-  if (session->Connect() != KErrNone || Dll::SetTls(session) != KErrNone) {
+  tLastError = session->Connect();
+  if (tLastError == KErrNone) tLastError = Dll::SetTls(session);
+  if (tLastError != KErrNone) {
     session->Close();
     delete session;
     return nullptr;

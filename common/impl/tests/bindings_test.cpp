@@ -8,12 +8,14 @@
 #include <e32std.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <tavoclientsession.h>
 #include <typeconverter.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <thread>
 
 #include "callbackregistry.h"
 #include "fakejni.h"
@@ -27,6 +29,8 @@ struct TCInterface {
   std::map<int, CallbackTarget*> iTargets;
   int iDisplayOfWidgets = 0;
   int iGetDisplayCalls = 0;
+  // The request is not made, as the C interface does without a session.
+  bool iWithoutSession = false;
 };
 TCInterface gC;
 
@@ -40,6 +44,8 @@ CallbackLookup* Display_GetCallbacks(int aDisplayHandle) {
   return aDisplayHandle ? *AddressOf<CallbackLookup*>(aDisplayHandle) : nullptr;
 }
 CallbackTarget* Widget_SetCallbackTarget(int aWidgetHandle, CallbackTarget* aTarget) {
+  // No toolkit server runs here: the thread gets no session.
+  if (gC.iWithoutSession && !GetClientSession()) return nullptr;
   CallbackTarget* previous = gC.iTargets[aWidgetHandle];
   gC.iTargets[aWidgetHandle] = aTarget;
   return previous;
@@ -379,6 +385,17 @@ TEST_F(BindingTest, WidgetDataWithoutMemoryKeepsNoReference) {
   EXPECT_TRUE(gC.iTargets.empty());
 }
 
+// In a thread of its own, whose last request's error stays its own.
+TEST_F(BindingTest, WidgetDataThatNoRequestInstallsKeepsNoReference) {
+  Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(iJni.Env(), nullptr, 7, TFakeJni::Object(30));
+  gC.iWithoutSession = true;
+  std::thread java([&] { Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(iJni.Env(), nullptr, 7, TFakeJni::Object(31)); });
+  java.join();
+  EXPECT_EQ(iJni.iGlobalRefs, 1) << "the new target's reference is kept, or the old one's released";
+  ASSERT_NE(gC.iTargets[7], nullptr);
+  EXPECT_EQ(gC.iTargets[7]->target, TFakeJni::Object(30));
+}
+
 TEST_F(BindingTest, WidgetDataForNoWidgetMakesNoTarget) {
   Java_com_vyx_kiv_r7kt_OS_Widget_1SetData(iJni.Env(), nullptr, 0, TFakeJni::Object(30));
   EXPECT_EQ(iJni.iGlobalRefs, 0);
@@ -470,6 +487,23 @@ TEST_F(BindingTest, KeyAnswerFollowsJavaAndAFailedAttachConsumesTheKey) {
   iJni.iBooleanResult = JNI_FALSE;
   EXPECT_EQ(ControlKeyCallback(target, 1, 'a', 65, 0), 1);
   EXPECT_FALSE(iJni.Called("DetachCurrentThread"));
+}
+
+// A widget disposed with its target still set: the toolkit frees the
+// target through the display's registry, from the user-interface thread,
+// which the VM need not know.
+TEST_F(BindingTest, ATargetThatADisposedWidgetStillHadIsReleased) {
+  NewDisplay();
+  CallbackTarget* target = NewTarget(5);
+  gC.iTargets.erase(5);  // the widget is gone
+  const int references = iJni.iGlobalRefs;
+  releaseCallbackTarget(nullptr, target);
+  EXPECT_EQ(iJni.iGlobalRefs, references) << "nothing is released without a registry";
+  iJni.iEnvStatus = JNI_EDETACHED;
+  releaseCallbackTarget(iRegistry, target);
+  EXPECT_EQ(iJni.Calls(), "GetEnv AttachCurrentThread DeleteGlobalRef DetachCurrentThread");
+  EXPECT_EQ(iJni.iGlobalRefs, references - 1);
+  EXPECT_EQ(iJni.iAttached, 0);
 }
 
 TEST_F(BindingTest, AThreadNotAttachedIsAttachedForTheCallAndDetachedAfter) {

@@ -102,6 +102,7 @@ void DisplayTimerCallback(int aDisplayHandle, int aTimerId) {
   Record("DisplayTimerCallback", std::to_string(aDisplayHandle), aTimerId);
 }
 void ComboCallback(CallbackTarget* aTarget, int aType) { Record("ComboCallback", Name(aTarget), aType); }
+void releaseCallbackTarget(CallbackLookup*, CallbackTarget* aTarget) { Fakes().released.push_back(Name(aTarget)); }
 
 // A test's own session, else the thread's real one.
 TavoClientSession* GetClientSession() {

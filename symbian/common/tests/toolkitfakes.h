@@ -26,6 +26,9 @@ public:
 struct TToolkitFakes {
   // Every up-call, as "Name(target,arguments)", from whichever thread.
   std::vector<std::string> calls;
+  // The targets that widgets still had when they were disposed, by name,
+  // which the toolkit released.
+  std::vector<std::string> released;
   // Runs inside every up-call, in the calling thread, after it was
   // recorded; it may make requests, clear targets and dispose anything.
   std::function<void()> onCallback;

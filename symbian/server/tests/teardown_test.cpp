@@ -395,6 +395,36 @@ TEST_P(OrphanTeardownTest, KeepsItsDisplayWithTwoDisplays) {
 INSTANTIATE_TEST_SUITE_P(Orphans, OrphanTeardownTest, ::testing::ValuesIn(KOrphans),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
+// Java disposes widgets whose targets it did not clear first: each target
+// goes with its widget, a container's bar's with the container, and one
+// that Java cleared is not released again.
+using TargetTeardownTest = RequestServerTest;
+
+TEST_F(TargetTeardownTest, ATargetThatJavaDidNotClearGoesWithItsWidget) {
+  CallbackTarget buttonTarget{0, "button"};
+  CallbackTarget barTarget{0, "bar"};
+  CallbackTarget clearedTarget{0, "cleared"};
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = Shell_New(display, 0, &error);
+    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
+    Widget_SetCallbackTarget(button, &buttonTarget);
+    const int composite = Composite_New(shell, 0x20000, &error);
+    const int bar = barTarget.widgetHandle = Scrollable_GetVerticalBar(composite, &error);
+    Widget_SetCallbackTarget(bar, &barTarget);
+    const int cleared = clearedTarget.widgetHandle = Label_New(shell, 0, &error);
+    Widget_SetCallbackTarget(cleared, &clearedTarget);
+    Widget_SetCallbackTarget(cleared, nullptr);
+    for (int widget : {button, composite, cleared, shell}) Widget_Dispose(widget, &error);
+    EXPECT_EQ(error.error_code, 0);
+    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+  EXPECT_EQ(Fakes().released, (std::vector<std::string>{"button", "bar"}));
+}
+
 // A shell's last focus is a button inside a composite; Java disposes the
 // composite, then the button (a child may go after its parent), and the
 // shell, active again, must not give the focus back to the button.
