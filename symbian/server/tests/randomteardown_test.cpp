@@ -12,7 +12,9 @@
 // (KErrNotFound). Each program runs once with the resource file and once
 // without it, in an emulator root of the test's own.
 // The program is the seed's; KIV_TEARDOWN_SEED and KIV_TEARDOWN_ROUNDS
-// choose others and more rounds by hand. Every failure names its program's
+// choose others and more rounds by hand (program seeds KIV_TEARDOWN_SEED,
+// KIV_TEARDOWN_SEED + 1, ...), and KIV_TEARDOWN_QUIET groups of callbacks
+// that dispose nothing ("paint,text"). Every failure names its program's
 // seed and step, a crash too (on the standard error, before the process
 // dies). The address lane runs it under AddressSanitizer and
 // LeakSanitizer, where any report fails it.
@@ -320,12 +322,16 @@ public:
 
   void Run() {
     ++iCoverage.iPrograms;
+    // Some programs run beside a second display, which stays idle: a
+    // peer then cannot take its display for the only one.
+    const int other = Chance(25) ? CHECKED(Display_New) : 0;
     iDisplay = CHECKED(Display_New);
     ASSERT_NE(iDisplay, 0);
     Fakes().onCallback = [this] { InCallback(); };
     for (int step = 0; step < KStepsPerRound && iDisplay; ++step) Step();
     if (iDisplay) DisposeDisplay();
     Fakes().onCallback = nullptr;
+    if (other) CHECKED(Device_Dispose, other);
   }
 
   TCheckedRecord Checked(const char* aCall) { return TCheckedRecord(*this, aCall); }
@@ -446,6 +452,7 @@ private:
     ++iCoverage.iCallbacks;
     EXPECT_TRUE(kind) << "an up-call of no known kind: " << call;
     if (!kind || !iDisplay || iDepth >= KMaxActingDepth) return;
+    if (iQuietGroups.find(kind->iGroup) != std::string::npos) return;
 
     TWidget* widget = name == "DisplayTimerCallback" ? nullptr : OfTarget(first);
     TWidget* parent = widget ? Live(widget->parent) : nullptr;
@@ -717,6 +724,9 @@ private:
   const bool iWithResourceFile;
   TCoverage& iCoverage;
   CSettler& iSettler;
+  // Groups whose callbacks dispose nothing, chosen by hand to look past a
+  // fault that the callbacks of a group find first.
+  const std::string iQuietGroups = std::getenv("KIV_TEARDOWN_QUIET") ? std::getenv("KIV_TEARDOWN_QUIET") : "";
   int iDisplay = 0;
   bool iDisposingDisplay = false;
   int iDepth = 0;
