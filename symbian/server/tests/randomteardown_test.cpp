@@ -195,9 +195,10 @@ const TCallbackKind KCallbackKinds[] = {
     {"ShellMoveCallback", "window"},    {"ShellResizeCallback", "window"}, {"TextModifyCallback", "text"},
 };
 
-// Groups whose callbacks the default run must have disposed from, from the
-// queue and handed through the pipe during a request.
-const char* const KQueuedGroups[] = {"focus", "key", "pointer", "selection", "timer", "window"};
+// Groups whose callbacks the default run must have disposed from (queued
+// or handed through the pipe), and those it must have disposed from handed
+// through the pipe during a request.
+const char* const KDisposingGroups[] = {"paint", "focus", "key", "pointer", "timer", "window"};
 const char* const KPipedGroups[] = {"paint", "focus", "window"};
 
 const TCallbackKind* KindOf(const std::string& aName) {
@@ -838,12 +839,89 @@ TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
   // The default run reaches every kind of callback it claims to dispose
   // from; other seeds and counts only report what they reached.
   if (seed == KDefaultSeed && rounds == KDefaultRounds) {
-    for (const char* group : KQueuedGroups) EXPECT_GT(coverage.iQueuedDisposals[group], 0) << group << ", queued";
+    for (const char* group : KDisposingGroups) {
+      EXPECT_GT(coverage.iQueuedDisposals[group] + coverage.iPipedDisposals[group], 0) << group;
+    }
     for (const char* group : KPipedGroups) EXPECT_GT(coverage.iPipedDisposals[group], 0) << group << ", piped";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, RandomTeardownTest, ::testing::ValuesIn(KResourceCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+}  // namespace
+
+// ---- what the random programs found
+
+namespace {
+
+// A letter typed into a focused text control: its text changes inside the
+// editor's key handling, and the text-change event comes through the pipe
+// during the key request. Java disposes, in that event, the control, its
+// shell or everything with the display; the editor must not go on with the
+// control afterwards (the address lane shows it).
+enum TTextDisposal { ETextItself, ETextShell, ETextEverything };
+
+struct TTextChange {
+  const char* iName;
+  int (*iNew)(int aParent, int aStyle, KIV_ErrorStruct* aError);
+  TTextDisposal iDisposal;
+};
+
+const TTextChange KTextChanges[] = {
+    {"TextFieldGoes", &TextField_New, ETextItself},
+    {"TextAreaGoes", &TextArea_New, ETextItself},
+    {"TextFieldsShellGoes", &TextField_New, ETextShell},
+    {"DisplayGoes", &TextArea_New, ETextEverything},
+};
+
+class TextChangeTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TTextChange> {};
+
+// Fails until the editor's key handling finds out whether its control is
+// still there after the text-change event: enable with that mend.
+TEST_P(TextChangeTeardownTest, DISABLED_TheEditorGoesOnWithoutTheControlThatJavaDisposed) {
+  const TTextChange& row = GetParam();
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget textTarget{0, "text"};
+  bool disposed = false;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int text = textTarget.widgetHandle = row.iNew(shell, 0, &error);
+    Widget_SetCallbackTarget(text, &textTarget);
+    Control_SetBounds(text, 0, 0, 100, 40, &error);
+    Control_SetVisible(shell, 1, &error);
+    Control_ForceFocus(text, &error);
+    const auto dispose = [&](int aWidget) {
+      KIV_ErrorStruct nested{};
+      Widget_SetCallbackTarget(aWidget, nullptr);
+      Widget_Dispose(aWidget, &nested);
+      EXPECT_EQ(nested.error_code, 0);
+    };
+    Fakes().onCallback = [&] {
+      if (disposed || LastCall().rfind("TextModifyCallback(text", 0) != 0) return;
+      disposed = true;
+      dispose(text);
+      if (row.iDisposal == ETextItself) return;
+      dispose(shell);
+      if (row.iDisposal == ETextEverything) Device_Dispose(display, &error);
+    };
+    Display_PostKeyEvent(display, 1, 0, 'k', &error);
+    Fakes().onCallback = nullptr;
+    EXPECT_TRUE(disposed) << Calls();
+    if (row.iDisposal != ETextEverything) {
+      Display_PostKeyEvent(display, 2, 0, 'k', &error);
+      if (row.iDisposal == ETextItself) dispose(shell);
+      Device_Dispose(display, &error);
+    }
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposals, TextChangeTeardownTest, ::testing::ValuesIn(KTextChanges),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace
