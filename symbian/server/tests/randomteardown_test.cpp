@@ -1,33 +1,63 @@
 // Random programs against the real server and peers: a Java thread builds
 // trees of shells, composites, controls, menus with accelerators and
-// graphics contexts through the C interface, shows, focuses and taps them,
-// types, starts timers, runs its event loop, and disposes everything in a
-// random order, some of it from inside callbacks, as a correct program
-// may: each widget once, its target cleared first, the display last. The
-// program is the seed's; KIV_TEARDOWN_SEED and KIV_TEARDOWN_ROUNDS choose
-// others and more rounds by hand. The address lane runs it under
-// AddressSanitizer and LeakSanitizer, where any report fails it.
+// graphics contexts through the C interface, shows, hides, restacks,
+// focuses, redraws and taps them, types, starts timers, runs its event loop,
+// and disposes everything in a random order, some of it from inside
+// callbacks of every kind (paint, focus, key, pointer, selection, timer,
+// window and text events, those queued and those handed through the pipe
+// during a request that draws, restacks or focuses), as a correct program
+// may: each widget once, its target cleared first, the display last. Every
+// call's error record is read: none may report an error, but that without
+// the toolkit resource file the requests that rebuild the menus fail
+// (KErrNotFound). Each program runs once with the resource file and once
+// without it, in an emulator root of the test's own.
+// The program is the seed's; KIV_TEARDOWN_SEED and KIV_TEARDOWN_ROUNDS
+// choose others and more rounds by hand (program seeds KIV_TEARDOWN_SEED,
+// KIV_TEARDOWN_SEED + 1, ...), and KIV_TEARDOWN_QUIET groups of callbacks
+// that dispose nothing ("paint,text"). Every failure names its program's
+// seed and step, a crash too (on the standard error, before the process
+// dies). The address lane runs it under AddressSanitizer and
+// LeakSanitizer, where any report fails it.
 #include <gtest/gtest.h>
 
+#include <emulatorroot.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
 #include <serverfixture.h>
+#include <signal.h>
+#include <typeconverter.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <semaphore>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "graphicspeer.h"
 #include "requestserver.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/common_interface_defs.h>
+#define KIV_SANITIZED 1
+#endif
 
 namespace {
 
 const unsigned KDefaultSeed = 20261216;
-const int KDefaultRounds = 100;
+const int KDefaultRounds = 60;
 const int KStepsPerRound = 120;
+// How deep callbacks nest that still act: a disposal in a callback moves
+// the focus, whose callback may dispose again.
+const int KMaxActingDepth = 2;
 
 // Style bits: both scroll bars of a composite.
 const int KScrollBars = 0x10000 | 0x20000;
@@ -37,259 +67,861 @@ unsigned EnvironmentNumber(const char* aName, unsigned aDefault) {
   return value && *value ? unsigned(std::strtoul(value, nullptr, 10)) : aDefault;
 }
 
+// ---- where the program is, for a crash
+
+// Written by the program's thread, read when the process dies.
+std::atomic<unsigned> gSeed{0};
+std::atomic<unsigned> gStep{0};
+// What the last callback that acted did: the user-interface thread often
+// crashes after the callback has returned, going on with what it disposed.
+char gLastAction[256];
+
+void WriteText(const char* aText) {
+  size_t length = 0;
+  while (aText[length]) ++length;
+  if (write(2, aText, length) < 0) return;
+}
+
+void WriteNumber(unsigned aNumber) {
+  char digits[16];
+  char* at = digits + sizeof(digits);
+  *--at = 0;
+  do {
+    *--at = char('0' + aNumber % 10);
+    aNumber /= 10;
+  } while (aNumber);
+  WriteText(at);
+}
+
+// Only what a signal handler may do.
+void TellWhere() {
+  WriteText("\nrandom teardown: died in the program of seed ");
+  WriteNumber(gSeed);
+  WriteText(" at step ");
+  WriteNumber(gStep);
+  if (gLastAction[0]) {
+    WriteText("; the last callback that acted: ");
+    WriteText(gLastAction);
+  }
+  WriteText("\n");
+}
+
+#ifndef KIV_SANITIZED
+void OnFatalSignal(int aSignal) {
+  TellWhere();
+  raise(aSignal);  // the handler was reset: the default action ends the process
+}
+#endif
+
+// The sanitizers report a crash themselves and then call back; without
+// them a fatal signal does.
+void TellWhereOnCrash() {
+#ifdef KIV_SANITIZED
+  __sanitizer_set_death_callback(&TellWhere);
+#else
+  struct sigaction action = {};
+  action.sa_handler = &OnFatalSignal;
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+#endif
+}
+
+// ---- the user-interface thread at rest
+
+// Lets a client thread wait until the user-interface thread has run
+// everything that is ready there (input, redraws, timers that fell due),
+// so that what the program finds queued does not depend on how fast the
+// two threads run. Made in the user-interface thread; Settle is called by
+// the program's thread while no request of it is in progress. Its priority
+// is below every other object's: it runs when nothing else is ready.
+class CSettler : public CActive {
+public:
+  CSettler() : CActive(EPriorityIdle - 2), iThread(RThread().Id()) {
+    CActiveScheduler::Add(this);
+    Arm();
+  }
+  ~CSettler() override { Cancel(); }
+
+  // Returns when the user-interface thread is idle, after aAdvance of
+  // virtual time has passed there.
+  void Settle(TInt64 aAdvance = 0) {
+    iAdvance = aAdvance;
+    CompleteInThread(iThread, iStatus);
+    iDone.acquire();
+  }
+
+private:
+  void Arm() {
+    iStatus = KRequestPending;
+    SetActive();
+  }
+  void RunL() override {
+    Arm();
+    if (iAdvance > 0) {
+      // The timers that fall due complete now and run before this object
+      // runs again.
+      VirtualClock::Advance(iAdvance);
+      iAdvance = 0;
+      TRequestStatus* status = &iStatus;
+      User::RequestComplete(status, KErrNone);
+      return;
+    }
+    iDone.release();
+  }
+  void DoCancel() override {
+    TRequestStatus* status = &iStatus;
+    User::RequestComplete(status, KErrCancel);
+  }
+
+  const TThreadId iThread;
+  TInt64 iAdvance = 0;
+  std::binary_semaphore iDone{0};
+};
+
+// ---- the callbacks
+
+// Each kind of up-call, as the fakes record it, and the group of events it
+// belongs to.
+struct TCallbackKind {
+  const char* iName;
+  const char* iGroup;
+};
+
+const TCallbackKind KCallbackKinds[] = {
+    {"PaintCallback", "paint"},         {"FocusCallback", "focus"},        {"ControlKeyCallback", "key"},
+    {"PointerCallback", "pointer"},     {"ButtonCallback", "selection"},   {"ListCallback", "selection"},
+    {"ChoiceCallback", "selection"},    {"ComboCallback", "selection"},    {"MenuSelectionCallback", "selection"},
+    {"ScrollbarCallback", "selection"}, {"DisplayTimerCallback", "timer"}, {"ShellCallback", "window"},
+    {"ShellMoveCallback", "window"},    {"ShellResizeCallback", "window"}, {"TextModifyCallback", "text"},
+};
+
+// Groups whose callbacks the default run must have disposed from (queued
+// or handed through the pipe), and those it must have disposed from handed
+// through the pipe during a request.
+const char* const KDisposingGroups[] = {"paint", "focus", "key", "pointer", "timer", "window"};
+const char* const KPipedGroups[] = {"paint", "focus", "window"};
+
+const TCallbackKind* KindOf(const std::string& aName) {
+  for (const TCallbackKind& kind : KCallbackKinds) {
+    if (aName == kind.iName) return &kind;
+  }
+  return nullptr;
+}
+
+// ---- error records
+
+// Calls whose requests may rebuild the menus, which leaves without the
+// toolkit resource file: their records may then hold KErrNotFound. A
+// dispose never fails.
+const char* const KMenuRebuildingCalls[] = {
+    // a new menu bar on the frame that takes the commands
+    "Shell_SetMenuBar",
+    // a frame activated: the focus moves into it and its commands are
+    // made
+    "Control_SetVisible",
+    "Control_ForceFocus",
+    "Control_MoveAbove",
+    "Control_MoveBelow",
+};
+
+bool RebuildsMenus(const char* aCall) {
+  return std::any_of(std::begin(KMenuRebuildingCalls), std::end(KMenuRebuildingCalls),
+                     [&](const char* aName) { return std::string(aName) == aCall; });
+}
+
+// ---- the program
+
 enum TKind { EShell, EComposite, EControl, EMenuBar, EMenu, EMenuItem };
 
-// A widget as the Java side knows it.
+// The controls a program makes, and which of them take items.
+enum TItems { ENoItems, EListItems, EChoiceItems };
+struct TControlKind {
+  int (*iNew)(int aParent, KIV_ErrorStruct* aError);
+  const char* iName;
+  TItems iItems;
+};
+
+#define KIV_CONTROL(aNew, aItems)                                                                \
+  {                                                                                              \
+    [](int aParent, KIV_ErrorStruct* aError) { return aNew(aParent, 0, aError); }, #aNew, aItems \
+  }
+const TControlKind KControls[] = {
+    KIV_CONTROL(PushButton_New, ENoItems),
+    KIV_CONTROL(TextField_New, ENoItems),
+    KIV_CONTROL(TextArea_New, ENoItems),
+    KIV_CONTROL(List_New, EListItems),
+    KIV_CONTROL(Label_New, ENoItems),
+    KIV_CONTROL(Checkbox_New, ENoItems),
+    KIV_CONTROL(Combo_New, ENoItems),
+    KIV_CONTROL(Separator_New, ENoItems),
+    {[](int aParent, KIV_ErrorStruct* aError) { return Choice_New(aParent, aError); }, "Choice_New", EChoiceItems},
+};
+#undef KIV_CONTROL
+
+// A widget as the Java side knows it. Widgets are told apart by a serial
+// of their own: a handle that a callback disposed may come back as another
+// widget's.
 struct TWidget {
+  unsigned serial;
   int handle;
   TKind kind;
+  const TControlKind* control;  // the control's kind, for controls
+  unsigned parent;              // serials; 0 for none
+  unsigned shell;               // the nearest shell above it
+  std::string name;             // its target's name: the serial
   std::unique_ptr<CallbackTarget> target;
   std::vector<int> contexts;  // graphics contexts opened on it, not yet disposed
 };
 
-typedef int (*TNewControl)(int, int, KIV_ErrorStruct*);
-const TNewControl KControls[] = {
-    &PushButton_New, &TextField_New, &TextArea_New, &List_New, &Label_New, &Checkbox_New, &Combo_New, &Separator_New,
+// What a callback disposes.
+enum TAction { EItself, EParent, EShellAbove, EOther, EDisplay, EFurtherStep, ENothing };
+const char* const KActionNames[] = {"itself", "its parent", "its shell", "another widget", "the display", "a step"};
+
+// What the run did, summed over its programs.
+struct TCoverage {
+  int iPrograms = 0;
+  int iWidgets = 0;
+  int iCallbacks = 0;
+  // disposals by group, queued or handed through the pipe
+  std::map<std::string, int> iQueuedDisposals;
+  std::map<std::string, int> iPipedDisposals;
+  // the requests during which a disposing callback came through the pipe
+  std::set<std::string> iPipingRequests;
+  // error records that the missing resource file excuses, by call
+  std::map<std::string, int> iExcused;
+  std::vector<int> iContexts;  // every context made, to be gone at the end
 };
+
+class TRandomProgram;
+
+// The error record of one call, read when the call has returned (at the
+// end of the full expression that made it). While it lives the program is
+// inside that call: a callback that comes meanwhile was handed through
+// the pipe (but during Display_ReadAndDispatch, which runs queued events).
+class TCheckedRecord {
+public:
+  TCheckedRecord(TRandomProgram& aProgram, const char* aCall);
+  ~TCheckedRecord();
+  TCheckedRecord(const TCheckedRecord&) = delete;
+  TCheckedRecord& operator=(const TCheckedRecord&) = delete;
+  operator KIV_ErrorStruct*() { return &iRecord; }
+
+private:
+  TRandomProgram& iProgram;
+  const char* iCall;
+  KIV_ErrorStruct iRecord{};
+};
+
+// A call of the C interface with a record of its own that is checked.
+#define CHECKED(aFunction, ...) aFunction(__VA_ARGS__ __VA_OPT__(, ) Checked(#aFunction))
 
 // One Java program of random steps over one display.
 class TRandomProgram {
 public:
-  explicit TRandomProgram(unsigned aSeed) : iRandom(aSeed) {}
+  TRandomProgram(unsigned aSeed, bool aWithResourceFile, TCoverage& aCoverage, CSettler& aSettler)
+      : iRandom(aSeed), iWithResourceFile(aWithResourceFile), iCoverage(aCoverage), iSettler(aSettler) {}
 
   void Run() {
-    iDisplay = Display_New(&iError);
+    ++iCoverage.iPrograms;
+    // Some programs run beside a second display, which stays idle: a
+    // peer then cannot take its display for the only one.
+    const int other = Chance(25) ? CHECKED(Display_New) : 0;
+    iDisplay = CHECKED(Display_New);
     ASSERT_NE(iDisplay, 0);
     Fakes().onCallback = [this] { InCallback(); };
     for (int step = 0; step < KStepsPerRound && iDisplay; ++step) Step();
     if (iDisplay) DisposeDisplay();
     Fakes().onCallback = nullptr;
+    if (other) CHECKED(Device_Dispose, other);
   }
-  // The widgets the program made.
-  int Made() const { return iMade; }
+
+  TCheckedRecord Checked(const char* aCall) { return TCheckedRecord(*this, aCall); }
+
+  void Enter(const char* aCall) { iCalls.push_back(aCall); }
+  void Leave(const char* aCall, KIV_ErrorStruct& aRecord) {
+    iCalls.pop_back();
+    if (!InRequest()) iSettler.Settle();
+    const int code = aRecord.error_code;
+    if (aRecord.error_string && aRecord.free_error_string) freeNativeString(aRecord.error_string);
+    if (code == 0) return;
+    if (!iWithResourceFile && code == KErrNotFound && RebuildsMenus(aCall)) {
+      ++iCoverage.iExcused[aCall];
+      return;
+    }
+    ADD_FAILURE() << aCall << " reported error " << code << (iWithResourceFile ? "" : " (no resource file)");
+  }
 
 private:
+  // Whether a request of the program's thread is in progress: the
+  // user-interface thread then serves it and runs nothing else.
+  bool InRequest() const {
+    return std::any_of(iCalls.begin(), iCalls.end(),
+                       [](const char* aCall) { return std::string(aCall) != "Display_ReadAndDispatch"; });
+  }
+
   int Below(int aCount) { return aCount > 0 ? int(iRandom() % unsigned(aCount)) : 0; }
   bool Chance(int aPercent) { return Below(100) < aPercent; }
 
   // A live widget of one of the kinds, or none.
-  TWidget* Pick(std::initializer_list<TKind> aKinds) {
+  TWidget* Pick(std::initializer_list<TKind> aKinds, const std::function<bool(const TWidget&)>& aAlso = {}) {
     std::vector<TWidget*> found;
     for (const auto& widget : iWidgets) {
-      if (std::find(aKinds.begin(), aKinds.end(), widget->kind) != aKinds.end()) found.push_back(widget.get());
+      if (std::find(aKinds.begin(), aKinds.end(), widget->kind) == aKinds.end()) continue;
+      if (!aAlso || aAlso(*widget)) found.push_back(widget.get());
     }
     return found.empty() ? nullptr : found[Below(int(found.size()))];
   }
 
-  // The live widget of a handle: what a step picked may have been disposed
-  // by a callback of the call it made.
-  TWidget* Find(int aHandle) {
+  // The widget of a serial while it lives: what a step picked may have
+  // been disposed by a callback of the call it made.
+  TWidget* Live(unsigned aSerial) {
     for (const auto& widget : iWidgets) {
-      if (widget->handle == aHandle) return widget.get();
+      if (widget->serial == aSerial) return widget.get();
+    }
+    return nullptr;
+  }
+  TWidget* OfTarget(const std::string& aName) {
+    for (const auto& widget : iWidgets) {
+      if (widget->name == aName) return widget.get();
     }
     return nullptr;
   }
 
-  void Add(int aHandle, TKind aKind) {
-    if (!aHandle) return;
-    auto widget = std::make_unique<TWidget>();
-    widget->handle = aHandle;
-    widget->kind = aKind;
-    widget->target = std::make_unique<CallbackTarget>(CallbackTarget{aHandle, "w"});
-    ++iMade;
-    Widget_SetCallbackTarget(aHandle, widget->target.get());
-    iWidgets.push_back(std::move(widget));
+  // Where a new widget goes under aParent, taken before the call that
+  // makes it: a callback of that call may dispose the parent.
+  struct TPlace {
+    unsigned iParent = 0;
+    unsigned iShell = 0;
+  };
+  static TPlace Under(const TWidget& aParent) {
+    return {aParent.serial, aParent.kind == EShell ? aParent.serial : aParent.shell};
   }
 
-  // As Java disposes a widget: its target cleared and freed, then the peer.
-  // Its contexts stay Java's, to be disposed (and ignored) later.
+  // A new widget at its place (none for a top-level shell); its serial, 0
+  // when none was made.
+  unsigned Add(int aHandle, TKind aKind, TPlace aPlace, const TControlKind* aControl = nullptr) {
+    if (!aHandle) return 0;
+    auto widget = std::make_unique<TWidget>();
+    widget->serial = ++iSerials;
+    widget->handle = aHandle;
+    widget->kind = aKind;
+    widget->control = aControl;
+    widget->parent = aPlace.iParent;
+    widget->shell = aPlace.iShell;
+    widget->name = std::to_string(widget->serial);
+    widget->target = std::make_unique<CallbackTarget>(CallbackTarget{aHandle, widget->name.c_str()});
+    ++iCoverage.iWidgets;
+    Widget_SetCallbackTarget(aHandle, widget->target.get());
+    if (!InRequest()) iSettler.Settle();
+    const unsigned serial = widget->serial;
+    iWidgets.push_back(std::move(widget));
+    return serial;
+  }
+
+  // As Java disposes a widget: its target cleared and freed, then the
+  // peer; its contexts, gone with it, are disposed afterwards (and
+  // ignored).
   void Dispose(TWidget* aWidget) {
     const auto at = std::find_if(iWidgets.begin(), iWidgets.end(), [&](const auto& w) { return w.get() == aWidget; });
     std::unique_ptr<TWidget> widget = std::move(*at);
     iWidgets.erase(at);
-    iOrphanContexts.insert(iOrphanContexts.end(), widget->contexts.begin(), widget->contexts.end());
     Widget_SetCallbackTarget(widget->handle, nullptr);
-    Widget_Dispose(widget->handle, &iError);
+    CHECKED(Widget_Dispose, widget->handle);
+    for (int context : widget->contexts) CHECKED(Graphics_Dispose, context);
   }
 
   // Display.dispose: the widgets first, in a random order, then the device.
   void DisposeDisplay() {
+    iDisposingDisplay = true;
     while (!iWidgets.empty()) Dispose(iWidgets[Below(int(iWidgets.size()))].get());
-    for (int context : iOrphanContexts) Graphics_Dispose(context, &iError);
-    iOrphanContexts.clear();
     const int display = iDisplay;
     iDisplay = 0;
-    Device_Dispose(display, &iError);
+    CHECKED(Device_Dispose, display);
+    iDisposingDisplay = false;
   }
 
-  // Paint and text-change events run inside the platform control's own
-  // drawing and editing, which go on with the control afterwards: no
-  // disposals from those listeners.
+  // A callback of the program's own thread: queued and run by
+  // Display_ReadAndDispatch, or handed through the pipe during a request.
   void InCallback() {
     const std::string call = LastCall();
-    if (!iDisplay || iInCallback || call.rfind("PaintCallback", 0) == 0 || call.rfind("TextModifyCallback", 0) == 0) {
-      return;
+    const std::string name = call.substr(0, call.find('('));
+    const TCallbackKind* kind = KindOf(name);
+    const size_t open = call.find('(') + 1;
+    const std::string first = call.substr(open, call.find_first_of(",)", open) - open);
+    const char* during = iCalls.empty() ? "" : iCalls.back();
+    const bool piped = *during && std::string(during) != "Display_ReadAndDispatch";
+    ++iCoverage.iCallbacks;
+    EXPECT_TRUE(kind) << "an up-call of no known kind: " << call;
+    if (!kind || !iDisplay || iDepth >= KMaxActingDepth) return;
+    if (iQuietGroups.find(kind->iGroup) != std::string::npos) return;
+
+    TWidget* widget = name == "DisplayTimerCallback" ? nullptr : OfTarget(first);
+    TWidget* parent = widget ? Live(widget->parent) : nullptr;
+    TWidget* shell = widget ? Live(widget->shell) : nullptr;
+    TAction action = ENothing;
+    if (Chance(25)) {
+      switch (Below(12)) {
+        case 0:
+        case 1:
+        case 2:
+          action = widget ? EItself : EOther;
+          break;
+        case 3:
+        case 4:
+          action = parent ? EParent : EOther;
+          break;
+        case 5:
+        case 6:
+          action = shell ? EShellAbove : EOther;
+          break;
+        case 7:
+        case 8:
+          action = EOther;
+          break;
+        case 9:
+          action = iDisposingDisplay || Below(3) ? EFurtherStep : EDisplay;
+          break;
+        default:
+          action = EFurtherStep;
+          break;
+      }
     }
-    iInCallback = true;
-    if (Chance(2)) {
-      DisposeDisplay();
-    } else if (Chance(15) && !iWidgets.empty()) {
-      Dispose(iWidgets[Below(int(iWidgets.size()))].get());
-    } else if (Chance(10)) {
-      Step();
+    if (action == EOther && iWidgets.empty()) action = ENothing;
+    if (action == ENothing) return;
+
+    const std::string where = std::string(piped ? "handed through the pipe during " : "queued, run by ") +
+                              (*during ? during : "nothing") + ": " + call + ", which disposes " + KActionNames[action];
+    SCOPED_TRACE(where);
+    std::snprintf(gLastAction, sizeof(gLastAction), "step %u, %s", iSteps, where.c_str());
+    ++iDepth;
+    if (action != EFurtherStep) {
+      ++(piped ? iCoverage.iPipedDisposals : iCoverage.iQueuedDisposals)[kind->iGroup];
+      if (piped) iCoverage.iPipingRequests.insert(during);
     }
-    iInCallback = false;
+    switch (action) {
+      case EItself:
+        Dispose(widget);
+        break;
+      case EParent:
+        Dispose(parent);
+        break;
+      case EShellAbove:
+        Dispose(shell);
+        break;
+      case EOther:
+        Dispose(iWidgets[Below(int(iWidgets.size()))].get());
+        break;
+      case EDisplay:
+        DisposeDisplay();
+        break;
+      case EFurtherStep:
+        Step();
+        break;
+      case ENothing:
+        break;
+    }
+    --iDepth;
+  }
+
+  // A sibling of a widget (same parent), or none.
+  TWidget* SiblingOf(const TWidget& aWidget) {
+    return Pick({aWidget.kind}, [&](const TWidget& aOther) {
+      return aOther.serial != aWidget.serial && aOther.parent == aWidget.parent;
+    });
   }
 
   void Step() {
-    switch (Below(16)) {
+    const unsigned step = ++iSteps;
+    SCOPED_TRACE("step " + std::to_string(step));
+    gStep = step;
+    TPtrC16 text(reinterpret_cast<const TText16*>(u"Item"));
+    switch (Below(20)) {
       case 0:
         if (TWidget* parent = Chance(30) ? Pick({EShell}) : nullptr) {
-          Add(Shell_NewChild(parent->handle, 0, &iError), EShell);
+          const TPlace place = Under(*parent);
+          Add(CHECKED(Shell_NewChild, parent->handle, 0), EShell, place);
         } else {
-          Add(Shell_New(iDisplay, 0, &iError), EShell);
+          Add(CHECKED(Shell_New, iDisplay, 0), EShell, {});
         }
         break;
       case 1:
         if (TWidget* parent = Pick({EShell, EComposite})) {
-          Add(Composite_New(parent->handle, Chance(40) ? KScrollBars : 0, &iError), EComposite);
+          const TPlace place = Under(*parent);
+          Add(CHECKED(Composite_New, parent->handle, Chance(40) ? KScrollBars : 0), EComposite, place);
         }
         break;
       case 2:
       case 3:
         if (TWidget* parent = Pick({EShell, EComposite})) {
-          const int control = KControls[Below(int(std::size(KControls)))](parent->handle, 0, &iError);
-          Add(control, EControl);
-          if (control && Find(control))
-            Control_SetBounds(control, Below(200), Below(260), 10 + Below(100), 10 + Below(60), &iError);
+          const TControlKind& kind = KControls[Below(int(std::size(KControls)))];
+          const TPlace place = Under(*parent);
+          const int handle = kind.iNew(parent->handle, Checked(kind.iName));
+          if (TWidget* control = Live(Add(handle, EControl, place, &kind))) {
+            CHECKED(Control_SetBounds, control->handle, Below(200), Below(260), 10 + Below(100), 10 + Below(60));
+          }
         }
         break;
       case 4:
         if (TWidget* shell = Pick({EShell})) {
-          const int handle = shell->handle;
-          const int bar = MenuBar_New(handle, &iError);
-          Add(bar, EMenuBar);
-          if (bar && Find(handle) && Find(bar)) Shell_SetMenuBar(handle, bar, &iError);
+          const unsigned shellSerial = shell->serial;
+          const TPlace place = Under(*shell);
+          const TWidget* bar = Live(Add(CHECKED(MenuBar_New, shell->handle), EMenuBar, place));
+          if (bar && Live(shellSerial)) CHECKED(Shell_SetMenuBar, Live(shellSerial)->handle, bar->handle);
         }
         break;
       case 5:
         if (TWidget* container = Pick({EMenuBar, EMenu})) {
-          const int containerHandle = container->handle;
+          const unsigned containerSerial = container->serial;
+          const TPlace itemPlace = Under(*container);
           TWidget* shell = Pick({EShell});
-          const int menu = shell ? DropDownMenu_New(shell->handle, &iError) : 0;
-          Add(menu, EMenu);
-          const int cascade = Find(containerHandle) ? CascadeMenuItem_New(containerHandle, 0, &iError) : 0;
-          Add(cascade, EMenuItem);
-          if (menu && cascade && Find(menu) && Find(cascade)) CascadeMenuItem_SetMenu(cascade, menu, &iError);
+          const TPlace menuPlace = shell ? Under(*shell) : TPlace();
+          const unsigned menu = shell ? Add(CHECKED(DropDownMenu_New, shell->handle), EMenu, menuPlace) : 0;
+          container = Live(containerSerial);
+          const unsigned cascade =
+              container ? Add(CHECKED(CascadeMenuItem_New, container->handle, 0), EMenuItem, itemPlace) : 0;
+          if (Live(menu) && Live(cascade)) CHECKED(CascadeMenuItem_SetMenu, Live(cascade)->handle, Live(menu)->handle);
         }
         break;
       case 6:
         if (TWidget* menu = Pick({EMenu, EMenuBar})) {
-          const int item = PushMenuItem_New(menu->handle, 0, &iError);
-          Add(item, EMenuItem);
-          if (item && Find(item)) {
-            TPtrC16 text(reinterpret_cast<const TText16*>(u"Item"));
-            LabeledMenuItem_SetText(item, &text, nullptr, &iError);
-            LabeledMenuItem_SetAccelerator(item, Chance(50) ? 0x40000 | ('a' + Below(26)) : 0, &iError);
+          const TPlace place = Under(*menu);
+          if (TWidget* item = Live(Add(CHECKED(PushMenuItem_New, menu->handle, 0), EMenuItem, place))) {
+            const unsigned serial = item->serial;
+            CHECKED(LabeledMenuItem_SetText, item->handle, &text, nullptr);
+            if (Live(serial)) {
+              CHECKED(LabeledMenuItem_SetAccelerator, Live(serial)->handle,
+                      Chance(50) ? 0x40000 | ('a' + Below(26)) : 0);
+            }
           }
         }
         break;
       case 7:
         if (TWidget* item = Pick({EMenuItem})) {
-          LabeledMenuItem_SetAccelerator(item->handle, Chance(70) ? 0x40000 | ('a' + Below(26)) : 0, &iError);
+          CHECKED(LabeledMenuItem_SetAccelerator, item->handle, Chance(70) ? 0x40000 | ('a' + Below(26)) : 0);
         }
         break;
       case 8:
-        if (TWidget* control = Pick({EControl, EComposite, EShell})) {
-          const int handle = control->handle;
-          const int context = Control_NewGraphics(handle, &iError);
-          if (TWidget* owner = Find(handle); owner && context) owner->contexts.push_back(context);
+        if (TWidget* owner = Pick({EControl, EComposite, EShell})) {
+          const unsigned serial = owner->serial;
+          const int context = CHECKED(Control_NewGraphics, owner->handle);
+          if (context) iCoverage.iContexts.push_back(context);
+          if (TWidget* live = Live(serial); live && context) {
+            live->contexts.push_back(context);
+          } else if (context) {
+            CHECKED(Graphics_Dispose, context);
+          }
         }
         break;
       case 9:
-        if (TWidget* owner = Pick({EControl, EComposite, EShell}); owner && !owner->contexts.empty()) {
+        if (TWidget* owner =
+                Pick({EControl, EComposite, EShell}, [](const TWidget& aW) { return !aW.contexts.empty(); })) {
           const int at = Below(int(owner->contexts.size()));
           const int context = owner->contexts[at];
           if (Chance(70)) {
-            Graphics_FillRectangle(context, Below(50), Below(50), Below(100), Below(100), &iError);
+            CHECKED(Graphics_FillRectangle, context, Below(50), Below(50), Below(100), Below(100));
           } else {
             owner->contexts.erase(owner->contexts.begin() + at);
-            Graphics_Dispose(context, &iError);
+            CHECKED(Graphics_Dispose, context);
           }
         }
         break;
       case 10:
-        if (TWidget* widget = Pick({EShell, EComposite, EControl}))
-          Control_SetVisible(widget->handle, Below(4) != 0, &iError);
+        // Shells are shown more often than hidden, so that some stand
+        // behind others.
+        if (TWidget* widget = Pick({EShell, EComposite, EControl})) {
+          CHECKED(Control_SetVisible, widget->handle, Below(widget->kind == EShell ? 5 : 4) != 0);
+        }
         break;
       case 11:
-        if (TWidget* widget = Pick({EComposite, EControl})) Control_ForceFocus(widget->handle, &iError);
+        // Often a control of a shell behind another: the focus brings the
+        // shell to the front and draws it during the request.
+        if (TWidget* widget = Pick({EComposite, EControl})) CHECKED(Control_ForceFocus, widget->handle);
         break;
       case 12:
         // A tap somewhere on the screen; the display handle is read anew
         // for each call, as a callback may have disposed it.
-        Display_PostPointerMoveEvent(iDisplay, Below(240), Below(320), &iError);
-        Display_PostPointerEvent(iDisplay, 1, 8, &iError);
-        Display_PostPointerEvent(iDisplay, 2, 8, &iError);
+        CHECKED(Display_PostPointerMoveEvent, iDisplay, Below(240), Below(320));
+        CHECKED(Display_PostPointerEvent, iDisplay, 1, 8);
+        CHECKED(Display_PostPointerEvent, iDisplay, 2, 8);
         break;
       case 13:
-        // A key: Enter, Escape, an arrow or a letter.
+        // A key: Enter, Escape, an arrow, a letter or an accelerator.
         {
-          static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}};
-          const auto& key = KKeys[Below(4)];
-          Display_PostKeyEvent(iDisplay, 1, key[0], TText16(key[1]), &iError);
-          Display_PostKeyEvent(iDisplay, 2, key[0], TText16(key[1]), &iError);
+          static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}, {0x40000, 'a'}};
+          const auto& key = KKeys[Below(int(std::size(KKeys)))];
+          CHECKED(Display_PostKeyEvent, iDisplay, 1, key[0], TText16(key[1]));
+          CHECKED(Display_PostKeyEvent, iDisplay, 2, key[0], TText16(key[1]));
         }
         break;
       case 14:
-        Display_StartTimer(iDisplay, Below(3), Below(1000), &iError);
+        CHECKED(Display_StartTimer, iDisplay, Below(3), Below(1000));
+        // Time passes, on the virtual clock, in the user-interface thread.
+        if (!InRequest()) iSettler.Settle(TInt64(Below(1000)) * 1000);
         if (TWidget* composite = Pick({EComposite}); composite && Chance(30)) {
           // The container's own bar, which Java may dispose: it stays the
           // container's.
-          const int handle = composite->handle;
-          const int bar = Scrollable_GetVerticalBar(handle, &iError);
-          if (bar && Find(handle)) Widget_Dispose(bar, &iError);
+          const unsigned serial = composite->serial;
+          const int bar = CHECKED(Scrollable_GetVerticalBar, composite->handle);
+          if (bar && Live(serial)) CHECKED(Widget_Dispose, bar);
         }
         break;
       case 15:
         if (Chance(60)) {
-          for (int i = 0; i < 1 + Below(8) && iDisplay; ++i) Display_ReadAndDispatch(iDisplay, &iError);
+          for (int i = 0; i < 1 + Below(8) && iDisplay; ++i) CHECKED(Display_ReadAndDispatch, iDisplay);
         } else if (!iWidgets.empty()) {
           Dispose(iWidgets[Below(int(iWidgets.size()))].get());
+        }
+        break;
+      case 16:
+        // Restacking: a shell or a control above or below a sibling, or to
+        // the front or the back.
+        if (TWidget* widget = Pick({EShell, EComposite, EControl})) {
+          TWidget* sibling = Chance(50) ? SiblingOf(*widget) : nullptr;
+          const int other = sibling ? sibling->handle : 0;
+          if (Chance(60)) {
+            CHECKED(Control_MoveAbove, widget->handle, other);
+          } else {
+            CHECKED(Control_MoveBelow, widget->handle, other);
+          }
+        }
+        break;
+      case 17:
+        // Drawing now, during the request, or later.
+        if (TWidget* widget = Pick({EShell, EComposite, EControl})) {
+          switch (Below(3)) {
+            case 0:
+              CHECKED(Control_Update, widget->handle, 1);
+              break;
+            case 1:
+              CHECKED(Control_Redraw, widget->handle);
+              break;
+            default:
+              CHECKED(Control_RedrawRegion, widget->handle, Below(20), Below(20), 1 + Below(50), 1 + Below(50));
+              break;
+          }
+        }
+        break;
+      case 18:
+        // A shell moved and sized: its move and resize events come during
+        // the request.
+        if (TWidget* shell = Pick({EShell})) {
+          CHECKED(Control_SetBounds, shell->handle, Below(60), Below(60), 40 + Below(200), 40 + Below(260));
+        }
+        break;
+      case 19:
+        // Items that a tap can select.
+        if (TWidget* control = Pick({EControl}, [](const TWidget& aW) { return aW.control->iItems != ENoItems; })) {
+          if (control->control->iItems == EListItems) {
+            CHECKED(List_Add, control->handle, &text, 0);
+          } else {
+            CHECKED(Choice_AddItem, control->handle, &text, 0);
+          }
         }
         break;
     }
   }
 
   std::mt19937 iRandom;
-  KIV_ErrorStruct iError{};
+  const bool iWithResourceFile;
+  TCoverage& iCoverage;
+  CSettler& iSettler;
+  // Groups whose callbacks dispose nothing, chosen by hand to look past a
+  // fault that the callbacks of a group find first.
+  const std::string iQuietGroups = std::getenv("KIV_TEARDOWN_QUIET") ? std::getenv("KIV_TEARDOWN_QUIET") : "";
   int iDisplay = 0;
-  bool iInCallback = false;
-  int iMade = 0;
+  bool iDisposingDisplay = false;
+  int iDepth = 0;
+  unsigned iSteps = 0;
+  unsigned iSerials = 0;
+  std::vector<const char*> iCalls;  // the calls in progress, innermost last
   std::vector<std::unique_ptr<TWidget>> iWidgets;
-  std::vector<int> iOrphanContexts;
 };
 
-using RandomTeardownTest = RequestServerTest;
+TCheckedRecord::TCheckedRecord(TRandomProgram& aProgram, const char* aCall) : iProgram(aProgram), iCall(aCall) {
+  iProgram.Enter(iCall);
+}
 
-TEST_F(RandomTeardownTest, RandomProgramsTearDownCleanly) {
+TCheckedRecord::~TCheckedRecord() { iProgram.Leave(iCall, iRecord); }
+
+// ---- the test
+
+struct TResourceCase {
+  const char* iName;
+  bool iWithResourceFile;
+};
+
+const TResourceCase KResourceCases[] = {
+    {"WithTheResourceFile", true},
+    {"WithoutTheResourceFile", false},
+};
+
+// The build's emulator root.
+std::string BuildRoot() {
+  const char* root = std::getenv("EMULATOR_ROOT");
+  return root && *root ? root : "build/emulator";
+}
+
+// Each test in an emulator root of its own: the build's drive z (the
+// resource and icon files), with or without the toolkit resource file.
+class RandomTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TResourceCase> {
+protected:
+  RandomTeardownTest() {
+    std::error_code error;
+    std::filesystem::copy(iBuildRoot + "/z", iRoot.Root() + "/z",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    EXPECT_FALSE(error) << "the build's drive z: " << error.message();
+    const std::string resourceFile = "z/resource/apps/kivpeer10.rsc";
+    EXPECT_TRUE(iRoot.Exists(resourceFile)) << "the build installs the resource file";
+    if (!GetParam().iWithResourceFile) std::filesystem::remove(iRoot.Root() + "/" + resourceFile);
+  }
+
+  // Timers fire when the program lets time pass, never by the machine's
+  // speed.
+  void SetUp() override {
+    RequestServerTest::SetUp();
+    VirtualClock::Install();
+  }
+  void TearDown() override {
+    VirtualClock::Uninstall();
+    RequestServerTest::TearDown();
+  }
+
+  const std::string iBuildRoot = BuildRoot();
+  TEmulatorRoot iRoot;
+};
+
+TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
+  TellWhereOnCrash();
+  CSettler settler;
   const unsigned seed = EnvironmentNumber("KIV_TEARDOWN_SEED", KDefaultSeed);
   const int rounds = int(EnvironmentNumber("KIV_TEARDOWN_ROUNDS", KDefaultRounds));
+  TCoverage coverage;
   for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+    const unsigned programSeed = seed + unsigned(round);
+    const size_t firstContext = coverage.iContexts.size();
     RunClient([&] {
-      TRandomProgram program(seed + unsigned(round));
-      program.Run();
-      EXPECT_GT(program.Made(), 0);
-      // Nothing the program did leaves the thread's later calls unserved.
-      KIV_ErrorStruct error{};
-      const int display = Display_New(&error);
-      EXPECT_NE(display, 0);
-      Device_Dispose(display, &error);
+      // The trace of the thread that asserts: the program's thread.
+      SCOPED_TRACE("program seed " + std::to_string(programSeed) + " (KIV_TEARDOWN_SEED=" + std::to_string(seed) +
+                   " round " + std::to_string(round) + ")");
+      gSeed = programSeed;
+      gStep = 0;
+      gLastAction[0] = 0;
+      {
+        TRandomProgram program(programSeed, GetParam().iWithResourceFile, coverage, settler);
+        program.Run();
+        // Nothing the program did leaves the thread's later calls unserved.
+        KIV_ErrorStruct error{};
+        const int display = Display_New(&error);
+        EXPECT_NE(display, 0);
+        Device_Dispose(display, &error);
+        EXPECT_EQ(error.error_code, 0);
+      }
       ReleaseClientSession();
     });
     Fakes().calls.clear();
+    // No context outlives its program in the server's validity list.
+    for (size_t at = firstContext; at < coverage.iContexts.size(); ++at) {
+      EXPECT_FALSE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(coverage.iContexts[at])))
+          << "a context of the program of seed " << programSeed << " outlived it";
+    }
+  }
+
+  std::string summary = std::to_string(coverage.iPrograms) + " programs, " + std::to_string(coverage.iWidgets) +
+                        " widgets, " + std::to_string(coverage.iCallbacks) + " callbacks; disposals from queued";
+  for (const auto& [group, count] : coverage.iQueuedDisposals) summary += " " + group + ":" + std::to_string(count);
+  summary += "; through the pipe";
+  for (const auto& [group, count] : coverage.iPipedDisposals) summary += " " + group + ":" + std::to_string(count);
+  summary += ", during";
+  for (const std::string& request : coverage.iPipingRequests) summary += " " + request;
+  for (const auto& [call, count] : coverage.iExcused) summary += "; " + call + " failed " + std::to_string(count) + "x";
+  std::printf("%s\n", summary.c_str());
+  // The default run reaches every kind of callback it claims to dispose
+  // from; other seeds and counts only report what they reached.
+  if (seed == KDefaultSeed && rounds == KDefaultRounds) {
+    for (const char* group : KDisposingGroups) {
+      EXPECT_GT(coverage.iQueuedDisposals[group] + coverage.iPipedDisposals[group], 0) << group;
+    }
+    for (const char* group : KPipedGroups) EXPECT_GT(coverage.iPipedDisposals[group], 0) << group << ", piped";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Resources, RandomTeardownTest, ::testing::ValuesIn(KResourceCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+}  // namespace
+
+// ---- what the random programs found
+
+namespace {
+
+// A letter typed into a focused text control: its text changes inside the
+// editor's key handling, and the text-change event comes through the pipe
+// during the key request. Java disposes, in that event, the control, its
+// shell or everything with the display; the editor must not go on with the
+// control afterwards (the address lane shows it).
+enum TTextDisposal { ETextItself, ETextShell, ETextEverything };
+
+struct TTextChange {
+  const char* iName;
+  int (*iNew)(int aParent, int aStyle, KIV_ErrorStruct* aError);
+  TTextDisposal iDisposal;
+};
+
+const TTextChange KTextChanges[] = {
+    {"TextFieldGoes", &TextField_New, ETextItself},
+    {"TextAreaGoes", &TextArea_New, ETextItself},
+    {"TextFieldsShellGoes", &TextField_New, ETextShell},
+    {"DisplayGoes", &TextArea_New, ETextEverything},
+};
+
+class TextChangeTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TTextChange> {};
+
+// Fails until the editor's key handling finds out whether its control is
+// still there after the text-change event: enable with that mend.
+TEST_P(TextChangeTeardownTest, DISABLED_TheEditorGoesOnWithoutTheControlThatJavaDisposed) {
+  const TTextChange& row = GetParam();
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget textTarget{0, "text"};
+  bool disposed = false;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int text = textTarget.widgetHandle = row.iNew(shell, 0, &error);
+    Widget_SetCallbackTarget(text, &textTarget);
+    Control_SetBounds(text, 0, 0, 100, 40, &error);
+    Control_SetVisible(shell, 1, &error);
+    Control_ForceFocus(text, &error);
+    const auto dispose = [&](int aWidget) {
+      KIV_ErrorStruct nested{};
+      Widget_SetCallbackTarget(aWidget, nullptr);
+      Widget_Dispose(aWidget, &nested);
+      EXPECT_EQ(nested.error_code, 0);
+    };
+    Fakes().onCallback = [&] {
+      if (disposed || LastCall().rfind("TextModifyCallback(text", 0) != 0) return;
+      disposed = true;
+      dispose(text);
+      if (row.iDisposal == ETextItself) return;
+      dispose(shell);
+      if (row.iDisposal == ETextEverything) Device_Dispose(display, &error);
+    };
+    Display_PostKeyEvent(display, 1, 0, 'k', &error);
+    Fakes().onCallback = nullptr;
+    EXPECT_TRUE(disposed) << Calls();
+    if (row.iDisposal != ETextEverything) {
+      Display_PostKeyEvent(display, 2, 0, 'k', &error);
+      if (row.iDisposal == ETextItself) dispose(shell);
+      Device_Dispose(display, &error);
+    }
+    Fakes().session = nullptr;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disposals, TextChangeTeardownTest, ::testing::ValuesIn(KTextChanges),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace
