@@ -238,8 +238,7 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
     CFramePeer* frame = aPeer->getFrame();
     if (!fCommandClientFrame && frame) {
       fCommandClientFrame = frame;
-      CreateCommandListL(*frame->getControl());
-      RebuildMenubar();
+      MakeCommandList(*frame->getControl());
     }
     control->PrepareForFocusGainL();
     control->SetFocus(ETrue, ENoDrawNow);
@@ -252,11 +251,16 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
     if (aScroll) scrollFocusedPeerIntoView();
     return;
   }
-  if (MView* view = HostView()) {
-    DeleteCommandList(*view);
-    CreateCommandListL(*view);
+  if (MView* view = HostView()) MakeCommandList(*view);
+}
+
+void CDisplay::MakeCommandList(const CCoeControl& aClient) {
+  DeleteCommandList(aClient);
+  TRAPD(error, {
+    CreateCommandListL(aClient);
     RebuildMenubar();
-  }
+  });
+  (void)error;
 }
 
 void CDisplay::scrollFocusedPeerIntoView() {

@@ -123,8 +123,13 @@ public:
   // Fills the command client's list: the application command, one command
   // per title of the frame's menu bar, and the global menu.
   void RebuildMenubar();
+  // Makes aClient's command list anew and fills it. Never leaves: a
+  // rebuild that fails (no resource file for its texts, no memory) keeps
+  // what it made, so that focus changes and disposals, which rebuild,
+  // finish.
+  void MakeCommandList(const CCoeControl& aClient);
   // The frame's menu changed: when it is the command client, its list is
-  // made anew. Never leaves: a rebuild that fails keeps what it made.
+  // made anew.
   void MenuChanged(CFramePeer* aFrame);
   CGlobalMenuProvider* GetGlobalMenuL();
   void HandleCommandL(CQikCommand& aCommand) override;

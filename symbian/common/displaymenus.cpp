@@ -117,17 +117,8 @@ void CDisplay::RebuildMenubar() {
   }
 }
 
-// Called from disposals too, which must finish: a rebuild that fails (no
-// resource file for its texts, no memory) leaves what it had made so far.
 void CDisplay::MenuChanged(CFramePeer* aFrame) {
-  if (!aFrame || aFrame != fCommandClientFrame) return;
-  CQikCommandManager& manager = CQikCommandManager::Static();
-  manager.DeleteCommandList(*aFrame->getControl(), CQUiConfigClient::SystemDefaultUiConfigMode());
-  TRAPD(error, {
-    manager.CreateCommandListL(*aFrame->getControl(), CQUiConfigClient::SystemDefaultUiConfigMode());
-    RebuildMenubar();
-  });
-  (void)error;
+  if (aFrame && aFrame == fCommandClientFrame) MakeCommandList(*aFrame->getControl());
 }
 
 CGlobalMenuProvider* CDisplay::GetGlobalMenuL() {

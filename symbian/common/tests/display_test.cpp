@@ -309,8 +309,9 @@ TEST_F(DisplayTest, TheResourceFileLastsAsLongAsTheDisplay) {
 }
 
 // Without the resource file a display still comes up; the command list
-// that needs its texts cannot be made.
-TEST_F(DisplayTest, WithoutTheResourceFileTheRebuildLeaves) {
+// that needs its texts is made as far as it can be, and the activation
+// that makes it, which disposals bring about too, finishes.
+TEST_F(DisplayTest, WithoutTheResourceFileTheRebuildStopsShortAndTheActivationFinishes) {
   const char* root = std::getenv("EMULATOR_ROOT");
   const std::string saved = root ? root : "";
   setenv("EMULATOR_ROOT", "/nonexistent", 1);
@@ -325,8 +326,10 @@ TEST_F(DisplayTest, WithoutTheResourceFileTheRebuildLeaves) {
   delete iDisplay;  // its resource file goes with it
   iDisplay = bare;
   iDisplay->getEventPoster()->SetConnectionProvider(&iConnection);
-  TRAP(error, Frame("A"));  // its activation focuses it
-  EXPECT_EQ(error, KErrNotFound);
+  TTestFrame* frame = nullptr;
+  TRAP(error, frame = Frame("A"));  // its activation focuses it
+  EXPECT_EQ(error, KErrNone);
+  EXPECT_EQ(iDisplay->GetActiveFrame(), frame);
 }
 
 // ---- destruction

@@ -7,10 +7,10 @@
 // window and text events, those queued and those handed through the pipe
 // during a request that draws, restacks or focuses), as a correct program
 // may: each widget once, its target cleared first, the display last. Every
-// call's error record is read: none may report an error, but that without
-// the toolkit resource file the requests that rebuild the menus fail
-// (KErrNotFound). Each program runs once with the resource file and once
-// without it, in an emulator root of the test's own.
+// call's error record is read: none may report an error, also without the
+// toolkit resource file, whose texts the menus' rebuilds then lack. Each
+// program runs once with the resource file and once without it, in an
+// emulator root of the test's own.
 // The program is the seed's; KIV_TEARDOWN_SEED and KIV_TEARDOWN_ROUNDS
 // choose others and more rounds by hand (program seeds KIV_TEARDOWN_SEED,
 // KIV_TEARDOWN_SEED + 1, ...), and KIV_TEARDOWN_QUIET groups of callbacks
@@ -208,27 +208,6 @@ const TCallbackKind* KindOf(const std::string& aName) {
   return nullptr;
 }
 
-// ---- error records
-
-// Calls whose requests may rebuild the menus, which leaves without the
-// toolkit resource file: their records may then hold KErrNotFound. A
-// dispose never fails.
-const char* const KMenuRebuildingCalls[] = {
-    // a new menu bar on the frame that takes the commands
-    "Shell_SetMenuBar",
-    // a frame activated: the focus moves into it and its commands are
-    // made
-    "Control_SetVisible",
-    "Control_ForceFocus",
-    "Control_MoveAbove",
-    "Control_MoveBelow",
-};
-
-bool RebuildsMenus(const char* aCall) {
-  return std::any_of(std::begin(KMenuRebuildingCalls), std::end(KMenuRebuildingCalls),
-                     [&](const char* aName) { return std::string(aName) == aCall; });
-}
-
 // ---- the program
 
 enum TKind { EShell, EComposite, EControl, EMenuBar, EMenu, EMenuItem };
@@ -287,8 +266,6 @@ struct TCoverage {
   std::map<std::string, int> iPipedDisposals;
   // the requests during which a disposing callback came through the pipe
   std::set<std::string> iPipingRequests;
-  // error records that the missing resource file excuses, by call
-  std::map<std::string, int> iExcused;
   std::vector<int> iContexts;  // every context made, to be gone at the end
 };
 
@@ -344,10 +321,6 @@ public:
     const int code = aRecord.error_code;
     if (aRecord.error_string && aRecord.free_error_string) freeNativeString(aRecord.error_string);
     if (code == 0) return;
-    if (!iWithResourceFile && code == KErrNotFound && RebuildsMenus(aCall)) {
-      ++iCoverage.iExcused[aCall];
-      return;
-    }
     ADD_FAILURE() << aCall << " reported error " << code << (iWithResourceFile ? "" : " (no resource file)");
   }
 
@@ -834,7 +807,6 @@ TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
   for (const auto& [group, count] : coverage.iPipedDisposals) summary += " " + group + ":" + std::to_string(count);
   summary += ", during";
   for (const std::string& request : coverage.iPipingRequests) summary += " " + request;
-  for (const auto& [call, count] : coverage.iExcused) summary += "; " + call + " failed " + std::to_string(count) + "x";
   std::printf("%s\n", summary.c_str());
   // The default run reaches every kind of callback it claims to dispose
   // from; other seeds and counts only report what they reached.
