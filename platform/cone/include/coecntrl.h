@@ -34,6 +34,25 @@ protected:
 // Negative sizes count as 0.
 class CCoeControl : public CBase {
 public:
+  // A watch on a control for as long as the watch lives: whether the
+  // control was deleted meanwhile. Code that calls out (an observer, the
+  // owner of a text, a drawing that may hand work to another thread) and
+  // then goes on with the control keeps one.
+  class TDeletionWatch {
+  public:
+    explicit TDeletionWatch(const CCoeControl* aControl);
+    ~TDeletionWatch();
+    TDeletionWatch(const TDeletionWatch&) = delete;
+    TDeletionWatch& operator=(const TDeletionWatch&) = delete;
+
+    TBool Gone() const { return !iControl; }
+
+  private:
+    friend class CCoeControl;
+    const CCoeControl* iControl;
+    TDeletionWatch* iNext;
+  };
+
   CCoeControl();
   // Takes the control off the control stack and closes its own window.
   ~CCoeControl();
@@ -142,8 +161,6 @@ protected:
   CCoeEnv* iCoeEnv;
 
 private:
-  class TDeletionWatch;
-
   void Attach(CCoeControl* aParent);
   void Detach();
   void DrawWithComponents(CWindowGc& aGc, const TRect& aRect) const;
@@ -172,7 +189,7 @@ private:
   const CCoeFontProvider* iFontProvider = nullptr;
   MCoeControlObserver* iObserver;
   std::vector<std::pair<TInt, TRgb>> iColorOverrides;
-  mutable TDeletionWatch* iDeletionWatches = nullptr;  // the draws under way on the control
+  mutable TDeletionWatch* iDeletionWatches = nullptr;  // the watches on the control
 };
 
 #endif

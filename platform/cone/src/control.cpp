@@ -7,32 +7,21 @@
 
 #include <algorithm>
 
-// A draw under way on a control, told when the control is deleted.
-class CCoeControl::TDeletionWatch {
-public:
-  explicit TDeletionWatch(const CCoeControl* aControl) : iControl(aControl), iNext(nullptr) {
-    if (!aControl) return;
-    iNext = aControl->iDeletionWatches;
-    aControl->iDeletionWatches = this;
-  }
-  ~TDeletionWatch() {
-    if (!iControl) return;
-    for (TDeletionWatch** link = &iControl->iDeletionWatches; *link; link = &(*link)->iNext) {
-      if (*link != this) continue;
-      *link = iNext;
-      return;
-    }
-  }
-  TDeletionWatch(const TDeletionWatch&) = delete;
-  TDeletionWatch& operator=(const TDeletionWatch&) = delete;
+CCoeControl::TDeletionWatch::TDeletionWatch(const CCoeControl* aControl) : iControl(aControl), iNext(nullptr) {
+  if (!aControl) return;
+  iNext = aControl->iDeletionWatches;
+  aControl->iDeletionWatches = this;
+}
 
-  TBool Gone() const { return !iControl; }
-
-private:
-  friend class CCoeControl;
-  const CCoeControl* iControl;
-  TDeletionWatch* iNext;
-};
+// Watches end in any order: the one ending is unlinked wherever it is.
+CCoeControl::TDeletionWatch::~TDeletionWatch() {
+  if (!iControl) return;
+  for (TDeletionWatch** link = &iControl->iDeletionWatches; *link; link = &(*link)->iNext) {
+    if (*link != this) continue;
+    *link = iNext;
+    return;
+  }
+}
 
 CCoeControl::CCoeControl()
     : iCoeEnv(CCoeEnv::Static()),

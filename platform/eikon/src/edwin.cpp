@@ -82,14 +82,16 @@ void CEikEdwin::GetText(TDes16& aBuffer) const {
 }
 
 // The new text goes in before the old one goes, so that a failed insertion
-// changes nothing.
+// changes nothing. The text's owner hears of every edit, here and below,
+// and may delete the editor then: nothing of it is touched afterwards.
 void CEikEdwin::SetTextL(const TDesC16* aText) {
   if (!iText) User::Leave(KErrNotReady);
   const TDesC16& text = aText ? *aText : KNullDesC16();
   const TInt old = TextLength();
+  const TDeletionWatch self(this);
   iText->InsertL(0, text);
-  iText->DeleteL(text.Length(), old);
-  HandleTextChangedL();
+  if (!self.Gone()) iText->DeleteL(text.Length(), old);
+  if (!self.Gone()) HandleTextChangedL();
 }
 
 void CEikEdwin::ReleaseFont() {
@@ -114,13 +116,15 @@ void CEikEdwin::UpdateFontL() {
 }
 
 void CEikEdwin::SetDocumentContentL(CGlobalText& aText, TSetContent aContent) {
+  const TDeletionWatch self(this);
   if (aContent == ECopyText) {
     HBufC16* copy = HBufC16::NewLC(aText.DocumentLength());
     TPtr16 view = copy->Des();
     aText.Extract(view);
     iText->Reset();
-    iText->InsertL(0, *copy);
+    if (!self.Gone()) iText->InsertL(0, *copy);
     CleanupStack::PopAndDestroy(copy);
+    if (self.Gone()) return;
   } else if (&aText != iText) {
     delete iText;
     iText = &aText;
@@ -211,8 +215,9 @@ void CEikEdwin::MoveCaretL(TInt aPos, TBool aSelect) { SetCursorPosL(aPos, aSele
 TBool CEikEdwin::DeleteSelectionL() {
   if (iSelection.Length() == 0) return EFalse;
   const TInt lower = iSelection.LowerPos();
+  const TDeletionWatch self(this);
   iText->DeleteL(lower, iSelection.Length());
-  iSelection = TCursorSelection(lower, lower);
+  if (!self.Gone()) iSelection = TCursorSelection(lower, lower);
   return ETrue;
 }
 
@@ -221,10 +226,13 @@ void CEikEdwin::ReplaceSelectionL(const TDesC16& aText) {
   TInt count = aText.Length();
   if (iTextLimit > 0) count = std::min(count, iTextLimit - (TextLength() - iSelection.Length()));
   if (count <= 0 && aText.Length() > 0) return;
+  const TDeletionWatch self(this);
   DeleteSelectionL();
+  if (self.Gone()) return;
   if (count > 0) {
     const TInt pos = iSelection.iCursorPos;
     iText->InsertL(pos, aText.Left(count));
+    if (self.Gone()) return;
     iSelection = TCursorSelection(pos + count, pos + count);
   }
   HandleTextChangedL();
@@ -239,20 +247,24 @@ void CEikEdwin::ClipboardL(TClipboardFunc aFunction) {
     clipboard->CommitL();
     CleanupStack::PopAndDestroy(clipboard);
     if (aFunction == ECut && !iReadOnly) {
+      const TDeletionWatch self(this);
       DeleteSelectionL();
-      HandleTextChangedL();
+      if (!self.Gone()) HandleTextChangedL();
     }
   } else if (aFunction == EPaste && !iReadOnly) {
     CClipboard* clipboard = CClipboard::NewForReadingLC(fs);
     // The paste goes in whole, then what passes the limit goes again.
+    const TDeletionWatch self(this);
     DeleteSelectionL();
-    const TInt pos = iSelection.iCursorPos;
-    TInt pasted = iText->PasteFromStoreL(clipboard->Store(), clipboard->StreamDictionary(), pos);
+    const TInt pos = self.Gone() ? 0 : iSelection.iCursorPos;
+    TInt pasted = self.Gone() ? 0 : iText->PasteFromStoreL(clipboard->Store(), clipboard->StreamDictionary(), pos);
     CleanupStack::PopAndDestroy(clipboard);
+    if (self.Gone()) return;
     const TInt excess = iTextLimit > 0 ? TextLength() - iTextLimit : 0;
     if (excess > 0) {
       const TInt removed = std::min(excess, pasted);
       iText->DeleteL(pos + pasted - removed, removed);
+      if (self.Gone()) return;
       pasted -= removed;
     }
     iSelection = TCursorSelection(pos + pasted, pos + pasted);
@@ -276,14 +288,15 @@ TKeyResponse CEikEdwin::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aT
     ReplaceSelectionL(TPtrC16(&lineBreak, 1));
   } else if (code == KKeyBackspace || code == KKeyDelete) {
     if (iReadOnly) return EKeyWasConsumed;
+    const TDeletionWatch self(this);
     if (!DeleteSelectionL()) {
       const TInt pos = iSelection.iCursorPos;
       const TInt at = code == KKeyBackspace ? pos - 1 : pos;
       if (at < 0 || at >= TextLength()) return EKeyWasConsumed;
       iText->DeleteL(at, 1);
-      iSelection = TCursorSelection(at, at);
+      if (!self.Gone()) iSelection = TCursorSelection(at, at);
     }
-    HandleTextChangedL();
+    if (!self.Gone()) HandleTextChangedL();
   } else if (code == EKeyLeftArrow || code == EKeyRightArrow) {
     MoveCaretL(CursorPos() + (code == EKeyLeftArrow ? -1 : 1), select);
   } else if (code == EKeyHome || code == EKeyEnd) {

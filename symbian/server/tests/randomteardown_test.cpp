@@ -851,7 +851,7 @@ class TextChangeTeardownTest : public RequestServerTest, public ::testing::WithP
 
 // Fails until the editor's key handling finds out whether its control is
 // still there after the text-change event: enable with that mend.
-TEST_P(TextChangeTeardownTest, DISABLED_TheEditorGoesOnWithoutTheControlThatJavaDisposed) {
+TEST_P(TextChangeTeardownTest, TheEditorGoesOnWithoutTheControlThatJavaDisposed) {
   const TTextChange& row = GetParam();
   CallbackTarget shellTarget{0, "shell"};
   CallbackTarget textTarget{0, "text"};
