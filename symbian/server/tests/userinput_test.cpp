@@ -5,7 +5,8 @@
 // leaves every key to the control. One press types one character, posts
 // one combo event, moves a choice or a list once; one Enter on a list is
 // one default selection; a tap opens a choice's or a combo's list and a
-// tap on one of its rows picks that item.
+// tap on one of its rows picks that item. A tap on a menu title in the
+// title strip opens its pane, a tap or Enter on an item chooses it.
 #include <gtest/gtest.h>
 
 #include <coemain.h>
@@ -13,12 +14,17 @@
 #include <eikchlst.h>
 #include <eikcmbox.h>
 #include <eikenv_fixture.h>
+#include <eikmenup.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <qikcommandmanager.h>
+#include <qikviewbase.h>
 #include <tavoclientsession.h>
 #include <w32std.h>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +41,10 @@ namespace {
 // press (i0 the character code, i1 the scan code), its down, key and up
 // events, which reach the controls after the request, as a user's do.
 const TInt KPressKey = 0x7f0002;
+// Another: runs a check (i0 the address of a std::function<TInt()>) in
+// the server's thread, between the events it handles, and answers its
+// result.
+const TInt KInServer = 0x7f0003;
 // Java's key event types, as the display's input synthesis takes them.
 const int KJavaKeyDown = 1;
 const int KJavaKeyUp = 2;
@@ -48,6 +58,7 @@ class TKeyPressServer : public TavoServer {
 public:
   using TavoServer::TavoServer;
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode == KInServer) return (*AddressOf<std::function<TInt()>>(a0))();
     if (aCode != KPressKey) return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
     RWsSession& ws = CCoeEnv::Static()->WsSession();
     TRawEvent raw;
@@ -84,6 +95,12 @@ public:
     Display_StartTimer(iDisplay, KWatchdogMilliseconds, KWatchdogId, &iError);
   }
   ~TProgram() {
+    Shell_SetMenuBar(iShell, 0, &iError);
+    for (auto& item : iItems) {
+      Widget_SetCallbackTarget(item.second, nullptr);
+      Widget_Dispose(item.second, &iError);
+    }
+    for (int menu : iMenus) Widget_Dispose(menu, &iError);
     for (int control : iControls) {
       Widget_SetCallbackTarget(control, nullptr);
       Widget_Dispose(control, &iError);
@@ -114,6 +131,78 @@ public:
     if (aFocused) Control_ForceFocus(aFocused, &iError);
   }
   void Press(TUint aCode, TInt aScanCode) { GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, 0, 0); }
+  // aCheck's result, run in the server's thread.
+  TInt InServer(std::function<TInt()> aCheck) {
+    return GetClientSession()->SendMessageAndWait(KInServer, AddressValue(&aCheck), 0, 0, 0);
+  }
+  // Runs the events until aCheck, run in the server's thread, holds; fails
+  // when the watchdog comes first.
+  bool WaitFor(const std::function<bool()>& aCheck, const char* aWhat) {
+    const size_t from = Fakes().calls.size();
+    while (!InServer([&aCheck] { return TInt(aCheck()); })) {
+      for (size_t i = from; i < Fakes().calls.size(); ++i) {
+        if (Fakes().calls[i].rfind("DisplayTimerCallback(", 0) == 0) {
+          ADD_FAILURE() << "never " << aWhat;
+          return false;
+        }
+      }
+      if (!Display_ReadAndDispatch(iDisplay, &iError)) User::After(1000);
+    }
+    return true;
+  }
+  // The cell of the shown command with the text in the title strip, on
+  // the screen; empty when none shows.
+  TRect TitleCell(const TDesC& aText) {
+    TRect cell;
+    InServer([&] {
+      const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(*iView);
+      for (TInt i = 0; list && i < list->Count(); ++i) {
+        if ((*list)[i]->NamedGroupId() == 0 && (*list)[i]->Text() == aText) {
+          cell = TQikViewTestHook::CommandRect(*iView, (*list)[i]->Id());
+        }
+      }
+      return 0;
+    });
+    return cell;
+  }
+  // The rectangle of item aIndex of the innermost pane shown; empty when
+  // no pane shows.
+  TRect PaneItem(TInt aIndex) {
+    TRect item;
+    InServer([&] {
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneTestHook::Shown();
+      if (shown.Count() > 0) item = TEikMenuPaneTestHook::ItemRect(*shown[shown.Count() - 1], aIndex);
+      return 0;
+    });
+    return item;
+  }
+  TInt PanesShown() {
+    return InServer([] { return TEikMenuPaneTestHook::Shown().Count(); });
+  }
+  void TapCentre(const TRect& aRect) { Tap((aRect.iTl.iX + aRect.iBr.iX) / 2, (aRect.iTl.iY + aRect.iBr.iY) / 2); }
+  // A menu bar on the shell whose titles open drop-down menus of the
+  // items; each item bound to its text's name, lower case.
+  void MenuBar(std::initializer_list<std::pair<const char16_t*, std::vector<const char16_t*>>> aTitles) {
+    const int bar = MenuBar_New(iShell, &iError);
+    for (const auto& title : aTitles) {
+      const int cascade = CascadeMenuItem_New(bar, -1, &iError);
+      SetText(cascade, title.first);
+      const int menu = DropDownMenu_New(iShell, &iError);
+      for (const char16_t* text : title.second) {
+        const int item = PushMenuItem_New(menu, -1, &iError);
+        SetText(item, text);
+        iItems[text] = item;
+      }
+      CascadeMenuItem_SetMenu(cascade, menu, &iError);
+      iMenus.push_back(menu);
+      iMenus.push_back(cascade);
+    }
+    Shell_SetMenuBar(iShell, bar, &iError);
+    iMenus.push_back(bar);
+  }
+  int Item(const char16_t* aText) { return iItems[aText]; }
+
+  const CQikViewBase* iView = nullptr;
   // A tap at a point of the screen.
   void Tap(int aX, int aY) {
     Display_PostPointerMoveEvent(iDisplay, aX, aY, &iError);
@@ -153,9 +242,20 @@ private:
     iTargets.push_back({aWidget, aName});
     Widget_SetCallbackTarget(aWidget, &iTargets.back());
   }
+  void SetText(int aItem, const char16_t* aText) {
+    TPtrC text(aText);
+    LabeledMenuItem_SetText(aItem, &text, nullptr, &iError);
+    std::string name;
+    for (const char16_t* c = aText; *c; ++c) name += char(*c >= u'A' && *c <= u'Z' ? *c + 0x20 : *c);
+    iNames.push_back(name);
+    Bind(aItem, iNames.back().c_str());
+  }
 
   std::deque<CallbackTarget> iTargets;
+  std::deque<std::string> iNames;
   std::vector<int> iControls;
+  std::map<std::u16string, int> iItems;
+  std::vector<int> iMenus;
 };
 
 struct TInputCase {
@@ -168,9 +268,10 @@ void PrintTo(const TInputCase& aCase, std::ostream* aOut) { *aOut << aCase.iName
 class UserInputRowTest : public UserInputTest, public ::testing::WithParamInterface<TInputCase> {};
 
 TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
-  RunClient([] {
+  RunClient([this] {
     {
       TProgram program;
+      program.iView = iView;
       GetParam().iProgram(program);
       EXPECT_EQ(program.iError.error_code, 0);
     }
@@ -313,6 +414,62 @@ const TInputCase KInputCases[] = {
                  "FocusCallback(combo,1) ControlKeyCallback(combo,1,13,1002,0) ComboCallback(combo,1) "
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
        EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+     }},
+    // The title strip shows the menu bar's titles; a tap on one opens its
+    // menu's items, a tap on an item chooses it once and closes the pane.
+    {"ATapOnAMenuTitleOpensItsMenuATapOnAnItemChoosesIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}, {u"Edit", {u"Copy"}}});
+       aProgram.Show(0);
+       const TRect file = aProgram.TitleCell(TPtrC(u"File"));
+       ASSERT_FALSE(file.IsEmpty()) << "the title strip shows File";
+       aProgram.TapCentre(file);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       EXPECT_EQ(aProgram.InServer([] { return TEikMenuPaneTestHook::Shown()[0]->NumberOfItemsInPane(); }), 2);
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(quit");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(quit,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A tap outside the pane closes it and chooses nothing.
+    {"ATapOutsideAMenuClosesIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.Tap(120, 300);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
+     }},
+    // The arrows move in the open pane and Enter chooses.
+    {"KeysMoveAndChooseInAnOpenMenu",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open", u"Save", u"Quit"}}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyEnter, 3);
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(save,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // The toolkit's global menu shows in the strip as well: its Close
+    // asks the shell to close, so that a program without an exit control
+    // of its own can be closed.
+    {"TheGlobalMenusCloseAsksTheShellToClose",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       aProgram.Show(0);
+       const TRect window = aProgram.TitleCell(TPtrC(u"Window"));
+       ASSERT_FALSE(window.IsEmpty()) << "the title strip shows the global menu";
+       aProgram.TapCentre(window);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       const std::string calls = aProgram.Until("ShellCallback(shell,201)");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
      }},
 };
 
