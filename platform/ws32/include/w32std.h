@@ -288,7 +288,10 @@ public:
   // Marks the whole window, or a part, as needing redrawing.
   void Invalidate();
   void Invalidate(const TRect& aRect);
-  // Drawing between the two is limited to aRect, which counts as valid.
+  // The colour a redraw starts from; white until set.
+  void SetBackgroundColor(TRgb aColor);
+  // Drawing between the two is limited to aRect, which counts as valid;
+  // the window server first fills aRect with the background colour.
   void BeginRedraw();
   void BeginRedraw(const TRect& aRect);
   void EndRedraw();

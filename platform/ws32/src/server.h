@@ -47,6 +47,7 @@ public:
   TBool iVisible = ETrue;
   TBool iActivated = EFalse;
   TInt iShadowHeight = 0;
+  TRgb iBackgroundColor = KRgbWhite;
   CFbsBitmap* iBacking = nullptr;  // owned
   TRect iInvalid;                  // the bounding rectangle of what needs redrawing
   TBool iInRedraw = EFalse;

@@ -349,6 +349,23 @@ TEST_F(WindowServer, DrawingDuringARedrawStaysInsideIt) {
   EXPECT_EQ(redraw.Handle(), TUint32('a'));  // the rest is still invalid
 }
 
+// A redraw starts from the window's background: what was drawn in the
+// redrawn part before is gone, the rest of the window keeps it.
+TEST_F(WindowServer, ARedrawStartsFromTheBackground) {
+  RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
+  Paint(a, KRgbRed);
+  a.BeginRedraw(TRect(10, 10, 20, 20));
+  a.EndRedraw();
+  EXPECT_EQ(ScreenAt(15, 15), KRgbWhite);
+  EXPECT_EQ(ScreenAt(25, 25), KRgbRed);
+  a.SetBackgroundColor(KRgbBlue);
+  a.BeginRedraw(TRect(40, 40, 90, 90));  // cut to the window
+  a.EndRedraw();
+  EXPECT_EQ(ScreenAt(45, 45), KRgbBlue);
+  EXPECT_EQ(ScreenAt(55, 55), KRgbWhite);
+  EXPECT_EQ(ScreenAt(35, 35), KRgbRed);
+}
+
 TEST_F(WindowServer, AContextOnAClosedWindowDrawsNowhere) {
   RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
   CWsScreenDevice device(iWs);
