@@ -97,7 +97,11 @@ public:
   const CFont* Font() const { return iFont; }
 
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
+  // A press puts the caret under the pen, a double tap selects the word
+  // there; while the pen stays down, its moves (buffered or not) select
+  // from the press to the pen.
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+  void HandlePointerBufferReadyL() override;
   void HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) override;
   TInt CountComponentControls() const override;
   CCoeControl* ComponentControl(TInt aIndex) const override;
@@ -122,6 +126,9 @@ private:
   void ReplaceSelectionL(const TDesC16& aText);
   TBool DeleteSelectionL();
   void MoveCaretL(TInt aPos, TBool aSelect);
+  // The document position under a point of the control.
+  TInt PosAtL(const TPoint& aPoint) const;
+  void SelectWordAtL(TInt aPos);
 
   CPlainText* iText;
   CParaFormatLayer* iParaLayer;
@@ -137,7 +144,8 @@ private:
   TInt iMinimumWidth;
   TCoeInputCapabilities iInputCapabilities;
   const CFont* iFont;
-  CFont* iDeviceFont;  // the screen's, given back when replaced
+  CFont* iDeviceFont;       // the screen's, given back when replaced
+  TBool iPenDown = EFalse;  // pressed on the text and not yet lifted
 };
 
 #endif

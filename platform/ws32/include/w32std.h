@@ -36,6 +36,9 @@ enum TEventModifier {
   EModifierAlt = 0x10,
   EModifierCtrl = 0x80,
   EModifierShift = 0x400,
+  // A button-1 press that follows the previous one on the same window
+  // within the double-click interval and distance.
+  EModifierDoubleClick = 0x80000,
 };
 
 struct TKeyEvent {

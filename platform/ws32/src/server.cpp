@@ -171,6 +171,7 @@ void CWsServer::Forget(const CWsNode* aNode) {
   for (CWsNode** node : {&iGrabbing, &iUnderPointer, &iCapturing}) {
     if (*node == aNode) *node = nullptr;
   }
+  if (iLastPressWindow == aNode) iLastPressWindow = nullptr;
   std::erase(iNodes, aNode);
 }
 
@@ -224,7 +225,8 @@ void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
   if (target && press && moved && (target->iPointerFilter & EPointerGenerateSimulatedMove)) {
     Deliver(target, TPointerEvent::EMove, aScreen);
   }
-  if (target) Deliver(target, aType, aScreen);
+  const TUint modifiers = target && aType == TPointerEvent::EButton1Down ? DoubleClick(target, aScreen) : 0;
+  if (target) Deliver(target, aType, aScreen, modifiers);
   if (press) {
     iButtonDown = ETrue;
     if (target && target->iGrab) iGrabbing = target;
@@ -234,7 +236,21 @@ void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
   }
 }
 
-void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen) {
+TUint CWsServer::DoubleClick(const CWsNode* aWindow, const TPoint& aScreen) {
+  TTime now;
+  now.UniversalTime();
+  const TBool doubled = aWindow == iLastPressWindow &&
+                        now.MicroSecondsFrom(iLastPressTime).Int64() <= iDoubleClickInterval.Int() &&
+                        std::abs(aScreen.iX - iLastPressPosition.iX) <= iDoubleClickDistance &&
+                        std::abs(aScreen.iY - iLastPressPosition.iY) <= iDoubleClickDistance;
+  // A double click ends the pair: a third press starts a new one.
+  iLastPressWindow = doubled ? nullptr : aWindow;
+  iLastPressTime = now;
+  iLastPressPosition = aScreen;
+  return doubled ? EModifierDoubleClick : 0;
+}
+
+void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen, TUint aModifiers) {
   if (!aWindow->iSession) return;
   if ((aType == TPointerEvent::EMove && (aWindow->iPointerFilter & EPointerFilterMove)) ||
       (aType == TPointerEvent::EDrag && (aWindow->iPointerFilter & EPointerFilterDrag))) {
@@ -259,7 +275,7 @@ void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoi
   event.SetType(EEventPointer);
   TPointerEvent& pointer = *event.Pointer();
   pointer.iType = aType;
-  pointer.iModifiers = 0;
+  pointer.iModifiers = aModifiers;
   pointer.iPosition = local;
   pointer.iParentPosition = Add(local, aWindow->iPosition);
   aWindow->iSession->Queue(aWindow, event);

@@ -366,6 +366,35 @@ TEST_F(WindowServer, ARedrawStartsFromTheBackground) {
   EXPECT_EQ(ScreenAt(35, 35), KRgbRed);
 }
 
+// A press on the window of the press before, near it and within the
+// interval, is a double click; the pair ends there.
+TEST_F(WindowServer, ASecondPressNearTheFirstIsADoubleClick) {
+  Window("a", "", TRect(0, 0, 50, 50));
+  Window("b", "", TRect(60, 0, 110, 50));
+  ASSERT_EQ(iWs.SetDoubleClick(86400000, 4), KErrNone);
+  const struct {
+    TInt iX;
+    TBool iDouble;
+  } presses[] = {{10, EFalse}, {13, ETrue}, {13, EFalse}, {20, EFalse}, {70, EFalse}, {70, ETrue}};
+  std::vector<TBool> seen;
+  for (const auto& press : presses) {
+    Pen(TRawEvent::EButton1Down, press.iX, 10);
+    Pen(TRawEvent::EButton1Up, press.iX, 10);
+    for (;;) {
+      TWsEvent event;
+      iWs.GetEvent(event);
+      if (event.Type() == EEventNull) break;
+      if (event.Type() == EEventPointer && event.Pointer()->iType == TPointerEvent::EButton1Down) {
+        seen.push_back((event.Pointer()->iModifiers & EModifierDoubleClick) != 0);
+      }
+    }
+  }
+  std::vector<TBool> wanted;
+  for (const auto& press : presses) wanted.push_back(press.iDouble);
+  EXPECT_EQ(seen, wanted);
+  iWs.SetDoubleClick(500000, 4);
+}
+
 TEST_F(WindowServer, AContextOnAClosedWindowDrawsNowhere) {
   RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
   CWsScreenDevice device(iWs);

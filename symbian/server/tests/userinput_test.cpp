@@ -179,6 +179,25 @@ public:
   TInt PanesShown() {
     return InServer([] { return TEikMenuPaneTestHook::Shown().Count(); });
   }
+  // The pen pressed at a point of the screen, dragged to another and
+  // lifted there.
+  void Drag(int aX, int aY, int aToX, int aToY) {
+    Display_PostPointerMoveEvent(iDisplay, aX, aY, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyDown, 8, &iError);
+    Display_PostPointerMoveEvent(iDisplay, aToX, aToY, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyUp, 8, &iError);
+  }
+  // A text component's selection, (start, end).
+  std::pair<int, int> Selection(int aText) {
+    int start = -1;
+    int end = -1;
+    AbstractTextComponent_GetSelection(aText, &start, &end, &iError);
+    return {start, end};
+  }
+  void SetValue(int aText, const char16_t* aValue) {
+    TPtrC text(aValue);
+    AbstractTextComponent_SetText(aText, &text, &iError);
+  }
   void TapCentre(const TRect& aRect) { Tap((aRect.iTl.iX + aRect.iBr.iX) / 2, (aRect.iTl.iY + aRect.iBr.iY) / 2); }
   // A menu bar on the shell whose titles open drop-down menus of the
   // items; each item bound to its text's name, lower case.
@@ -414,6 +433,39 @@ const TInputCase KInputCases[] = {
                  "FocusCallback(combo,1) ControlKeyCallback(combo,1,13,1002,0) ComboCallback(combo,1) "
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
        EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+     }},
+    // A drag over a field selects from the press to the pen; Java sees
+    // the drags and the selection.
+    {"ADragOverATextFieldSelectsFromThePressToThePen",
+     [](TProgram& aProgram) {
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.SetValue(field, u"hello world");
+       aProgram.Show(field);
+       const int y = KClientTop + 32;
+       aProgram.Drag(24, y, 165, y);
+       const std::string calls = aProgram.Until("PointerCallback(field,2,");
+       EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << calls;
+       EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11));
+     }},
+    // A double tap on a word of a text area selects the word.
+    {"ADoubleTapOnATextAreaSelectsAWord",
+     [](TProgram& aProgram) {
+       const int area = aProgram.Add(TextArea_New(aProgram.iShell, 0, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.SetValue(area, u"hello world");
+       aProgram.Show(area);
+       // A day between the two taps still doubles them.
+       aProgram.InServer([] { return CCoeEnv::Static()->WsSession().SetDoubleClick(86400000, 4); });
+       const int x = 24 + CCoeEnv::Static()->NormalFont()->TextWidthInPixels(TPtrC(u"hello wo"));
+       const int y = KClientTop + 28;
+       aProgram.Tap(x, y);
+       aProgram.Until("PointerCallback(area,2,");
+       const int caret = aProgram.Selection(area).first;
+       EXPECT_GT(caret, 6) << "the tap is inside world";
+       EXPECT_LT(caret, 11) << "the tap is inside world";
+       aProgram.Tap(x, y);
+       aProgram.Until("PointerCallback(area,2,");
+       aProgram.InServer([] { return CCoeEnv::Static()->WsSession().SetDoubleClick(500000, 4); });
+       EXPECT_EQ(aProgram.Selection(area), std::make_pair(6, 11));
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
