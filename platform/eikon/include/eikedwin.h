@@ -70,7 +70,8 @@ public:
   void SetTextLimit(TInt aLimit) { iTextLimit = aLimit < 0 ? 0 : aLimit; }
   TInt TextLimit() const { return iTextLimit; }
 
-  // Positions are held to the text.
+  // Positions are held to the text. The view follows the caret: its line
+  // is brought into view, and the vertical bar follows the view.
   void SetCursorPosL(TInt aCursorPos, TBool aSelect);
   TInt CursorPos() const { return iSelection.iCursorPos; }
   void SetSelectionL(TInt aCursorPos, TInt aAnchorPos);
@@ -126,6 +127,8 @@ private:
   void ReplaceSelectionL(const TDesC16& aText);
   TBool DeleteSelectionL();
   void MoveCaretL(TInt aPos, TBool aSelect);
+  // Moves the view the least that shows the caret's line.
+  void ShowCaretLine();
   // The document position under a point of the control.
   TInt PosAtL(const TPoint& aPoint) const;
   void SelectWordAtL(TInt aPos);

@@ -188,19 +188,33 @@ void CEikEdwin::HandleTextChangedL() {
   iSelection.iCursorPos = std::min(iSelection.iCursorPos, length);
   iSelection.iAnchorPos = std::min(iSelection.iAnchorPos, length);
   ReformatL();
+  ShowCaretLine();
   DrawDeferred();
+}
+
+void CEikEdwin::ShowCaretLine() {
+  if (!iLayout || iLayout->NumFormattedLines() == 0) return;
+  const TInt shown = std::max(1, TextRect().Height() / std::max(1, iLayout->LineHeight()));
+  const TInt line = iLayout->LineOfDocPos(iSelection.iCursorPos);
+  const TInt top = iLayout->FirstLineInBand();
+  const TInt wanted = line < top ? line : line >= top + shown ? line - shown + 1 : top;
+  if (wanted == top) return;
+  iLayout->SetFirstLineInBand(wanted);
+  LayoutScrollBars();
 }
 
 void CEikEdwin::SetCursorPosL(TInt aCursorPos, TBool aSelect) {
   const TInt pos = std::max(0, std::min(aCursorPos, TextLength()));
   iSelection.iCursorPos = pos;
   if (!aSelect) iSelection.iAnchorPos = pos;
+  ShowCaretLine();
   DrawDeferred();
 }
 
 void CEikEdwin::SetSelectionL(TInt aCursorPos, TInt aAnchorPos) {
   const TInt length = TextLength();
   iSelection = TCursorSelection(std::max(0, std::min(aCursorPos, length)), std::max(0, std::min(aAnchorPos, length)));
+  ShowCaretLine();
   DrawDeferred();
 }
 

@@ -33,6 +33,7 @@
 #include "combopeer.h"
 #include "listhelpers.h"
 #include "requestserver.h"
+#include "textpeers.h"
 #include "toolkitfakes.h"
 
 namespace {
@@ -466,6 +467,39 @@ const TInputCase KInputCases[] = {
        aProgram.Until("PointerCallback(area,2,");
        aProgram.InServer([] { return CCoeEnv::Static()->WsSession().SetDoubleClick(500000, 4); });
        EXPECT_EQ(aProgram.Selection(area), std::make_pair(6, 11));
+     }},
+    // Thirty typed lines: the area shows the caret's line, the last, and
+    // its scroll bar shows where the view is.
+    {"ATextAreaFollowsItsCaretAndItsBarTheView",
+     [](TProgram& aProgram) {
+       const int KVerticalBar = 0x20000;
+       const int area =
+           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.Show(area);
+       const int lines = 30;
+       for (int line = 0; line < lines; ++line) {
+         aProgram.Press('a', 'A');
+         aProgram.Press(EKeyEnter, 3);
+       }
+       aProgram.Until("ControlKeyCallback(area,2,", 2 * lines);
+       const int top = TextArea_GetTopLine(area, &aProgram.iError);
+       const int caret = TextArea_GetCaretLineNumber(area, &aProgram.iError);
+       EXPECT_EQ(caret, lines);
+       EXPECT_GT(top, 0);
+       const int shown = aProgram.InServer([area] {
+         const CTextAreaPeer* peer = AddressOf<CTextAreaPeer>(area);
+         return peer->TextLayout()->LineHeight() > 0 ? (80 - 4) / peer->TextLayout()->LineHeight() : 0;
+       });
+       EXPECT_LE(caret, top + shown) << "the caret's line shows";
+       EXPECT_EQ(aProgram.InServer([area] {
+         const CEikScrollBar* bar =
+             AddressOf<CTextAreaPeer>(area)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
+         return bar ? bar->ThumbPosition() : -1;
+       }),
+                 top);
+       aProgram.Press(EKeyHome, 0);
+       aProgram.Until("ControlKeyCallback(area,2,");
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0) << "back at the top with the caret";
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
