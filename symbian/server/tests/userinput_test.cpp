@@ -501,6 +501,55 @@ const TInputCase KInputCases[] = {
        aProgram.Until("ControlKeyCallback(area,2,");
        EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0) << "back at the top with the caret";
      }},
+    // What Java or select-all selected comes back when the field has the
+    // focus again, unless the caret or the text changed meanwhile: then
+    // the next key goes in at the caret and replaces nothing.
+    {"AFocusGainRestoresOnlyASelectionThatIsStillTheFields",
+     [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         void (*iMeanwhile)(TProgram& aProgram, int aField);
+         const char16_t* iTyped;  // the text after the key typed on the focus gain
+       } rows[] = {
+           {"a selection Java set",
+            [](TProgram& aProgram, int aField) { AbstractTextComponent_SetSelection(aField, 2, 5, &aProgram.iError); },
+            u"abXfghij"},
+           {"select-all then a caret move",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              AbstractTextComponent_SetCaretPosition(aField, 3, &aProgram.iError);
+            },
+            u"abcXdefghij"},
+           {"select-all then an edit",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              TPtrC text(u"!");
+              AbstractTextComponent_Replace(aField, &text, 0, 0, &aProgram.iError);
+            },
+            u"X!abcdefghij"},
+           {"select-all then a typed key",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              aProgram.Press('y', 'Y');
+              aProgram.Until("ControlKeyCallback(field,2,");
+            },
+            u"yX"},
+       };
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       const int other = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "other", 20, 60, 150, 24);
+       aProgram.Show(field);
+       for (const auto& row : rows) {
+         aProgram.SetValue(field, u"abcdefghij");
+         AbstractTextComponent_SetCaretPosition(field, 0, &aProgram.iError);
+         row.iMeanwhile(aProgram, field);
+         // The focus events reach Java inside the requests.
+         Control_ForceFocus(other, &aProgram.iError);
+         Control_ForceFocus(field, &aProgram.iError);
+         aProgram.Press('X', 'X');
+         aProgram.Until("ControlKeyCallback(field,2,");
+         EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), row.iTyped) << row.iName;
+       }
+     }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
     {"ATapOnAMenuTitleOpensItsMenuATapOnAnItemChoosesIt",
