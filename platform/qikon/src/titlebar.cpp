@@ -2,6 +2,7 @@
 #include <coefontprovider.h>
 #include <coemain.h>
 #include <eikappui.h>
+#include <eikaufty.h>
 #include <eikenv.h>
 #include <eikmenup.h>
 #include <fbs.h>
@@ -176,7 +177,11 @@ void CQikTitleBar::OpenPaneL(TInt aGroupId, const TRect& aCell) {
   CleanupStack::PushL(pane);
   pane->ConstructL(nullptr);
   FillPaneL(*pane, aGroupId);
-  pane->StartDisplayingMenuPane(nullptr, PositionRelativeToScreen() + TPoint(aCell.iTl.iX, Size().iHeight), nullptr, 0);
+  // The pane shows the keys of the application's menu hot keys.
+  const CEikonEnv* env = CEikonEnv::Static();
+  MEikAppUiFactory* factory = env ? env->AppUiFactory() : nullptr;
+  const CEikHotKeyTable* hotKeys = factory ? factory->MenuHotKeys() : nullptr;
+  pane->StartDisplayingMenuPane(hotKeys, PositionRelativeToScreen() + TPoint(aCell.iTl.iX, Size().iHeight), nullptr, 0);
   pane->SetGloballyCapturing(ETrue);
   pane->SetPointerCapture(ETrue);
   if (CCoeAppUi* appUi = iCoeEnv->AppUi()) appUi->AddToStackL(pane, KPanePriority);

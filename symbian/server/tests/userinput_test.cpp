@@ -14,6 +14,7 @@
 #include <eikchlst.h>
 #include <eikcmbox.h>
 #include <eikenv_fixture.h>
+#include <eikhkeyt.h>
 #include <eikmenup.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
@@ -39,8 +40,9 @@
 namespace {
 
 // A test's own request, not a toolkit kind: the window server takes a key
-// press (i0 the character code, i1 the scan code), its down, key and up
-// events, which reach the controls after the request, as a user's do.
+// press (i0 the character code, i1 the scan code, i2 the modifiers), its
+// down, key and up events, which reach the controls after the request, as
+// a user's do.
 const TInt KPressKey = 0x7f0002;
 // Another: runs a check (i0 the address of a std::function<TInt()>) in
 // the server's thread, between the events it handles, and answers its
@@ -65,7 +67,7 @@ public:
     TRawEvent raw;
     raw.Set(TRawEvent::EKeyDown, a1);
     ws.SimulateRawEvent(raw);
-    ws.SimulateKeyEvent(TKeyEvent{TUint(a0), a1, 0, 0});
+    ws.SimulateKeyEvent(TKeyEvent{TUint(a0), a1, TUint(a2), 0});
     raw.Set(TRawEvent::EKeyUp, a1);
     ws.SimulateRawEvent(raw);
     return 0;
@@ -131,7 +133,9 @@ public:
     Control_SetVisible(iShell, 1, &iError);
     if (aFocused) Control_ForceFocus(aFocused, &iError);
   }
-  void Press(TUint aCode, TInt aScanCode) { GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, 0, 0); }
+  void Press(TUint aCode, TInt aScanCode, TUint aModifiers = 0) {
+    GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, aModifiers, 0);
+  }
   // aCheck's result, run in the server's thread.
   TInt InServer(std::function<TInt()> aCheck) {
     return GetClientSession()->SendMessageAndWait(KInServer, AddressValue(&aCheck), 0, 0, 0);
@@ -549,6 +553,44 @@ const TInputCase KInputCases[] = {
          aProgram.Until("ControlKeyCallback(field,2,");
          EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), row.iTyped) << row.iName;
        }
+     }},
+    // Ctrl+O chooses the File menu's Open, whose accelerator it is, once
+    // and instead of typing; a plain o types, and once the shell has no
+    // menu bar Ctrl+O chooses nothing.
+    {"AMenuAcceleratorChoosesItsItemOnce",
+     [](TProgram& aProgram) {
+       const int KJavaCtrl = 4;
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.Show(field);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('o', 'O');
+       // The accelerator's key is the menu's: the field hears only the o.
+       std::string calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(Count(calls, "ControlKeyCallback(field,1,"), 1U) << calls;
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(open,0) ");
+       EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), u"o");
+       const TRect file = aProgram.TitleCell(TPtrC(u"File"));
+       aProgram.TapCentre(file);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       EXPECT_EQ(aProgram.InServer([] {
+         const CEikHotKeyTable* keys = TEikMenuPaneTestHook::HotKeys(*TEikMenuPaneTestHook::Shown()[0]);
+         TInt code = 0;
+         TInt modifiers = 0;
+         return keys && keys->HotKeyFromCommandId(TEikMenuPaneTestHook::Shown()[0]->ItemDataByIndexL(0).iCommandId,
+                                                  code, modifiers)
+                    ? modifiers
+                    : 0;
+       }),
+                 TInt(EModifierCtrl))
+           << "the pane shows the accelerator";
+       aProgram.Press(EKeyEscape, 4);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       Shell_SetMenuBar(aProgram.iShell, 0, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
