@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "buttonpeer.h"
 #include "choicepeer.h"
 #include "combopeer.h"
 #include "listhelpers.h"
@@ -591,6 +592,32 @@ const TInputCase KInputCases[] = {
        aProgram.Press('o', 'O', EModifierCtrl);
        calls = aProgram.Until("ControlKeyCallback(field,2,");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
+     }},
+    // A tap on a check box's or a radio button's text flips it, as one on
+    // its box does: each tap one selection.
+    {"ATapOnACheckBoxsOrARadioButtonsTextFlipsIt",
+     [](TProgram& aProgram) {
+       const int check = aProgram.Add(Checkbox_New(aProgram.iShell, 0, &aProgram.iError), "check", 20, 20, 150, 24);
+       const int radio = aProgram.Add(RadioButton_New(aProgram.iShell, 0, &aProgram.iError), "radio", 20, 60, 150, 24);
+       for (const int button : {check, radio}) {
+         TPtrC text(u"Notify me");
+         Button_SetLabel(button, &text, &aProgram.iError);
+       }
+       const auto set = [&aProgram](int aButton) {
+         return aProgram.InServer(
+             [aButton] { return TInt(AddressOf<CUiqCheckboxPeer>(aButton)->State() == CEikButtonBase::ESet); });
+       };
+       aProgram.Show(0);
+       aProgram.Tap(120, KClientTop + 32);  // on the text, far from the box
+       aProgram.Until("ButtonCallback(check)");
+       EXPECT_EQ(set(check), 1);
+       aProgram.Tap(120, KClientTop + 72);
+       aProgram.Until("ButtonCallback(radio)");
+       EXPECT_EQ(set(radio), 1);
+       aProgram.Tap(120, KClientTop + 32);
+       const std::string calls = aProgram.Until("ButtonCallback(check)");
+       EXPECT_EQ(set(check), 0);
+       EXPECT_EQ(Count(calls, "ButtonCallback("), 1U) << calls;
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
