@@ -19,6 +19,7 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 #include <qikcommandmanager.h>
+#include <qiklistbox.h>
 #include <qikviewbase.h>
 #include <tavoclientsession.h>
 #include <w32std.h>
@@ -34,6 +35,7 @@
 #include "choicepeer.h"
 #include "combopeer.h"
 #include "listhelpers.h"
+#include "listpeer.h"
 #include "requestserver.h"
 #include "textpeers.h"
 #include "toolkitfakes.h"
@@ -618,6 +620,62 @@ const TInputCase KInputCases[] = {
        const std::string calls = aProgram.Until("ButtonCallback(check)");
        EXPECT_EQ(set(check), 0);
        EXPECT_EQ(Count(calls, "ButtonCallback("), 1U) << calls;
+     }},
+    // A list with the vertical bar style shows the bar, its thumb at the
+    // top; a tap below the thumb scrolls a page, a drag of the thumb to
+    // the bar's foot shows the last items, and a tap on a row then picks
+    // the item it shows.
+    {"AListsBarShowsAndScrollsByPen",
+     [](TProgram& aProgram) {
+       const int KVerticalBar = 0x20000;
+       const int list =
+           aProgram.Add(List_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+       const int items = 20;
+       for (int index = 0; index < items; ++index) {
+         const std::u16string text = u"item " + std::u16string(1, char16_t(u'a' + index));
+         TPtrC item(reinterpret_cast<const TText16*>(text.c_str()), TInt(text.size()));
+         List_Add(list, &item, index, &aProgram.iError);
+       }
+       aProgram.Show(0);
+       TRect bar;
+       TRect thumb;
+       aProgram.InServer([&] {
+         const CQikListPeer* peer = AddressOf<CQikListPeer>(list);
+         const TPoint at = peer->PositionRelativeToScreen();
+         bar = TQikListBoxTestHook::VerticalBar(*peer);
+         thumb = TQikListBoxTestHook::Thumb(*peer);
+         bar.Move(at);
+         thumb.Move(at);
+         return 0;
+       });
+       ASSERT_FALSE(bar.IsEmpty());
+       EXPECT_EQ(thumb.iTl, bar.iTl) << "the thumb starts at the top";
+       EXPECT_LT(thumb.Height(), bar.Height() / 2) << "4 rows of 20 items";
+       const auto shown = [](TPoint aAt, TRgb aColour) {
+         return ScreenPixel(aAt.iX, aAt.iY) == TRgb::Color64K(aColour.Color64K());
+       };
+       const TPoint inThumb((thumb.iTl.iX + thumb.iBr.iX) / 2, (thumb.iTl.iY + thumb.iBr.iY) / 2);
+       const TPoint inShaft(inThumb.iX, bar.iBr.iY - 3);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] { return shown(inThumb, TRgb(0x80, 0x80, 0x80)) && shown(inShaft, TRgb(0xDD, 0xDD, 0xDD)); },
+           "the bar on the screen"));
+       const auto top = [&aProgram, list] {
+         return aProgram.InServer([list] { return AddressOf<CQikListPeer>(list)->TopItemIndex(); });
+       };
+       aProgram.Tap(inShaft.iX, inShaft.iY);
+       aProgram.Until("PointerCallback(list,2,");
+       EXPECT_EQ(top(), 4) << "a page down";
+       aProgram.InServer([&] {
+         thumb = TQikListBoxTestHook::Thumb(*AddressOf<CQikListPeer>(list));
+         thumb.Move(AddressOf<CQikListPeer>(list)->PositionRelativeToScreen());
+         return 0;
+       });
+       aProgram.Drag(inThumb.iX, (thumb.iTl.iY + thumb.iBr.iY) / 2, inThumb.iX, bar.iBr.iY + 40);
+       aProgram.Until("PointerCallback(list,2,");
+       EXPECT_EQ(top(), items - 4) << "the thumb at the foot";
+       aProgram.Tap(40, KClientTop + 20 + 10);
+       const std::string calls = aProgram.Until("ListCallback(list,");
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "ListCallback(list," + std::to_string(items - 4) + ",1) ");
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
