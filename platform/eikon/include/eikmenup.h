@@ -92,6 +92,8 @@ public:
                                TPopupTargetPosType aTargetType = EPopupTargetTopLeft);
   // Hides the pane and deletes its cascade pane.
   void Close();
+  // The cascade pane it shows; null when none.
+  CEikMenuPane* CascadeMenuPane() const { return iCascadeMenuPane; }
   // Pointer capture of every window group while the pane captures.
   void SetGloballyCapturing(TBool aGlobal) { iGloballyCapturing = aGlobal; }
   void SetPointerCapture(TBool aCapture);

@@ -24,6 +24,7 @@
 #include <tavoclientsession.h>
 #include <w32std.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -227,7 +228,44 @@ public:
     Shell_SetMenuBar(iShell, bar, &iError);
     iMenus.push_back(bar);
   }
-  int Item(const char16_t* aText) { return iItems[aText]; }
+  // The item with the text; 0 when there is none.
+  int Item(const char16_t* aText) {
+    const auto item = iItems.find(aText);
+    return item == iItems.end() ? 0 : item->second;
+  }
+  // A popup menu of the shell with the items, bound as the menu bar's.
+  int Popup(std::initializer_list<const char16_t*> aItems) {
+    const int popup = PopupMenu_New(iShell, &iError);
+    for (const char16_t* text : aItems) {
+      const int item = PushMenuItem_New(popup, -1, &iError);
+      SetText(item, text);
+      iItems[text] = item;
+    }
+    iMenus.push_back(popup);
+    return popup;
+  }
+  // A drop-down menu of the shell, shown nowhere, with the items.
+  int Menu(std::initializer_list<const char16_t*> aItems) {
+    const int menu = DropDownMenu_New(iShell, &iError);
+    for (const char16_t* text : aItems) {
+      const int item = PushMenuItem_New(menu, -1, &iError);
+      SetText(item, text);
+      iItems[text] = item;
+    }
+    iMenus.push_back(menu);
+    return menu;
+  }
+  // Disposes a menu or an item of the program now; nothing for one it
+  // disposed before.
+  void Dispose(int aWidget) {
+    const bool item =
+        std::any_of(iItems.begin(), iItems.end(), [aWidget](const auto& aItem) { return aItem.second == aWidget; });
+    if (!item && std::find(iMenus.begin(), iMenus.end(), aWidget) == iMenus.end()) return;
+    Widget_SetCallbackTarget(aWidget, nullptr);
+    Widget_Dispose(aWidget, &iError);
+    std::erase_if(iItems, [aWidget](const auto& aItem) { return aItem.second == aWidget; });
+    std::erase(iMenus, aWidget);
+  }
 
   const CQikViewBase* iView = nullptr;
   // A tap at a point of the screen.
@@ -676,6 +714,55 @@ const TInputCase KInputCases[] = {
        aProgram.Tap(40, KClientTop + 20 + 10);
        const std::string calls = aProgram.Until("ListCallback(list,");
        EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "ListCallback(list," + std::to_string(items - 4) + ",1) ");
+     }},
+    // A dispose closes only the panes that show what goes: another menu's
+    // item or another menu going leaves the user's popup open, and a tap
+    // on its item still chooses it.
+    {"ADisposeClosesOnlyThePanesShowingWhatGoes",
+     [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         void (*iDispose)(TProgram& aProgram, int aPopup, int aOther);
+         bool iStays;
+       } rows[] = {
+           {"another menu's item", [](TProgram& aProgram, int, int) { aProgram.Dispose(aProgram.Item(u"Other")); },
+            true},
+           {"another menu with items", [](TProgram& aProgram, int, int aOther) { aProgram.Dispose(aOther); }, true},
+           {"an item the pane shows", [](TProgram& aProgram, int, int) { aProgram.Dispose(aProgram.Item(u"Cut")); },
+            false},
+           {"the popup", [](TProgram& aProgram, int aPopup, int) { aProgram.Dispose(aPopup); }, false},
+       };
+       aProgram.Show(0);
+       for (const auto& row : rows) {
+         const int popup = aProgram.Popup({u"Cut", u"Paste"});
+         const int other = aProgram.Menu({u"Other"});
+         PopupMenu_Show(popup, 10, 10, &aProgram.iError);
+         ASSERT_EQ(aProgram.PanesShown(), 1) << row.iName;
+         row.iDispose(aProgram, popup, other);
+         EXPECT_EQ(aProgram.PanesShown(), row.iStays ? 1 : 0) << row.iName;
+         if (row.iStays) {
+           aProgram.TapCentre(aProgram.PaneItem(1));
+           const std::string calls = aProgram.Until("MenuSelectionCallback(");
+           EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(paste,0) ") << row.iName;
+         }
+         for (const char16_t* item : {u"Cut", u"Paste", u"Other"}) aProgram.Dispose(aProgram.Item(item));
+         for (const int menu : {popup, other}) aProgram.Dispose(menu);
+       }
+     }},
+    // A popup shown twice shows once: one pane, and its item chosen once.
+    {"APopupShownTwiceShowsOnce",
+     [](TProgram& aProgram) {
+       const int popup = aProgram.Popup({u"Cut", u"Paste"});
+       aProgram.Show(0);
+       PopupMenu_Show(popup, 10, 10, &aProgram.iError);
+       PopupMenu_Show(popup, 40, 40, &aProgram.iError);
+       EXPECT_EQ(aProgram.PanesShown(), 1);
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+       aProgram.Tap(200, 300);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "MenuSelectionCallback(cut,0) ");
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
