@@ -11,6 +11,9 @@
 namespace {
 
 const TSize KScreenSize(240, 320);
+// A window's shadow and edge.
+const TRgb KShadowColour(0x80, 0x80, 0x80);
+const TRgb KEdgeColour(0x40, 0x40, 0x40);
 
 TInt Clamp(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
 
@@ -321,10 +324,27 @@ void CWsServer::Compose() {
   }
 }
 
-// Back to front: a window over its parent, its children over it.
+// Back to front: a window over its parent, its children over it. A window
+// with a shadow height has its shadow that far down and right of it, and
+// a dark edge around it, over what lies behind it within its parent.
 void CWsServer::ComposeNode(CFbsBitGc& aGc, const CWsNode* aNode) const {
   const TRect shown = aNode->ShownRect();
   if (shown.IsEmpty()) return;
+  if (aNode->iShadowHeight > 0) {
+    const TRect window(aNode->AbsPosition(), aNode->iSize);
+    aGc.SetClippingRect(aNode->iParent && aNode->iParent->iKind == CWsNode::EWindow ? aNode->iParent->ShownRect()
+                                                                                    : TRect(TSize(KScreenSize)));
+    aGc.SetPenStyle(CGraphicsContext::ENullPen);
+    aGc.SetBrushStyle(CGraphicsContext::ESolidBrush);
+    aGc.SetBrushColor(KShadowColour);
+    TRect shadow = window;
+    shadow.Move(TPoint(aNode->iShadowHeight, aNode->iShadowHeight));
+    aGc.DrawRect(shadow);
+    aGc.SetPenStyle(CGraphicsContext::ESolidPen);
+    aGc.SetPenColor(KEdgeColour);
+    aGc.SetBrushStyle(CGraphicsContext::ENullBrush);
+    aGc.DrawRect(TRect(window.iTl - TPoint(1, 1), window.iBr + TPoint(1, 1)));
+  }
   aGc.SetClippingRect(shown);
   aGc.BitBlt(aNode->AbsPosition(), aNode->iBacking);
   for (auto child = aNode->iChildren.rbegin(); child != aNode->iChildren.rend(); ++child) ComposeNode(aGc, *child);

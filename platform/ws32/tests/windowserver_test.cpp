@@ -395,6 +395,29 @@ TEST_F(WindowServer, ASecondPressNearTheFirstIsADoubleClick) {
   iWs.SetDoubleClick(500000, 4);
 }
 
+// A window with a shadow height shows a dark edge around it and its
+// shadow that far down and right of it, over what lies behind; one
+// without shows neither.
+TEST_F(WindowServer, AShadowAndEdgeSetAWindowApart) {
+  RWindow& back = Window("a", "", TRect(0, 0, 240, 320));
+  RWindow& shadowed = Window("b", "", TRect(50, 50, 150, 150));
+  Paint(back, KRgbWhite);
+  Paint(shadowed, KRgbRed);
+  EXPECT_EQ(ScreenAt(153, 153), KRgbWhite) << "no shadow before it is set";
+  shadowed.SetShadowHeight(5);
+  const TRgb shadow = TRgb::Color64K(TRgb(0x80, 0x80, 0x80).Color64K());
+  const TRgb edge = TRgb::Color64K(TRgb(0x40, 0x40, 0x40).Color64K());
+  const struct {
+    TInt iX;
+    TInt iY;
+    TRgb iColour;
+  } pixels[] = {{100, 100, KRgbRed}, {153, 153, shadow},    {153, 60, shadow}, {60, 153, shadow},   {49, 100, edge},
+                {100, 49, edge},     {156, 156, KRgbWhite}, {57, 152, shadow}, {51, 152, KRgbWhite}};
+  for (const auto& pixel : pixels) {
+    EXPECT_EQ(ScreenAt(pixel.iX, pixel.iY), pixel.iColour) << pixel.iX << "," << pixel.iY;
+  }
+}
+
 TEST_F(WindowServer, AContextOnAClosedWindowDrawsNowhere) {
   RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
   CWsScreenDevice device(iWs);

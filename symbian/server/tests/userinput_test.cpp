@@ -35,6 +35,7 @@
 #include "buttonpeer.h"
 #include "choicepeer.h"
 #include "combopeer.h"
+#include "framepeer.h"
 #include "listhelpers.h"
 #include "listpeer.h"
 #include "requestserver.h"
@@ -763,6 +764,33 @@ const TInputCase KInputCases[] = {
        aProgram.Tap(200, 300);
        aProgram.Until("PointerCallback(shell,2,");
        EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "MenuSelectionCallback(cut,0) ");
+     }},
+    // A child shell floats over its parent with an edge and a shadow, so
+    // that the screen shows it apart.
+    {"AChildShellShowsItsEdgeAndShadow",
+     [](TProgram& aProgram) {
+       aProgram.Show(0);
+       const int child = Shell_NewChild(aProgram.iShell, 0, &aProgram.iError);
+       Control_SetVisible(child, 1, &aProgram.iError);
+       TRect rect;
+       aProgram.InServer([&] {
+         const CCoeControl* control = AddressOf<CFramePeer>(child)->getControl();
+         rect = TRect(control->PositionRelativeToScreen(), control->Size());
+         return 0;
+       });
+       ASSERT_FALSE(rect.IsEmpty());
+       const TRgb shadow = TRgb::Color64K(TRgb(0x80, 0x80, 0x80).Color64K());
+       const TRgb edge = TRgb::Color64K(TRgb(0x40, 0x40, 0x40).Color64K());
+       const TPoint right(rect.iBr.iX + 2, (rect.iTl.iY + rect.iBr.iY) / 2);
+       const TPoint below((rect.iTl.iX + rect.iBr.iX) / 2, rect.iBr.iY + 2);
+       const TPoint left(rect.iTl.iX - 1, (rect.iTl.iY + rect.iBr.iY) / 2);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] {
+             return ScreenPixel(right.iX, right.iY) == shadow && ScreenPixel(below.iX, below.iY) == shadow &&
+                    ScreenPixel(left.iX, left.iY) == edge;
+           },
+           "the shadow and the edge"));
+       Widget_Dispose(child, &aProgram.iError);
      }},
     // The title strip shows the menu bar's titles; a tap on one opens its
     // menu's items, a tap on an item chooses it once and closes the pane.
