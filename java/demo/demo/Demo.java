@@ -411,8 +411,13 @@ public final class Demo {
         int font = OS.Control_GetDefaultFont(shell);
         int windowWidth = com.vyx.kiv.r7kt.OS.Font_StringExtent(font, "Window", 0)[0];
         int fileWidth = com.vyx.kiv.r7kt.OS.Font_StringExtent(font, "File", 0)[0];
-        tap(display, TITLE_RIGHT - windowWidth - TITLE_GAP - fileWidth / 2, CLIENT_TOP / 2);
+        int fileX = TITLE_RIGHT - windowWidth - TITLE_GAP - fileWidth / 2;
+        tap(display, fileX, CLIENT_TOP / 2);
+        // The pen left the shell for the strip.
+        await("shell pointer type=5 x=" + fileX + " y=" + (CLIENT_TOP / 2 - CLIENT_TOP) + " button=0");
+        // The open pane takes the pen: the shell hears the pen come back.
         screenshot(display, 4, 316);
+        await("shell pointer type=4 x=4 y=290 button=0");
         tap(display, 230, CLIENT_TOP + 10);
         await("open menu 0");
         com.vyx.kiv.r7kt.OS.Widget_SetData(openItem, null);

@@ -223,6 +223,7 @@ public:
         iItems[text] = item;
       }
       CascadeMenuItem_SetMenu(cascade, menu, &iError);
+      iTitleMenus[title.first] = menu;
       iMenus.push_back(menu);
       iMenus.push_back(cascade);
     }
@@ -233,6 +234,19 @@ public:
   int Item(const char16_t* aText) {
     const auto item = iItems.find(aText);
     return item == iItems.end() ? 0 : item->second;
+  }
+  // A cascade item at the end of a title's menu, whose submenu holds the
+  // items; the cascade's handle, 0 without such a title.
+  int Cascade(const char16_t* aTitle, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
+    const auto title = iTitleMenus.find(aTitle);
+    if (title == iTitleMenus.end()) return 0;
+    const int menu = title->second;
+    const int cascade = CascadeMenuItem_New(menu, -1, &iError);
+    SetText(cascade, aText);
+    iItems[aText] = cascade;
+    const int submenu = Menu(aItems);
+    CascadeMenuItem_SetMenu(cascade, submenu, &iError);
+    return cascade;
   }
   // A popup menu of the shell with the items, bound as the menu bar's.
   int Popup(std::initializer_list<const char16_t*> aItems) {
@@ -321,6 +335,7 @@ private:
   std::deque<std::string> iNames;
   std::vector<int> iControls;
   std::map<std::u16string, int> iItems;
+  std::map<std::u16string, int> iTitleMenus;  // the menu of each title
   std::vector<int> iMenus;
 };
 
@@ -806,6 +821,23 @@ const TInputCase KInputCases[] = {
        aProgram.TapCentre(aProgram.PaneItem(1));
        const std::string calls = aProgram.Until("MenuSelectionCallback(quit");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(quit,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A cascade item of a drop-down menu opens its submenu beside the
+    // pane; a tap there chooses the submenu's item.
+    {"ACascadeOfAMenuFromTheTitleStripOpensBesideIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       const int more = aProgram.Cascade(u"File", u"More", {u"Deep", u"Deeper"});
+       ASSERT_NE(more, 0);
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 2; }, "the cascade"));
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
        EXPECT_EQ(aProgram.PanesShown(), 0);
      }},
     // A tap outside the pane closes it and chooses nothing.
