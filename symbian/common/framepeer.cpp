@@ -5,6 +5,9 @@
 #include <callbacks.h>
 #include <coemain.h>
 #include <eikappui.h>
+#include <eikaufty.h>
+#include <eikenv.h>
+#include <eikhkeyt.h>
 #include <eikmenup.h>
 #include <eikscrlb.h>
 #include <kivaddress.h>
@@ -313,6 +316,7 @@ void CFramePeer::SignalActive() {
     if (self.Gone()) return;
     fActivated = 1;
   }
+  fAppHotKeys = ApplicationHotKeys();
   if (fMenuBar) fMenuBar->HookHotkeyCollectorL(this);
   const TDesC16* text = fText;
   if (!text) {
@@ -416,11 +420,23 @@ void CFramePeer::AppendMenuTitlesL(RPointerArray<CMenuItemPeer>& aTitles) {
   if (fMenuBar) fMenuBar->AppendMenuTitlesL(aTitles);
 }
 
-// The frame obtains no hot-key table of its own (its menu accelerators go
-// nowhere), so there is nothing to enter them into.
-void CFramePeer::AddHotKeyL(TInt, TInt, TInt) {}
+// The active frame's accelerators go into the application's menu hot-key
+// table, which it takes from the application UI's factory on activation
+// and keeps until it is deactivated: a key of the table comes back as
+// the item's command, through the host to the display.
+CEikHotKeyTable* CFramePeer::ApplicationHotKeys() {
+  const CEikonEnv* env = CEikonEnv::Static();
+  MEikAppUiFactory* factory = env ? env->AppUiFactory() : nullptr;
+  return factory ? factory->MenuHotKeys() : nullptr;
+}
 
-void CFramePeer::RemoveHotKey(TInt) {}
+void CFramePeer::AddHotKeyL(TInt aCommandId, TInt aKeyCode, TInt aModifiers) {
+  if (fAppHotKeys) fAppHotKeys->AddItemL(aCommandId, aKeyCode, aModifiers);
+}
+
+void CFramePeer::RemoveHotKey(TInt aCommandId) {
+  if (fAppHotKeys) fAppHotKeys->RemoveItem(aCommandId);
+}
 
 int CFramePeer::UserRequestedClose() {
   if (CFramePeer* child = FirstVisibleChild()) {

@@ -147,6 +147,7 @@ private:
   CDisplay* fDisplay;  // top-level frames only
   HBufC16* fText;
   CEikHotKeyTable* fAppHotKeys;
+  static CEikHotKeyTable* ApplicationHotKeys();
   CFramePeer* fFrameParent;
   RPointerArray<CFramePeer> fChildFrames;
   int fActivated;

@@ -41,8 +41,9 @@ CMenuItemPeer::CMenuItemPeer(CAbstractMenuPeer* aContainer, TInt aStyle, TInt aI
       fDisplay(aContainer ? aContainer->getDisplay() : nullptr) {}
 
 CMenuItemPeer::~CMenuItemPeer() {
-  // A shown pane may hold this item's pane item.
-  DynamicPopupMenuObserver::CloseAll();
+  // A shown pane that holds this item's pane item goes.
+  const CEikMenuPaneItem* shown = fMenuItem;
+  DynamicPopupMenuObserver::CloseShowing(nullptr, &shown, fMenuItem ? 1 : 0);
   if (fContainer) fContainer->RemoveMenuItem(this);
   if (fSubmenu && fSubmenu->GetMenuItemContainer() == this) fSubmenu->SetMenuItemContainer(nullptr);
   delete fMenuItem;

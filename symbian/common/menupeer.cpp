@@ -8,6 +8,8 @@
 #include <kivaddress.h>
 #include <qikcommandmanager.h>
 
+#include <vector>
+
 #include "display.h"
 #include "displaymenus.h"
 #include "framepeer.h"
@@ -46,8 +48,11 @@ CAbstractMenuPeer::CAbstractMenuPeer(CFramePeer* aParent)
   gFirstMenu = this;
 }
 
+// A pane shown for this menu, or one that shows its items, goes with it.
 CAbstractMenuPeer::~CAbstractMenuPeer() {
-  if (fItemArray.Count() > 0) DynamicPopupMenuObserver::CloseAll();
+  std::vector<const CEikMenuPaneItem*> shown;
+  for (TInt i = 0; i < fItemArray.Count(); ++i) shown.push_back(fItemArray[i]->GetMenuPaneItemL());
+  DynamicPopupMenuObserver::CloseShowing(this, shown.data(), TInt(shown.size()));
   for (TInt i = 0; i < fItemArray.Count(); ++i) fItemArray[i]->ContainerDisposed();
   fItemArray.Close();
   if (fPreviousMenu) {
@@ -270,7 +275,8 @@ CPopupMenuPeer::CPopupMenuPeer(CFramePeer* aParent) : CMenuPeer(aParent), fHotKe
 }
 
 CPopupMenuPeer::~CPopupMenuPeer() {
-  DynamicPopupMenuObserver::CloseAll();
+  // Its pane borrows the hot-key table.
+  DynamicPopupMenuObserver::CloseShowing(this, nullptr, 0);
   UnhookHotkeyCollector(this);
   delete fHotKeys;
 }
@@ -286,6 +292,8 @@ void CPopupMenuPeer::RemoveHotKey(TInt aCommandId) {
 
 void CPopupMenuPeer::Show(TInt aX, TInt aY) {
   if (!fParent || !fParent->getControl()) return;
+  // A popup that shows already is not shown a second time.
+  if (DynamicPopupMenuObserver::IsShownFor(this)) return;
   const TPoint point = SaturatedSum(TPoint(aX, aY), fParent->getControl()->PositionRelativeToScreen());
   // A pane that cannot be made is not shown; the request still succeeds.
   TRAPD(error, ShowDynamicMenuL(this, GetCascadeId(), point, fHotKeys));
@@ -307,13 +315,32 @@ DynamicPopupMenuObserver::~DynamicPopupMenuObserver() {
   }
 }
 
-void DynamicPopupMenuObserver::CloseAll() {
+TBool DynamicPopupMenuObserver::Shows(const CEikMenuPaneItem* aItem) const {
+  for (CEikMenuPane* pane = fMenu; pane && aItem; pane = pane->CascadeMenuPane()) {
+    for (TInt i = 0; i < pane->NumberOfItemsInPane(); ++i) {
+      if (&pane->ItemDataByIndexL(i) == &aItem->iData) return ETrue;
+    }
+  }
+  return EFalse;
+}
+
+TBool DynamicPopupMenuObserver::IsShownFor(const MEikMenuObserver* aObserver) {
+  for (const DynamicPopupMenuObserver* shown = gFirstShown; shown; shown = shown->fNext) {
+    if (shown->fObserver == aObserver && !shown->fCloseRequested) return ETrue;
+  }
+  return EFalse;
+}
+
+void DynamicPopupMenuObserver::CloseShowing(const MEikMenuObserver* aObserver, const CEikMenuPaneItem* const* aItems,
+                                            TInt aCount) {
   DynamicPopupMenuObserver* shown = gFirstShown;
   while (shown) {
     DynamicPopupMenuObserver* next = shown->fNext;
-    if (shown->fBusy) {
+    TBool goes = aObserver && shown->fObserver == aObserver;
+    for (TInt i = 0; i < aCount && !goes; ++i) goes = shown->Shows(aItems[i]);
+    if (goes && shown->fBusy) {
       shown->fCloseRequested = ETrue;
-    } else {
+    } else if (goes) {
       shown->CloseAndDelete();
     }
     shown = next;

@@ -144,12 +144,17 @@ public:
   void RestoreMenuL(CCoeControl* aMenuControl, TInt aResourceId, TMenuType aType) override;
   void SetEmphasis(CCoeControl*, TBool) override {}
 
-  // Closes every shown pane: its items or menu are going. A pane whose
-  // command is running closes when it returns.
-  static void CloseAll();
+  // Closes the shown panes that show what goes: those shown for the
+  // observer (when not null) and those that hold one of the pane items in
+  // themselves or their cascades. A pane whose command is running closes
+  // when it returns. Other panes stay.
+  static void CloseShowing(const MEikMenuObserver* aObserver, const CEikMenuPaneItem* const* aItems, TInt aCount);
+  // Whether a pane is shown for the observer.
+  static TBool IsShownFor(const MEikMenuObserver* aObserver);
 
 private:
   void CloseAndDelete();
+  TBool Shows(const CEikMenuPaneItem* aItem) const;
 
   CEikMenuPane* fMenu;
   MEikMenuObserver* fObserver;

@@ -93,6 +93,7 @@ TInt CAbstractTextComponentPeer::Separators(TInt aPos, TInt aLength) {
 // ---- text
 
 void CAbstractTextComponentPeer::setText(TDesC16* aText) {
+  ForgetSelection();
   fText->HoldEvents();
   fText->Reset();
   TRAPD(error, TextPositions::InsertConverted(*fText, aText ? *aText : KNullDesC(), 0));
@@ -119,6 +120,7 @@ void CAbstractTextComponentPeer::ReplaceText(const TDesC16* aText, long aStart, 
   TInt start = 0;
   TInt count = 0;
   TextPositions::NativeRange(*fText, aStart, aEnd, getJavaSeparator().Length(), start, count);
+  ForgetSelection();
   fText->HoldEvents();
   TRAPD(error, {
     if (count > 0) {
@@ -153,7 +155,15 @@ void CAbstractTextComponentPeer::setTextLimit(int aLimit) {
 
 // ---- caret and selection
 
-void CAbstractTextComponentPeer::setSelection(long aPos) { SetCursorPosL(Clamp(aPos, TextLength()), EFalse); }
+void CAbstractTextComponentPeer::setSelection(long aPos) {
+  ForgetSelection();
+  SetCursorPosL(Clamp(aPos, TextLength()), EFalse);
+}
+
+void CAbstractTextComponentPeer::KeepSelectionWhileShown() {
+  const TCursorSelection shown = Selection();
+  if (shown.iCursorPos != fSelectionEnd || shown.iAnchorPos != fSelectionStart) ForgetSelection();
+}
 
 void CAbstractTextComponentPeer::setSelection(long aStart, long aEnd) {
   fSelectionStart = Clamp(aStart, TextLength());
@@ -285,20 +295,23 @@ void CAbstractTextComponentPeer::doProcessKeyEventL(const TKeyEvent& aKeyEvent, 
   if (ShouldIgnoreKeyEvent(aKeyEvent, aType)) return;
   TRAPD(error, CEikGlobalTextEditor::OfferKeyEventL(aKeyEvent, aType));
   (void)error;
+  KeepSelectionWhileShown();
 }
 
 void CAbstractTextComponentPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
   dispatchPointerEvent(aPointerEvent);
   CEikGlobalTextEditor::HandlePointerEventL(aPointerEvent);
+  KeepSelectionWhileShown();
 }
 
 void CAbstractTextComponentPeer::HandlePointerBufferReadyL() {
   CEikGlobalTextEditor::HandlePointerBufferReadyL();
+  KeepSelectionWhileShown();
   handlePointerBufferReadyL();
 }
 
-// The stored selection comes back on focus, held to the text, which may
-// have shortened meanwhile.
+// The stored selection comes back on focus; it is forgotten when the
+// caret or the text changes, so it is still the text's.
 void CAbstractTextComponentPeer::FocusChanged(TDrawNow aDrawNow) {
   TLifeWatch self(this);
   dispatchFocusEvent();
@@ -315,5 +328,6 @@ void CAbstractTextComponentPeer::FocusChanged(TDrawNow aDrawNow) {
 }
 
 void CAbstractTextComponentPeer::HandleTextChanged() {
+  ForgetSelection();
   if (CDisplay* display = getDisplay()) display->getEventPoster()->postTextChangedEvent(getData());
 }

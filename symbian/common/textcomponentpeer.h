@@ -80,6 +80,12 @@ protected:
 private:
   using CComponentPeer::Draw;
   TInt Separators(TInt aPos, TInt aLength);
+  // The selection kept for the next focus gain is the one Java or
+  // select-all set while it stays the editor's: any other caret move or
+  // change of the text forgets it, so that a later focus gain does not
+  // select (and the next key replace) text the user never selected.
+  void ForgetSelection() { fSelectionStart = fSelectionEnd = 0; }
+  void KeepSelectionWhileShown();
 
   EchoableText* fText;
   int fEditable;

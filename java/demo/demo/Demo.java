@@ -16,9 +16,10 @@ import java.util.concurrent.TimeUnit;
  * the scroll bar's arrow. A message box and a file dialog (answered by the run's script) follow.
  * What the widgets answer and the events that reach Java are printed one a line; each input
  * step waits for the event that ends it, so the lines come in the same order on every run. The
- * emulator's screenshot button writes the screen twice, after the drawing and after the second
- * XOR has put the drawing back. Then everything is disposed and the program returns, which
- * shuts the launcher down.
+ * emulator's screenshot button writes the screen three times: after the drawing, after the second
+ * XOR has put the drawing back, and with the menu bar's File menu opened by a tap on its title in
+ * the title strip, whose Open item a tap then chooses. Then everything is disposed and the program
+ * returns, which shuts the launcher down.
  */
 public final class Demo {
     /** System colours 1 (highlight background) and 5 (control text). */
@@ -34,6 +35,14 @@ public final class Demo {
     /** The PNG file of four coloured quadrants that the build puts beside the program. */
     private static final String PICTURE = "Z:\\Resource\\Java\\quadrants.png";
     private static final long EVENT_WAIT_SECONDS = 120;
+    /**
+     * The title strip above the client area: its commands end this far from the screen's right
+     * edge, with this gap between two.
+     */
+    private static final int TITLE_RIGHT = 236;
+    private static final int TITLE_GAP = 8;
+    /** The File menu's Open item, which the program chooses from the screen. */
+    private static int openItem;
 
     private static volatile boolean done;
     /** The events seen so far, and how many of them the program has waited past. */
@@ -268,6 +277,10 @@ public final class Demo {
         OS.CascadeMenuItem_SetMenu(cascade, menu);
         int open = OS.PushMenuItem_New(menu, 0);
         OS.LabeledMenuItem_SetText(open, "Open", "Ctrl+O");
+        // Ctrl (Java modifier 4) with O.
+        OS.LabeledMenuItem_SetAccelerator(open, (4 << 16) | 'O');
+        com.vyx.kiv.r7kt.OS.Widget_SetData(open, new Receiver("open", false));
+        openItem = open;
         OS.SeparatorItem_New(menu, 1);
         int check = OS.StateMenuItem_New(menu, 2, 0);
         OS.LabeledMenuItem_SetText(check, "Check", null);
@@ -389,6 +402,25 @@ public final class Demo {
         // Over the shell, which keeps the focus.
         screenshot(display, 236, 316);
         await("shell pointer type=2 x=236 y=290 button=32");
+
+        // The File menu from the title strip: its title ends before the
+        // toolkit's Window menu at the strip's right end, both in the
+        // platform's normal font, a control's default font (the shell's
+        // own). A tap on it opens its pane under the strip, the screenshot
+        // shows it, a tap on its first row chooses Open.
+        int font = OS.Control_GetDefaultFont(shell);
+        int windowWidth = com.vyx.kiv.r7kt.OS.Font_StringExtent(font, "Window", 0)[0];
+        int fileWidth = com.vyx.kiv.r7kt.OS.Font_StringExtent(font, "File", 0)[0];
+        int fileX = TITLE_RIGHT - windowWidth - TITLE_GAP - fileWidth / 2;
+        tap(display, fileX, CLIENT_TOP / 2);
+        // The pen left the shell for the strip.
+        await("shell pointer type=5 x=" + fileX + " y=" + (CLIENT_TOP / 2 - CLIENT_TOP) + " button=0");
+        // The open pane takes the pen: the shell hears the pen come back.
+        screenshot(display, 4, 316);
+        await("shell pointer type=4 x=4 y=290 button=0");
+        tap(display, 230, CLIENT_TOP + 10);
+        await("open menu 0");
+        com.vyx.kiv.r7kt.OS.Widget_SetData(openItem, null);
 
         // A wake that comes between the loop's look at the queue and its
         // sleep is kept for that sleep.

@@ -8,7 +8,9 @@
 // Defined by the application architecture (<apparc.h>).
 enum TApaCommand : int;
 class CEikApplication;
+class CEikAppUiFactory;
 class CEikDocument;
+class MEikAppUiFactory;
 
 // The leave with which Exit ends what the application was doing.
 const TInt KLeaveExit = -1003;
@@ -19,8 +21,12 @@ const TInt EEikCmdExit = 0x100;
 class CEikAppUi : public CCoeAppUi {
 public:
   CEikAppUi();
-  // The control environment's part of the construction.
+  ~CEikAppUi();
+  // The control environment's part of the construction, and the factory,
+  // whose menu hot keys it puts on the control stack.
   void BaseConstructL(TInt aAppUiFlags = 0);
+  // Null before BaseConstructL.
+  MEikAppUiFactory* Factory() const;
   // What the framework calls to construct the application UI; applications
   // override it and call BaseConstructL (or their base's ConstructL).
   virtual void ConstructL() { BaseConstructL(); }
@@ -57,6 +63,7 @@ private:
   CEikDocument* iDocument;
   TBool iExiting;
   TBool iSchedulerRunning;
+  CEikAppUiFactory* iFactory = nullptr;  // owned
 };
 
 #endif

@@ -18,7 +18,8 @@ protected:
 
 // Component 0 is the box, component 1 its label. The box reports its
 // state changes here (HandleControlEventL), which passes them on to this
-// control's observer.
+// control's observer. The whole control takes the pen as the box: a tap
+// on the label flips the box.
 class CEikLabeledCheckBox : public CCoeControl, public MCoeControlObserver {
 public:
   explicit CEikLabeledCheckBox(TInt aFlags = 0);
@@ -34,6 +35,7 @@ public:
   TInt CountComponentControls() const override { return iLabel ? 2 : iCheckBox ? 1 : 0; }
   CCoeControl* ComponentControl(TInt aIndex) const override;
   TSize MinimumSize() override;
+  void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
   void HandleControlEventL(CCoeControl* aControl, TCoeEvent aEventType) override;
 
 protected:

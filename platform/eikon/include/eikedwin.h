@@ -70,7 +70,8 @@ public:
   void SetTextLimit(TInt aLimit) { iTextLimit = aLimit < 0 ? 0 : aLimit; }
   TInt TextLimit() const { return iTextLimit; }
 
-  // Positions are held to the text.
+  // Positions are held to the text. The view follows the caret: its line
+  // is brought into view, and the vertical bar follows the view.
   void SetCursorPosL(TInt aCursorPos, TBool aSelect);
   TInt CursorPos() const { return iSelection.iCursorPos; }
   void SetSelectionL(TInt aCursorPos, TInt aAnchorPos);
@@ -97,7 +98,11 @@ public:
   const CFont* Font() const { return iFont; }
 
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
+  // A press puts the caret under the pen, a double tap selects the word
+  // there; while the pen stays down, its moves (buffered or not) select
+  // from the press to the pen.
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+  void HandlePointerBufferReadyL() override;
   void HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) override;
   TInt CountComponentControls() const override;
   CCoeControl* ComponentControl(TInt aIndex) const override;
@@ -122,6 +127,11 @@ private:
   void ReplaceSelectionL(const TDesC16& aText);
   TBool DeleteSelectionL();
   void MoveCaretL(TInt aPos, TBool aSelect);
+  // Moves the view the least that shows the caret's line.
+  void ShowCaretLine();
+  // The document position under a point of the control.
+  TInt PosAtL(const TPoint& aPoint) const;
+  void SelectWordAtL(TInt aPos);
 
   CPlainText* iText;
   CParaFormatLayer* iParaLayer;
@@ -137,7 +147,8 @@ private:
   TInt iMinimumWidth;
   TCoeInputCapabilities iInputCapabilities;
   const CFont* iFont;
-  CFont* iDeviceFont;  // the screen's, given back when replaced
+  CFont* iDeviceFont;       // the screen's, given back when replaced
+  TBool iPenDown = EFalse;  // pressed on the text and not yet lifted
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <gulcolor.h>
 
 class CFbsBitmap;
+class MEikAppUiFactory;
 
 class CEikonEnv : public CCoeEnv {
 public:
@@ -25,6 +26,9 @@ public:
   // KErrNotFound when the file or the bitmap is not there and with
   // KErrCorrupt when the file is not in the format.
   static CFbsBitmap* CreateBitmapL(const TDesC& aFileName, TInt aId);
+  // The factory of the environment's application UI; null when it has
+  // none.
+  MEikAppUiFactory* AppUiFactory() const;
   // The environment's virtual cursor.
   TEikVirtualCursor& VirtualCursor() { return iVirtualCursor; }
 

@@ -52,7 +52,12 @@ enum TPopupTargetPosType { EPopupTargetTopLeft, EPopupTargetTopRight, EPopupTarg
 // HandleAttemptDimmedSelectionL, an item with a cascade opens a pane
 // beside it that the observer fills (RestoreMenuL), any other reports its
 // command (ProcessCommandL). A tap outside every shown pane, or Escape,
-// reports 0 (cancel); a key of the hot-key table its command. Reporting a
+// reports 0 (cancel); a key of the hot-key table its command. The up and
+// down arrows move a highlight over the rows of the innermost pane shown,
+// Enter (or the right arrow) chooses the highlighted item as a tap would,
+// and the left arrow closes a cascade. Each row shows the item's text,
+// grey when dimmed, and the key of the item's command in the hot-key
+// table at its right end. Reporting a
 // command is the pane's last act: the observer may delete it. A leave
 // out of the observer is trapped and the pane stays.
 class CEikMenuPane : public CCoeControl {
@@ -87,6 +92,8 @@ public:
                                TPopupTargetPosType aTargetType = EPopupTargetTopLeft);
   // Hides the pane and deletes its cascade pane.
   void Close();
+  // The cascade pane it shows; null when none.
+  CEikMenuPane* CascadeMenuPane() const { return iCascadeMenuPane; }
   // Pointer capture of every window group while the pane captures.
   void SetGloballyCapturing(TBool aGlobal) { iGloballyCapturing = aGlobal; }
   void SetPointerCapture(TBool aCapture);
@@ -95,7 +102,12 @@ public:
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
 
   static constexpr TInt KItemHeight = 20;
+  // The least width; a wider text widens the pane.
   static constexpr TInt KWidth = 120;
+  // Where a row's text starts, after the room of the check box.
+  static constexpr TInt KTextLeft = 18;
+  // Room at a row's right end for the cascade mark.
+  static constexpr TInt KCascadeRoom = 14;
 
 protected:
   void Draw(const TRect& aRect) const override;
@@ -108,7 +120,11 @@ private:
   void ChooseL(TInt aIndex);
   void Report(TInt aCommandId);
   void OpenCascadeL(TInt aIndex);
+  // Moves the highlight by aStep rows, held to the rows.
+  void MoveHighlight(TInt aStep);
   TRect ScreenRect() const { return TRect(PositionRelativeToScreen(), Size()); }
+  // The text of the command's hot key ("Ctrl+O"); empty when it has none.
+  TBuf<32> HotKeyText(TInt aCommandId) const;
 
   MEikMenuObserver* iMenuObserver;
   CEikMenuPane* iOwner;
@@ -117,6 +133,7 @@ private:
   CEikMenuPane* iCascadeMenuPane;  // owned
   TBool iGloballyCapturing;
   TBool iShown;
+  TInt iHighlight;  // the highlighted row, -1 for none
 };
 
 // Test support: the panes on screen, root first, and where an item lies.
@@ -127,6 +144,11 @@ public:
   static TRect ItemRect(const CEikMenuPane& aPane, TInt aIndex);
   static const CEikHotKeyTable* HotKeys(const CEikMenuPane& aPane) { return aPane.iHotKeyTable; }
   static CEikMenuPane* Cascade(const CEikMenuPane& aPane) { return aPane.iCascadeMenuPane; }
+  // Where the item's text shows on the screen, its line centred in the
+  // rectangle's height, and where its hot key's text ends.
+  static TRect TextRect(const CEikMenuPane& aPane, TInt aIndex);
+  static TInt HotKeyTextRight(const CEikMenuPane& aPane);
+  static TInt Highlight(const CEikMenuPane& aPane) { return aPane.iHighlight; }
 };
 
 #endif

@@ -1,9 +1,26 @@
 // CEikAppUi: the application UI's framework defaults.
 #include <eikappui.h>
 
+#include "appuifactory.h"
+
 CEikAppUi::CEikAppUi() : iApplication(nullptr), iDocument(nullptr), iExiting(EFalse), iSchedulerRunning(EFalse) {}
 
-void CEikAppUi::BaseConstructL(TInt) { CCoeAppUi::ConstructL(); }
+CEikAppUi::~CEikAppUi() {
+  if (iFactory) RemoveFromStack(iFactory);
+  delete iFactory;
+}
+
+void CEikAppUi::BaseConstructL(TInt) {
+  CCoeAppUi::ConstructL();
+  if (iFactory) return;
+  CEikAppUiFactory* factory = new (ELeave) CEikAppUiFactory(*this);
+  CleanupStack::PushL(factory);
+  AddToStackL(factory, ECoeStackPriorityMenu);
+  CleanupStack::Pop(factory);
+  iFactory = factory;
+}
+
+MEikAppUiFactory* CEikAppUi::Factory() const { return iFactory; }
 
 void CEikAppUi::HandleCommandL(TInt aCommand) {
   if (aCommand == EEikCmdExit) Exit();

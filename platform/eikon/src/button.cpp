@@ -215,4 +215,17 @@ void CEikLabeledCheckBox::SizeChanged() {
     iLabel->SetRect(TRect(rect.iTl.iX + std::min(rect.Width(), box + 4), rect.iTl.iY, rect.iBr.iX, rect.iBr.iY));
 }
 
+// A point of the control counts as one of the box, one outside it as
+// outside the box.
+void CEikLabeledCheckBox::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  if (!iCheckBox || iCheckBox->Rect().IsEmpty()) return;
+  TPointerEvent event = aPointerEvent;
+  if (Rect().Contains(aPointerEvent.iPosition)) {
+    event.iPosition = iCheckBox->Rect().iTl;
+  } else if (iCheckBox->Rect().Contains(event.iPosition)) {
+    event.iPosition = iCheckBox->Rect().iBr;
+  }
+  iCheckBox->HandlePointerEventL(event);
+}
+
 void CEikLabeledCheckBox::HandleControlEventL(CCoeControl*, TCoeEvent aEventType) { ReportEventL(aEventType); }

@@ -192,19 +192,33 @@ void CEikEdwin::HandleTextChangedL() {
   iSelection.iCursorPos = std::min(iSelection.iCursorPos, length);
   iSelection.iAnchorPos = std::min(iSelection.iAnchorPos, length);
   ReformatL();
+  ShowCaretLine();
   DrawDeferred();
+}
+
+void CEikEdwin::ShowCaretLine() {
+  if (!iLayout || iLayout->NumFormattedLines() == 0) return;
+  const TInt shown = std::max(1, TextRect().Height() / std::max(1, iLayout->LineHeight()));
+  const TInt line = iLayout->LineOfDocPos(iSelection.iCursorPos);
+  const TInt top = iLayout->FirstLineInBand();
+  const TInt wanted = line < top ? line : line >= top + shown ? line - shown + 1 : top;
+  if (wanted == top) return;
+  iLayout->SetFirstLineInBand(wanted);
+  LayoutScrollBars();
 }
 
 void CEikEdwin::SetCursorPosL(TInt aCursorPos, TBool aSelect) {
   const TInt pos = std::max(0, std::min(aCursorPos, TextLength()));
   iSelection.iCursorPos = pos;
   if (!aSelect) iSelection.iAnchorPos = pos;
+  ShowCaretLine();
   DrawDeferred();
 }
 
 void CEikEdwin::SetSelectionL(TInt aCursorPos, TInt aAnchorPos) {
   const TInt length = TextLength();
   iSelection = TCursorSelection(std::max(0, std::min(aCursorPos, length)), std::max(0, std::min(aAnchorPos, length)));
+  ShowCaretLine();
   DrawDeferred();
 }
 
@@ -315,16 +329,53 @@ TKeyResponse CEikEdwin::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aT
   return EKeyWasConsumed;
 }
 
-// A tap puts the caret at the position under it; a drag selects from
-// there.
 void CEikEdwin::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
   CEikBorderedControl::HandlePointerEventL(aPointerEvent);
   if (!iLayout) return;
-  if (aPointerEvent.iType != TPointerEvent::EButton1Down && aPointerEvent.iType != TPointerEvent::EDrag) return;
-  const TRect text = TextRect();
-  if (aPointerEvent.iType == TPointerEvent::EButton1Down && !text.Contains(aPointerEvent.iPosition)) return;
-  const TInt pos = iLayout->XyPosToDocPosL(aPointerEvent.iPosition - text.iTl);
-  SetCursorPosL(pos, aPointerEvent.iType == TPointerEvent::EDrag);
+  switch (aPointerEvent.iType) {
+    case TPointerEvent::EButton1Down:
+      if (!TextRect().Contains(aPointerEvent.iPosition)) return;
+      iPenDown = ETrue;
+      if (aPointerEvent.iModifiers & EModifierDoubleClick) {
+        SelectWordAtL(PosAtL(aPointerEvent.iPosition));
+      } else {
+        SetCursorPosL(PosAtL(aPointerEvent.iPosition), EFalse);
+      }
+      return;
+    case TPointerEvent::EDrag:
+      if (iPenDown) SetCursorPosL(PosAtL(aPointerEvent.iPosition), ETrue);
+      return;
+    case TPointerEvent::EButton1Up:
+      iPenDown = EFalse;
+      return;
+    default:
+      return;
+  }
+}
+
+// The moves are the window's to hand out (its owner reads them after
+// this); the pen's position is where the selection goes.
+void CEikEdwin::HandlePointerBufferReadyL() {
+  if (!iPenDown || !iLayout || !iCoeEnv || !DrawableWindow()) return;
+  // In the window's coordinates, as the pointer events' positions are.
+  const TPoint pen = iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition();
+  SetCursorPosL(PosAtL(pen), ETrue);
+}
+
+TInt CEikEdwin::PosAtL(const TPoint& aPoint) const { return iLayout->XyPosToDocPosL(aPoint - TextRect().iTl); }
+
+// A word: the characters around the position up to a space or a line
+// break on either side.
+void CEikEdwin::SelectWordAtL(TInt aPos) {
+  const auto isWord = [this](TInt aAt) {
+    const TPtrC16 c = iText->Read(aAt, 1);
+    return c.Length() > 0 && c[0] != ' ' && c[0] != '\t' && c[0] != CEditableText::ELineBreak;
+  };
+  TInt start = aPos;
+  TInt end = aPos;
+  while (start > 0 && isWord(start - 1)) --start;
+  while (end < TextLength() && isWord(end)) ++end;
+  SetSelectionL(end, start);
 }
 
 void CEikEdwin::HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) {

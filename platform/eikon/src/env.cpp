@@ -1,4 +1,5 @@
 // CEikonEnv: the system colours.
+#include <eikappui.h>
 #include <eikenv.h>
 
 namespace {
@@ -41,6 +42,11 @@ CEikonEnv::~CEikonEnv() {
 }
 
 CEikonEnv* CEikonEnv::Static() { return gEikonEnv; }
+
+MEikAppUiFactory* CEikonEnv::AppUiFactory() const {
+  const CEikAppUi* appUi = dynamic_cast<const CEikAppUi*>(AppUi());
+  return appUi ? appUi->Factory() : nullptr;
+}
 
 TRgb CEikonEnv::Color(TLogicalColor aLogicalColor) const {
   for (const auto& entry : KLogicalColors) {

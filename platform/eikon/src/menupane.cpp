@@ -2,6 +2,7 @@
 // the application's window group, one row per item.
 #include <coemain.h>
 #include <e32keys.h>
+#include <eikchlst.h>
 #include <eikhkeyt.h>
 #include <eikmenup.h>
 
@@ -10,6 +11,9 @@
 #include "frontwindow.h"
 
 namespace {
+
+// The Enter key's scan code, which chooses as its key code does.
+const TInt KScanCodeEnter = 3;
 
 // The panes on screen, root first.
 RPointerArray<CEikMenuPane>& ShownPanes() {
@@ -46,7 +50,8 @@ CEikMenuPane::CEikMenuPane(MEikMenuObserver* aMenuObserver)
       iHotKeyTable(nullptr),
       iCascadeMenuPane(nullptr),
       iGloballyCapturing(EFalse),
-      iShown(EFalse) {}
+      iShown(EFalse),
+      iHighlight(-1) {}
 
 CEikMenuPane::~CEikMenuPane() {
   Close();
@@ -86,7 +91,17 @@ void CEikMenuPane::DeleteMenuItem(TInt aCommandId) {
 void CEikMenuPane::StartDisplayingMenuPane(const CEikHotKeyTable* aHotKeyTable, const TPoint& aTargetPos,
                                            const CEikMenuPaneTitle*, TInt aMinWidth, TPopupTargetPosType) {
   iHotKeyTable = aHotKeyTable;
-  const TSize size(std::max(KWidth, aMinWidth), std::max(1, NumberOfItemsInPane()) * KItemHeight);
+  TInt width = std::max(KWidth, aMinWidth);
+  if (const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr) {
+    _LIT(KGap, "  ");
+    const TInt gap = font->TextWidthInPixels(KGap);
+    for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
+      const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;
+      const TInt hotKey = font->TextWidthInPixels(HotKeyText(item.iCommandId));
+      width = std::max(width, KTextLeft + font->TextWidthInPixels(item.iText) + gap + hotKey + KCascadeRoom);
+    }
+  }
+  const TSize size(width, std::max(1, NumberOfItemsInPane()) * KItemHeight);
   if (!DrawableWindow()) CreateWindowL();
   ShowAtFrontL(*this, aTargetPos, size);
   if (!iShown) User::LeaveIfError(ShownPanes().Append(this));
@@ -121,8 +136,50 @@ TKeyResponse CEikMenuPane::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode
     return EKeyWasConsumed;
   }
   const TInt id = iHotKeyTable ? iHotKeyTable->CommandIdFromHotKey(aKeyEvent.iCode, aKeyEvent.iModifiers) : 0;
-  if (id != 0) Report(id);
+  if (id != 0) {
+    Report(id);
+    return EKeyWasConsumed;
+  }
+  // The arrows and Enter work in the innermost pane shown.
+  CEikMenuPane* pane = this;
+  while (pane->iCascadeMenuPane) pane = pane->iCascadeMenuPane;
+  const TKeyCode code = TKeyCode(aKeyEvent.iCode);
+  if (code == EKeyUpArrow || code == EKeyDownArrow) {
+    pane->MoveHighlight(code == EKeyUpArrow ? -1 : 1);
+  } else if ((code == EKeyEnter || code == EKeyRightArrow || aKeyEvent.iScanCode == KScanCodeEnter) &&
+             pane->iHighlight >= 0 && pane->iHighlight < pane->NumberOfItemsInPane()) {
+    if (code != EKeyRightArrow || pane->iItemArray->At(pane->iHighlight)->iData.iCascadeId != 0) {
+      pane->ChooseL(pane->iHighlight);
+    }
+  } else if (code == EKeyLeftArrow && pane->iOwner) {
+    CEikMenuPane* owner = pane->iOwner;
+    delete owner->iCascadeMenuPane;
+    owner->iCascadeMenuPane = nullptr;
+  }
   return EKeyWasConsumed;
+}
+
+void CEikMenuPane::MoveHighlight(TInt aStep) {
+  const TInt count = NumberOfItemsInPane();
+  if (count == 0) return;
+  iHighlight = iHighlight < 0 ? (aStep > 0 ? 0 : count - 1) : std::max(0, std::min(iHighlight + aStep, count - 1));
+  if (iShown) DrawDeferred();
+}
+
+TBuf<32> CEikMenuPane::HotKeyText(TInt aCommandId) const {
+  TBuf<32> text;
+  TInt keycode = 0;
+  TInt modifiers = 0;
+  if (!iHotKeyTable || !iHotKeyTable->HotKeyFromCommandId(aCommandId, keycode, modifiers)) return text;
+  _LIT(KCtrl, "Ctrl+");
+  _LIT(KShift, "Shift+");
+  _LIT(KAlt, "Alt+");
+  if (modifiers & EModifierCtrl) text.Append(KCtrl);
+  if (modifiers & EModifierShift) text.Append(KShift);
+  if (modifiers & EModifierAlt) text.Append(KAlt);
+  if (keycode >= 'a' && keycode <= 'z') keycode -= 0x20;
+  if (keycode > 0x20 && keycode < 0x7F) text.Append(TChar(keycode));
+  return text;
 }
 
 void CEikMenuPane::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
@@ -176,14 +233,35 @@ void CEikMenuPane::Report(TInt aCommandId) {
   (void)error;
 }
 
+// Each row: the check box, the text from KTextLeft, the hot key's text
+// ending before the cascade mark; the highlighted row in the pop-out
+// lists' highlight colour.
 void CEikMenuPane::Draw(const TRect&) const {
   CWindowGc& gc = SystemGc();
   DrawFrontWindowFace(gc, Rect());
-  gc.SetBrushStyle(CGraphicsContext::ENullBrush);
+  const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
+  if (font) gc.UseFont(font);
   for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
     const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;
     const TRect row(0, i * KItemHeight, Size().iWidth, (i + 1) * KItemHeight);
+    if (i == iHighlight) {
+      gc.SetPenStyle(CGraphicsContext::ENullPen);
+      gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
+      gc.SetBrushColor(CEikPopoutList::HighlightColor());
+      gc.DrawRect(TRect(row.iTl + TPoint(1, 1), row.iBr - TPoint(1, 1)));
+      gc.SetPenStyle(CGraphicsContext::ESolidPen);
+    }
+    gc.SetBrushStyle(CGraphicsContext::ENullBrush);
     gc.SetPenColor((item.iFlags & CEikMenuPaneItem::EDimmed) ? KRgbGray : KRgbBlack);
+    if (font) {
+      const TRect box(KTextLeft, row.iTl.iY + 1, row.iBr.iX - KCascadeRoom, row.iBr.iY - 1);
+      const TInt baseline = (box.Height() - font->HeightInPixels()) / 2 + font->AscentInPixels();
+      gc.DrawText(item.iText, box, baseline);
+      const TBuf<32> hotKey = HotKeyText(item.iCommandId);
+      if (hotKey.Length() > 0) {
+        gc.DrawText(hotKey, box, baseline, CGraphicsContext::ERight);
+      }
+    }
     if (item.iFlags & CEikMenuPaneItem::ECheckBox) {
       const TRect box(row.iTl + TPoint(4, 5), TSize(10, 10));
       gc.DrawRect(box);
@@ -196,9 +274,19 @@ void CEikMenuPane::Draw(const TRect&) const {
       gc.DrawLine(TPoint(2, row.iBr.iY - 1), TPoint(row.iBr.iX - 2, row.iBr.iY - 1));
     }
   }
+  if (font) gc.DiscardFont();
 }
 
 // ---- test support
+
+TRect TEikMenuPaneTestHook::TextRect(const CEikMenuPane& aPane, TInt aIndex) {
+  TRect rect = ItemRect(aPane, aIndex);
+  return TRect(rect.iTl + TPoint(CEikMenuPane::KTextLeft, 1), rect.iBr - TPoint(CEikMenuPane::KCascadeRoom, 1));
+}
+
+TInt TEikMenuPaneTestHook::HotKeyTextRight(const CEikMenuPane& aPane) {
+  return aPane.PositionRelativeToScreen().iX + aPane.Size().iWidth - CEikMenuPane::KCascadeRoom;
+}
 
 const RPointerArray<CEikMenuPane>& TEikMenuPaneTestHook::Shown() { return ShownPanes(); }
 

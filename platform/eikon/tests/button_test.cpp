@@ -166,10 +166,13 @@ TEST_F(ControlsTest, LabeledCheckBoxReportsTheBoxsChanges) {
   Pen(check, TPointerEvent::EButton1Up, 5, 10);
   EXPECT_EQ(check.State(), CEikButtonBase::EClear);
   EXPECT_EQ(iEvents, "44");
-  Pen(check, TPointerEvent::EButton1Down, 50, 10);  // on the label
+  Pen(check, TPointerEvent::EButton1Down, 50, 10);  // on the label, as on the box
   Pen(check, TPointerEvent::EButton1Up, 50, 10);
-  EXPECT_EQ(check.State(), CEikButtonBase::EClear);
-  EXPECT_EQ(iEvents, "44");
+  EXPECT_EQ(check.State(), CEikButtonBase::ESet);
+  EXPECT_EQ(iEvents, "4444");
+  Pen(check, TPointerEvent::EButton1Down, 50, 10);
+  Pen(check, TPointerEvent::EButton1Up, 150, 10);  // lifted off the control
+  EXPECT_EQ(check.State(), CEikButtonBase::ESet);
 }
 
 TEST_F(ControlsTest, LabelLinesSizeAndColour) {

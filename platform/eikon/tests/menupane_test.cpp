@@ -161,6 +161,71 @@ TEST_F(MenuPaneTest, ItemsCanGoWhileShown) {
   EXPECT_EQ(iObserver.iCalls, std::vector<std::string>{});
 }
 
+// Each row shows its item's text, grey for a dimmed item, and the key of
+// its command at its right end; a row without a key shows none.
+TEST_F(MenuPaneTest, RowsShowTheirTextsAndHotKeys) {
+  CEikHotKeyTable* keys = new CEikHotKeyTable;
+  keys->AddItemL(11, 'o', EModifierCtrl);
+  CEikMenuPane::CItemArray* items = TRecordingObserver::Items({{11, 0, 0}, {12, 0, CEikMenuPaneItem::EDimmed}});
+  items->At(0)->iData.iText = TPtrC16(u"Open");
+  items->At(1)->iData.iText = TPtrC16(u"Save as");
+  Show(items, TPoint(10, 40), keys);
+  RunReady();
+  const CFont& font = *iEnv->NormalFont();
+  const TRgb white = KRgbWhite;
+  const struct {
+    TInt iIndex;
+    const TText16* iText;
+    TRgb iColour;
+  } rows[] = {{0, u"Open", KRgbBlack}, {1, u"Save as", KRgbGray}};
+  _LIT(KCtrlO, "Ctrl+O");
+  const TInt keyWidth = font.TextWidthInPixels(KCtrlO);
+  for (const auto& row : rows) {
+    TRect text = TEikMenuPaneTestHook::TextRect(*iPane, row.iIndex);
+    const TRect key(TEikMenuPaneTestHook::HotKeyTextRight(*iPane) - keyWidth, text.iTl.iY,
+                    TEikMenuPaneTestHook::HotKeyTextRight(*iPane), text.iBr.iY);
+    text.iBr.iX = key.iTl.iX;
+    EXPECT_TRUE(ScreenShowsText(text, TPtrC16(row.iText), font, row.iColour, white)) << "row " << row.iIndex;
+    if (row.iIndex == 0) {
+      EXPECT_TRUE(ScreenShowsText(key, KCtrlO, font, KRgbBlack, white));
+    } else {
+      EXPECT_TRUE(ScreenShowsText(key, KNullDesC, font, KRgbBlack, white).message() ==
+                  std::string("the text leaves no ink"))
+          << "no key text for a command without a key";
+    }
+  }
+  delete iPane;
+  iPane = nullptr;
+  delete keys;
+}
+
+// The arrows move the highlight within the rows, Enter chooses as a tap
+// does: a cascade opens, and its rows take the arrows until the left
+// arrow closes it.
+TEST_F(MenuPaneTest, ArrowsMoveAndEnterChooses) {
+  Show(TRecordingObserver::Items({{11, 0, 0}, {12, 30, 0}, {13, 0, 0}}), TPoint(0, 0));
+  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), -1);
+  Key(EKeyUpArrow);
+  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 2) << "up from none: the last row";
+  Key(EKeyDownArrow);
+  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 2) << "held to the rows";
+  Key(EKeyUpArrow);
+  Key(EKeyEnter);
+  CEikMenuPane* cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  ASSERT_NE(cascade, nullptr);
+  Key(EKeyLeftArrow);
+  EXPECT_EQ(TEikMenuPaneTestHook::Cascade(*iPane), nullptr);
+  Key(EKeyRightArrow);
+  cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  ASSERT_NE(cascade, nullptr);
+  Key(EKeyDownArrow);
+  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*cascade), 0);
+  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 1) << "the outer pane keeps its row";
+  Key(EKeyEnter);
+  EXPECT_EQ(iPane, nullptr);
+  EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"restore 30", "restore 30", "command 31"}));
+}
+
 // The table keeps duplicates; a letter matches in either case and as
 // the control character that Ctrl with it makes.
 TEST(HotKeyTableTest, KeysOfCommands) {

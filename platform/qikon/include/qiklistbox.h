@@ -167,7 +167,13 @@ public:
 
   // A tap makes its item current, then in single selection reports it
   // confirmed, in multiple selection toggles it and reports the change.
+  // The vertical bar, when it shows (on, or automatic with more items
+  // than rows), lies along the right edge: a tap above or below its thumb
+  // scrolls by the shown rows, a drag of the thumb moves the top item
+  // with it; neither changes the current item.
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+  // Buffered drags of the thumb go where the pen is.
+  void HandlePointerBufferReadyL() override;
   // Up and down move the current item; Enter is a tap on it.
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
 
@@ -187,6 +193,14 @@ private:
   void ActOnItemL(TInt aIndex);
   void ScrollToCurrent();
   TInt VisibleRows() const;
+  // The vertical bar's rectangle and its thumb's; empty when it does not
+  // show.
+  TRect VerticalBarRect() const;
+  TRect ThumbRect() const;
+  void DrawVerticalBar(CWindowGc& aGc) const;
+  // The top item that a thumb dragged to aY (window coordinates) shows.
+  void DragThumbTo(TInt aY);
+  void SetTop(TInt aTop);
 
   CModel* iModel;
   MQikListBoxObserver* iObserver;
@@ -199,6 +213,20 @@ private:
   TInt iTop;
   TInt iRowHeight;
   CEikScrollBarFrame::TScrollBarVisibility iVisibility[2];
+  // A thumb drag: where the pen took the thumb, and the top item then;
+  // iDragFrom is KMinTInt while there is none.
+  TInt iDragFrom = KMinTInt;
+  TInt iDragTop = 0;
+
+  friend class TQikListBoxTestHook;
+};
+
+// Test support: where a list box's vertical bar and thumb show, in its
+// window's coordinates; empty when the bar does not show.
+class TQikListBoxTestHook {
+public:
+  static TRect VerticalBar(const CQikListBox& aListBox) { return aListBox.VerticalBarRect(); }
+  static TRect Thumb(const CQikListBox& aListBox) { return aListBox.ThumbRect(); }
 };
 
 #endif

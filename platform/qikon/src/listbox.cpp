@@ -6,6 +6,7 @@
 #include <e32keys.h>
 #include <w32std.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 const TInt KRowHeights[] = {18, 22, 25, 30, 36};
 const TInt KTextMargin = 4;
 const TInt KScanCodeEnter = 3;
+// The vertical bar's shaft and thumb.
+const TRgb KBarShaft(0xDD, 0xDD, 0xDD);
+const TRgb KBarThumb(0x80, 0x80, 0x80);
 
 }  // namespace
 
@@ -298,6 +302,21 @@ CEikScrollBarFrame::TScrollBarVisibility CQikListBox::ScrollBarVisibility(
 }
 
 void CQikListBox::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  const TRect bar = VerticalBarRect();
+  if (aPointerEvent.iType == TPointerEvent::EButton1Up) iDragFrom = KMinTInt;
+  if (aPointerEvent.iType == TPointerEvent::EDrag && iDragFrom != KMinTInt) DragThumbTo(aPointerEvent.iPosition.iY);
+  if (aPointerEvent.iType == TPointerEvent::EButton1Down && bar.Contains(aPointerEvent.iPosition)) {
+    const TRect thumb = ThumbRect();
+    if (aPointerEvent.iPosition.iY < thumb.iTl.iY) {
+      SetTop(iTop - VisibleRows());
+    } else if (aPointerEvent.iPosition.iY >= thumb.iBr.iY) {
+      SetTop(iTop + VisibleRows());
+    } else {
+      iDragFrom = aPointerEvent.iPosition.iY;
+      iDragTop = iTop;
+    }
+    return;
+  }
   if (aPointerEvent.iType != TPointerEvent::EButton1Down || iRowHeight <= 0) return;
   const TInt y = aPointerEvent.iPosition.iY - Rect().iTl.iY;
   if (y < 0) return;
@@ -358,6 +377,59 @@ void CQikListBox::ScrollToCurrent() {
   if (iCurrent >= iTop + VisibleRows()) iTop = iCurrent - VisibleRows() + 1;
 }
 
+void CQikListBox::HandlePointerBufferReadyL() {
+  if (iDragFrom == KMinTInt || !DrawableWindow() || !iCoeEnv) return;
+  DragThumbTo((iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition()).iY);
+}
+
+TRect CQikListBox::VerticalBarRect() const {
+  const CEikScrollBarFrame::TScrollBarVisibility visibility = iVisibility[CEikScrollBar::EVertical];
+  const TBool shows = visibility == CEikScrollBarFrame::EOn ||
+                      (visibility == CEikScrollBarFrame::EAuto && iModel->Count() > VisibleRows());
+  if (!shows) return TRect();
+  const TRect rect = Rect();
+  return TRect(rect.iBr.iX - CEikScrollBar::DefaultScrollBarBreadth(), rect.iTl.iY, rect.iBr.iX, rect.iBr.iY);
+}
+
+// The thumb's length and place in the bar are the shown rows' among the
+// items, at least a breadth long.
+TRect CQikListBox::ThumbRect() const {
+  const TRect bar = VerticalBarRect();
+  const TInt count = iModel->Count();
+  if (bar.IsEmpty() || count <= VisibleRows()) return bar;
+  const TInt height = bar.Height();
+  const TInt length = std::min(height, std::max(bar.Width(), TInt(TInt64(height) * VisibleRows() / count)));
+  const TInt lastTop = count - VisibleRows();
+  const TInt top = bar.iTl.iY + TInt(TInt64(height - length) * std::min(iTop, lastTop) / lastTop);
+  return TRect(bar.iTl.iX, top, bar.iBr.iX, top + length);
+}
+
+void CQikListBox::DragThumbTo(TInt aY) {
+  const TRect bar = VerticalBarRect();
+  const TInt lastTop = iModel->Count() - VisibleRows();
+  const TInt travel = bar.Height() - ThumbRect().Height();
+  if (lastTop <= 0 || travel <= 0) return;
+  SetTop(iDragTop + TInt(TInt64(aY - iDragFrom) * lastTop / travel));
+}
+
+void CQikListBox::SetTop(TInt aTop) {
+  const TInt top = std::max(0, std::min(aTop, iModel->Count() - VisibleRows()));
+  if (top == iTop) return;
+  iTop = top;
+  DrawDeferred();
+}
+
+void CQikListBox::DrawVerticalBar(CWindowGc& aGc) const {
+  const TRect bar = VerticalBarRect();
+  if (bar.IsEmpty()) return;
+  aGc.SetPenStyle(CGraphicsContext::ENullPen);
+  aGc.SetBrushStyle(CGraphicsContext::ESolidBrush);
+  aGc.SetBrushColor(KBarShaft);
+  aGc.DrawRect(bar);
+  aGc.SetBrushColor(KBarThumb);
+  aGc.DrawRect(ThumbRect());
+}
+
 void CQikListBox::Draw(const TRect&) const {
   CWindowGc& gc = SystemGc();
   const TRect rect = Rect();
@@ -392,4 +464,5 @@ void CQikListBox::Draw(const TRect&) const {
     }
   }
   if (font) gc.DiscardFont();
+  DrawVerticalBar(gc);
 }

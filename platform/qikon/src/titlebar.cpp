@@ -2,7 +2,9 @@
 #include <coefontprovider.h>
 #include <coemain.h>
 #include <eikappui.h>
+#include <eikaufty.h>
 #include <eikenv.h>
+#include <eikmenup.h>
 #include <fbs.h>
 #include <qikcommandmanager.h>
 #include <qikviewbase.h>
@@ -19,6 +21,8 @@ const TInt KGap = 8;      // between the title and the commands, and between com
 const TInt KMaxIconWidth = 24;
 // The commands leave the title at least this much of its text.
 const TInt KMinTitleWidth = 48;
+// A pane takes keys before the controls, as the toolkit's own panes do.
+const TInt KPanePriority = 10;
 
 // The title bars that exist; the commands they show change with the lists.
 std::vector<CQikTitleBar*>& TitleBars() {
@@ -56,7 +60,10 @@ void DrawIconIn(CWindowGc& aGc, const CFbsBitmap& aBitmap, const CFbsBitmap* aMa
 
 CQikTitleBar::CQikTitleBar(const CQikViewBase& aView) : iView(aView) {}
 
-CQikTitleBar::~CQikTitleBar() { std::erase(TitleBars(), this); }
+CQikTitleBar::~CQikTitleBar() {
+  ClosePane();
+  std::erase(TitleBars(), this);
+}
 
 void CQikTitleBar::ConstructL() {
   CreateWindowL();
@@ -146,5 +153,109 @@ void CQikTitleBar::Draw(const TRect&) const {
     }
     gc.SetPenColor(Colour(command.IsDimmed() ? EColorControlDimmedText : EColorMenubarText));
     DrawTextIn(gc, CommandFont(), command.Text(), cell.iRect);
+  }
+}
+
+// A tap (the pen lifted) on a command; a dimmed one takes none.
+void CQikTitleBar::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  if (aPointerEvent.iType != TPointerEvent::EButton1Up) return;
+  for (const TCell& cell : CommandCells()) {
+    if (!cell.iRect.Contains(aPointerEvent.iPosition)) continue;
+    if (cell.iCommand->IsDimmed()) return;
+    if (cell.iCommand->NamedGroupLinkId() != 0) {
+      OpenPaneL(cell.iCommand->NamedGroupLinkId(), cell.iRect);
+    } else {
+      Choose(cell.iCommand->Id());
+    }
+    return;
+  }
+}
+
+void CQikTitleBar::OpenPaneL(TInt aGroupId, const TRect& aCell) {
+  ClosePane();
+  CEikMenuPane* pane = new (ELeave) CEikMenuPane(this);
+  CleanupStack::PushL(pane);
+  pane->ConstructL(nullptr);
+  FillPaneL(*pane, aGroupId);
+  // The pane shows the keys of the application's menu hot keys.
+  const CEikonEnv* env = CEikonEnv::Static();
+  MEikAppUiFactory* factory = env ? env->AppUiFactory() : nullptr;
+  const CEikHotKeyTable* hotKeys = factory ? factory->MenuHotKeys() : nullptr;
+  pane->StartDisplayingMenuPane(hotKeys, PositionRelativeToScreen() + TPoint(aCell.iTl.iX, Size().iHeight), nullptr, 0);
+  pane->SetGloballyCapturing(ETrue);
+  pane->SetPointerCapture(ETrue);
+  if (CCoeAppUi* appUi = iCoeEnv->AppUi()) appUi->AddToStackL(pane, KPanePriority);
+  CleanupStack::Pop(pane);
+  iPane = pane;
+  iPane->SetFocus(ETrue);
+}
+
+void CQikTitleBar::ClosePane() {
+  if (!iPane) return;
+  if (CCoeAppUi* appUi = iCoeEnv->AppUi()) appUi->RemoveFromStack(iPane);
+  delete iPane;
+  iPane = nullptr;
+}
+
+// A separator command (its id names its own group) draws a line under
+// the row before it, as a change of group between two rows does.
+void CQikTitleBar::FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const {
+  CEikMenuPane::CItemArray* items = new (ELeave) CEikMenuPane::CItemArray;
+  CleanupStack::PushL(items);
+  const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(iView);
+  TInt lastGroup = 0;
+  for (TInt i = 0; list && i < list->Count(); ++i) {
+    const CQikCommand& command = *(*list)[i];
+    if (command.NamedGroupId() != aGroupId) continue;
+    const TBool separator = command.GroupId() != 0 && command.Id() == command.GroupId();
+    if (items->Count() > 0 && (separator || command.GroupId() != lastGroup)) {
+      items->At(items->Count() - 1)->iData.iFlags |= CEikMenuPaneItem::ESeparatorAfter;
+    }
+    lastGroup = command.GroupId();
+    if (separator) continue;
+    CEikMenuPaneItem* item = CEikMenuPaneItem::NewL();
+    CleanupStack::PushL(item);
+    item->iData.iCommandId = command.Id();
+    item->iData.iCascadeId = command.NamedGroupLinkId();
+    item->iData.iText = command.Text().Left(CEikMenuPaneItem::SData::ENominalTextLength);
+    if (command.IsDimmed()) item->iData.iFlags |= CEikMenuPaneItem::EDimmed;
+    if (command.IsCheckBox()) {
+      item->iData.iFlags |=
+          CEikMenuPaneItem::ECheckBox |
+          (command.IsChecked() ? CEikMenuPaneItem::ESymbolOn : CEikMenuPaneItem::ESymbolIndeterminate);
+    }
+    items->AddItemL(item);
+    CleanupStack::Pop(item);
+  }
+  if (items->Count() == 0) {
+    CEikMenuPaneItem* item = CEikMenuPaneItem::NewL();
+    CleanupStack::PushL(item);
+    item->iData.iFlags = CEikMenuPaneItem::EDimmed;
+    items->AddItemL(item);
+    CleanupStack::Pop(item);
+  }
+  CleanupStack::Pop(items);
+  aPane.SetItemArray(items);
+}
+
+void CQikTitleBar::RestoreMenuL(CCoeControl* aPane, TInt aGroupId, TMenuType aType) {
+  if (aType == EMenuPane && aPane) FillPaneL(*static_cast<CEikMenuPane*>(aPane), aGroupId);
+}
+
+void CQikTitleBar::ProcessCommandL(TInt aCommandId) {
+  ClosePane();
+  if (aCommandId != 0) Choose(aCommandId);
+}
+
+void CQikTitleBar::Choose(TInt aCommandId) {
+  const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(iView);
+  for (TInt i = 0; list && i < list->Count(); ++i) {
+    CQikCommand& command = *(*list)[i];
+    if (command.Id() != aCommandId) continue;
+    if (MQikCommandHandler* handler = command.Handler()) {
+      TRAPD(error, handler->HandleCommandL(command));
+      (void)error;
+    }
+    return;
   }
 }

@@ -2,18 +2,23 @@
 // client rectangle. It shows the view's title icon and text and, as the
 // client rectangle reaches the foot of the screen and leaves no room for a
 // command bar, the top level of the shown command list as a menu bar at
-// its right end.
+// its right end. A tap on a command that opens a named group shows the
+// group's commands as a menu pane under it, in list order, whose cascades
+// show the groups their commands open; a tap on any other command, or on
+// a pane's item, chooses it: its handler receives it.
 #ifndef QIKON_TITLEBAR_H
 #define QIKON_TITLEBAR_H
 
 #include <coecntrl.h>
+#include <eikmobs.h>
 
 #include <vector>
 
+class CEikMenuPane;
 class CQikCommand;
 class CQikViewBase;
 
-class CQikTitleBar : public CCoeControl {
+class CQikTitleBar : public CCoeControl, public MEikMenuObserver {
 public:
   explicit CQikTitleBar(const CQikViewBase& aView);
   ~CQikTitleBar();
@@ -33,6 +38,15 @@ public:
   TRect TitleRect() const;
   std::vector<TCell> CommandCells() const;
 
+  void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+  // The shown pane's choice: 0 closes it.
+  void ProcessCommandL(TInt aCommandId) override;
+  void SetEmphasis(CCoeControl*, TBool) override {}
+  // A cascade shows the commands of its group.
+  void RestoreMenuL(CCoeControl* aPane, TInt aGroupId, TMenuType aType) override;
+  // The pane shown from this bar; null when none.
+  const CEikMenuPane* Pane() const { return iPane; }
+
 protected:
   void Draw(const TRect& aRect) const override;
 
@@ -43,8 +57,16 @@ private:
   TInt TitleStart() const;
   const CFont& TitleFont() const;
   const CFont& CommandFont() const;
+  void OpenPaneL(TInt aGroupId, const TRect& aCell);
+  void ClosePane();
+  // The pane's items: the shown commands of the named group.
+  void FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const;
+  // The handler of the shown command with the id receives it; a leave is
+  // the handler's refusal, and nothing more happens.
+  void Choose(TInt aCommandId);
 
   const CQikViewBase& iView;
+  CEikMenuPane* iPane = nullptr;  // owned
 };
 
 #endif

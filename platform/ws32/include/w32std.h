@@ -36,6 +36,9 @@ enum TEventModifier {
   EModifierAlt = 0x10,
   EModifierCtrl = 0x80,
   EModifierShift = 0x400,
+  // A button-1 press that follows the previous one on the same window
+  // within the double-click interval and distance.
+  EModifierDoubleClick = 0x80000,
 };
 
 struct TKeyEvent {
@@ -288,7 +291,10 @@ public:
   // Marks the whole window, or a part, as needing redrawing.
   void Invalidate();
   void Invalidate(const TRect& aRect);
-  // Drawing between the two is limited to aRect, which counts as valid.
+  // The colour a redraw starts from; white until set.
+  void SetBackgroundColor(TRgb aColor);
+  // Drawing between the two is limited to aRect, which counts as valid;
+  // the window server first fills aRect with the background colour.
   void BeginRedraw();
   void BeginRedraw(const TRect& aRect);
   void EndRedraw();

@@ -323,10 +323,24 @@ void RWindow::BeginRedraw() {
   if (iNode) BeginRedraw(TRect(iNode->iSize));
 }
 
+void RWindow::SetBackgroundColor(TRgb aColor) {
+  if (iNode) iNode->iBackgroundColor = aColor;
+}
+
 // The bounding rectangle of the invalid parts stays invalid unless the
-// redrawn part covers it.
+// redrawn part covers it. What the window showed there before goes: the
+// part starts from the window's background, as on the phone.
 void RWindow::BeginRedraw(const TRect& aRect) {
   if (!iNode) return;
+  TRect fill = aRect;
+  if (iNode->iBacking && fill.Intersects(TRect(iNode->iSize))) {
+    fill.Intersection(TRect(iNode->iSize));
+    CFbsBitGc* gc = CWsServer::Instance().iGc;
+    gc->ActivateBitmap(iNode->iBacking);
+    gc->SetBrushColor(iNode->iBackgroundColor);
+    gc->Clear(fill);
+    gc->ActivateBitmap(nullptr);
+  }
   iNode->iInRedraw = ETrue;
   iNode->iRedrawRect = aRect;
   TRect covered = aRect;

@@ -11,6 +11,9 @@
 namespace {
 
 const TSize KScreenSize(240, 320);
+// A window's shadow and edge.
+const TRgb KShadowColour(0x80, 0x80, 0x80);
+const TRgb KEdgeColour(0x40, 0x40, 0x40);
 
 TInt Clamp(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinTInt ? KMinTInt : TInt(aValue); }
 
@@ -171,6 +174,7 @@ void CWsServer::Forget(const CWsNode* aNode) {
   for (CWsNode** node : {&iGrabbing, &iUnderPointer, &iCapturing}) {
     if (*node == aNode) *node = nullptr;
   }
+  if (iLastPressWindow == aNode) iLastPressWindow = nullptr;
   std::erase(iNodes, aNode);
 }
 
@@ -224,7 +228,8 @@ void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
   if (target && press && moved && (target->iPointerFilter & EPointerGenerateSimulatedMove)) {
     Deliver(target, TPointerEvent::EMove, aScreen);
   }
-  if (target) Deliver(target, aType, aScreen);
+  const TUint modifiers = target && aType == TPointerEvent::EButton1Down ? DoubleClick(target, aScreen) : 0;
+  if (target) Deliver(target, aType, aScreen, modifiers);
   if (press) {
     iButtonDown = ETrue;
     if (target && target->iGrab) iGrabbing = target;
@@ -234,7 +239,21 @@ void CWsServer::Pointer(TPointerEvent::TType aType, const TPoint& aScreen) {
   }
 }
 
-void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen) {
+TUint CWsServer::DoubleClick(const CWsNode* aWindow, const TPoint& aScreen) {
+  TTime now;
+  now.UniversalTime();
+  const TBool doubled = aWindow == iLastPressWindow &&
+                        now.MicroSecondsFrom(iLastPressTime).Int64() <= iDoubleClickInterval.Int() &&
+                        std::abs(aScreen.iX - iLastPressPosition.iX) <= iDoubleClickDistance &&
+                        std::abs(aScreen.iY - iLastPressPosition.iY) <= iDoubleClickDistance;
+  // A double click ends the pair: a third press starts a new one.
+  iLastPressWindow = doubled ? nullptr : aWindow;
+  iLastPressTime = now;
+  iLastPressPosition = aScreen;
+  return doubled ? EModifierDoubleClick : 0;
+}
+
+void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen, TUint aModifiers) {
   if (!aWindow->iSession) return;
   if ((aType == TPointerEvent::EMove && (aWindow->iPointerFilter & EPointerFilterMove)) ||
       (aType == TPointerEvent::EDrag && (aWindow->iPointerFilter & EPointerFilterDrag))) {
@@ -259,7 +278,7 @@ void CWsServer::Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoi
   event.SetType(EEventPointer);
   TPointerEvent& pointer = *event.Pointer();
   pointer.iType = aType;
-  pointer.iModifiers = 0;
+  pointer.iModifiers = aModifiers;
   pointer.iPosition = local;
   pointer.iParentPosition = Add(local, aWindow->iPosition);
   aWindow->iSession->Queue(aWindow, event);
@@ -305,10 +324,27 @@ void CWsServer::Compose() {
   }
 }
 
-// Back to front: a window over its parent, its children over it.
+// Back to front: a window over its parent, its children over it. A window
+// with a shadow height has its shadow that far down and right of it, and
+// a dark edge around it, over what lies behind it within its parent.
 void CWsServer::ComposeNode(CFbsBitGc& aGc, const CWsNode* aNode) const {
   const TRect shown = aNode->ShownRect();
   if (shown.IsEmpty()) return;
+  if (aNode->iShadowHeight > 0) {
+    const TRect window(aNode->AbsPosition(), aNode->iSize);
+    aGc.SetClippingRect(aNode->iParent && aNode->iParent->iKind == CWsNode::EWindow ? aNode->iParent->ShownRect()
+                                                                                    : TRect(TSize(KScreenSize)));
+    aGc.SetPenStyle(CGraphicsContext::ENullPen);
+    aGc.SetBrushStyle(CGraphicsContext::ESolidBrush);
+    aGc.SetBrushColor(KShadowColour);
+    TRect shadow = window;
+    shadow.Move(TPoint(aNode->iShadowHeight, aNode->iShadowHeight));
+    aGc.DrawRect(shadow);
+    aGc.SetPenStyle(CGraphicsContext::ESolidPen);
+    aGc.SetPenColor(KEdgeColour);
+    aGc.SetBrushStyle(CGraphicsContext::ENullBrush);
+    aGc.DrawRect(TRect(window.iTl - TPoint(1, 1), window.iBr + TPoint(1, 1)));
+  }
   aGc.SetClippingRect(shown);
   aGc.BitBlt(aNode->AbsPosition(), aNode->iBacking);
   for (auto child = aNode->iChildren.rbegin(); child != aNode->iChildren.rend(); ++child) ComposeNode(aGc, *child);

@@ -47,6 +47,7 @@ public:
   TBool iVisible = ETrue;
   TBool iActivated = EFalse;
   TInt iShadowHeight = 0;
+  TRgb iBackgroundColor = KRgbWhite;
   CFbsBitmap* iBacking = nullptr;  // owned
   TRect iInvalid;                  // the bounding rectangle of what needs redrawing
   TBool iInRedraw = EFalse;
@@ -123,6 +124,10 @@ public:
   TInt iLastIdentifier = 0;
   TTimeIntervalMicroSeconds32 iDoubleClickInterval{500000};
   TInt iDoubleClickDistance = 4;
+  // The last button-1 press, which a press may double.
+  const CWsNode* iLastPressWindow = nullptr;
+  TTime iLastPressTime;
+  TPoint iLastPressPosition;
   // After the node list and the lock: the root's destructor takes itself
   // off the list under the lock, and members go in reverse order.
   CWsNode iRoot{CWsNode::EGroup, nullptr, 0};
@@ -131,7 +136,10 @@ private:
   CWsServer();
   CWsNode* HitTest(CWsNode* aNode, const TPoint& aScreen) const;
   CWsNode* Target(CWsNode* aUnder) const;
-  void Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen);
+  void Deliver(CWsNode* aWindow, TPointerEvent::TType aType, const TPoint& aScreen, TUint aModifiers = 0);
+  // EModifierDoubleClick when a button-1 press on the window doubles the
+  // last one, else 0; notes the press.
+  TUint DoubleClick(const CWsNode* aWindow, const TPoint& aScreen);
   void ComposeNode(CFbsBitGc& aGc, const CWsNode* aNode) const;
   void TakeScreenshot();
 

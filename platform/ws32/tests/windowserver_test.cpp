@@ -349,6 +349,75 @@ TEST_F(WindowServer, DrawingDuringARedrawStaysInsideIt) {
   EXPECT_EQ(redraw.Handle(), TUint32('a'));  // the rest is still invalid
 }
 
+// A redraw starts from the window's background: what was drawn in the
+// redrawn part before is gone, the rest of the window keeps it.
+TEST_F(WindowServer, ARedrawStartsFromTheBackground) {
+  RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
+  Paint(a, KRgbRed);
+  a.BeginRedraw(TRect(10, 10, 20, 20));
+  a.EndRedraw();
+  EXPECT_EQ(ScreenAt(15, 15), KRgbWhite);
+  EXPECT_EQ(ScreenAt(25, 25), KRgbRed);
+  a.SetBackgroundColor(KRgbBlue);
+  a.BeginRedraw(TRect(40, 40, 90, 90));  // cut to the window
+  a.EndRedraw();
+  EXPECT_EQ(ScreenAt(45, 45), KRgbBlue);
+  EXPECT_EQ(ScreenAt(55, 55), KRgbWhite);
+  EXPECT_EQ(ScreenAt(35, 35), KRgbRed);
+}
+
+// A press on the window of the press before, near it and within the
+// interval, is a double click; the pair ends there.
+TEST_F(WindowServer, ASecondPressNearTheFirstIsADoubleClick) {
+  Window("a", "", TRect(0, 0, 50, 50));
+  Window("b", "", TRect(60, 0, 110, 50));
+  ASSERT_EQ(iWs.SetDoubleClick(86400000, 4), KErrNone);
+  const struct {
+    TInt iX;
+    TBool iDouble;
+  } presses[] = {{10, EFalse}, {13, ETrue}, {13, EFalse}, {20, EFalse}, {70, EFalse}, {70, ETrue}};
+  std::vector<TBool> seen;
+  for (const auto& press : presses) {
+    Pen(TRawEvent::EButton1Down, press.iX, 10);
+    Pen(TRawEvent::EButton1Up, press.iX, 10);
+    for (;;) {
+      TWsEvent event;
+      iWs.GetEvent(event);
+      if (event.Type() == EEventNull) break;
+      if (event.Type() == EEventPointer && event.Pointer()->iType == TPointerEvent::EButton1Down) {
+        seen.push_back((event.Pointer()->iModifiers & EModifierDoubleClick) != 0);
+      }
+    }
+  }
+  std::vector<TBool> wanted;
+  for (const auto& press : presses) wanted.push_back(press.iDouble);
+  EXPECT_EQ(seen, wanted);
+  iWs.SetDoubleClick(500000, 4);
+}
+
+// A window with a shadow height shows a dark edge around it and its
+// shadow that far down and right of it, over what lies behind; one
+// without shows neither.
+TEST_F(WindowServer, AShadowAndEdgeSetAWindowApart) {
+  RWindow& back = Window("a", "", TRect(0, 0, 240, 320));
+  RWindow& shadowed = Window("b", "", TRect(50, 50, 150, 150));
+  Paint(back, KRgbWhite);
+  Paint(shadowed, KRgbRed);
+  EXPECT_EQ(ScreenAt(153, 153), KRgbWhite) << "no shadow before it is set";
+  shadowed.SetShadowHeight(5);
+  const TRgb shadow = TRgb::Color64K(TRgb(0x80, 0x80, 0x80).Color64K());
+  const TRgb edge = TRgb::Color64K(TRgb(0x40, 0x40, 0x40).Color64K());
+  const struct {
+    TInt iX;
+    TInt iY;
+    TRgb iColour;
+  } pixels[] = {{100, 100, KRgbRed}, {153, 153, shadow},    {153, 60, shadow}, {60, 153, shadow},   {49, 100, edge},
+                {100, 49, edge},     {156, 156, KRgbWhite}, {57, 152, shadow}, {51, 152, KRgbWhite}};
+  for (const auto& pixel : pixels) {
+    EXPECT_EQ(ScreenAt(pixel.iX, pixel.iY), pixel.iColour) << pixel.iX << "," << pixel.iY;
+  }
+}
+
 TEST_F(WindowServer, AContextOnAClosedWindowDrawsNowhere) {
   RWindow& a = Window("a", "", TRect(0, 0, 50, 50));
   CWsScreenDevice device(iWs);

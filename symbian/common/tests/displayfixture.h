@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display.h"
 #include "displayhost.h"
 #include "framepeer.h"
 #include "menuitempeer.h"
@@ -43,21 +44,31 @@ public:
   std::vector<TInt> iCommands;
 };
 
+// Its commands go to the display, as the launcher's do.
 class THostAppUi : public CEikAppUi, public MViewOwner {
 public:
   MView* getView() override { return iView; }
+  void HandleCommandL(TInt aCommand) override {
+    if (!iDisplay) User::Leave(KErrNotFound);
+    iDisplay->ProcessCommandL(aCommand);
+  }
   TTestView* iView = nullptr;
+  CDisplay* iDisplay = nullptr;  // the display that reported itself
 };
 
 class TTestObserver : public MDisplayObserver {
 public:
   explicit TTestObserver(std::vector<std::string>& aLog) : iLog(aLog) {}
-  void DisplayChanged(CDisplay* aDisplay) override { iLog.push_back(aDisplay ? "changed" : "changed(none)"); }
+  void DisplayChanged(CDisplay* aDisplay) override {
+    iLog.push_back(aDisplay ? "changed" : "changed(none)");
+    if (iHost) iHost->iDisplay = aDisplay;
+  }
   const CCoeControl* BackgroundWindow() override { return iBackground; }
   void FrameActivated(CFramePeer* aFrame) override;
 
   std::vector<std::string>& iLog;
   CCoeControl* iBackground = nullptr;
+  THostAppUi* iHost = nullptr;  // told of the display, when set
 };
 
 class DisplayTest : public PeerTest {

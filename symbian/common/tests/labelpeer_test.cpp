@@ -203,6 +203,48 @@ TEST_F(LabelTest, MaskedImageAtTheTopLeft) {
   }
 }
 
+// A shorter text replaces a longer one on the screen: past the new
+// text's end the label shows only its background, and so does a label
+// whose text is emptied.
+TEST_F(LabelTest, AShorterTextLeavesNothingOfTheOldOne) {
+  // The pixels of the label's rectangle on the screen, from aLeft on, that
+  // are not its white background.
+  const auto ink = [](TInt aLeft) {
+    CFbsBitmap screen;
+    if (CopyScreen(screen) != KErrNone) return -1;
+    TInt count = 0;
+    for (TInt y = 20; y < 40; ++y) {
+      for (TInt x = aLeft; x < 110; ++x) {
+        TRgb seen;
+        screen.GetPixel(seen, TPoint(x, y));
+        count += seen != KRgbWhite;
+      }
+    }
+    return count;
+  };
+  const struct {
+    const char* iName;
+    const char16_t* iNew;
+  } rows[] = {{"shorter", u"Hi"}, {"empty", u""}};
+  const CFont& font = *CCoeEnv::Static()->NormalFont();  // one with ink
+  for (const auto& row : rows) {
+    CLabelPeer* label = new CLabelPeer(iContainer, 0);
+    label->ConstructL();
+    iPeers.push_back(label);
+    label->setBounds(10, 20, 100, 20);
+    label->setVisible(1);
+    Set(label, u"A much longer text");
+    RunReady();
+    EXPECT_GT(ink(10), 0) << "the long text shows";
+    Set(label, row.iNew);
+    RunReady();
+    const TInt end = 10 + font.TextWidthInPixels(TPtrC16(reinterpret_cast<const TText16*>(row.iNew)));
+    EXPECT_EQ(ink(end + 1), 0) << "old text left beside the " << row.iName << " text";
+    label->setVisible(0);
+    RunReady();
+  }
+}
+
 TEST_F(LabelTest, InputGoesToJava) {
   CLabelPeer* label = Label(0, 30, 20);
   Bind(label, "label");

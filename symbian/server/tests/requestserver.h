@@ -84,6 +84,7 @@ protected:
     iView->ConstructL();
     iView->ActivateL();
     iAppUi->iView = iView;
+    iObserver.iHost = iAppUi;
     TRAPD(error, iServer = StartServerL());
     ASSERT_EQ(error, KErrNone);
   }

@@ -5,7 +5,8 @@
 // leaves every key to the control. One press types one character, posts
 // one combo event, moves a choice or a list once; one Enter on a list is
 // one default selection; a tap opens a choice's or a combo's list and a
-// tap on one of its rows picks that item.
+// tap on one of its rows picks that item. A tap on a menu title in the
+// title strip opens its pane, a tap or Enter on an item chooses it.
 #include <gtest/gtest.h>
 
 #include <coemain.h>
@@ -13,28 +14,45 @@
 #include <eikchlst.h>
 #include <eikcmbox.h>
 #include <eikenv_fixture.h>
+#include <eikhkeyt.h>
+#include <eikmenup.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <qikcommandmanager.h>
+#include <qiklistbox.h>
+#include <qikviewbase.h>
 #include <tavoclientsession.h>
 #include <w32std.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "buttonpeer.h"
 #include "choicepeer.h"
 #include "combopeer.h"
+#include "framepeer.h"
 #include "listhelpers.h"
+#include "listpeer.h"
 #include "requestserver.h"
+#include "textpeers.h"
 #include "toolkitfakes.h"
 
 namespace {
 
 // A test's own request, not a toolkit kind: the window server takes a key
-// press (i0 the character code, i1 the scan code), its down, key and up
-// events, which reach the controls after the request, as a user's do.
+// press (i0 the character code, i1 the scan code, i2 the modifiers), its
+// down, key and up events, which reach the controls after the request, as
+// a user's do.
 const TInt KPressKey = 0x7f0002;
+// Another: runs a check (i0 the address of a std::function<TInt()>) in
+// the server's thread, between the events it handles, and answers its
+// result.
+const TInt KInServer = 0x7f0003;
 // Java's key event types, as the display's input synthesis takes them.
 const int KJavaKeyDown = 1;
 const int KJavaKeyUp = 2;
@@ -48,12 +66,13 @@ class TKeyPressServer : public TavoServer {
 public:
   using TavoServer::TavoServer;
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
+    if (aCode == KInServer) return (*AddressOf<std::function<TInt()>>(a0))();
     if (aCode != KPressKey) return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
     RWsSession& ws = CCoeEnv::Static()->WsSession();
     TRawEvent raw;
     raw.Set(TRawEvent::EKeyDown, a1);
     ws.SimulateRawEvent(raw);
-    ws.SimulateKeyEvent(TKeyEvent{TUint(a0), a1, 0, 0});
+    ws.SimulateKeyEvent(TKeyEvent{TUint(a0), a1, TUint(a2), 0});
     raw.Set(TRawEvent::EKeyUp, a1);
     ws.SimulateRawEvent(raw);
     return 0;
@@ -84,6 +103,12 @@ public:
     Display_StartTimer(iDisplay, KWatchdogMilliseconds, KWatchdogId, &iError);
   }
   ~TProgram() {
+    Shell_SetMenuBar(iShell, 0, &iError);
+    for (auto& item : iItems) {
+      Widget_SetCallbackTarget(item.second, nullptr);
+      Widget_Dispose(item.second, &iError);
+    }
+    for (int menu : iMenus) Widget_Dispose(menu, &iError);
     for (int control : iControls) {
       Widget_SetCallbackTarget(control, nullptr);
       Widget_Dispose(control, &iError);
@@ -113,7 +138,151 @@ public:
     Control_SetVisible(iShell, 1, &iError);
     if (aFocused) Control_ForceFocus(aFocused, &iError);
   }
-  void Press(TUint aCode, TInt aScanCode) { GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, 0, 0); }
+  void Press(TUint aCode, TInt aScanCode, TUint aModifiers = 0) {
+    GetClientSession()->SendMessageAndWait(KPressKey, aCode, aScanCode, aModifiers, 0);
+  }
+  // aCheck's result, run in the server's thread.
+  TInt InServer(std::function<TInt()> aCheck) {
+    return GetClientSession()->SendMessageAndWait(KInServer, AddressValue(&aCheck), 0, 0, 0);
+  }
+  // Runs the events until aCheck, run in the server's thread, holds; fails
+  // when the watchdog comes first.
+  bool WaitFor(const std::function<bool()>& aCheck, const char* aWhat) {
+    const size_t from = Fakes().calls.size();
+    while (!InServer([&aCheck] { return TInt(aCheck()); })) {
+      for (size_t i = from; i < Fakes().calls.size(); ++i) {
+        if (Fakes().calls[i].rfind("DisplayTimerCallback(", 0) == 0) {
+          ADD_FAILURE() << "never " << aWhat;
+          return false;
+        }
+      }
+      if (!Display_ReadAndDispatch(iDisplay, &iError)) User::After(1000);
+    }
+    return true;
+  }
+  // The cell of the shown command with the text in the title strip, on
+  // the screen; empty when none shows.
+  TRect TitleCell(const TDesC& aText) {
+    TRect cell;
+    InServer([&] {
+      const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(*iView);
+      for (TInt i = 0; list && i < list->Count(); ++i) {
+        if ((*list)[i]->NamedGroupId() == 0 && (*list)[i]->Text() == aText) {
+          cell = TQikViewTestHook::CommandRect(*iView, (*list)[i]->Id());
+        }
+      }
+      return 0;
+    });
+    return cell;
+  }
+  // The rectangle of item aIndex of the innermost pane shown; empty when
+  // no pane shows.
+  TRect PaneItem(TInt aIndex) {
+    TRect item;
+    InServer([&] {
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneTestHook::Shown();
+      if (shown.Count() > 0) item = TEikMenuPaneTestHook::ItemRect(*shown[shown.Count() - 1], aIndex);
+      return 0;
+    });
+    return item;
+  }
+  TInt PanesShown() {
+    return InServer([] { return TEikMenuPaneTestHook::Shown().Count(); });
+  }
+  // The pen pressed at a point of the screen, dragged to another and
+  // lifted there.
+  void Drag(int aX, int aY, int aToX, int aToY) {
+    Display_PostPointerMoveEvent(iDisplay, aX, aY, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyDown, 8, &iError);
+    Display_PostPointerMoveEvent(iDisplay, aToX, aToY, &iError);
+    Display_PostPointerEvent(iDisplay, KJavaKeyUp, 8, &iError);
+  }
+  // A text component's selection, (start, end).
+  std::pair<int, int> Selection(int aText) {
+    int start = -1;
+    int end = -1;
+    AbstractTextComponent_GetSelection(aText, &start, &end, &iError);
+    return {start, end};
+  }
+  void SetValue(int aText, const char16_t* aValue) {
+    TPtrC text(aValue);
+    AbstractTextComponent_SetText(aText, &text, &iError);
+  }
+  void TapCentre(const TRect& aRect) { Tap((aRect.iTl.iX + aRect.iBr.iX) / 2, (aRect.iTl.iY + aRect.iBr.iY) / 2); }
+  // A menu bar on the shell whose titles open drop-down menus of the
+  // items; each item bound to its text's name, lower case.
+  void MenuBar(std::initializer_list<std::pair<const char16_t*, std::vector<const char16_t*>>> aTitles) {
+    const int bar = MenuBar_New(iShell, &iError);
+    for (const auto& title : aTitles) {
+      const int cascade = CascadeMenuItem_New(bar, -1, &iError);
+      SetText(cascade, title.first);
+      const int menu = DropDownMenu_New(iShell, &iError);
+      for (const char16_t* text : title.second) {
+        const int item = PushMenuItem_New(menu, -1, &iError);
+        SetText(item, text);
+        iItems[text] = item;
+      }
+      CascadeMenuItem_SetMenu(cascade, menu, &iError);
+      iTitleMenus[title.first] = menu;
+      iMenus.push_back(menu);
+      iMenus.push_back(cascade);
+    }
+    Shell_SetMenuBar(iShell, bar, &iError);
+    iMenus.push_back(bar);
+  }
+  // The item with the text; 0 when there is none.
+  int Item(const char16_t* aText) {
+    const auto item = iItems.find(aText);
+    return item == iItems.end() ? 0 : item->second;
+  }
+  // A cascade item at the end of a title's menu, whose submenu holds the
+  // items; the cascade's handle, 0 without such a title.
+  int Cascade(const char16_t* aTitle, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
+    const auto title = iTitleMenus.find(aTitle);
+    if (title == iTitleMenus.end()) return 0;
+    const int menu = title->second;
+    const int cascade = CascadeMenuItem_New(menu, -1, &iError);
+    SetText(cascade, aText);
+    iItems[aText] = cascade;
+    const int submenu = Menu(aItems);
+    CascadeMenuItem_SetMenu(cascade, submenu, &iError);
+    return cascade;
+  }
+  // A popup menu of the shell with the items, bound as the menu bar's.
+  int Popup(std::initializer_list<const char16_t*> aItems) {
+    const int popup = PopupMenu_New(iShell, &iError);
+    for (const char16_t* text : aItems) {
+      const int item = PushMenuItem_New(popup, -1, &iError);
+      SetText(item, text);
+      iItems[text] = item;
+    }
+    iMenus.push_back(popup);
+    return popup;
+  }
+  // A drop-down menu of the shell, shown nowhere, with the items.
+  int Menu(std::initializer_list<const char16_t*> aItems) {
+    const int menu = DropDownMenu_New(iShell, &iError);
+    for (const char16_t* text : aItems) {
+      const int item = PushMenuItem_New(menu, -1, &iError);
+      SetText(item, text);
+      iItems[text] = item;
+    }
+    iMenus.push_back(menu);
+    return menu;
+  }
+  // Disposes a menu or an item of the program now; nothing for one it
+  // disposed before.
+  void Dispose(int aWidget) {
+    const bool item =
+        std::any_of(iItems.begin(), iItems.end(), [aWidget](const auto& aItem) { return aItem.second == aWidget; });
+    if (!item && std::find(iMenus.begin(), iMenus.end(), aWidget) == iMenus.end()) return;
+    Widget_SetCallbackTarget(aWidget, nullptr);
+    Widget_Dispose(aWidget, &iError);
+    std::erase_if(iItems, [aWidget](const auto& aItem) { return aItem.second == aWidget; });
+    std::erase(iMenus, aWidget);
+  }
+
+  const CQikViewBase* iView = nullptr;
   // A tap at a point of the screen.
   void Tap(int aX, int aY) {
     Display_PostPointerMoveEvent(iDisplay, aX, aY, &iError);
@@ -153,9 +322,21 @@ private:
     iTargets.push_back({aWidget, aName});
     Widget_SetCallbackTarget(aWidget, &iTargets.back());
   }
+  void SetText(int aItem, const char16_t* aText) {
+    TPtrC text(aText);
+    LabeledMenuItem_SetText(aItem, &text, nullptr, &iError);
+    std::string name;
+    for (const char16_t* c = aText; *c; ++c) name += char(*c >= u'A' && *c <= u'Z' ? *c + 0x20 : *c);
+    iNames.push_back(name);
+    Bind(aItem, iNames.back().c_str());
+  }
 
   std::deque<CallbackTarget> iTargets;
+  std::deque<std::string> iNames;
   std::vector<int> iControls;
+  std::map<std::u16string, int> iItems;
+  std::map<std::u16string, int> iTitleMenus;  // the menu of each title
+  std::vector<int> iMenus;
 };
 
 struct TInputCase {
@@ -168,9 +349,10 @@ void PrintTo(const TInputCase& aCase, std::ostream* aOut) { *aOut << aCase.iName
 class UserInputRowTest : public UserInputTest, public ::testing::WithParamInterface<TInputCase> {};
 
 TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
-  RunClient([] {
+  RunClient([this] {
     {
       TProgram program;
+      program.iView = iView;
       GetParam().iProgram(program);
       EXPECT_EQ(program.iError.error_code, 0);
     }
@@ -313,6 +495,390 @@ const TInputCase KInputCases[] = {
                  "FocusCallback(combo,1) ControlKeyCallback(combo,1,13,1002,0) ComboCallback(combo,1) "
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
        EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+     }},
+    // A drag over a field selects from the press to the pen; Java sees
+    // the drags and the selection.
+    {"ADragOverATextFieldSelectsFromThePressToThePen",
+     [](TProgram& aProgram) {
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.SetValue(field, u"hello world");
+       aProgram.Show(field);
+       const int y = KClientTop + 32;
+       aProgram.Drag(24, y, 165, y);
+       const std::string calls = aProgram.Until("PointerCallback(field,2,");
+       EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << calls;
+       EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11));
+     }},
+    // A double tap on a word of a text area selects the word.
+    {"ADoubleTapOnATextAreaSelectsAWord",
+     [](TProgram& aProgram) {
+       const int area = aProgram.Add(TextArea_New(aProgram.iShell, 0, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.SetValue(area, u"hello world");
+       aProgram.Show(area);
+       // A day between the two taps still doubles them.
+       aProgram.InServer([] { return CCoeEnv::Static()->WsSession().SetDoubleClick(86400000, 4); });
+       const int x = 24 + CCoeEnv::Static()->NormalFont()->TextWidthInPixels(TPtrC(u"hello wo"));
+       const int y = KClientTop + 28;
+       aProgram.Tap(x, y);
+       aProgram.Until("PointerCallback(area,2,");
+       const int caret = aProgram.Selection(area).first;
+       EXPECT_GT(caret, 6) << "the tap is inside world";
+       EXPECT_LT(caret, 11) << "the tap is inside world";
+       aProgram.Tap(x, y);
+       aProgram.Until("PointerCallback(area,2,");
+       aProgram.InServer([] { return CCoeEnv::Static()->WsSession().SetDoubleClick(500000, 4); });
+       EXPECT_EQ(aProgram.Selection(area), std::make_pair(6, 11));
+     }},
+    // Thirty typed lines: the area shows the caret's line, the last, and
+    // its scroll bar shows where the view is.
+    {"ATextAreaFollowsItsCaretAndItsBarTheView",
+     [](TProgram& aProgram) {
+       const int KVerticalBar = 0x20000;
+       const int area =
+           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.Show(area);
+       const int lines = 30;
+       for (int line = 0; line < lines; ++line) {
+         aProgram.Press('a', 'A');
+         aProgram.Press(EKeyEnter, 3);
+       }
+       aProgram.Until("ControlKeyCallback(area,2,", 2 * lines);
+       const int top = TextArea_GetTopLine(area, &aProgram.iError);
+       const int caret = TextArea_GetCaretLineNumber(area, &aProgram.iError);
+       EXPECT_EQ(caret, lines);
+       EXPECT_GT(top, 0);
+       const int shown = aProgram.InServer([area] {
+         const CTextAreaPeer* peer = AddressOf<CTextAreaPeer>(area);
+         return peer->TextLayout()->LineHeight() > 0 ? (80 - 4) / peer->TextLayout()->LineHeight() : 0;
+       });
+       EXPECT_LE(caret, top + shown) << "the caret's line shows";
+       EXPECT_EQ(aProgram.InServer([area] {
+         const CEikScrollBar* bar =
+             AddressOf<CTextAreaPeer>(area)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
+         return bar ? bar->ThumbPosition() : -1;
+       }),
+                 top);
+       aProgram.Press(EKeyHome, 0);
+       aProgram.Until("ControlKeyCallback(area,2,");
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0) << "back at the top with the caret";
+     }},
+    // What Java or select-all selected comes back when the field has the
+    // focus again, unless the caret or the text changed meanwhile: then
+    // the next key goes in at the caret and replaces nothing.
+    {"AFocusGainRestoresOnlyASelectionThatIsStillTheFields",
+     [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         void (*iMeanwhile)(TProgram& aProgram, int aField);
+         const char16_t* iTyped;  // the text after the key typed on the focus gain
+       } rows[] = {
+           {"a selection Java set",
+            [](TProgram& aProgram, int aField) { AbstractTextComponent_SetSelection(aField, 2, 5, &aProgram.iError); },
+            u"abXfghij"},
+           {"select-all then a caret move",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              AbstractTextComponent_SetCaretPosition(aField, 3, &aProgram.iError);
+            },
+            u"abcXdefghij"},
+           {"select-all then an edit",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              TPtrC text(u"!");
+              AbstractTextComponent_Replace(aField, &text, 0, 0, &aProgram.iError);
+            },
+            u"X!abcdefghij"},
+           {"select-all then a typed key",
+            [](TProgram& aProgram, int aField) {
+              AbstractTextComponent_SelectAll(aField, &aProgram.iError);
+              aProgram.Press('y', 'Y');
+              aProgram.Until("ControlKeyCallback(field,2,");
+            },
+            u"yX"},
+       };
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       const int other = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "other", 20, 60, 150, 24);
+       aProgram.Show(field);
+       for (const auto& row : rows) {
+         aProgram.SetValue(field, u"abcdefghij");
+         AbstractTextComponent_SetCaretPosition(field, 0, &aProgram.iError);
+         row.iMeanwhile(aProgram, field);
+         // The focus events reach Java inside the requests.
+         Control_ForceFocus(other, &aProgram.iError);
+         Control_ForceFocus(field, &aProgram.iError);
+         aProgram.Press('X', 'X');
+         aProgram.Until("ControlKeyCallback(field,2,");
+         EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), row.iTyped) << row.iName;
+       }
+     }},
+    // Ctrl+O chooses the File menu's Open, whose accelerator it is, once
+    // and instead of typing; a plain o types, and once the shell has no
+    // menu bar Ctrl+O chooses nothing.
+    {"AMenuAcceleratorChoosesItsItemOnce",
+     [](TProgram& aProgram) {
+       const int KJavaCtrl = 4;
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.Show(field);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('o', 'O');
+       // The accelerator's key is the menu's: the field hears only the o.
+       std::string calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(Count(calls, "ControlKeyCallback(field,1,"), 1U) << calls;
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(open,0) ");
+       EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), u"o");
+       const TRect file = aProgram.TitleCell(TPtrC(u"File"));
+       aProgram.TapCentre(file);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       EXPECT_EQ(aProgram.InServer([] {
+         const CEikHotKeyTable* keys = TEikMenuPaneTestHook::HotKeys(*TEikMenuPaneTestHook::Shown()[0]);
+         TInt code = 0;
+         TInt modifiers = 0;
+         return keys && keys->HotKeyFromCommandId(TEikMenuPaneTestHook::Shown()[0]->ItemDataByIndexL(0).iCommandId,
+                                                  code, modifiers)
+                    ? modifiers
+                    : 0;
+       }),
+                 TInt(EModifierCtrl))
+           << "the pane shows the accelerator";
+       aProgram.Press(EKeyEscape, 4);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       Shell_SetMenuBar(aProgram.iShell, 0, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
+     }},
+    // A tap on a check box's or a radio button's text flips it, as one on
+    // its box does: each tap one selection.
+    {"ATapOnACheckBoxsOrARadioButtonsTextFlipsIt",
+     [](TProgram& aProgram) {
+       const int check = aProgram.Add(Checkbox_New(aProgram.iShell, 0, &aProgram.iError), "check", 20, 20, 150, 24);
+       const int radio = aProgram.Add(RadioButton_New(aProgram.iShell, 0, &aProgram.iError), "radio", 20, 60, 150, 24);
+       for (const int button : {check, radio}) {
+         TPtrC text(u"Notify me");
+         Button_SetLabel(button, &text, &aProgram.iError);
+       }
+       const auto set = [&aProgram](int aButton) {
+         return aProgram.InServer(
+             [aButton] { return TInt(AddressOf<CUiqCheckboxPeer>(aButton)->State() == CEikButtonBase::ESet); });
+       };
+       aProgram.Show(0);
+       aProgram.Tap(120, KClientTop + 32);  // on the text, far from the box
+       aProgram.Until("ButtonCallback(check)");
+       EXPECT_EQ(set(check), 1);
+       aProgram.Tap(120, KClientTop + 72);
+       aProgram.Until("ButtonCallback(radio)");
+       EXPECT_EQ(set(radio), 1);
+       aProgram.Tap(120, KClientTop + 32);
+       const std::string calls = aProgram.Until("ButtonCallback(check)");
+       EXPECT_EQ(set(check), 0);
+       EXPECT_EQ(Count(calls, "ButtonCallback("), 1U) << calls;
+     }},
+    // A list with the vertical bar style shows the bar, its thumb at the
+    // top; a tap below the thumb scrolls a page, a drag of the thumb to
+    // the bar's foot shows the last items, and a tap on a row then picks
+    // the item it shows.
+    {"AListsBarShowsAndScrollsByPen",
+     [](TProgram& aProgram) {
+       const int KVerticalBar = 0x20000;
+       const int list =
+           aProgram.Add(List_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+       const int items = 20;
+       for (int index = 0; index < items; ++index) {
+         const std::u16string text = u"item " + std::u16string(1, char16_t(u'a' + index));
+         TPtrC item(reinterpret_cast<const TText16*>(text.c_str()), TInt(text.size()));
+         List_Add(list, &item, index, &aProgram.iError);
+       }
+       aProgram.Show(0);
+       TRect bar;
+       TRect thumb;
+       aProgram.InServer([&] {
+         const CQikListPeer* peer = AddressOf<CQikListPeer>(list);
+         const TPoint at = peer->PositionRelativeToScreen();
+         bar = TQikListBoxTestHook::VerticalBar(*peer);
+         thumb = TQikListBoxTestHook::Thumb(*peer);
+         bar.Move(at);
+         thumb.Move(at);
+         return 0;
+       });
+       ASSERT_FALSE(bar.IsEmpty());
+       EXPECT_EQ(thumb.iTl, bar.iTl) << "the thumb starts at the top";
+       EXPECT_LT(thumb.Height(), bar.Height() / 2) << "4 rows of 20 items";
+       const auto shown = [](TPoint aAt, TRgb aColour) {
+         return ScreenPixel(aAt.iX, aAt.iY) == TRgb::Color64K(aColour.Color64K());
+       };
+       const TPoint inThumb((thumb.iTl.iX + thumb.iBr.iX) / 2, (thumb.iTl.iY + thumb.iBr.iY) / 2);
+       const TPoint inShaft(inThumb.iX, bar.iBr.iY - 3);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] { return shown(inThumb, TRgb(0x80, 0x80, 0x80)) && shown(inShaft, TRgb(0xDD, 0xDD, 0xDD)); },
+           "the bar on the screen"));
+       const auto top = [&aProgram, list] {
+         return aProgram.InServer([list] { return AddressOf<CQikListPeer>(list)->TopItemIndex(); });
+       };
+       aProgram.Tap(inShaft.iX, inShaft.iY);
+       aProgram.Until("PointerCallback(list,2,");
+       EXPECT_EQ(top(), 4) << "a page down";
+       aProgram.InServer([&] {
+         thumb = TQikListBoxTestHook::Thumb(*AddressOf<CQikListPeer>(list));
+         thumb.Move(AddressOf<CQikListPeer>(list)->PositionRelativeToScreen());
+         return 0;
+       });
+       aProgram.Drag(inThumb.iX, (thumb.iTl.iY + thumb.iBr.iY) / 2, inThumb.iX, bar.iBr.iY + 40);
+       aProgram.Until("PointerCallback(list,2,");
+       EXPECT_EQ(top(), items - 4) << "the thumb at the foot";
+       aProgram.Tap(40, KClientTop + 20 + 10);
+       const std::string calls = aProgram.Until("ListCallback(list,");
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "ListCallback(list," + std::to_string(items - 4) + ",1) ");
+     }},
+    // A dispose closes only the panes that show what goes: another menu's
+    // item or another menu going leaves the user's popup open, and a tap
+    // on its item still chooses it.
+    {"ADisposeClosesOnlyThePanesShowingWhatGoes",
+     [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         void (*iDispose)(TProgram& aProgram, int aPopup, int aOther);
+         bool iStays;
+       } rows[] = {
+           {"another menu's item", [](TProgram& aProgram, int, int) { aProgram.Dispose(aProgram.Item(u"Other")); },
+            true},
+           {"another menu with items", [](TProgram& aProgram, int, int aOther) { aProgram.Dispose(aOther); }, true},
+           {"an item the pane shows", [](TProgram& aProgram, int, int) { aProgram.Dispose(aProgram.Item(u"Cut")); },
+            false},
+           {"the popup", [](TProgram& aProgram, int aPopup, int) { aProgram.Dispose(aPopup); }, false},
+       };
+       aProgram.Show(0);
+       for (const auto& row : rows) {
+         const int popup = aProgram.Popup({u"Cut", u"Paste"});
+         const int other = aProgram.Menu({u"Other"});
+         PopupMenu_Show(popup, 10, 10, &aProgram.iError);
+         ASSERT_EQ(aProgram.PanesShown(), 1) << row.iName;
+         row.iDispose(aProgram, popup, other);
+         EXPECT_EQ(aProgram.PanesShown(), row.iStays ? 1 : 0) << row.iName;
+         if (row.iStays) {
+           aProgram.TapCentre(aProgram.PaneItem(1));
+           const std::string calls = aProgram.Until("MenuSelectionCallback(");
+           EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(paste,0) ") << row.iName;
+         }
+         for (const char16_t* item : {u"Cut", u"Paste", u"Other"}) aProgram.Dispose(aProgram.Item(item));
+         for (const int menu : {popup, other}) aProgram.Dispose(menu);
+       }
+     }},
+    // A popup shown twice shows once: one pane, and its item chosen once.
+    {"APopupShownTwiceShowsOnce",
+     [](TProgram& aProgram) {
+       const int popup = aProgram.Popup({u"Cut", u"Paste"});
+       aProgram.Show(0);
+       PopupMenu_Show(popup, 10, 10, &aProgram.iError);
+       PopupMenu_Show(popup, 40, 40, &aProgram.iError);
+       EXPECT_EQ(aProgram.PanesShown(), 1);
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+       aProgram.Tap(200, 300);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "MenuSelectionCallback(cut,0) ");
+     }},
+    // A child shell floats over its parent with an edge and a shadow, so
+    // that the screen shows it apart.
+    {"AChildShellShowsItsEdgeAndShadow",
+     [](TProgram& aProgram) {
+       aProgram.Show(0);
+       const int child = Shell_NewChild(aProgram.iShell, 0, &aProgram.iError);
+       Control_SetVisible(child, 1, &aProgram.iError);
+       TRect rect;
+       aProgram.InServer([&] {
+         const CCoeControl* control = AddressOf<CFramePeer>(child)->getControl();
+         rect = TRect(control->PositionRelativeToScreen(), control->Size());
+         return 0;
+       });
+       ASSERT_FALSE(rect.IsEmpty());
+       const TRgb shadow = TRgb::Color64K(TRgb(0x80, 0x80, 0x80).Color64K());
+       const TRgb edge = TRgb::Color64K(TRgb(0x40, 0x40, 0x40).Color64K());
+       const TPoint right(rect.iBr.iX + 2, (rect.iTl.iY + rect.iBr.iY) / 2);
+       const TPoint below((rect.iTl.iX + rect.iBr.iX) / 2, rect.iBr.iY + 2);
+       const TPoint left(rect.iTl.iX - 1, (rect.iTl.iY + rect.iBr.iY) / 2);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] {
+             return ScreenPixel(right.iX, right.iY) == shadow && ScreenPixel(below.iX, below.iY) == shadow &&
+                    ScreenPixel(left.iX, left.iY) == edge;
+           },
+           "the shadow and the edge"));
+       Widget_Dispose(child, &aProgram.iError);
+     }},
+    // The title strip shows the menu bar's titles; a tap on one opens its
+    // menu's items, a tap on an item chooses it once and closes the pane.
+    {"ATapOnAMenuTitleOpensItsMenuATapOnAnItemChoosesIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}, {u"Edit", {u"Copy"}}});
+       aProgram.Show(0);
+       const TRect file = aProgram.TitleCell(TPtrC(u"File"));
+       ASSERT_FALSE(file.IsEmpty()) << "the title strip shows File";
+       aProgram.TapCentre(file);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       EXPECT_EQ(aProgram.InServer([] { return TEikMenuPaneTestHook::Shown()[0]->NumberOfItemsInPane(); }), 2);
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(quit");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(quit,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A cascade item of a drop-down menu opens its submenu beside the
+    // pane; a tap there chooses the submenu's item.
+    {"ACascadeOfAMenuFromTheTitleStripOpensBesideIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       const int more = aProgram.Cascade(u"File", u"More", {u"Deep", u"Deeper"});
+       ASSERT_NE(more, 0);
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 2; }, "the cascade"));
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A tap outside the pane closes it and chooses nothing.
+    {"ATapOutsideAMenuClosesIt",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.Tap(120, 300);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
+     }},
+    // The arrows move in the open pane and Enter chooses.
+    {"KeysMoveAndChooseInAnOpenMenu",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open", u"Save", u"Quit"}}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyEnter, 3);
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(save,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // The toolkit's global menu shows in the strip as well: its Close
+    // asks the shell to close, so that a program without an exit control
+    // of its own can be closed.
+    {"TheGlobalMenusCloseAsksTheShellToClose",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       aProgram.Show(0);
+       const TRect window = aProgram.TitleCell(TPtrC(u"Window"));
+       ASSERT_FALSE(window.IsEmpty()) << "the title strip shows the global menu";
+       aProgram.TapCentre(window);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       const std::string calls = aProgram.Until("ShellCallback(shell,201)");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
      }},
 };
 

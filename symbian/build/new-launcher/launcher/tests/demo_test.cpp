@@ -3,11 +3,14 @@
 // makes one widget of each family, draws on its composite, works the
 // widgets with scripted pen and key input, opens a message box and a file
 // dialog that the run's script answers, and the emulator's screenshot
-// button writes the screen twice. What it prints is compared line by line
-// with what it must print; the screenshots where the system's own code
-// draws (the frame's and the composite's backgrounds, the drawing and the
-// images) pixel by pixel, and that the title bar shows the title and the
-// menu bar's commands.
+// button writes the screen twice; then a tap on the File title in the
+// title strip opens its menu, a third screenshot shows it, and a tap on
+// its first row chooses Open. What it prints is compared line by line
+// with what it must print; the first two screenshots where the system's
+// own code draws (the frame's and the composite's backgrounds, the drawing
+// and the images) pixel by pixel, that the title bar shows the title and
+// the menu bar's commands, and the third that the menu shows under the
+// strip.
 // One-shot by nature: a run starts the launcher process, and a VM in it.
 #include <e32std.h>
 #include <emulatorroot.h>
@@ -122,8 +125,33 @@ const char* const KExpectedLines[] = {
     "demo: event shell pointer type=3 x=236 y=290 button=0",
     "demo: event shell pointer type=1 x=236 y=290 button=32",
     "demo: event shell pointer type=2 x=236 y=290 button=32",
+    // Where the File title lies depends on the font's widths: # stands for
+    // a number, the same in both lines.
+    "demo: input tap #,13",
+    "demo: event shell pointer type=5 x=# y=-13 button=0",
+    "demo: input screenshot at 4,316",
+    "demo: event shell pointer type=5 x=4 y=290 button=0",
+    "demo: event shell pointer type=4 x=4 y=290 button=0",
+    "demo: input tap 230,36",
+    "demo: event shell pointer type=5 x=230 y=10 button=0",
+    "demo: event open menu 0",
     "demo: done",
 };
+
+// Whether a printed line is the expected one, whose # stands for a number
+// (the same number wherever it stands in the lines compared so far).
+bool Matches(const std::string& aPrinted, const std::string& aExpected, std::string& aNumber) {
+  const std::string::size_type hash = aExpected.find('#');
+  if (hash == std::string::npos) return aPrinted == aExpected;
+  if (aPrinted.compare(0, hash, aExpected, 0, hash) != 0) return false;
+  std::string::size_type end = hash;
+  while (end < aPrinted.size() && aPrinted[end] >= '0' && aPrinted[end] <= '9') ++end;
+  if (end == hash) return false;
+  const std::string number = aPrinted.substr(hash, end - hash);
+  if (!aNumber.empty() && number != aNumber) return false;
+  aNumber = number;
+  return aPrinted.compare(end, std::string::npos, aExpected, hash + 1, std::string::npos) == 0;
+}
 
 // What the program draws on the composite, in the composite's coordinates,
 // and where the screen shows the composite: at (4, 4) in the shell, whose
@@ -260,9 +288,12 @@ TEST(Demo, RunsThroughTheLauncherWithEveryWidgetFamily) {
 
   const std::vector<std::string> printed = Lines(output, "demo: ");
   const std::vector<std::string> expected(std::begin(KExpectedLines), std::end(KExpectedLines));
+  std::string number;
   for (size_t i = 0; i < std::max(printed.size(), expected.size()); ++i) {
-    ASSERT_EQ(i < printed.size() ? printed[i] : "(no more lines)", i < expected.size() ? expected[i] : "(none)")
-        << "line " << i + 1 << " of the program's output:\n"
+    const std::string shown = i < printed.size() ? printed[i] : "(no more lines)";
+    const std::string wanted = i < expected.size() ? expected[i] : "(none)";
+    ASSERT_TRUE(Matches(shown, wanted, number))
+        << "line " << i + 1 << " is \"" << shown << "\", not \"" << wanted << "\", in the program's output:\n"
         << output;
   }
   EXPECT_EQ(emulator.Get("dialogs.txt.runs"),
@@ -314,6 +345,20 @@ TEST(Demo, RunsThroughTheLauncherWithEveryWidgetFamily) {
     EXPECT_GT(left, 0) << "the title in screenshot " << shot + 1;
     EXPECT_GT(right, 0) << "the commands in screenshot " << shot + 1;
   }
+  // The third: the File menu's pane under the strip at the screen's right
+  // end, over the composite, white within its black frame, its rows'
+  // text in black.
+  TScreenshotImage menu;
+  ASSERT_TRUE(menu.Read(emulator.Root() + "/screen3.png"));
+  EXPECT_EQ(menu.At(230, 36), KRgbWhite) << "the pane's first row, past its text";
+  EXPECT_EQ(images[1].At(230, 36), composite) << "the composite there before the menu opened";
+  EXPECT_EQ(menu.At(239, 36), KRgbBlack) << "the pane's right edge";
+  EXPECT_EQ(menu.At(230, 26), KRgbBlack) << "the pane's top edge, under the strip";
+  int ink = 0;
+  for (int y = 27; y < 45; ++y) {
+    for (int x = 125; x < 226; ++x) ink += menu.At(x, y) == KRgbBlack;
+  }
+  EXPECT_GT(ink, 0) << "the text of the pane's first row";
 }
 
 }  // namespace
