@@ -113,7 +113,7 @@ protected:
   void Draw(const TRect& aRect) const override;
 
 private:
-  friend class TEikMenuPaneTestHook;
+  friend class TEikMenuPaneLayout;
   // A tap at a point of the screen on this pane or its cascades; answers
   // whether a pane took it.
   TBool TapL(const TPoint& aScreen);
@@ -136,8 +136,9 @@ private:
   TInt iHighlight;  // the highlighted row, -1 for none
 };
 
-// Test support: the panes on screen, root first, and where an item lies.
-class TEikMenuPaneTestHook {
+// The panes on screen, root first, where an item lies and what a pane
+// shows: what a pane places its cascades by, and what tests look at.
+class TEikMenuPaneLayout {
 public:
   static const RPointerArray<CEikMenuPane>& Shown();
   // The item's rectangle on the screen.

@@ -219,7 +219,7 @@ void CEikMenuPane::OpenCascadeL(TInt aIndex) {
   cascade->ConstructL(this);
   const TInt cascadeId = iItemArray->At(aIndex)->iData.iCascadeId;
   if (iMenuObserver) iMenuObserver->RestoreMenuL(cascade, cascadeId, MEikMenuObserver::EMenuPane);
-  const TRect item = TEikMenuPaneTestHook::ItemRect(*this, aIndex);
+  const TRect item = TEikMenuPaneLayout::ItemRect(*this, aIndex);
   cascade->StartDisplayingMenuPane(iHotKeyTable, TPoint(item.iBr.iX, item.iTl.iY), nullptr, 0);
   CleanupStack::Pop(cascade);
   iCascadeMenuPane = cascade;
@@ -279,18 +279,18 @@ void CEikMenuPane::Draw(const TRect&) const {
 
 // ---- test support
 
-TRect TEikMenuPaneTestHook::TextRect(const CEikMenuPane& aPane, TInt aIndex) {
+TRect TEikMenuPaneLayout::TextRect(const CEikMenuPane& aPane, TInt aIndex) {
   TRect rect = ItemRect(aPane, aIndex);
   return TRect(rect.iTl + TPoint(CEikMenuPane::KTextLeft, 1), rect.iBr - TPoint(CEikMenuPane::KCascadeRoom, 1));
 }
 
-TInt TEikMenuPaneTestHook::HotKeyTextRight(const CEikMenuPane& aPane) {
+TInt TEikMenuPaneLayout::HotKeyTextRight(const CEikMenuPane& aPane) {
   return aPane.PositionRelativeToScreen().iX + aPane.Size().iWidth - CEikMenuPane::KCascadeRoom;
 }
 
-const RPointerArray<CEikMenuPane>& TEikMenuPaneTestHook::Shown() { return ShownPanes(); }
+const RPointerArray<CEikMenuPane>& TEikMenuPaneLayout::Shown() { return ShownPanes(); }
 
-TRect TEikMenuPaneTestHook::ItemRect(const CEikMenuPane& aPane, TInt aIndex) {
+TRect TEikMenuPaneLayout::ItemRect(const CEikMenuPane& aPane, TInt aIndex) {
   const TPoint origin = aPane.PositionRelativeToScreen();
   return TRect(origin + TPoint(0, aIndex * CEikMenuPane::KItemHeight),
                TSize(aPane.Size().iWidth, CEikMenuPane::KItemHeight));

@@ -78,7 +78,7 @@ protected:
     RunReady();
   }
   void TapItem(const CEikMenuPane& aPane, TInt aIndex) {
-    const TRect item = TEikMenuPaneTestHook::ItemRect(aPane, aIndex);
+    const TRect item = TEikMenuPaneLayout::ItemRect(aPane, aIndex);
     Tap(TPoint(item.iTl.iX + 5, item.iTl.iY + 5));
   }
   void Key(TUint aCode, TUint aModifiers = 0) {
@@ -105,8 +105,8 @@ TEST_P(PlaceTest, StaysOnTheScreen) {
   for (TInt i = 0; i < GetParam().iItems; ++i) items->AddItemL(CEikMenuPaneItem::NewL());
   Show(items, GetParam().iAt);
   EXPECT_EQ(iPane->PositionRelativeToScreen(), GetParam().iShownAt);
-  ASSERT_EQ(TEikMenuPaneTestHook::Shown().Count(), 1);
-  EXPECT_EQ(TEikMenuPaneTestHook::Shown()[0], iPane);
+  ASSERT_EQ(TEikMenuPaneLayout::Shown().Count(), 1);
+  EXPECT_EQ(TEikMenuPaneLayout::Shown()[0], iPane);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, PlaceTest,
@@ -120,13 +120,13 @@ TEST_F(MenuPaneTest, ATapChoosesDimmedCascadeOrCommand) {
   Show(TRecordingObserver::Items({{11, 0, CEikMenuPaneItem::EDimmed}, {12, 30, 0}, {13, 0, 0}}), TPoint(0, 0));
   TapItem(*iPane, 0);
   TapItem(*iPane, 1);
-  CEikMenuPane* cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  CEikMenuPane* cascade = TEikMenuPaneLayout::Cascade(*iPane);
   ASSERT_NE(cascade, nullptr);
   EXPECT_EQ(cascade->PositionRelativeToScreen(), TPoint(CEikMenuPane::KWidth, CEikMenuPane::KItemHeight));
-  EXPECT_EQ(TEikMenuPaneTestHook::Shown().Count(), 2);
+  EXPECT_EQ(TEikMenuPaneLayout::Shown().Count(), 2);
   TapItem(*cascade, 0);
   EXPECT_EQ(iPane, nullptr);
-  EXPECT_EQ(TEikMenuPaneTestHook::Shown().Count(), 0);
+  EXPECT_EQ(TEikMenuPaneLayout::Shown().Count(), 0);
   EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"dimmed 11", "restore 30", "command 31"}));
 }
 
@@ -181,9 +181,9 @@ TEST_F(MenuPaneTest, RowsShowTheirTextsAndHotKeys) {
   _LIT(KCtrlO, "Ctrl+O");
   const TInt keyWidth = font.TextWidthInPixels(KCtrlO);
   for (const auto& row : rows) {
-    TRect text = TEikMenuPaneTestHook::TextRect(*iPane, row.iIndex);
-    const TRect key(TEikMenuPaneTestHook::HotKeyTextRight(*iPane) - keyWidth, text.iTl.iY,
-                    TEikMenuPaneTestHook::HotKeyTextRight(*iPane), text.iBr.iY);
+    TRect text = TEikMenuPaneLayout::TextRect(*iPane, row.iIndex);
+    const TRect key(TEikMenuPaneLayout::HotKeyTextRight(*iPane) - keyWidth, text.iTl.iY,
+                    TEikMenuPaneLayout::HotKeyTextRight(*iPane), text.iBr.iY);
     text.iBr.iX = key.iTl.iX;
     EXPECT_TRUE(ScreenShowsText(text, TPtrC16(row.iText), font, row.iColour, white)) << "row " << row.iIndex;
     if (row.iIndex == 0) {
@@ -204,23 +204,23 @@ TEST_F(MenuPaneTest, RowsShowTheirTextsAndHotKeys) {
 // arrow closes it.
 TEST_F(MenuPaneTest, ArrowsMoveAndEnterChooses) {
   Show(TRecordingObserver::Items({{11, 0, 0}, {12, 30, 0}, {13, 0, 0}}), TPoint(0, 0));
-  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), -1);
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*iPane), -1);
   Key(EKeyUpArrow);
-  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 2) << "up from none: the last row";
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*iPane), 2) << "up from none: the last row";
   Key(EKeyDownArrow);
-  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 2) << "held to the rows";
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*iPane), 2) << "held to the rows";
   Key(EKeyUpArrow);
   Key(EKeyEnter);
-  CEikMenuPane* cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  CEikMenuPane* cascade = TEikMenuPaneLayout::Cascade(*iPane);
   ASSERT_NE(cascade, nullptr);
   Key(EKeyLeftArrow);
-  EXPECT_EQ(TEikMenuPaneTestHook::Cascade(*iPane), nullptr);
+  EXPECT_EQ(TEikMenuPaneLayout::Cascade(*iPane), nullptr);
   Key(EKeyRightArrow);
-  cascade = TEikMenuPaneTestHook::Cascade(*iPane);
+  cascade = TEikMenuPaneLayout::Cascade(*iPane);
   ASSERT_NE(cascade, nullptr);
   Key(EKeyDownArrow);
-  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*cascade), 0);
-  EXPECT_EQ(TEikMenuPaneTestHook::Highlight(*iPane), 1) << "the outer pane keeps its row";
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*cascade), 0);
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*iPane), 1) << "the outer pane keeps its row";
   Key(EKeyEnter);
   EXPECT_EQ(iPane, nullptr);
   EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"restore 30", "restore 30", "command 31"}));

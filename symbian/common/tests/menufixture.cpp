@@ -84,7 +84,7 @@ std::string MenuTest::MenuCommands(CMenuPeer* aMenu) {
 }
 
 void MenuTest::Tap(CEikMenuPane* aPane, TInt aIndex) {
-  const TRect item = TEikMenuPaneTestHook::ItemRect(*aPane, aIndex);
+  const TRect item = TEikMenuPaneLayout::ItemRect(*aPane, aIndex);
   const TInt x = (item.iTl.iX + item.iBr.iX) / 2;
   const TInt y = (item.iTl.iY + item.iBr.iY) / 2;
   Pen(TRawEvent::EButton1Down, x, y);

@@ -34,7 +34,7 @@ protected:
   // "name:text" with the extras that apply (named= for a group other than
   // aMenu's).
   std::string MenuCommands(CMenuPeer* aMenu);
-  static const RPointerArray<CEikMenuPane>& Shown() { return TEikMenuPaneTestHook::Shown(); }
+  static const RPointerArray<CEikMenuPane>& Shown() { return TEikMenuPaneLayout::Shown(); }
   // A pen tap on the middle of the pane's item.
   void Tap(CEikMenuPane* aPane, TInt aIndex);
 

@@ -160,7 +160,7 @@ TEST_F(PaneTest, APopupPaneShowsItsItemsAndReportsATap) {
   b->SetEnabled(0);
   popup->Show(200, 300);  // kept on the screen
   ASSERT_EQ(Shown().Count(), 1);
-  EXPECT_EQ(TEikMenuPaneTestHook::ItemRect(*Shown()[0], 1).iBr, TPoint(240, 320));
+  EXPECT_EQ(TEikMenuPaneLayout::ItemRect(*Shown()[0], 1).iBr, TPoint(240, 320));
   Tap(Shown()[0], 1);  // dimmed
   EXPECT_EQ(Shown().Count(), 1);
   EXPECT_EQ(TakeCalls(), "");
@@ -218,7 +218,7 @@ TEST_F(PaneTest, APopupsHotKeyFiresWhileShown) {
   EXPECT_EQ(popup->HotKeys()->CommandIdFromHotKey(0x61, EModifierCtrl), save->GetId());
   popup->Show(0, 0);
   ASSERT_EQ(Shown().Count(), 1);
-  EXPECT_EQ(TEikMenuPaneTestHook::HotKeys(*Shown()[0]), popup->HotKeys());
+  EXPECT_EQ(TEikMenuPaneLayout::HotKeys(*Shown()[0]), popup->HotKeys());
   TakeCalls();
   const TKeyEvent key = {0x01, 0, EModifierCtrl, 0};  // Ctrl+a
   iEnv->WsSession().SimulateKeyEvent(key);

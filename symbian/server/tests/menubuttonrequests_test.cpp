@@ -119,7 +119,7 @@ protected:
   // frame.
   std::string Shown(const CPopupMenuPeer& aPopup) {
     const RPointerArray<CMenuItemPeer>& items = TItemsOf::Of(aPopup);
-    const RPointerArray<CEikMenuPane>& panes = TEikMenuPaneTestHook::Shown();
+    const RPointerArray<CEikMenuPane>& panes = TEikMenuPaneLayout::Shown();
     for (TInt i = 0; items.Count() > 0 && i < panes.Count(); ++i) {
       if (panes[i]->NumberOfItemsInPane() == 0) continue;
       TInt id = 0;

@@ -180,14 +180,14 @@ public:
   TRect PaneItem(TInt aIndex) {
     TRect item;
     InServer([&] {
-      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneTestHook::Shown();
-      if (shown.Count() > 0) item = TEikMenuPaneTestHook::ItemRect(*shown[shown.Count() - 1], aIndex);
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+      if (shown.Count() > 0) item = TEikMenuPaneLayout::ItemRect(*shown[shown.Count() - 1], aIndex);
       return 0;
     });
     return item;
   }
   TInt PanesShown() {
-    return InServer([] { return TEikMenuPaneTestHook::Shown().Count(); });
+    return InServer([] { return TEikMenuPaneLayout::Shown().Count(); });
   }
   // The pen pressed at a point of the screen, dragged to another and
   // lifted there.
@@ -630,20 +630,20 @@ const TInputCase KInputCases[] = {
        EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), u"o");
        const TRect file = aProgram.TitleCell(TPtrC(u"File"));
        aProgram.TapCentre(file);
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        EXPECT_EQ(aProgram.InServer([] {
-         const CEikHotKeyTable* keys = TEikMenuPaneTestHook::HotKeys(*TEikMenuPaneTestHook::Shown()[0]);
+         const CEikHotKeyTable* keys = TEikMenuPaneLayout::HotKeys(*TEikMenuPaneLayout::Shown()[0]);
          TInt code = 0;
          TInt modifiers = 0;
-         return keys && keys->HotKeyFromCommandId(TEikMenuPaneTestHook::Shown()[0]->ItemDataByIndexL(0).iCommandId,
-                                                  code, modifiers)
+         return keys && keys->HotKeyFromCommandId(TEikMenuPaneLayout::Shown()[0]->ItemDataByIndexL(0).iCommandId, code,
+                                                  modifiers)
                     ? modifiers
                     : 0;
        }),
                  TInt(EModifierCtrl))
            << "the pane shows the accelerator";
        aProgram.Press(EKeyEscape, 4);
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 0; }, "the pane closed"));
        Shell_SetMenuBar(aProgram.iShell, 0, &aProgram.iError);
        aProgram.Press('o', 'O', EModifierCtrl);
        calls = aProgram.Until("ControlKeyCallback(field,2,");
@@ -816,8 +816,8 @@ const TInputCase KInputCases[] = {
        const TRect file = aProgram.TitleCell(TPtrC(u"File"));
        ASSERT_FALSE(file.IsEmpty()) << "the title strip shows File";
        aProgram.TapCentre(file);
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
-       EXPECT_EQ(aProgram.InServer([] { return TEikMenuPaneTestHook::Shown()[0]->NumberOfItemsInPane(); }), 2);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       EXPECT_EQ(aProgram.InServer([] { return TEikMenuPaneLayout::Shown()[0]->NumberOfItemsInPane(); }), 2);
        aProgram.TapCentre(aProgram.PaneItem(1));
        const std::string calls = aProgram.Until("MenuSelectionCallback(quit");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(quit,0) ");
@@ -832,9 +832,9 @@ const TInputCase KInputCases[] = {
        ASSERT_NE(more, 0);
        aProgram.Show(0);
        aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.TapCentre(aProgram.PaneItem(1));
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 2; }, "the cascade"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 2; }, "the cascade"));
        aProgram.TapCentre(aProgram.PaneItem(1));
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
@@ -846,9 +846,9 @@ const TInputCase KInputCases[] = {
        aProgram.MenuBar({{u"File", {u"Open"}}});
        aProgram.Show(0);
        aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.Tap(120, 300);
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 0; }, "the pane closed"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 0; }, "the pane closed"));
        EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
      }},
     // The arrows move in the open pane and Enter chooses.
@@ -857,7 +857,7 @@ const TInputCase KInputCases[] = {
        aProgram.MenuBar({{u"File", {u"Open", u"Save", u"Quit"}}});
        aProgram.Show(0);
        aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyEnter, 3);
@@ -875,7 +875,7 @@ const TInputCase KInputCases[] = {
        const TRect window = aProgram.TitleCell(TPtrC(u"Window"));
        ASSERT_FALSE(window.IsEmpty()) << "the title strip shows the global menu";
        aProgram.TapCentre(window);
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneTestHook::Shown().Count() == 1; }, "a pane"));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.TapCentre(aProgram.PaneItem(0));
        const std::string calls = aProgram.Until("ShellCallback(shell,201)");
        EXPECT_EQ(aProgram.PanesShown(), 0);
