@@ -38,10 +38,12 @@ struct SBlock {
 
 class CPlainGeometrySort {
 public:
-    CPlainGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles,
-                  unsigned nVertexLimit, unsigned nTriangleLimit)
-        : m_indices(pIndices), m_vertexCount(nVertices), m_triangleCount(nTriangles),
-          m_vertexLimit(nVertexLimit), m_triangleLimit(nTriangleLimit) {}
+    CPlainGeometrySort(const uint16_t *pIndices, unsigned nVertices, unsigned nTriangles, unsigned nVertexLimit,
+                       unsigned nTriangleLimit)
+        : m_indices(pIndices), m_vertexCount(nVertices), m_triangleCount(nTriangles), m_vertexLimit(nVertexLimit),
+          m_triangleLimit(nTriangleLimit)
+    {
+    }
 
     void Adjacency();
     void TriangleReorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext);
@@ -80,14 +82,14 @@ private:
     unsigned m_vertexLimit;
     unsigned m_triangleLimit;
 
-    std::vector<unsigned> m_valence;       // not yet emitted triangles per vertex
-    std::vector<unsigned> m_listStart;     // vertex v's triangles: m_lists[m_listStart[v] ...]
+    std::vector<unsigned> m_valence;   // not yet emitted triangles per vertex
+    std::vector<unsigned> m_listStart; // vertex v's triangles: m_lists[m_listStart[v] ...]
     std::vector<unsigned> m_lists;
     std::vector<unsigned> m_triangleEdges; // 3 per triangle: a-b, b-c, c-a
     std::vector<unsigned> m_edgeCount;     // not yet emitted triangles per edge
     std::vector<bool> m_emitted;
 
-    std::vector<std::vector<Group>> m_buckets;  // bucket k: groups of k + 3 vertices
+    std::vector<std::vector<Group>> m_buckets; // bucket k: groups of k + 3 vertices
     std::vector<Group> m_large;
 
     SBlock m_current, m_best;
@@ -96,9 +98,9 @@ private:
     std::vector<unsigned> m_vertexMark, m_triangleMark, m_candidateMark, m_edgeMark, m_edgeTally;
     unsigned m_blockStamp = 0, m_candidateStamp = 0, m_edgeStamp = 0;
     std::vector<unsigned> m_edgesTouched;
-    std::vector<SGrowth> m_growth;                  // per seed vertex
-    std::vector<std::vector<unsigned>> m_readers;   // per vertex: seeds whose growth looked at it
-    std::vector<unsigned> m_lookedAt, m_lookMark;   // the vertices of the growth under way
+    std::vector<SGrowth> m_growth;                // per seed vertex
+    std::vector<std::vector<unsigned>> m_readers; // per vertex: seeds whose growth looked at it
+    std::vector<unsigned> m_lookedAt, m_lookMark; // the vertices of the growth under way
     unsigned m_lookStamp = 0;
 };
 
@@ -149,7 +151,7 @@ void CPlainGeometrySort::Adjacency()
     for (unsigned s = 0; s < m_vertexCount; ++s) {
         if (visited[s])
             continue;
-        Group g{s};
+        Group g{ s };
         visited[s] = true;
         for (size_t i = 0; i < g.size(); ++i) {
             unsigned v = g[i];
@@ -231,8 +233,8 @@ bool CPlainGeometrySort::Candidate(unsigned r, SBlock &c)
                 return true;
             unsigned t = m_lists[k];
             const uint16_t *tv = Corners(t);
-            if (m_emitted[t] || m_triangleMark[t] == m_blockStamp || m_candidateMark[t] == m_candidateStamp
-                || !reachable(tv[0]) || !reachable(tv[1]) || !reachable(tv[2]))
+            if (m_emitted[t] || m_triangleMark[t] == m_blockStamp || m_candidateMark[t] == m_candidateStamp ||
+                !reachable(tv[0]) || !reachable(tv[1]) || !reachable(tv[2]))
                 continue;
             m_candidateMark[t] = m_candidateStamp;
             c.m_triangles.push_back(t);
@@ -475,7 +477,7 @@ void CPlainGeometrySort::TriangleReorder(uint16_t *pIndices, ZorTBlockObserver p
 // New vertex numbers in order of first use; vertices that no triangle uses
 // keep their data after the used ones.
 void VertexRenumbering(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices,
-              unsigned nTriangles)
+                       unsigned nTriangles)
 {
     const unsigned kUnseen = 0xFFFFFFFFu;
     std::vector<unsigned> newNumber(nVertices, kUnseen);
@@ -499,16 +501,16 @@ void VertexRenumbering(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride,
         memcpy(pVertices, buffer.data(), buffer.size());
 }
 
-}  // namespace
+} // namespace
 
 bool ZorTGeometrySortPlain(void *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertexCount,
                            unsigned nTriangleCount, unsigned nVertexLimit, unsigned nTriangleLimit, unsigned nFlags,
                            ZorTBlockObserver pObserver, void *pContext)
 {
     const bool bReorder = nFlags & 1, bRenumber = !(nFlags & 2);
-    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0))
-        || uint64_t(nTriangleCount) * 3 * sizeof(uint64_t) > SIZE_MAX
-        || (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
+    if ((bReorder && (nVertexLimit < 3 || nTriangleLimit == 0)) ||
+        uint64_t(nTriangleCount) * 3 * sizeof(uint64_t) > SIZE_MAX ||
+        (nStride != 0 && nVertexCount > SIZE_MAX / nStride))
         return false;
     for (unsigned i = 0; i < 3 * nTriangleCount; ++i)
         if (pIndices[i] >= nVertexCount)

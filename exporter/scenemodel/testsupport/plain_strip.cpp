@@ -273,8 +273,6 @@ void CPlainStripper::Attempt(unsigned nSeed)
     ImprovementPasses();
 }
 
-
-
 // Output of a strip that begins with t. Its first two indices put last the
 // edge across which its successor was entered (the first edge of the
 // successor that leads back to it, as the try took it), so that its third
