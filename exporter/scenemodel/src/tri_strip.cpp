@@ -487,6 +487,7 @@ inline SLink &CStripAttempt::Link(unsigned y)
 SLink &CStripAttempt::Edit(unsigned x)
 {
     SLink &l = Link(x);
+    ZORT_STRIP_CHECK(m_undoCount < 5 * size_t(m_count));
     m_undo[m_undoCount++] = SUndo{ x, l };
     return l;
 }
@@ -523,6 +524,7 @@ int CStripAttempt::Detach(unsigned t)
     l.nPrev = l.nNext = kNone;
     m_cut = d.nHeads == 2 ? d.anHeads[0] : kNone;
     m_cutSuccessor = d.nHeads == 2 ? d.anHeads[1] : kNone;
+    ZORT_STRIP_CHECK(m_pendingCount + d.nHeads <= 2 * size_t(m_count));
     for (unsigned i = 0; i < d.nHeads; ++i)
         m_pending[m_pendingCount++] = d.anHeads[i];
     return d.nChange;
@@ -604,8 +606,10 @@ void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
         if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
             continue;
         m_bounds.Set(nPlace, nStep, nLatest);
-        if (bUpdate)
+        if (bUpdate) {
+            ZORT_STRIP_CHECK(m_changedPlaceCount < 6 * size_t(m_count));
             m_changedPlaces[m_changedPlaceCount++] = nPlace;
+        }
     }
 }
 
@@ -863,6 +867,13 @@ bool CStripAttempt::Walk(int nThreshold)
     });
     m_ahead = m_pendingCount = m_headsKnown = 0;
     m_cut = kNone;
+    // What sizes the undo log and the pending heads: a step notes the links
+    // of 5 triangles at most and makes 2 heads at most.
+    [[maybe_unused]] const unsigned nLeftAtStart = w.nLeft;
+    [[maybe_unused]] auto stepsHold = [&] {
+        const size_t nSteps = nLeftAtStart - w.nLeft;
+        return m_undoCount <= 5 * nSteps && m_pendingCount <= 2 * nSteps;
+    };
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
         const SLink &x = Link(t);
@@ -897,7 +908,9 @@ bool CStripAttempt::Walk(int nThreshold)
             FollowAlong();
         else if (w.nChange > nThreshold)
             FollowBack();
+        ZORT_STRIP_CHECK(stepsHold());
     }
+    ZORT_STRIP_CHECK(stepsHold());
     Commit();
     return w.nChange != 0;
 }
@@ -1002,6 +1015,7 @@ void CStripAttempt::FollowBack()
         --nLeft;
         nPrevious = x;
     }
+    ZORT_STRIP_CHECK(m_undoCount + 2 <= 5 * size_t(m_count));
     if (nSecond != kNone)
         m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, x, bTurned } };
     SLink &l = m_state[x].sLink;

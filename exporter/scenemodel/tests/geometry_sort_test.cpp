@@ -578,10 +578,20 @@ std::map<std::string, SDigest> ReadDigests()
     return digests;
 }
 
+Sorted SortPlain(const Mesh &m, unsigned nFlags, unsigned nVertexLimit, unsigned nTriangleLimit)
+{
+    Sorted s{ m, {} };
+    EXPECT_TRUE(ZorTGeometrySortPlain(s.mesh.vertices.data(), s.mesh.indices.data(), sizeof(uint32_t),
+                                      unsigned(m.vertices.size()), m.Triangles(), nVertexLimit, nTriangleLimit, nFlags,
+                                      Record, &s.blocks));
+    return s;
+}
+
 // Sorts the rows with at most nMaxTriangles triangles (as the fixture
-// counts them) and checks them against the fixture; a row that the fixture
-// lacks fails with the line to add.
-void CheckDigests(unsigned nMaxTriangles)
+// counts them), with the library's sort or its plain form, and checks them
+// against the fixture; a row that the fixture lacks fails with the line to
+// add.
+void CheckDigests(unsigned nMaxTriangles, bool bPlain = false)
 {
     const std::map<std::string, SDigest> digests = ReadDigests();
     std::set<std::string> keys;
@@ -591,7 +601,8 @@ void CheckDigests(unsigned nMaxTriangles)
         if (it != digests.end() && it->second.nTriangles > nMaxTriangles)
             continue;
         const Mesh m = row.make();
-        const Sorted s = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+        const Sorted s = bPlain ? SortPlain(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit)
+                                : Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
         char szLine[160];
         snprintf(szLine, sizeof szLine, "%s %u %016llx", row.Key().c_str(), m.Triangles(),
                  (unsigned long long)OutputDigest(s));
@@ -615,6 +626,12 @@ TEST(GeometrySortDigests, SmallMeshes)
 TEST(GeometrySortDigests, DISABLED_AllMeshes)
 {
     CheckDigests(~0u);
+}
+
+// The fixture is the plain form's output: this writes its lines.
+TEST(GeometrySortDigests, DISABLED_AllMeshesThroughThePlainForm)
+{
+    CheckDigests(~0u, true);
 }
 
 // The plain form of the sort (testsupport) against the library's over the
@@ -648,10 +665,7 @@ TEST_P(GeometrySortPlain, GivesWhatTheFastFormGives)
     if (m.Triangles() > 8192)
         GTEST_SKIP() << m.Triangles() << " triangles: the long run's";
     const Sorted fast = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
-    Sorted plain{ m, {} };
-    ASSERT_TRUE(ZorTGeometrySortPlain(plain.mesh.vertices.data(), plain.mesh.indices.data(), sizeof(uint32_t),
-                                      unsigned(m.vertices.size()), m.Triangles(), row.nVertexLimit, row.nTriangleLimit,
-                                      row.nFlags, Record, &plain.blocks));
+    const Sorted plain = SortPlain(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
     EXPECT_EQ(fast.mesh.indices, plain.mesh.indices);
     EXPECT_EQ(fast.mesh.vertices, plain.mesh.vertices);
     ASSERT_EQ(fast.blocks.size(), plain.blocks.size());
