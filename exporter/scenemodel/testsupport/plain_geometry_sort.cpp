@@ -104,6 +104,9 @@ private:
     unsigned m_lookStamp = 0;
 };
 
+// Adjacency: valences, the triangle lists of the vertices, the edges with
+// their counts, and the vertices grouped into connected components, each
+// collected from its first vertex outwards.
 void CPlainGeometrySort::Adjacency()
 {
     m_valence.assign(m_vertexCount, 0);
@@ -208,8 +211,8 @@ void CPlainGeometrySort::AddToBlock(const SBlock &c)
     }
 }
 
-// The candidate of the current block for triangle r: r's vertices that are
-// new to the block, and the free triangles around them that lie within the
+// Candidate of the current block for triangle r: r's vertices that are new
+// to the block, and the free triangles around them that lie within the
 // block and r. False when the new vertices do not fit.
 bool CPlainGeometrySort::Candidate(unsigned r, SBlock &c)
 {
@@ -242,8 +245,9 @@ bool CPlainGeometrySort::Candidate(unsigned r, SBlock &c)
     return true;
 }
 
-// Over the edges the triangles touch: +1 for an edge whose only free
-// triangle is here, -1 for one with exactly one free triangle elsewhere.
+// Edge score: over the edges the triangles touch, +1 for an edge whose only
+// free triangle is here, -1 for one with exactly one free triangle
+// elsewhere.
 int CPlainGeometrySort::EdgeScore(const SBlock &b)
 {
     ++m_edgeStamp;
@@ -266,9 +270,9 @@ int CPlainGeometrySort::EdgeScore(const SBlock &b)
     return nScore;
 }
 
-// Ratios of triangles to new vertices are compared exactly: they differ by
-// more than 0.1 when 10 |tx vy - ty vx| > vx vy, with no new vertices as an
-// infinite ratio.
+// Candidate x better than candidate y. Ratios of triangles to new vertices
+// are compared exactly: they differ by more than 0.1 when
+// 10 |tx vy - ty vx| > vx vy, with no new vertices as an infinite ratio.
 bool CPlainGeometrySort::Better(const SBlock &x, const SBlock &y) const
 {
     long long tx = x.m_triangles.size(), vx = x.m_vertices.size();
@@ -286,6 +290,9 @@ bool CPlainGeometrySort::Full(const SBlock &b) const
     return m_vertexLimit - b.m_vertices.size() < 3 || b.m_triangles.size() >= m_triangleLimit;
 }
 
+// Growth of a block: the best candidate over the open triangles of its
+// vertices is added, until none is left or the block is at its triangle
+// limit.
 void CPlainGeometrySort::Growth()
 {
     SBlock candidate, kept;
@@ -314,7 +321,8 @@ void CPlainGeometrySort::Growth()
     }
 }
 
-// Grows a block from seed s of the last large group. A block that fills up
+// Start from a seed vertex: grows a block from seed s of the last large
+// group. A block that fills up
 // competes for the best block; one that does not is a whole piece of the
 // group and is split off as a group of its own.
 bool CPlainGeometrySort::StartFrom(unsigned s)
@@ -371,8 +379,8 @@ void CPlainGeometrySort::AddGroupToBest(const Group &g)
     }
 }
 
-// Fills the best block; returns the bucket whose last group it took its
-// final growth from, or kNoBucket.
+// Making one block: fills the best block; returns the bucket whose last
+// group it took its final growth from, or kNoBucket.
 int CPlainGeometrySort::MakeOneBlock()
 {
     while (!m_large.empty()) {
@@ -438,6 +446,7 @@ void CPlainGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     }
 }
 
+// Triangle reorder: blocks made and emitted until every triangle is.
 void CPlainGeometrySort::TriangleReorder(uint16_t *pIndices, ZorTBlockObserver pObserver, void *pContext)
 {
     std::vector<uint16_t> order(3 * m_triangleCount);
@@ -474,8 +483,8 @@ void CPlainGeometrySort::TriangleReorder(uint16_t *pIndices, ZorTBlockObserver p
     memcpy(pIndices, order.data(), order.size() * sizeof(uint16_t));
 }
 
-// New vertex numbers in order of first use; vertices that no triangle uses
-// keep their data after the used ones.
+// Vertex renumbering: new numbers in order of first use; vertices that no
+// triangle uses keep their data after the used ones.
 void VertexRenumbering(uint8_t *pVertices, uint16_t *pIndices, unsigned nStride, unsigned nVertices,
                        unsigned nTriangles)
 {
