@@ -327,6 +327,21 @@ bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, cons
     return true;
 }
 
+bool HasNonFinitePosition(const ExportMeshData &data)
+{
+    for (const ExportFace &face : data.faces) {
+        const int *v = face.anVertex;
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+            continue;
+        for (int c = 0; c < 3; ++c)
+            if (const ExportVec3 *pPosition = At(data.vertices, v[c]))
+                if (!std::isfinite((*pPosition)[0]) || !std::isfinite((*pPosition)[1]) ||
+                    !std::isfinite((*pPosition)[2]))
+                    return true;
+    }
+    return false;
+}
+
 size_t TriangleHash::operator()(const std::array<int, 3> &t) const
 {
     return (static_cast<size_t>(t[0]) * 0x9E3779B1u) ^ (static_cast<size_t>(t[1]) * 0x85EBCA77u) ^

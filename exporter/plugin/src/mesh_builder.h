@@ -60,6 +60,11 @@ struct ExportMesh {
 bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, const ExportModifier *pSkin,
                const SExportOptions &options, std::string &consoleLog);
 
+/* Whether a face that the mesh building keeps (three different vertex
+ * numbers, each of a vertex there) has a corner whose position is not a
+ * finite number: such a mesh cannot be built. */
+bool HasNonFinitePosition(const ExportMeshData &data);
+
 /* The number of an equal vertex of the mesh, or of the vertex appended. */
 int FindOrAddVertex(ExportMesh &mesh, const ExportVertex &vertex);
 

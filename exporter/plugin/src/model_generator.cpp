@@ -198,6 +198,13 @@ bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOp
         if (!IsMeshNode(node, options))
             continue;
         report(node);
+        /* Positions that are not finite would be written as they are, and
+         * would drop the faces whose corners they make equal. */
+        if (HasNonFinitePosition(node.mesh)) {
+            consoleLog += "Error: the mesh of node " + node.name +
+                          " has vertex positions that are not finite numbers; nothing was written.\n";
+            return false;
+        }
         std::vector<ExportMesh> pieces;
         if (!BuildMesh(pieces, node.mesh, FindSkin(node), options, consoleLog)) {
             consoleLog += "Error: the mesh of node " + node.name + " could not be built; nothing was written.\n";

@@ -389,6 +389,75 @@ INSTANTIATE_TEST_SUITE_P(
                                      12 }),
     [](const ::testing::TestParamInfo<LargeMeshCase> &info) { return std::string(info.param.pszName); });
 
+/* A double-sided grid (every face also reversed, on the same vertices: a
+ * triangle and its twin are neighbours across all their edges) sorted by
+ * the stripper comes back with every triangle once and in its winding, as
+ * a list and as strips, indexed or not, interleaved and in fixed point. */
+class DoubleSidedTest : public ExportOperationTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(DoubleSidedTest, StripperKeepsEveryFace)
+{
+    AddGrid(3);
+    maxsim::Mesh &mesh = world.nodes.back().mesh;
+    const size_t nFaces = mesh.faces.size();
+    for (size_t f = 0; f < nFaces; ++f) {
+        FaceEx face = mesh.faces[f];
+        std::swap(face.vert[1], face.vert[2]);
+        mesh.faces.push_back(face);
+        std::array<DWORD, 3> uv = mesh.channels[0].faces[f];
+        std::swap(uv[1], uv[2]);
+        mesh.channels[0].faces.push_back(uv);
+    }
+    WriteConfig(GetParam());
+    ASSERT_EQ(Export("grid.hul"), IMPEXP_SUCCESS);
+
+    ZorTModelHul model{};
+    ASSERT_TRUE(model.LoadBinary(Path("grid.hul").c_str(), nullptr, 0));
+    ASSERT_EQ(model.nMeshCount, 1u);
+    const std::vector<WrittenCorner> corners = WrittenCorners(model.psMeshes[0]);
+    std::multiset<std::array<WrittenCorner, 3>> exported, expected;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        std::array<WrittenCorner, 3> triangle = { corners[t], corners[t + 1], corners[t + 2] };
+        std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()), triangle.end());
+        exported.insert(triangle);
+    }
+    for (const FaceEx &face : mesh.faces) {
+        std::array<WrittenCorner, 3> triangle;
+        for (int c = 0; c < 3; ++c)
+            triangle[c] = { mesh.verts[face.vert[c]].x, mesh.verts[face.vert[c]].y, 0, 0, 0, 0 };
+        std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()), triangle.end());
+        expected.insert(triangle);
+    }
+    EXPECT_EQ(exported.size(), 36u);
+    EXPECT_TRUE(exported == expected);
+    model.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DoubleSidedTest,
+                         ::testing::Values("eTriSort=3\n", "eTriSort=3\nePrimType=1\n",
+                                           "eTriSort=3\nePrimType=1\nbIndexed=0\nbInterleaved=1\nbFixedPoint=1\n"
+                                           "sVcOptPos.eType=9\n",
+                                           "eTriSort=3\nbIndexed=0\nbInterleaved=1\nbFixedPoint=1\n"
+                                           "sVcOptPos.eType=9\n"));
+
+/* A mesh with positions at infinity fails the export: nothing is written,
+ * the failure names the mesh and no command runs. */
+TEST_F(ExportOperationTest, InfinitePositionsFailTheExport)
+{
+    AddTriangleScene();
+    world.nodes.front().mesh.verts[1] = Point3(INFINITY, 0, -INFINITY);
+    WriteConfig("sClPostTarget=/bin/true\n");
+    EXPECT_EQ(Export("scene.hul"), IMPEXP_FAIL);
+    EXPECT_FALSE(std::filesystem::exists(Path("scene.hul")));
+    const auto &boxes = win32sim::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ZorMAXExport: export failed");
+    EXPECT_NE(boxes[0].text.find("Error: the mesh of node Tri has vertex positions that are not finite numbers"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_TRUE(win32sim::ShellExecutions().empty());
+}
+
 TEST_F(ExportOperationTest, AFailedWriteIsRetriedThenFailsTheExport)
 {
     AddTriangleScene();

@@ -232,6 +232,53 @@ TEST_F(ModelGeneratorTest, MaterialsKeepTheirValuesAndEmptyNamesBecomeNone)
     EXPECT_EQ(model.psMaterials[1].pszName, nullptr);
 }
 
+/* A mesh whose faces use a position that is not a finite number is not
+ * built and fails the generation with one line naming its node; a position
+ * that no kept face uses does not matter. */
+struct NonFiniteCase {
+    const char *pszName;
+    int nVertex;     /* the vertex spoilt */
+    int nCoordinate; /* and its coordinate */
+    float fValue;
+    bool bDegenerate; /* the face names one vertex twice (and is dropped) */
+    bool bRefused;
+};
+
+class NonFinitePositionTest : public ModelGeneratorTest, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFinitePositionTest, RefusesTheMeshNamingItsNode)
+{
+    const NonFiniteCase &c = GetParam();
+    ExportMeshData data = Triangle();
+    data.vertices.push_back({ 5, 5, 5 });
+    data.vertices[c.nVertex][c.nCoordinate] = c.fValue;
+    if (c.bDegenerate)
+        data.faces.push_back({ { 1, 3, 3 }, 0, { 0, 0, 0 }, { -1, -1, -1 } });
+    Add("Box", "GeomObject").mesh = data;
+    Add("Lamp", "Light");
+    EXPECT_EQ(generator.Generate(scene, options, log), c.bRefused ? 0 : 1);
+    if (c.bRefused) {
+        EXPECT_EQ(generator.Model(), nullptr);
+        EXPECT_EQ(log, "Error: the mesh of node Box has vertex positions that are not finite numbers; nothing was "
+                       "written.\n");
+    } else {
+        ASSERT_NE(generator.Model(), nullptr);
+        EXPECT_EQ(generator.Model()->psMeshes[0].nFaceCount, 1u);
+        EXPECT_EQ(log, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFinitePositionTest,
+                         ::testing::Values(NonFiniteCase{ "PlusInfinityX", 0, 0, INFINITY, false, true },
+                                           NonFiniteCase{ "MinusInfinityZ", 2, 2, -INFINITY, false, true },
+                                           NonFiniteCase{ "NotANumberY", 1, 1, NAN, false, true },
+                                           NonFiniteCase{ "HugeButFinite", 1, 1, 3.0e38f, false, false },
+                                           NonFiniteCase{ "UnusedVertex", 3, 0, NAN, false, false },
+                                           NonFiniteCase{ "OnlyInADroppedFace", 3, 1, INFINITY, true, false }),
+                         [](const ::testing::TestParamInfo<NonFiniteCase> &info) {
+                             return std::string(info.param.pszName);
+                         });
+
 struct SaturationCase {
     const char *pszName;
     bool bFixedPoint;

@@ -329,7 +329,10 @@ bool ZorTGeometrySort(void *pVertices, uint16_t *pIndices, unsigned int nStride,
                       unsigned int nFlags);
 
 /* Strips of a 16-bit triangle list, best of five seeded attempts: the strip
- * indices (length + 2 per strip) and lengths, both malloc'd. */
+ * indices (length + 2 per strip) and lengths, both malloc'd. The strips
+ * draw every triangle of the list once, in a rotation of its winding
+ * (triangle t of a strip: v[t], v[t+1], v[t+2] for even t, v[t+1], v[t],
+ * v[t+2] for odd t), degenerate and double-sided ones included. */
 bool ZorTBuildStrips(const uint16_t *pIndices, unsigned int nTriangles, uint16_t **ppStripIndices,
                      unsigned int **ppStripLengths, unsigned int *pnStripCount);
 /* Reorders the list strip by strip, every triangle keeping its winding. */

@@ -253,7 +253,7 @@ private:
     void RollBack();
     void Commit();
     void SeedStrips(unsigned *pTried);
-    void OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength);
+    void OutputStrip(unsigned t, uint16_t *&pOut, unsigned *pLengths, unsigned &nStrips);
     unsigned Internal(unsigned nInList) const { return m_mesh.Internal(nInList); }
 
     const CStripMesh &m_mesh;
@@ -487,6 +487,7 @@ inline SLink &CStripAttempt::Link(unsigned y)
 SLink &CStripAttempt::Edit(unsigned x)
 {
     SLink &l = Link(x);
+    ZORT_STRIP_CHECK(m_undoCount < 5 * size_t(m_count));
     m_undo[m_undoCount++] = SUndo{ x, l };
     return l;
 }
@@ -523,6 +524,7 @@ int CStripAttempt::Detach(unsigned t)
     l.nPrev = l.nNext = kNone;
     m_cut = d.nHeads == 2 ? d.anHeads[0] : kNone;
     m_cutSuccessor = d.nHeads == 2 ? d.anHeads[1] : kNone;
+    ZORT_STRIP_CHECK(m_pendingCount + d.nHeads <= 2 * size_t(m_count));
     for (unsigned i = 0; i < d.nHeads; ++i)
         m_pending[m_pendingCount++] = d.anHeads[i];
     return d.nChange;
@@ -604,8 +606,10 @@ void CStripAttempt::SetBounds(unsigned x, bool bUpdate)
         if (bUpdate && m_bounds.Same(nPlace, nStep, nLatest))
             continue;
         m_bounds.Set(nPlace, nStep, nLatest);
-        if (bUpdate)
+        if (bUpdate) {
+            ZORT_STRIP_CHECK(m_changedPlaceCount < 6 * size_t(m_count));
             m_changedPlaces[m_changedPlaceCount++] = nPlace;
+        }
     }
 }
 
@@ -863,6 +867,13 @@ bool CStripAttempt::Walk(int nThreshold)
     });
     m_ahead = m_pendingCount = m_headsKnown = 0;
     m_cut = kNone;
+    // What sizes the undo log and the pending heads: a step notes the links
+    // of 5 triangles at most and makes 2 heads at most.
+    [[maybe_unused]] const unsigned nLeftAtStart = w.nLeft;
+    [[maybe_unused]] auto stepsHold = [&] {
+        const size_t nSteps = nLeftAtStart - w.nLeft;
+        return m_undoCount <= 5 * nSteps && m_pendingCount <= 2 * nSteps;
+    };
     while (w.nChange > nThreshold) {
         const unsigned t = w.t;
         const SLink &x = Link(t);
@@ -897,7 +908,9 @@ bool CStripAttempt::Walk(int nThreshold)
             FollowAlong();
         else if (w.nChange > nThreshold)
             FollowBack();
+        ZORT_STRIP_CHECK(stepsHold());
     }
+    ZORT_STRIP_CHECK(stepsHold());
     Commit();
     return w.nChange != 0;
 }
@@ -1002,6 +1015,7 @@ void CStripAttempt::FollowBack()
         --nLeft;
         nPrevious = x;
     }
+    ZORT_STRIP_CHECK(m_undoCount + 2 <= 5 * size_t(m_count));
     if (nSecond != kNone)
         m_undo[m_undoCount++] = SUndo{ kRun, SLink{ nSecond, x, bTurned } };
     SLink &l = m_state[x].sLink;
@@ -1199,35 +1213,51 @@ void CStripAttempt::Improve(unsigned nSeed)
     }
 }
 
-// Writes the strip that begins with t. Its first two indices put the edge
-// shared with the successor last, so that t's third index follows; each
-// later triangle adds its index that is not one of the last two written (for
-// a degenerate triangle made only of those two, the corner opposite the edge
-// it shares with its predecessor).
-void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned &nLength)
+// Writes the strips that the links from t on make. A strip's first two
+// indices put last its first triangle's edge that the successor was entered
+// across (the successor's first edge that leads back, as the walk took it):
+// a triangle and its reversed twin are neighbours across two or three edges,
+// and only that one carries the strip on as the walk made it. Each later
+// triangle adds its index that is not one of the last two written, and the
+// strip ends before a triangle that would not be drawn as itself: a
+// degenerate one made of the last two alone, or one whose predecessor lies
+// across two of its edges and whose strip goes on from the other. That
+// triangle begins the next strip. nStrips counts the strips written.
+void CStripAttempt::OutputStrip(unsigned t, uint16_t *&pOut, unsigned *pLengths, unsigned &nStrips)
 {
     const STriangleData *pData = m_mesh.Data();
-    const STriangleData &first = pData[t];
-    m_output[t] = true;
-    nLength = 1;
-    if (Link(t).nNext == kNone) {
-        memcpy(pOut, first.v, sizeof first.v);
-        pOut += 3;
-        return;
-    }
-    unsigned e = Position(m_tri, t, Link(t).nNext);
-    *pOut++ = first.v[PrevEdge(e)];
-    *pOut++ = first.v[e];
-    *pOut++ = first.v[NextEdge(e)];
-    for (unsigned nPrev = t; (t = Link(nPrev).nNext) != kNone; nPrev = t) {
-        const STriangleData &x = pData[t];
-        unsigned k = 0;
-        while (k < 3 && (x.v[k] == pOut[-2] || x.v[k] == pOut[-1]))
-            ++k;
-        *pOut++ = k < 3 ? x.v[k] : x.v[PrevEdge(Position(m_tri, t, nPrev))];
+    unsigned nLength = 0;
+    for (unsigned nNext; t != kNone; t = nNext) {
+        const uint16_t *v = pData[t].v;
+        nNext = Link(t).nNext;
         m_output[t] = true;
-        ++nLength;
+        if (nLength) {
+            // Drawn (a, b, c) at an even place of the strip, (b, a, c) at an
+            // odd one, where a, b are the last two indices.
+            const uint16_t p = pOut[nLength % 2 ? -1 : -2], q = pOut[nLength % 2 ? -2 : -1];
+            const unsigned k = v[0] == p && v[1] == q ? 0 : v[1] == p && v[2] == q ? 1 : v[2] == p && v[0] == q ? 2 : 3;
+            if (k < 3) {
+                *pOut++ = v[PrevEdge(k)];
+                ++nLength;
+                continue;
+            }
+            pLengths[nStrips++] = nLength;
+        }
+        nLength = 1;
+        unsigned e = 0;
+        if (nNext == kNone) {
+            e = 1;
+        } else {
+            const uint16_t *w = pData[nNext].v;
+            const unsigned i = Position(m_tri, nNext, t);
+            while (!(v[e] == w[NextEdge(i)] && v[NextEdge(e)] == w[i]))
+                ++e;
+        }
+        *pOut++ = v[PrevEdge(e)];
+        *pOut++ = v[e];
+        *pOut++ = v[NextEdge(e)];
     }
+    pLengths[nStrips++] = nLength;
 }
 
 bool CStripAttempt::Output(SStripSet &sOut)
@@ -1243,7 +1273,7 @@ bool CStripAttempt::Output(SStripSet &sOut)
     for (unsigned nInList = 0; nInList < m_count; ++nInList) {
         const unsigned i = Internal(nInList);
         if (!m_output[i] && Link(i).nPrev == kNone)
-            OutputStrip(i, pOut, sOut.pLengths[sOut.nCount++]);
+            OutputStrip(i, pOut, sOut.pLengths, sOut.nCount);
     }
     return true;
 }

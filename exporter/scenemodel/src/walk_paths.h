@@ -1,11 +1,67 @@
 // The stripper's mesh triangles and its walk forest: the paths that walks
 // over the triangle adjacency take, and the strip heads counted on them.
+//
+// The stripper's own words:
+// - try: one attempt at a new strip from a triangle across one of its
+//   edges, with a threshold: it is kept when the strip count has come down
+//   to the threshold, else given back (its links restored from the undo
+//   log).
+// - walk: the steps of a try, from each triangle to its neighbour across the
+//   edge it is left by; each step takes a triangle out of its strip and
+//   links it after the one before.
+// - state: where a walk stands, (triangle, edge it leaves by, parity), six
+//   to a triangle (CWalkPaths::State); each has one next state, so walks run
+//   along paths of the walk forest.
+// - place: a state's position once the paths are laid out one after
+//   another: the states a walk goes through lie at consecutive places.
+// - line: a run of places, one cycle or a chain of tree states.
+// - cycle: a path that closes on itself, into which the trees of the forest
+//   run.
+// - ring: a cycle through each of its triangles once, no triangle of which
+//   has one neighbour across two edges.
+// - kind: the rings through the same triangles (mostly a ring and the ring
+//   turned round), numbered by the first of them.
+// - reach: how many steps a walk from a state can take before it comes to a
+//   triangle it has taken; the walk ends there at the latest.
+// - head: a triangle that begins a strip (it has no predecessor).
+// - cut: a link taken apart: when a triangle leaves its strip the rest of
+//   that strip may not begin with a triangle of false parity, which is cut
+//   off its successor; and where a strip round a ring begins and ends.
+// - turn: a strip round a ring made to begin elsewhere on it, or to run
+//   round it the other way.
+// - laid: a triangle's links are laid along a ring when they were set as
+//   part of a strip round that ring; after a turn those away from the cuts
+//   are laid along the new ring only when they are next read.
 #ifndef SCENEMODEL_WALK_PATHS_H
 #define SCENEMODEL_WALK_PATHS_H
 
 #include "mesh_internal.h"
 
+#include <stdio.h>
+
+// The invariants that size the stripper's buffers are checked where the
+// sanitizers run (their lanes build with NDEBUG as the others do); anywhere
+// else the checks are not compiled. A broken one ends the program.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZORT_STRIP_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZORT_STRIP_CHECKS 1
+#endif
+#endif
+#ifdef ZORT_STRIP_CHECKS
+#define ZORT_STRIP_CHECK(bHolds) ((bHolds) ? (void)0 : ZorTStrip::Broken(#bHolds, __FILE__, __LINE__))
+#else
+#define ZORT_STRIP_CHECK(bHolds) ((void)0)
+#endif
+
 namespace ZorTStrip {
+
+[[noreturn]] inline void Broken(const char *pText, const char *pFile, int nLine)
+{
+    fprintf(stderr, "%s:%d: the stripper's invariant %s does not hold\n", pFile, nLine, pText);
+    abort();
+}
 
 const unsigned kNone = 0xFFFFFFFFu;
 

@@ -1,5 +1,6 @@
 #include "../src/mesh_internal.h"
 #include "mesh_shapes.h"
+#include "plain_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -577,10 +578,20 @@ std::map<std::string, SDigest> ReadDigests()
     return digests;
 }
 
+Sorted SortPlain(const Mesh &m, unsigned nFlags, unsigned nVertexLimit, unsigned nTriangleLimit)
+{
+    Sorted s{ m, {} };
+    EXPECT_TRUE(ZorTGeometrySortPlain(s.mesh.vertices.data(), s.mesh.indices.data(), sizeof(uint32_t),
+                                      unsigned(m.vertices.size()), m.Triangles(), nVertexLimit, nTriangleLimit, nFlags,
+                                      Record, &s.blocks));
+    return s;
+}
+
 // Sorts the rows with at most nMaxTriangles triangles (as the fixture
-// counts them) and checks them against the fixture; a row that the fixture
-// lacks fails with the line to add.
-void CheckDigests(unsigned nMaxTriangles)
+// counts them), with the library's sort or its plain form, and checks them
+// against the fixture; a row that the fixture lacks fails with the line to
+// add.
+void CheckDigests(unsigned nMaxTriangles, bool bPlain = false)
 {
     const std::map<std::string, SDigest> digests = ReadDigests();
     std::set<std::string> keys;
@@ -590,7 +601,8 @@ void CheckDigests(unsigned nMaxTriangles)
         if (it != digests.end() && it->second.nTriangles > nMaxTriangles)
             continue;
         const Mesh m = row.make();
-        const Sorted s = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+        const Sorted s = bPlain ? SortPlain(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit)
+                                : Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
         char szLine[160];
         snprintf(szLine, sizeof szLine, "%s %u %016llx", row.Key().c_str(), m.Triangles(),
                  (unsigned long long)OutputDigest(s));
@@ -615,6 +627,56 @@ TEST(GeometrySortDigests, DISABLED_AllMeshes)
 {
     CheckDigests(~0u);
 }
+
+// The fixture is the plain form's output: this writes its lines.
+TEST(GeometrySortDigests, DISABLED_AllMeshesThroughThePlainForm)
+{
+    CheckDigests(~0u, true);
+}
+
+// The plain form of the sort (testsupport) against the library's over the
+// rows of the digest table of up to about 8,000 triangles: the same order,
+// numbering and blocks exactly. The digests are those of the plain form, so
+// a row whose digest changes tells which of the two moved.
+struct PlainRow {
+    const DigestRow *pRow;
+};
+
+void PrintTo(const PlainRow &row, std::ostream *os)
+{
+    *os << row.pRow->Key();
+}
+
+std::vector<PlainRow> PlainRows()
+{
+    static const std::vector<DigestRow> rows = DigestRows();
+    std::vector<PlainRow> plain;
+    for (const DigestRow &row : rows)
+        plain.push_back(PlainRow{ &row });
+    return plain;
+}
+
+class GeometrySortPlain : public testing::TestWithParam<PlainRow> {};
+
+TEST_P(GeometrySortPlain, GivesWhatTheFastFormGives)
+{
+    const DigestRow &row = *GetParam().pRow;
+    const Mesh m = row.make();
+    if (m.Triangles() > 8192)
+        GTEST_SKIP() << m.Triangles() << " triangles: the long run's";
+    const Sorted fast = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+    const Sorted plain = SortPlain(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+    EXPECT_EQ(fast.mesh.indices, plain.mesh.indices);
+    EXPECT_EQ(fast.mesh.vertices, plain.mesh.vertices);
+    ASSERT_EQ(fast.blocks.size(), plain.blocks.size());
+    for (size_t i = 0; i < fast.blocks.size(); ++i)
+        EXPECT_TRUE(fast.blocks[i].nFirst == plain.blocks[i].nFirst && fast.blocks[i].nCount == plain.blocks[i].nCount)
+            << "block " << i;
+    // And both against the input: every triangle once, with its winding.
+    EXPECT_EQ(Faces(plain.mesh), Faces(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GeometrySortPlain, testing::ValuesIn(PlainRows()));
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {

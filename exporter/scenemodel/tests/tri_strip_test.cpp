@@ -18,23 +18,6 @@ namespace {
 
 using namespace StripMeshes;
 
-// A triangle rotated so that its smallest index comes first; rotation keeps
-// the winding, so two triangles are the same face exactly when these match.
-Triangle Canonical(const uint16_t *t)
-{
-    int k = t[0] <= t[1] && t[0] <= t[2] ? 0 : t[1] <= t[2] ? 1 : 2;
-    return { t[k], t[(k + 1) % 3], t[(k + 2) % 3] };
-}
-
-std::vector<Triangle> Faces(const Indices &list)
-{
-    std::vector<Triangle> faces;
-    for (size_t i = 0; i + 2 < list.size(); i += 3)
-        faces.push_back(Canonical(&list[i]));
-    std::sort(faces.begin(), faces.end());
-    return faces;
-}
-
 using Strips = SStrips;
 
 Strips Build(const Indices &list)
@@ -42,24 +25,6 @@ Strips Build(const Indices &list)
     Strips s;
     EXPECT_TRUE(BuildStrips(list, s));
     return s;
-}
-
-// The triangles of strips, wound as a strip is drawn.
-Indices Unstrip(const Strips &s)
-{
-    Indices list;
-    size_t nBase = 0;
-    for (unsigned n : s.lengths) {
-        for (unsigned k = 0; k < n; ++k) {
-            const uint16_t *v = &s.indices[nBase + k];
-            if (k % 2)
-                list.insert(list.end(), { v[1], v[0], v[2] });
-            else
-                list.insert(list.end(), { v[0], v[1], v[2] });
-        }
-        nBase += n + 2;
-    }
-    return list;
 }
 
 Indices Stripped(Indices list)
@@ -105,7 +70,7 @@ TEST_P(RibbonStrip, IsOneStrip)
     Indices list = Ribbon(GetParam());
     Strips s = Build(list);
     ASSERT_EQ(s.lengths, std::vector<unsigned>{ GetParam() });
-    EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces(list));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RibbonStrip, testing::Values(1u, 2u, 3u, 8u, 101u));
@@ -134,7 +99,7 @@ TEST(TriStrip, EdgeLinksToTheEarliestFreeTriangle)
     Strips s = Build(list);
     ASSERT_EQ(s.lengths.size(), 2u);
     Indices first =
-        Unstrip(Strips{ Indices(s.indices.begin(), s.indices.begin() + s.lengths[0] + 2), { s.lengths[0] } });
+        DecodeStrips(Strips{ Indices(s.indices.begin(), s.indices.begin() + s.lengths[0] + 2), { s.lengths[0] } });
     EXPECT_EQ(Faces(first), Faces({ 0, 1, 2, 1, 0, 3 }));
     EXPECT_EQ(s.lengths[0], 2u);
 }
@@ -154,7 +119,7 @@ TEST(TriStrip, ClosedBandKeepsEveryTriangle)
     Indices list = Band(m);
     list.insert(list.end(), { 1, 0, uint16_t(2 * m) });
     Strips s = Build(list);
-    EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces(list));
 }
 
 // Strips made for a sample of small meshes, pinned so that a change to the
@@ -270,7 +235,7 @@ const GoldenRow kGolden[] = {
     GoldenRow{ "random soup whose seeding walk comes round",
                { 3, 2, 1, 3, 1, 2, 3, 2, 1, 2, 0, 1, 1, 2, 3, 1, 2, 3, 0, 3, 2, 1, 0, 3 },
                { 2, 3, 1, 2 },
-               { 2, 3, 1, 2, 3, 2, 1, 0, 3, 1, 2, 3, 0, 3, 2, 1 } },
+               { 1, 2, 3, 1, 3, 2, 1, 0, 3, 1, 2, 3, 0, 3, 2, 1 } },
 };
 
 class GoldenStrips : public testing::TestWithParam<GoldenRow> {};
@@ -281,7 +246,7 @@ TEST_P(GoldenStrips, AreReproduced)
     Strips s = Build(row.triangles);
     EXPECT_EQ(s.lengths, row.lengths);
     EXPECT_EQ(s.indices, row.strips);
-    EXPECT_EQ(Faces(Unstrip(s)), Faces(row.triangles));
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces(row.triangles));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, GoldenStrips, testing::ValuesIn(kGolden));
@@ -292,9 +257,9 @@ TEST_P(RandomMeshStrips, KeepEveryTriangleAndWinding)
 {
     Indices list = RandomMesh(GetParam(), 17, 11);
     Strips s = Build(list);
-    EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces(list));
     Indices stripped = Stripped(list);
-    EXPECT_EQ(stripped, Unstrip(s));
+    EXPECT_EQ(stripped, DecodeStrips(s));
     EXPECT_LT(s.lengths.size(), list.size() / 3 / 4);
 }
 
@@ -404,7 +369,7 @@ TEST_P(ClosedMeshStrips, AreReproducedWithEveryTriangle)
     const Indices list = row.pMake();
     Strips s = Build(list);
     ASSERT_EQ(list.size() / 3, row.nTriangles);
-    EXPECT_EQ(Faces(Unstrip(s)), Faces(list));
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces(list));
     ExpectPinned(s, row.nStrips, row.nHash);
 }
 
@@ -455,9 +420,106 @@ TEST_P(FamilyStrips, MatchTheirDigests)
     Strips s = Build(list);
     SDigestRow row{ unsigned(list.size() / 3), unsigned(s.lengths.size()), StripDigest(s) };
     EXPECT_EQ(FormatDigestRow(mesh.pName, row), FormatDigestRow(mesh.pName, it->second));
+    EXPECT_EQ(FacesDiffer(list, DecodeStrips(s)), "");
+}
+
+// The plain form of the stripper (testsupport) gives the same strips
+// exactly, on the short rows of up to about 8,000 triangles (the plain form
+// is slow); scenemodel_strip_digests --plain --check runs it on them all.
+TEST_P(FamilyStrips, AreThoseOfThePlainForm)
+{
+    const SFamilyMesh &mesh = *GetParam().pMesh;
+    const Indices list = mesh.pMake();
+    if (list.size() / 3 > 8192)
+        GTEST_SKIP() << list.size() / 3 << " triangles: the long run's";
+    Strips plain;
+    ASSERT_TRUE(BuildStripsPlain(list, plain));
+    Strips s = Build(list);
+    EXPECT_EQ(s.lengths, plain.lengths);
+    EXPECT_EQ(s.indices, plain.indices);
+    EXPECT_EQ(FacesDiffer(list, DecodeStrips(plain)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Short, FamilyStrips, testing::ValuesIn(ShortFamily()));
+
+// Triangles that are neighbours across two or three edges: a triangle and
+// its reversed twin on the same three vertices, as double-sided faces come.
+// A strip that links a twin may go on from either of its edges; the output
+// writes its first triangle so that the strip goes on as it was linked, and
+// ends a strip before a triangle that its indices would not draw. Also
+// degenerate triangles, which the output draws exactly or in a strip of
+// their own. Every row's strips draw its triangles, each once and in its
+// winding, as the plain form's do.
+struct TwinRow {
+    const char *pName;
+    Indices triangles;
+};
+
+void PrintTo(const TwinRow &row, std::ostream *os)
+{
+    *os << row.pName;
+}
+
+// A 4 x 4 grid (vertices 0 to 24) with triangle nAt's twin listed before or
+// after it.
+Indices GridWithTwin(unsigned nAt, bool bTwinFirst)
+{
+    Indices list;
+    for (uint16_t y = 0; y < 4; ++y)
+        for (uint16_t x = 0; x < 4; ++x) {
+            const uint16_t a = uint16_t(5 * y + x), b = uint16_t(a + 1), c = uint16_t(a + 5), d = uint16_t(c + 1);
+            list.insert(list.end(), { a, b, c, c, b, d });
+        }
+    const uint16_t *t = &list[3 * nAt];
+    const Indices twin{ t[0], t[2], t[1] };
+    list.insert(list.begin() + 3 * (nAt + !bTwinFirst), twin.begin(), twin.end());
+    return list;
+}
+
+const TwinRow kTwins[] = {
+    { "quad, each face also reversed", { 0, 1, 3, 0, 3, 2, 0, 3, 1, 0, 2, 3 } },
+    { "double-sided 3x3 grid", DoubleSided(Grid(3), false) },
+    { "double-sided 3x3 grid, twins after each", DoubleSided(Grid(3), true) },
+    { "twin inside a grid, listed first", GridWithTwin(13, true) },
+    { "twin inside a grid, listed after", GridWithTwin(13, false) },
+    { "twin at a grid's border, listed first", GridWithTwin(1, true) },
+    { "twin at a grid's border, listed after", GridWithTwin(1, false) },
+    { "double-sided holed grid, strips running on from twins", DoubleSided(RandomMesh(2, 12, 9), false) },
+    { "double-sided holed grid, twins after each", DoubleSided(RandomMesh(4, 12, 9), true) },
+    { "three triangles on one edge, one of them a twin", { 0, 1, 2, 1, 0, 2, 1, 0, 3, 2, 1, 3 } },
+    { "degenerate triangles inside a ribbon", { 0, 1, 2, 2, 1, 3, 2, 3, 3, 3, 2, 4, 2, 3, 4, 4, 3, 5, 4, 5, 4 } },
+    { "degenerate triangles on their own", { 0, 0, 1, 1, 0, 0, 0, 1, 1, 2, 2, 2, 1, 0, 1 } },
+    { "random soup of few vertices", RandomSoup(8, 100, 1) },
+};
+
+class TwinStrips : public testing::TestWithParam<TwinRow> {};
+
+TEST_P(TwinStrips, DrawEveryTriangleOnceInItsWinding)
+{
+    const Indices &list = GetParam().triangles;
+    Strips s = Build(list), plain;
+    EXPECT_EQ(FacesDiffer(list, DecodeStrips(s)), "");
+    unsigned nTriangles = 0;
+    for (unsigned n : s.lengths)
+        nTriangles += n;
+    EXPECT_EQ(nTriangles, list.size() / 3);
+    ASSERT_TRUE(BuildStripsPlain(list, plain));
+    EXPECT_EQ(s.lengths, plain.lengths);
+    EXPECT_EQ(s.indices, plain.indices);
+    // The list that ZorTTriStrip writes holds the same triangles.
+    EXPECT_EQ(FacesDiffer(list, Stripped(list)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwinStrips, testing::ValuesIn(kTwins));
+
+// The smallest case: one strip of all four triangles, which the output once
+// wrote as 0 3 1 0 3 2, drawing (0 3 1) twice and losing (0 3 2).
+TEST(TriStrip, QuadWithReversedFacesIsOneStripOfItsFourTriangles)
+{
+    Strips s = Build({ 0, 1, 3, 0, 3, 2, 0, 3, 1, 0, 2, 3 });
+    EXPECT_EQ(s.lengths, std::vector<unsigned>{ 4 });
+    EXPECT_EQ(Faces(DecodeStrips(s)), Faces({ 0, 1, 3, 0, 3, 2, 0, 3, 1, 0, 2, 3 }));
+}
 
 // A mesh's walk forest, over the neighbours across reversed edges.
 struct SForest {

@@ -1,11 +1,12 @@
 #include "strip_meshes.h"
 
-#include "../src/mesh_internal.h"
+#include "plain_forms.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 namespace StripMeshes {
@@ -26,18 +27,6 @@ void ShuffleTriangles(Indices &list, std::mt19937 &random)
         const size_t j = random() % i;
         std::swap_ranges(list.begin() + 3 * (i - 1), list.begin() + 3 * i, list.begin() + 3 * j);
     }
-}
-
-// The mesh benchmark's n x n grid of quads.
-Indices Grid(unsigned n)
-{
-    Indices list;
-    for (unsigned y = 0; y < n; ++y)
-        for (unsigned x = 0; x < n; ++x) {
-            uint16_t a = uint16_t(y * (n + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + n + 1), d = uint16_t(c + 1);
-            list.insert(list.end(), { a, b, c, c, b, d });
-        }
-    return list;
 }
 
 // The mesh benchmark's sphere of nRings x 2 nRings segments with its seam
@@ -66,17 +55,6 @@ Indices BenchmarkShuffled(Indices list)
     std::mt19937 random(1);
     std::shuffle(faces.begin(), faces.end(), random);
     std::memcpy(list.data(), faces.data(), list.size() * sizeof(uint16_t));
-    return list;
-}
-
-// nTriangles triangles of vertices drawn from nVertices: with few vertices
-// every edge is shared by many triangles and many triangles are degenerate.
-Indices RandomSoup(unsigned nVertices, unsigned nTriangles, unsigned nSeed)
-{
-    std::mt19937 random(nSeed);
-    Indices list(3 * size_t(nTriangles));
-    for (uint16_t &v : list)
-        v = uint16_t(random() % nVertices);
     return list;
 }
 
@@ -187,6 +165,26 @@ Indices MixedPieces()
 }
 
 } // namespace
+
+Indices Grid(unsigned n)
+{
+    Indices list;
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x) {
+            uint16_t a = uint16_t(y * (n + 1) + x), b = uint16_t(a + 1), c = uint16_t(a + n + 1), d = uint16_t(c + 1);
+            list.insert(list.end(), { a, b, c, c, b, d });
+        }
+    return list;
+}
+
+Indices RandomSoup(unsigned nVertices, unsigned nTriangles, unsigned nSeed)
+{
+    std::mt19937 random(nSeed);
+    Indices list(3 * size_t(nTriangles));
+    for (uint16_t &v : list)
+        v = uint16_t(random() % nVertices);
+    return list;
+}
 
 Indices Ribbon(unsigned n)
 {
@@ -344,6 +342,76 @@ bool BuildStrips(const Indices &list, bool bSideBySide, SStrips &s)
     return TakeStrips(bOk, pIndices, pLengths, nCount, s);
 }
 
+bool BuildStripsPlain(const Indices &list, SStrips &s)
+{
+    uint16_t *pIndices = nullptr;
+    unsigned *pLengths = nullptr, nCount = 0;
+    const bool bOk = ZorTBuildStripsPlain(list.data(), unsigned(list.size() / 3), &pIndices, &pLengths, &nCount);
+    return TakeStrips(bOk, pIndices, pLengths, nCount, s);
+}
+
+Indices DecodeStrips(const SStrips &s)
+{
+    Indices list;
+    size_t nBase = 0;
+    for (unsigned n : s.lengths) {
+        for (unsigned t = 0; t < n && nBase + t + 2 < s.indices.size(); ++t) {
+            const uint16_t *v = &s.indices[nBase + t];
+            if (t % 2)
+                list.insert(list.end(), { v[1], v[0], v[2] });
+            else
+                list.insert(list.end(), { v[0], v[1], v[2] });
+        }
+        nBase += n + 2;
+    }
+    return list;
+}
+
+Triangle Face(const uint16_t *t)
+{
+    return std::min({ Triangle{ t[0], t[1], t[2] }, Triangle{ t[1], t[2], t[0] }, Triangle{ t[2], t[0], t[1] } });
+}
+
+std::vector<Triangle> Faces(const Indices &list)
+{
+    std::vector<Triangle> faces;
+    for (size_t i = 0; i + 2 < list.size(); i += 3)
+        faces.push_back(Face(&list[i]));
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+std::string FacesDiffer(const Indices &expected, const Indices &actual)
+{
+    const std::vector<Triangle> a = Faces(expected), b = Faces(actual);
+    std::vector<Triangle> lost, gained;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lost));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(gained));
+    if (lost.empty() && gained.empty())
+        return std::string();
+    char acText[160];
+    const bool bLost = !lost.empty();
+    const Triangle &t = bLost ? lost.front() : gained.front();
+    snprintf(acText, sizeof acText, "%zu triangles lost, %zu gained; %s (%u %u %u)", lost.size(), gained.size(),
+             bLost ? "lost" : "gained", t[0], t[1], t[2]);
+    return acText;
+}
+
+Indices DoubleSided(const Indices &list, bool bAfterEach)
+{
+    Indices twins;
+    for (size_t i = 0; i + 2 < list.size(); i += 3) {
+        if (bAfterEach)
+            twins.insert(twins.end(), list.begin() + i, list.begin() + i + 3);
+        twins.insert(twins.end(), { list[i], list[i + 2], list[i + 1] });
+    }
+    if (bAfterEach)
+        return twins;
+    Indices both = list;
+    both.insert(both.end(), twins.begin(), twins.end());
+    return both;
+}
+
 uint32_t StripDigest(const SStrips &s)
 {
     uint32_t h = 2166136261u;
@@ -434,6 +502,16 @@ const std::vector<SFamilyMesh> &Family()
         { "untidy ribbon 300", [] { return UntidyRibbon(300); }, false },
         { "eared band 12", [] { return EaredBand(12); }, false },
         { "eared band 500", [] { return EaredBand(500); }, false },
+        { "double-sided grid 3", [] { return DoubleSided(Grid(3), false); }, false },
+        { "double-sided grid 16 twins after each", [] { return DoubleSided(Grid(16), true); }, false },
+        { "double-sided holed grid 12x9 seed 2", [] { return DoubleSided(RandomMesh(2, 12, 9), false); }, false },
+        { "double-sided holed grid 12x9 seed 4", [] { return DoubleSided(RandomMesh(4, 12, 9), false); }, false },
+        { "double-sided holed grid 12x9 seed 5 twins after each",
+          [] { return DoubleSided(RandomMesh(5, 12, 9), true); }, false },
+        { "double-sided icosahedron level 3", [] { return DoubleSided(Icosahedron(3), false); }, false },
+        { "double-sided torus 40x30 seed 2 shuffled", [] { return Shuffled(DoubleSided(Torus(40, 30, 2), false), 13); },
+          false },
+        { "double-sided perturbed sphere 60", [] { return DoubleSided(PerturbedSphere(60), false); }, true },
         { "pieces", [] { return MixedPieces(); }, false },
         { "pieces shuffled", [] { return Shuffled(MixedPieces(), 9); }, false },
         { "pieces damaged", [] { return Damaged(MixedPieces(), 10); }, false },
