@@ -29,12 +29,6 @@ constexpr SVectorRecord kVectorRecords[] = {
     { &SHulMesh::sBoneWeight, &SExportOptions::sVcOptBoneWt },
 };
 
-/* While a mesh is interleaved its records hold offsets into the buffer. */
-unsigned int Offset(const CHulData &data)
-{
-    return static_cast<unsigned int>(reinterpret_cast<uintptr_t>(data.pData));
-}
-
 unsigned int Stride(const SHulMesh &mesh)
 {
     return mesh.sVertex.nStride;
@@ -118,8 +112,8 @@ void BatchBones(const SExportOptions &options, SHulMesh &mesh)
     unsigned int nCount = 0;
     unsigned char *pVertices = nullptr;
     if (mesh.sBatches.Split(&nCount, &pVertices, Indices(mesh), mesh.nVertexCount, mesh.pInterleaved, Stride(mesh),
-                            Offset(mesh.sBoneWeight), EZorTDataFloat, Offset(mesh.sBoneIdx), EZorTDataInt,
-                            mesh.nFaceCount, unsigned(options.dwBoneLimit), mesh.sBoneIdx.nComponents))
+                            ZorTDataOffset(&mesh.sBoneWeight), EZorTDataFloat, ZorTDataOffset(&mesh.sBoneIdx),
+                            EZorTDataInt, mesh.nFaceCount, unsigned(options.dwBoneLimit), mesh.sBoneIdx.nComponents))
         ReplaceVertices(mesh, pVertices, nCount);
     else
         std::free(pVertices);
@@ -133,9 +127,10 @@ void BuildTangentSpace(const SExportOptions &options, SHulMesh &mesh)
     unsigned int nCount = 0;
     unsigned char *pVertices = nullptr;
     if (ZorTBuildTangentSpace(&nCount, &pVertices, Indices(mesh), mesh.nVertexCount, mesh.pInterleaved, Stride(mesh),
-                              Offset(mesh.sVertex), EZorTDataFloat, Offset(mesh.sNormals), EZorTDataFloat,
-                              Offset(mesh.psUVW[0]), EZorTDataFloat, Offset(mesh.sTangents), EZorTDataFloat,
-                              Offset(mesh.sBinormals), EZorTDataFloat, mesh.nFaceCount, 0.0f)) {
+                              ZorTDataOffset(&mesh.sVertex), EZorTDataFloat, ZorTDataOffset(&mesh.sNormals),
+                              EZorTDataFloat, ZorTDataOffset(&mesh.psUVW[0]), EZorTDataFloat,
+                              ZorTDataOffset(&mesh.sTangents), EZorTDataFloat, ZorTDataOffset(&mesh.sBinormals),
+                              EZorTDataFloat, mesh.nFaceCount, 0.0f)) {
         ReplaceVertices(mesh, pVertices, nCount);
         return;
     }

@@ -194,7 +194,7 @@ void ExpectData(const CHulData &data, EZorTDataType eType, unsigned nComponents,
 
 unsigned Offset(const CHulData &data)
 {
-    return unsigned(reinterpret_cast<uintptr_t>(data.pData));
+    return ZorTDataOffset(&data);
 }
 
 struct OptionCase {

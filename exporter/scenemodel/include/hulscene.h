@@ -249,6 +249,11 @@ unsigned int ZorTTypeByteSize(EZorTDataType eType);
 unsigned int ZorTTypePackedCount(EZorTDataType eType);
 /* Bytes of one element of the array. */
 unsigned int ZorTDataElementBytes(const CHulData *psData);
+/* The byte offset that the record of an interleaved attribute holds in
+ * pData, and the record made to hold one: the one place where an offset
+ * travels in the pointer field. */
+uint32_t ZorTDataOffset(const CHulData *psData);
+void ZorTDataSetOffset(CHulData *psData, uint32_t nOffset);
 
 /* Decodes one element into (x, y, z, w), which start as (0, 0, 0, 1).
  * nComponents is at most 4. */

@@ -121,7 +121,7 @@ void WriteData(SWriter &w, uint32_t nTag, const CHulData &sData, bool bOffset, u
     w.Block(kTagDataComponents, &sData.nComponents, 4);
     w.Block(kTagDataStride, &sData.nStride, 4);
     if (bOffset) {
-        uint32_t nOffset = (uint32_t)(uintptr_t)sData.pData;
+        uint32_t nOffset = ZorTDataOffset(&sData);
         w.Block(kTagData, &nOffset, 4);
     } else if (sData.pData) {
         w.Block(kTagData, sData.pData, nElements * sData.nStride);
@@ -316,7 +316,7 @@ bool ReadData(SReader &r, uint32_t nContainerTag, CHulData &sData, SDataRead &sR
             if (bOffset) {
                 uint32_t nOffset;
                 bOk = r.Fixed(nLength, &nOffset, 4);
-                sData.pData = (unsigned char *)(uintptr_t)nOffset;
+                ZorTDataSetOffset(&sData, nOffset);
             } else {
                 bOk = r.Array(nLength, (void **)&sData.pData, 0);
                 sRead.bArray = true;
@@ -344,7 +344,7 @@ bool DataValid(const CHulData &sData, const SDataRead &sRead, uint64_t nElements
         if (sData.nStride == 0)
             return true;
         return sData.nStride == nInterleavedStride && sData.nComponents <= 4 &&
-               (uint64_t)(uintptr_t)sData.pData + ZorTDataElementBytes(&sData) <= sData.nStride;
+               uint64_t(ZorTDataOffset(&sData)) + ZorTDataElementBytes(&sData) <= sData.nStride;
     }
     if (sRead.nBytes != nElements * sData.nStride)
         return false;

@@ -148,7 +148,7 @@ void AddDataEntry(SText &t, const SWriter &w, const SName &sName, const CHulData
     } else {
         // An interleaved attribute carries its offset; anything else without
         // an array of its own is 0.
-        uint32_t nValue = bOffset ? (uint32_t)(uintptr_t)sData.pData : 0;
+        uint32_t nValue = bOffset ? ZorTDataOffset(&sData) : 0;
         t.Add("\t\t{ (EZorTDataType)0x%08x, %d, %d, (unsigned char*)0x%08x },\n", (unsigned)sData.eType,
               sData.nComponents, sData.nStride, nValue);
     }

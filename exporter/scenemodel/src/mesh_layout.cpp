@@ -48,7 +48,7 @@ bool Interleave(SHulMesh *m)
             memcpy(pOut + nOffset + i * nS, d.pData + i * d.nStride, nBytes);
         free(d.pData);
         d.nStride = unsigned(nS);
-        d.pData = reinterpret_cast<unsigned char *>(nOffset);
+        ZorTDataSetOffset(&d, uint32_t(nOffset));
         nOffset += nBytes;
     });
     m->pInterleaved = pOut;
@@ -65,7 +65,7 @@ bool DeInterleave(SHulMesh *m)
     bool bValid = true;
     unsigned nPresent = 0;
     ForEachAttribute(m, [&](CHulData &d) {
-        size_t nOffset = reinterpret_cast<size_t>(d.pData);
+        size_t nOffset = ZorTDataOffset(&d);
         bValid &= !Present(d) || (d.nStride == nS && nOffset <= nS && ZorTDataElementBytes(&d) <= nS - nOffset);
         nPresent += Present(d);
     });
@@ -92,7 +92,7 @@ bool DeInterleave(SHulMesh *m)
     ForEachAttribute(m, [&](CHulData &d) {
         if (!Present(d))
             return;
-        size_t nBytes = ZorTDataElementBytes(&d), nOffset = reinterpret_cast<size_t>(d.pData);
+        size_t nBytes = ZorTDataElementBytes(&d), nOffset = ZorTDataOffset(&d);
         unsigned char *pArray = ppArrays[nArray++];
         for (size_t i = 0; pArray && i < m->nVertexCount; ++i)
             memcpy(pArray + i * nBytes, m->pInterleaved + nOffset + i * nS, nBytes);

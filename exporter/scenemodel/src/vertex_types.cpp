@@ -139,6 +139,16 @@ unsigned int ZorTDataElementBytes(const CHulData *psData)
     return ZorTTypeByteSize(psData->eType) * psData->nComponents;
 }
 
+uint32_t ZorTDataOffset(const CHulData *psData)
+{
+    return uint32_t(reinterpret_cast<uintptr_t>(psData->pData));
+}
+
+void ZorTDataSetOffset(CHulData *psData, uint32_t nOffset)
+{
+    psData->pData = reinterpret_cast<unsigned char *>(uintptr_t(nOffset));
+}
+
 void ZorTReadElement(float afOut[4], const void *pElement, EZorTDataType eType, unsigned int nComponents)
 {
     const STypeInfo &sInfo = TypeInfo(eType);

@@ -257,7 +257,8 @@ void FillInterleavedMesh(void *p)
     unsigned int nOffset = 0;
     for (CHulData *ps : { &s.sVertex, &s.sNormals, &s.sTangents, &s.sBinormals, &s.psUVW[0], &s.psUVW[1],
                           &s.sVtxColours, &s.sBoneIdx, &s.sBoneWeight }) {
-        *ps = { EZorTDataFloat, 1, nStride, (unsigned char *)(uintptr_t)nOffset };
+        *ps = { EZorTDataFloat, 1, nStride, nullptr };
+        ZorTDataSetOffset(ps, nOffset);
         nOffset += 4;
     }
 }
