@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace gdi {
 
@@ -65,25 +62,21 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
   }
 }
 
-// 16-bit pixels 64 at a time through SSE2 where there is SSE2: the
-// screen's format, filled as fast as memset fills bytes.
+// 16-bit pixels at the pace of the C library's wide stores: memset when
+// the pixel's two bytes are equal; otherwise a block of pixels stored one by
+// one and doubled by copying what is already filled.
 void TPainter::Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue) {
-  size_t i = 0;
-#ifdef __SSE2__
-  const __m128i pattern = _mm_set1_epi16(short(aValue));
-  for (; i + 64 <= aCount; i += 64) {
-    __m128i* at = reinterpret_cast<__m128i*>(aPixels + i);
-    _mm_storeu_si128(at, pattern);
-    _mm_storeu_si128(at + 1, pattern);
-    _mm_storeu_si128(at + 2, pattern);
-    _mm_storeu_si128(at + 3, pattern);
-    _mm_storeu_si128(at + 4, pattern);
-    _mm_storeu_si128(at + 5, pattern);
-    _mm_storeu_si128(at + 6, pattern);
-    _mm_storeu_si128(at + 7, pattern);
+  if ((aValue & 0xFF) == (aValue >> 8)) {
+    std::memset(aPixels, aValue & 0xFF, aCount * 2);
+    return;
   }
-#endif
-  for (; i < aCount; ++i) aPixels[i] = aValue;
+  const size_t block = std::min<size_t>(aCount, 32);
+  for (size_t i = 0; i < block; ++i) aPixels[i] = aValue;
+  for (size_t done = block; done < aCount;) {
+    const size_t count = std::min(done, aCount - done);
+    std::memcpy(aPixels + done, aPixels, count * 2);
+    done += count;
+  }
 }
 
 void TPainter::Fill(TInt aSlot, const TBox& aBox) {
@@ -94,14 +87,20 @@ void TPainter::Fill(TInt aSlot, const TBox& aBox) {
     for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
     return;
   }
-  // Rows that follow each other in memory are filled as one run.
+  // Rows that follow each other in memory are filled as one run; other
+  // rows are copies of the first.
   const TInt stride = iTarget.DataStride();
-  if (bits == 16 && (box.iR - box.iL) * 2 == stride) {
+  const TInt bytes = StorageBits(iTarget.DisplayMode()) / 8;
+  if (bytes == 2 && (box.iR - box.iL) * 2 == stride) {
     Fill16(reinterpret_cast<TUint16*>(Row(iTarget, TInt(box.iT))), size_t((box.iR - box.iL) * (box.iB - box.iT)),
            TUint16(iValue[aSlot]));
     return;
   }
-  for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
+  Span(aSlot, box.iT, box.iL, box.iR);
+  const TUint8* first = Row(iTarget, TInt(box.iT)) + box.iL * bytes;
+  for (TInt64 y = box.iT + 1; y < box.iB; ++y) {
+    std::memcpy(Row(iTarget, TInt(y)) + box.iL * bytes, first, size_t((box.iR - box.iL) * bytes));
+  }
 }
 
 void TPainter::Flush() {
