@@ -543,12 +543,14 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   const TInt count = TInt(columns.size());
   const TBool oneToOne = sourceWidth == destWidth;
   gdi::TRowConverter converter(aSource->DisplayMode(), iTarget->DisplayMode(), EFalse);
-  gdi::TRowReader& reader = converter.Reader();
-  gdi::TRowWriter& writer = converter.Writer();
   const gdi::TRowReader target(iTarget->DisplayMode());
   const gdi::TRowReader maskReader(aMask ? aMask->DisplayMode() : ENone);
+  // A mask of the usual 8-bit gray, one to one over its whole run: its row
+  // is the opacities.
+  const TBool maskRows = aMask && oneToOne && aMask->DisplayMode() == EGray256 && !aInvertMask &&
+                         aMask->DataAddress() && columns.back() < aMask->SizeInPixels().iWidth;
   std::vector<TUint32> colours(static_cast<size_t>(count));
-  std::vector<TUint8> opacities(aMask ? size_t(count) : 0);
+  std::vector<TUint8> opacities(aMask && !maskRows ? static_cast<size_t>(count) : 0);
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
     const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
     if (sy < 0 || sy >= sourceSize.iHeight) continue;
@@ -558,36 +560,29 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
       if (oneToOne) {
         converter.Convert(from, columns[0], to, x0, count);
       } else {
-        reader.Gather(from, columns.data(), count, colours.data());
-        writer.Write(to, x0, colours.data(), count);
+        converter.Gather(from, columns.data(), to, x0, count);
       }
       continue;
     }
-    gdi::MaskOpacities(*aMask, maskReader, TInt(sy), columns.data(), count, aInvertMask, opacities.data());
-    const TUint8* opacity = opacities.data();
+    const TUint8* opacity;
+    if (maskRows && sy < aMask->SizeInPixels().iHeight) {
+      opacity = gdi::Row(*aMask, TInt(sy)) + columns[0];
+    } else {
+      gdi::MaskOpacities(*aMask, maskReader, TInt(sy), columns.data(), count, aInvertMask, opacities.data());
+      opacity = opacities.data();
+    }
+    // Transparent runs are passed over, opaque runs converted as unmasked
+    // pixels are, and the pixels between blended.
     for (TInt i = 0; i < count;) {
-      if (opacity[i] == 0) {
-        ++i;
-        continue;
-      }
-      TInt end = i + 1;
-      while (end < count && opacity[end] != 0) ++end;
-      if (oneToOne && converter.CopiesStored()) {
-        // Opaque runs copied as stored, the pixels between blended.
-        for (TInt k = i; k < end;) {
-          TInt next = k + 1;
-          if (opacity[k] == 255) {
-            while (next < end && opacity[next] == 255) ++next;
-            converter.Copy(from, columns[k], to, x0 + k, next - k);
-          } else {
-            reader.Read(from, columns[k], 1, colours.data());
-            writer.Blend(to, x0 + k, colours.data(), opacity + k, 1, target);
-          }
-          k = next;
-        }
-      } else {
-        reader.Gather(from, columns.data() + i, end - i, colours.data());
-        writer.Blend(to, x0 + i, colours.data(), opacity + i, end - i, target);
+      const TUint8 alpha = opacity[i];
+      const TInt end = gdi::RunEnd(opacity, i, count);
+      if (alpha == 255 && oneToOne) {
+        converter.Convert(from, columns[i], to, x0 + i, end - i);
+      } else if (alpha == 255) {
+        converter.Gather(from, columns.data() + i, to, x0 + i, end - i);
+      } else if (alpha != 0) {
+        converter.Reader().Gather(from, columns.data() + i, end - i, colours.data());
+        converter.Writer().Blend(to, x0 + i, colours.data(), opacity + i, end - i, target);
       }
       i = end;
     }

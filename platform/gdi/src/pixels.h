@@ -11,10 +11,6 @@ namespace gdi {
 // for the 12-bit EColor4K, whose pixels are words 0x0RGB.
 TInt StorageBits(TDisplayMode aMode);
 
-// The nearest 5- or 6-bit channel value of each 8-bit one (aBits 5 or 6),
-// as EColor64K stores a colour.
-const TUint8* NearestLevels(TInt aBits);
-
 // The pixel value of a colour in a mode, and the colour of a value.
 inline TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) { return TDisplayModeUtils::PixelValue(aMode, aColor); }
 TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel);

@@ -163,8 +163,6 @@ TUint32 TDisplayModeUtils::PixelValue(TDisplayMode aMode, const TRgb& aColor) {
 
 namespace gdi {
 
-const TUint8* NearestLevels(TInt aBits) { return aBits == 6 ? KNearest6.iNearest : KNearest5.iNearest; }
-
 TInt StorageBits(TDisplayMode aMode) {
   const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aMode);
   return bits == 12 ? 16 : bits;

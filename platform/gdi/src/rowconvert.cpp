@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
+#include <tmmintrin.h>
+#endif
 
 namespace gdi {
 
@@ -13,7 +17,34 @@ const TInt KChunk = 256;
 
 TUint32 Channel(TUint32 aColour, TInt aShift) { return aColour >> aShift & 0xFF; }
 
-TUint32 Gray256Of(TUint32 aColour) { return (2 * Channel(aColour, 16) + 5 * Channel(aColour, 8) + (aColour & 0xFF)) / 8; }
+// The nearest 5- and 6-bit levels of an 8-bit channel, the lower on a tie:
+// what the EColor64K tables hold, worked out.
+inline TUint32 Level5(TUint32 aChannel) { return (aChannel * 31 + 131) >> 8; }
+inline TUint32 Level6(TUint32 aChannel) { return (aChannel * 63 + 129) >> 8; }
+
+// The same as tables of each channel's bits in the pixel: one look-up a
+// channel is quicker than the sums where pixels go one by one.
+struct TLevels64K {
+  TLevels64K() {
+    for (TUint32 level = 0; level < 256; ++level) {
+      iRed[level] = TUint16(Level5(level) << 11);
+      iGreen[level] = TUint16(Level6(level) << 5);
+      iBlue[level] = TUint16(Level5(level));
+    }
+  }
+  TUint16 iRed[256], iGreen[256], iBlue[256];
+};
+
+const TLevels64K KLevels64K;
+
+inline TUint32 Pixel64K(TUint32 aRed, TUint32 aGreen, TUint32 aBlue) {
+  return KLevels64K.iRed[aRed] | KLevels64K.iGreen[aGreen] | KLevels64K.iBlue[aBlue];
+}
+inline TUint32 Pixel64K(TUint32 aColour) { return Pixel64K(aColour >> 16 & 0xFF, aColour >> 8 & 0xFF, aColour & 0xFF); }
+
+TUint32 Gray256Of(TUint32 aColour) {
+  return (2 * Channel(aColour, 16) + 5 * Channel(aColour, 8) + (aColour & 0xFF)) / 8;
+}
 
 // One pixel value stored at pixel aX of a row of aBits bits a pixel, as
 // WriteRaw stores it.
@@ -148,8 +179,7 @@ struct TRowWriter::TNearest {
   TUint32 iPixel[KSize];
 };
 
-TRowWriter::TRowWriter(TDisplayMode aMode)
-    : iMode(aMode), iBits(StorageBits(aMode)), iLevels5(NearestLevels(5)), iLevels6(NearestLevels(6)) {
+TRowWriter::TRowWriter(TDisplayMode aMode) : iMode(aMode), iBits(StorageBits(aMode)) {
   if (aMode == EColor16 || aMode == EColor256) {
     iNearest.reset(new TNearest);
     // Every entry starts as the colour of all ones, whose pixel it holds.
@@ -163,8 +193,7 @@ TRowWriter::~TRowWriter() = default;
 TUint32 TRowWriter::Pixel(TUint32 aColour) {
   switch (iMode) {
     case EColor64K:
-      return TUint32(iLevels5[Channel(aColour, 16)]) << 11 | TUint32(iLevels6[Channel(aColour, 8)]) << 5 |
-             iLevels5[aColour & 0xFF];
+      return Pixel64K(aColour);
     case EColor16M:
       return aColour & 0xFFFFFF;
     case EColor16MU:
@@ -199,10 +228,7 @@ void TRowWriter::Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCou
   switch (iMode) {
     case EColor64K: {
       TUint16* out = reinterpret_cast<TUint16*>(aRow) + aX;
-      for (TInt i = 0; i < aCount; ++i) {
-        const TUint32 c = aColours[i];
-        out[i] = TUint16(iLevels5[c >> 16 & 0xFF] << 11 | iLevels6[c >> 8 & 0xFF] << 5 | iLevels5[c & 0xFF]);
-      }
+      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(Pixel64K(aColours[i]));
       return;
     }
     case EColor16M: {
@@ -249,37 +275,108 @@ TUint32 BlendChannel(TUint32 aSource, TUint32 aDest, TUint32 aAlpha) {
 
 void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUint8* aOpacities, TInt aCount,
                        const TRowReader& aTarget) {
+  TUint32 under[KChunk];
+  TUint32 result[KChunk];
   for (TInt i = 0; i < aCount;) {
-    const TUint32 alpha = aOpacities[i];
-    if (alpha == 0) {
+    if (aOpacities[i] == 0) {
       ++i;
-    } else if (alpha == 255) {
-      TInt end = i + 1;
-      while (end < aCount && aOpacities[end] == 255) ++end;
-      Write(aRow, aX + i, aColours + i, end - i);
-      i = end;
-    } else {
-      TUint32 dest;
-      aTarget.Read(aRow, aX + i, 1, &dest);
-      const TUint32 source = aColours[i];
-      const TUint32 colour = 0xFF000000u | BlendChannel(Channel(source, 16), Channel(dest, 16), alpha) << 16 |
-                             BlendChannel(Channel(source, 8), Channel(dest, 8), alpha) << 8 |
-                             BlendChannel(source & 0xFF, dest & 0xFF, alpha);
-      Put(aRow, iBits, aX + i, Pixel(colour));
-      ++i;
+      continue;
     }
+    // A run of pixels that change: what lies under them read, each laid
+    // over, the run written.
+    TInt end = i + 1;
+    while (end < aCount && end - i < KChunk && aOpacities[end] != 0) ++end;
+    const TInt count = end - i;
+    aTarget.Read(aRow, aX + i, count, under);
+    for (TInt k = 0; k < count; ++k) {
+      const TUint32 alpha = aOpacities[i + k];
+      const TUint32 source = aColours[i + k];
+      const TUint32 dest = under[k];
+      result[k] = alpha == 255 ? source
+                               : 0xFF000000u | BlendChannel(Channel(source, 16), Channel(dest, 16), alpha) << 16 |
+                                     BlendChannel(Channel(source, 8), Channel(dest, 8), alpha) << 8 |
+                                     BlendChannel(source & 0xFF, dest & 0xFF, alpha);
+    }
+    Write(aRow, aX + i, result, count);
+    i = end;
   }
 }
 
 // ---- converter
+
+namespace {
+
+// EColor16M into EColor64K, one pixel at a time.
+void Pixels16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
+  for (TInt i = 0; i < aCount; ++i, aIn += 3) aOut[i] = TUint16(Pixel64K(aIn[2], aIn[1], aIn[0]));
+}
+
+#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
+#define GDI_SSSE3 1
+
+// Eight pixels a step where the processor has SSSE3: their three channels
+// shuffled into 16-bit lanes from two loads of four pixels each. Answers
+// the pixels done; the rest are left for the plain loop.
+__attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUint16* aOut, TInt aCount) {
+  const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
+  const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
+  const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  const __m128i k131 = _mm_set1_epi16(131), k129 = _mm_set1_epi16(129);
+  TInt i = 0;
+  // Each load reads 16 bytes for 12: a step reads 28 bytes, 4 past its
+  // pixels, which the two pixels after it hold.
+  for (; i + 10 <= aCount; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
+    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
+    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
+    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blue, k31), k131), 8);
+    const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(green, k63), k129), 8);
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(red, k31), k131), 8);
+    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), pixels);
+  }
+  return i;
+}
+
+const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+#endif
+
+void Convert16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
+  TInt done = 0;
+#ifdef GDI_SSSE3
+  if (KHasSsse3) done = Pixels16MTo64KSsse3(aIn, aOut, aCount);
+#endif
+  Pixels16MTo64K(aIn + 3 * done, aOut + done, aCount - done);
+}
+
+// Whether a target pixel is cheap to work out from its colour: all but the
+// nearest entries of the colour tables.
+TBool CheapTarget(TDisplayMode aMode) { return aMode != EColor16 && aMode != EColor256; }
+
+}  // namespace
 
 TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStored)
     : iReader(aFrom), iWriter(aTo), iBytes(0), iFromBits(StorageBits(aFrom)) {
   if (aFrom == aTo && iFromBits >= 8 && (aAsStored || RoundTrips(aFrom))) {
     iBytes = iFromBits / 8;
   } else if (iFromBits > 0 && iFromBits <= 8) {
-    iValues.reset(new TUint32[size_t(1) << iFromBits]);
-    iKnown.reset(new TUint8[size_t(1) << iFromBits]());
+    const size_t values = size_t(1) << iFromBits;
+    iValues.reset(new TUint32[values]);
+    iKnown.reset(new TUint8[values]());
+    if (CheapTarget(aTo)) {
+      // Every value's pixel at once; the search of a colour table is left
+      // to the values met.
+      for (size_t value = 0; value < values; ++value) {
+        iValues[value] = iWriter.Pixel(iReader.Colour(TUint32(value)));
+        iKnown[value] = 1;
+      }
+    }
   }
 }
 
@@ -289,41 +386,142 @@ void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aTo
   std::memcpy(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
 }
 
-void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) {
-  if (iBytes > 0) {
-    Copy(aFrom, aFromX, aTo, aToX, aCount);
-    return;
+TUint32 TRowConverter::ValuePixel(TUint32 aValue) {
+  if (!iKnown[aValue]) {
+    iValues[aValue] = iWriter.Pixel(iReader.Colour(aValue));
+    iKnown[aValue] = 1;
   }
-  if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
-    // The decoder's pixels on the screen's: one pass, no colours between.
-    const TUint8* levels5 = NearestLevels(5);
-    const TUint8* levels6 = NearestLevels(6);
-    const TUint8* in = aFrom + 3 * aFromX;
+  return iValues[aValue];
+}
+
+template <class TAt> void TRowConverter::Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount) {
+  const TInt bits = StorageBits(iWriter.Mode());
+  if (iKnown[0] && bits == 16) {
+    // Every value known: one look-up a pixel.
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i, in += 3) {
-      out[i] = TUint16(levels5[in[2]] << 11 | levels6[in[1]] << 5 | levels5[in[0]]);
+    if (iFromBits == 8) {
+      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(iValues[aFrom[aAt(i)]]);
+    } else {
+      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aAt(i))]);
     }
     return;
   }
   TUint32 buffer[KChunk];
   for (TInt done = 0; done < aCount; done += KChunk) {
     const TInt count = std::min(KChunk, aCount - done);
-    if (iValues) {
-      // Each source value's target pixel worked out once.
-      for (TInt i = 0; i < count; ++i) {
-        const TUint32 value = SmallValue(aFrom, iFromBits, aFromX + done + i);
-        if (!iKnown[value]) {
-          iValues[value] = iWriter.Pixel(iReader.Colour(value));
-          iKnown[value] = 1;
-        }
-        buffer[i] = iValues[value];
-      }
-      iWriter.Store(aTo, aToX + done, buffer, count);
-    } else {
+    for (TInt i = 0; i < count; ++i) buffer[i] = ValuePixel(SmallValue(aFrom, iFromBits, aAt(done + i)));
+    iWriter.Store(aTo, aToX + done, buffer, count);
+  }
+}
+
+// Pixels of fewer than 8 bits a byte at a time once the run reaches a
+// byte's first pixel: the target pixels of every byte value worked out
+// once, on the first run.
+void TRowConverter::SmallRun(const TUint8* aFrom, TInt aFromX, TUint16* aOut, TInt aCount) {
+  const TInt perByte = 8 / iFromBits;
+  const TUint32 mask = (1u << iFromBits) - 1;
+  if (!iBytePixels) {
+    iBytePixels.reset(new TUint16[256 * size_t(perByte)]);
+    for (TUint32 byte = 0; byte < 256; ++byte) {
+      for (TInt k = 0; k < perByte; ++k)
+        iBytePixels[byte * perByte + k] = TUint16(iValues[byte >> (k * iFromBits) & mask]);
+    }
+  }
+  TInt i = 0;
+  for (; i < aCount && (aFromX + i) % perByte != 0; ++i)
+    aOut[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aFromX + i)]);
+  const TUint8* in = aFrom + (aFromX + i) / perByte;
+  const TUint16* pixels = iBytePixels.get();
+  // Copies of a size known here.
+  auto bytes = [&](auto aBytes) {
+    for (; i + perByte <= aCount; i += perByte, ++in) std::memcpy(aOut + i, pixels + *in * perByte, aBytes);
+  };
+  if (perByte == 8) {
+    bytes(std::integral_constant<size_t, 16>());
+  } else if (perByte == 4) {
+    bytes(std::integral_constant<size_t, 8>());
+  } else {
+    bytes(std::integral_constant<size_t, 4>());
+  }
+  for (; i < aCount; ++i) aOut[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aFromX + i)]);
+}
+
+void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) {
+  if (iBytes > 0) {
+    Copy(aFrom, aFromX, aTo, aToX, aCount);
+  } else if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
+    Convert16MTo64K(aFrom + 3 * aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if ((iReader.Mode() == EColor16MU || iReader.Mode() == EColor16MA) && iWriter.Mode() == EColor64K) {
+    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom) + aFromX;
+    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(Pixel64K(in[i]));
+  } else if (iReader.Mode() == EColor4K && iWriter.Mode() == EColor64K) {
+    // Each 4-bit channel's bits in the target pixel.
+    TUint16 red[16], green[16], blue[16];
+    for (TUint32 level = 0; level < 16; ++level) {
+      red[level] = KLevels64K.iRed[level * 17];
+      green[level] = KLevels64K.iGreen[level * 17];
+      blue[level] = KLevels64K.iBlue[level * 17];
+    }
+    const TUint16* in = reinterpret_cast<const TUint16*>(aFrom) + aFromX;
+    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i)
+      out[i] = TUint16(red[in[i] >> 8 & 15] | green[in[i] >> 4 & 15] | blue[in[i] & 15]);
+  } else if (iValues && iFromBits < 8 && iKnown[0] && StorageBits(iWriter.Mode()) == 16) {
+    SmallRun(aFrom, aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if (iValues) {
+    Values(aFrom, TAtRun{aFromX}, aTo, aToX, aCount);
+  } else {
+    TUint32 buffer[KChunk];
+    for (TInt done = 0; done < aCount; done += KChunk) {
+      const TInt count = std::min(KChunk, aCount - done);
       iReader.Read(aFrom, aFromX + done, count, buffer);
       iWriter.Write(aTo, aToX + done, buffer, count);
     }
   }
+}
+
+void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount) {
+  if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
+    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i) {
+      const TUint8* in = aFrom + 3 * aXs[i];
+      out[i] = TUint16(Pixel64K(in[2], in[1], in[0]));
+    }
+  } else if (iBytes == 2) {
+    const TUint16* in = reinterpret_cast<const TUint16*>(aFrom);
+    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
+  } else if (iBytes > 0) {
+    for (TInt i = 0; i < aCount; ++i) Copy(aFrom, aXs[i], aTo, aToX + i, 1);
+  } else if (iValues) {
+    Values(aFrom, TAtList{aXs}, aTo, aToX, aCount);
+  } else {
+    TUint32 buffer[KChunk];
+    for (TInt done = 0; done < aCount; done += KChunk) {
+      const TInt count = std::min(KChunk, aCount - done);
+      iReader.Gather(aFrom, aXs + done, count, buffer);
+      iWriter.Write(aTo, aToX + done, buffer, count);
+    }
+  }
+}
+
+TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount) {
+  const TUint8 first = aOpacities[aFrom];
+  TInt end = aFrom + 1;
+  if (first == 0 || first == 255) {
+    // Eight at a time while all eight are the first.
+    const TUint64 eight = first ? ~TUint64(0) : 0;
+    for (; end + 8 <= aCount; end += 8) {
+      TUint64 word;
+      std::memcpy(&word, aOpacities + end, 8);
+      if (word != eight) break;
+    }
+    while (end < aCount && aOpacities[end] == first) ++end;
+  } else {
+    while (end < aCount && aOpacities[end] != 0 && aOpacities[end] != 255) ++end;
+  }
+  return end;
 }
 
 void MaskOpacities(const CFbsBitmap& aMask, const TRowReader& aReader, TInt aY, const TInt* aXs, TInt aCount,

@@ -54,8 +54,6 @@ private:
 
   TDisplayMode iMode;
   TInt iBits;
-  const TUint8* iLevels5;
-  const TUint8* iLevels6;
   std::unique_ptr<TNearest> iNearest;
 };
 
@@ -71,19 +69,31 @@ public:
   // Whether pixels can be copied as stored: the same mode, whole bytes, and
   // a pixel that its colour writes back unchanged (or aAsStored).
   TBool CopiesStored() const { return iBytes > 0; }
+  // Source pixels aXs[0] to aXs[aCount - 1] to aToX of a target row.
+  void Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount);
   // Stored pixels copied (only when CopiesStored()).
   void Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const;
   TRowReader& Reader() { return iReader; }
   TRowWriter& Writer() { return iWriter; }
 
 private:
+  // A source of 8 bits or fewer: the target pixel of each value.
+  TUint32 ValuePixel(TUint32 aValue);
+  template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
+  void SmallRun(const TUint8* aFrom, TInt aFromX, TUint16* aOut, TInt aCount);
+
   TRowReader iReader;
   TRowWriter iWriter;
-  TInt iBytes;                      // bytes a pixel when rows are copied as stored, else 0
-  TInt iFromBits;                   // a source of 8 bits or fewer goes through iValues
+  TInt iBytes;                         // bytes a pixel when rows are copied as stored, else 0
+  TInt iFromBits;                      // a source of 8 bits or fewer goes through iValues
   std::unique_ptr<TUint32[]> iValues;  // the target pixel of each source value, once known
   std::unique_ptr<TUint8[]> iKnown;
+  std::unique_ptr<TUint16[]> iBytePixels;  // the 16-bit target pixels of each source byte's pixels
 };
+
+// The end of the run from aFrom of opacities of one kind: all 0, all 255, or
+// all between; no further than aCount.
+TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount);
 
 // The opacities of a mask's pixels: the gray level of each (255 - it when
 // inverted); a pixel outside the mask is transparent (opaque when

@@ -240,8 +240,7 @@ TEST_P(Blit, RowsMatchThePixelAtATimeReference) {
     image.iMake(source);
     for (const TBlit& blit : KBlits) {
       SCOPED_TRACE(std::string(image.iName) + " " + blit.iName);
-      const std::unique_ptr<CFbsBitmap> mask =
-          blit.iMaskMode == ENone ? nullptr : Mask(blit.iMaskMode, blit.iMaskSize);
+      const std::unique_ptr<CFbsBitmap> mask = blit.iMaskMode == ENone ? nullptr : Mask(blit.iMaskMode, blit.iMaskSize);
       CFbsBitmap target;
       CFbsBitmap expected;
       ASSERT_EQ(target.Create(KTargetSize, pair.iTarget), KErrNone);

@@ -38,8 +38,8 @@ inline void BitBlt(CFbsBitmap& aTarget, const TRect& aClip, const TPoint& aPoint
   const TRect source = Intersection(aSourceRect, TRect(aSource.SizeInPixels()));
   if (source.IsEmpty()) return;
   const TPoint shift = aSourceRect.iTl - aPoint;  // target pixel p shows source pixel p + shift
-  const TRect dest = Intersection(Intersection(TRect(source.iTl - shift, source.Size()), aClip),
-                                  TRect(aTarget.SizeInPixels()));
+  const TRect dest =
+      Intersection(Intersection(TRect(source.iTl - shift, source.Size()), aClip), TRect(aTarget.SizeInPixels()));
   const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(aTarget.DisplayMode());
   const TInt bytes = (bits == 12 ? 16 : bits) / 8;
   const TBool asStored = aSource.DisplayMode() == aTarget.DisplayMode() && bits >= 8;
@@ -84,9 +84,10 @@ inline void Scale(CFbsBitmap& aTarget, const TRect& aClip, const TRect& aDestRec
       } else if (alpha > 0) {
         TRgb under;
         aTarget.GetPixel(under, TPoint(x, y));
-        WritePixel(aTarget, x, y,
-                   TRgb(BlendChannel(color.Red(), under.Red(), alpha), BlendChannel(color.Green(), under.Green(), alpha),
-                        BlendChannel(color.Blue(), under.Blue(), alpha)));
+        WritePixel(
+            aTarget, x, y,
+            TRgb(BlendChannel(color.Red(), under.Red(), alpha), BlendChannel(color.Green(), under.Green(), alpha),
+                 BlendChannel(color.Blue(), under.Blue(), alpha)));
       }
     }
   }
