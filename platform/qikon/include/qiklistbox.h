@@ -172,8 +172,8 @@ public:
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
 
 protected:
-  // Rows from the top item: selected ones filled, the highlighted current
-  // one outlined.
+  // Rows from the top item that reach into aRect: selected ones filled, the
+  // highlighted current one outlined.
   void Draw(const TRect& aRect) const override;
   void FocusChanged(TDrawNow) override {}
 
@@ -182,8 +182,11 @@ private:
   friend class CModel;
   class CData;
 
-  // After items came or went: the current and top items kept within them.
+  // After items came, went or changed: the current and top items kept
+  // within them, and the rows that changed drawn again.
   void ItemsChanged();
+  // The rows of items [aFrom, aTo) that are in view drawn again.
+  void InvalidateRows(TInt aFrom, TInt aTo) const;
   void ActOnItemL(TInt aIndex);
   void ScrollToCurrent();
   TInt VisibleRows() const;
