@@ -11,6 +11,7 @@
 //    the rows in view) beside 10,000 plain requests of the same program:
 //    Control_GetBorderWidth natives, and bare requests of kind 0 through the
 //    calling thread's session.
+#include <besidetiming.h>
 #include <kivinterface.h>
 #include <pixel_golden.h>
 #include <serverthread.h>
@@ -20,14 +21,11 @@
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -52,41 +50,6 @@ jmethodID Static(jclass aClass, const char* aName, const char* aSignature) {
   jmethodID method = gEnv->GetStaticMethodID(aClass, aName, aSignature);
   if (!method) std::abort();
   return method;
-}
-
-// Two operations in turn in one loop, each timed on its own and the one
-// going first changing each time, so that the machine's load and the
-// threads' wake-ups weigh on both alike: "ratio" is the first's total time
-// over the second's, "median_ratio" the ratio of their medians.
-template <class TFirst, class TSecond>
-void Beside(benchmark::State& aState, TInt aRepeats, TFirst&& aFirst, TSecond&& aSecond) {
-  typedef std::chrono::steady_clock TClock;
-  std::vector<double> first;
-  std::vector<double> second;
-  auto timed = [](auto& aOperation, std::vector<double>& aTimes, TInt aIndex) {
-    const auto start = TClock::now();
-    aOperation(aIndex);
-    aTimes.push_back(std::chrono::duration<double, std::micro>(TClock::now() - start).count());
-  };
-  TBool firstFirst = ETrue;
-  for (auto _ : aState) {
-    for (TInt i = 0; i < aRepeats; ++i) {
-      if (firstFirst) timed(aFirst, first, i);
-      timed(aSecond, second, i);
-      if (!firstFirst) timed(aFirst, first, i);
-      firstFirst = !firstFirst;
-    }
-  }
-  auto total = [](const std::vector<double>& aTimes) { return std::accumulate(aTimes.begin(), aTimes.end(), 0.0); };
-  auto median = [](std::vector<double> aTimes) {
-    std::nth_element(aTimes.begin(), aTimes.begin() + aTimes.size() / 2, aTimes.end());
-    return aTimes[aTimes.size() / 2];
-  };
-  if (first.empty()) return;
-  aState.counters["first_us"] = total(first) / double(aState.iterations());
-  aState.counters["second_us"] = total(second) / double(aState.iterations());
-  aState.counters["ratio"] = total(first) / total(second);
-  aState.counters["median_ratio"] = median(first) / median(second);
 }
 
 // ---- drawing
