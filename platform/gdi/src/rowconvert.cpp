@@ -21,6 +21,9 @@ TUint32 Channel(TUint32 aColour, TInt aShift) { return aColour >> aShift & 0xFF;
 // what the EColor64K tables hold, worked out.
 inline TUint32 Level5(TUint32 aChannel) { return (aChannel * 31 + 131) >> 8; }
 inline TUint32 Level6(TUint32 aChannel) { return (aChannel * 63 + 129) >> 8; }
+// And back: a level widened to 8 bits by repeating its top bits.
+inline TUint32 Widen5(TUint32 aLevel) { return aLevel << 3 | aLevel >> 2; }
+inline TUint32 Widen6(TUint32 aLevel) { return aLevel << 2 | aLevel >> 4; }
 
 // The same as tables of each channel's bits in the pixel: one look-up a
 // channel is quicker than the sums where pixels go one by one.
@@ -123,8 +126,7 @@ template <class TAt> void TRowReader::Pixels(const TUint8* aRow, TAt aAt, TInt a
       const TUint16* row = reinterpret_cast<const TUint16*>(aRow);
       for (TInt i = 0; i < aCount; ++i) {
         const TUint32 v = row[aAt(i)];
-        const TUint32 r = v >> 11 & 0x1F, g = v >> 5 & 0x3F, b = v & 0x1F;
-        aColours[i] = 0xFF000000u | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        aColours[i] = 0xFF000000u | Widen5(v >> 11 & 0x1F) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F);
       }
       return;
     }
@@ -271,10 +273,69 @@ TUint32 BlendChannel(TUint32 aSource, TUint32 aDest, TUint32 aAlpha) {
   return (aSource * aAlpha + aDest * (255 - aAlpha) + 127) / 255;
 }
 
+// Colours laid over EColor64K pixels in one pass, whatever their opacities:
+// a pixel's own colour blended at opacity 0 writes the pixel back as it
+// was, and a colour at 255 is itself. Eight pixels a step through SSE2,
+// where t / 255 is (t * 0x8081) >> 23 for every t the sum reaches.
+void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), kDivide = _mm_set1_epi16(short(0x8081));
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63), k131 = _mm_set1_epi16(131),
+                k129 = _mm_set1_epi16(129);
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels + i));
+    const __m128i dr5 = _mm_and_si128(_mm_srli_epi16(d, 11), k31);
+    const __m128i dg6 = _mm_and_si128(_mm_srli_epi16(d, 5), k63);
+    const __m128i db5 = _mm_and_si128(d, k31);
+    const __m128i dr = _mm_or_si128(_mm_slli_epi16(dr5, 3), _mm_srli_epi16(dr5, 2));
+    const __m128i dg = _mm_or_si128(_mm_slli_epi16(dg6, 2), _mm_srli_epi16(dg6, 4));
+    const __m128i db = _mm_or_si128(_mm_slli_epi16(db5, 3), _mm_srli_epi16(db5, 2));
+    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i));
+    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4));
+    const __m128i sr =
+        _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 16), byte), _mm_and_si128(_mm_srli_epi32(c1, 16), byte));
+    const __m128i sg =
+        _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 8), byte), _mm_and_si128(_mm_srli_epi32(c1, 8), byte));
+    const __m128i sb = _mm_packs_epi32(_mm_and_si128(c0, byte), _mm_and_si128(c1, byte));
+    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities + i)), zero);
+    const __m128i na = _mm_sub_epi16(k255, a);
+    auto blend = [&](__m128i aSource, __m128i aDest) {
+      const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aSource, a), _mm_mullo_epi16(aDest, na)), k127);
+      return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
+    };
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sr, dr), k31), k131), 8);
+    const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sg, dg), k63), k129), 8);
+    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sb, db), k31), k131), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels + i),
+                     _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
+  }
+#endif
+  for (; i < aCount; ++i) {
+    const TUint32 alpha = aOpacities[i];
+    if (alpha == 0) continue;
+    const TUint32 source = aColours[i];
+    if (alpha == 255) {
+      aPixels[i] = TUint16(Pixel64K(source));
+      continue;
+    }
+    const TUint32 d = aPixels[i];
+    aPixels[i] = TUint16(Pixel64K(BlendChannel(Channel(source, 16), Widen5(d >> 11 & 31), alpha),
+                                  BlendChannel(Channel(source, 8), Widen6(d >> 5 & 63), alpha),
+                                  BlendChannel(source & 0xFF, Widen5(d & 31), alpha)));
+  }
+}
+
 }  // namespace
 
 void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUint8* aOpacities, TInt aCount,
                        const TRowReader& aTarget) {
+  if (iMode == EColor64K) {
+    Blend64K(reinterpret_cast<TUint16*>(aRow) + aX, aColours, aOpacities, aCount);
+    return;
+  }
   TUint32 under[KChunk];
   TUint32 result[KChunk];
   for (TInt i = 0; i < aCount;) {

@@ -88,12 +88,12 @@ const TSize KTargetSize(21, 12);
 // The masks of the masked blits: opaque, transparent and partial bands over
 // noise in the usual 8-bit gray, a mask smaller than the source, and masks
 // of other modes.
-std::unique_ptr<CFbsBitmap> Mask(TDisplayMode aMode, const TSize& aSize) {
+std::unique_ptr<CFbsBitmap> Mask(TDisplayMode aMode, const TSize& aSize, TBool aBanded) {
   auto mask = std::make_unique<CFbsBitmap>();
   mask->Create(aSize, aMode);
   Noise(*mask, 99);
   TBitmapUtil util(mask.get());
-  for (TInt y = 0; y < aSize.iHeight; ++y) {
+  for (TInt y = 0; aBanded && y < aSize.iHeight; ++y) {
     for (TInt x = 0; x < aSize.iWidth; ++x) {
       if (x % 5 == 0 || x % 5 == 1) {
         util.Begin(TPoint(x, y));
@@ -113,6 +113,7 @@ struct TBlit {
   std::function<void(CFbsBitmap&, const TRect&, const CFbsBitmap&, const CFbsBitmap*)> iReference;
   TDisplayMode iMaskMode;  // ENone: no mask
   TSize iMaskSize;
+  TBool iBanded = ETrue;  // the mask's opaque and transparent bands over its noise
 };
 
 const TRect KAll(KSourceSize);
@@ -156,6 +157,14 @@ const TBlit KBlits[] = {
        blitreference::BitBltMasked(aTarget, aClip, TPoint(-1, 4), aSource, TRect(1, -1, 14, 6), *aMask, ETrue);
      },
      EGray256, KSourceSize},
+    {"PartialAlphaEverywhere", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(0, 2), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(0, 2), aSource, KAll, *aMask, EFalse);
+     },
+     EGray256, KSourceSize, EFalse},
     // Source pixels beyond the mask are transparent, opaque when inverted.
     {"MaskSmallerThanTheSource", TRect(),
      [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
@@ -240,7 +249,8 @@ TEST_P(Blit, RowsMatchThePixelAtATimeReference) {
     image.iMake(source);
     for (const TBlit& blit : KBlits) {
       SCOPED_TRACE(std::string(image.iName) + " " + blit.iName);
-      const std::unique_ptr<CFbsBitmap> mask = blit.iMaskMode == ENone ? nullptr : Mask(blit.iMaskMode, blit.iMaskSize);
+      const std::unique_ptr<CFbsBitmap> mask =
+          blit.iMaskMode == ENone ? nullptr : Mask(blit.iMaskMode, blit.iMaskSize, blit.iBanded);
       CFbsBitmap target;
       CFbsBitmap expected;
       ASSERT_EQ(target.Create(KTargetSize, pair.iTarget), KErrNone);
