@@ -66,17 +66,15 @@ public:
   ~TRowConverter();
   // aCount pixels from aFromX of a source row to aToX of a target row.
   void Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
-  // Whether pixels can be copied as stored: the same mode, whole bytes, and
-  // a pixel that its colour writes back unchanged (or aAsStored).
-  TBool CopiesStored() const { return iBytes > 0; }
   // Source pixels aXs[0] to aXs[aCount - 1] to aToX of a target row.
   void Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount);
-  // Stored pixels copied (only when CopiesStored()).
-  void Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const;
   TRowReader& Reader() { return iReader; }
   TRowWriter& Writer() { return iWriter; }
 
 private:
+  // Stored pixels copied: the same mode in whole bytes, and a pixel that its
+  // colour writes back unchanged (or aAsStored).
+  void Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const;
   // A source of 8 bits or fewer: the target pixel of each value.
   TUint32 ValuePixel(TUint32 aValue);
   template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
