@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 #if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
 #include <tmmintrin.h>
 #endif
@@ -44,6 +43,10 @@ inline TUint32 Pixel64K(TUint32 aRed, TUint32 aGreen, TUint32 aBlue) {
   return KLevels64K.iRed[aRed] | KLevels64K.iGreen[aGreen] | KLevels64K.iBlue[aBlue];
 }
 inline TUint32 Pixel64K(TUint32 aColour) { return Pixel64K(aColour >> 16 & 0xFF, aColour >> 8 & 0xFF, aColour & 0xFF); }
+
+TUint32 Pixel4K(TUint32 aColour) {
+  return (Channel(aColour, 16) + 8) / 17 << 8 | (Channel(aColour, 8) + 8) / 17 << 4 | ((aColour & 0xFF) + 8) / 17;
+}
 
 TUint32 Gray256Of(TUint32 aColour) {
   return (2 * Channel(aColour, 16) + 5 * Channel(aColour, 8) + (aColour & 0xFF)) / 8;
@@ -97,6 +100,39 @@ TBool RoundTrips(TDisplayMode aMode) {
       return ETrue;
     default:
       return EFalse;
+  }
+}
+
+// aCount pixels aPixel(0), aPixel(1), ... stored from pixel aX of a row of
+// aBits bits a pixel.
+template <class TPixel> void StoreAll(TUint8* aRow, TInt aX, TInt aCount, TInt aBits, TPixel aPixel) {
+  switch (aBits) {
+    case 8:
+      for (TInt i = 0; i < aCount; ++i) aRow[aX + i] = TUint8(aPixel(i));
+      return;
+    case 16: {
+      TUint16* out = reinterpret_cast<TUint16*>(aRow) + aX;
+      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(aPixel(i));
+      return;
+    }
+    case 24: {
+      TUint8* out = aRow + 3 * aX;
+      for (TInt i = 0; i < aCount; ++i, out += 3) {
+        const TUint32 pixel = aPixel(i);
+        out[0] = TUint8(pixel);
+        out[1] = TUint8(pixel >> 8);
+        out[2] = TUint8(pixel >> 16);
+      }
+      return;
+    }
+    case 32: {
+      TUint32* out = reinterpret_cast<TUint32*>(aRow) + aX;
+      for (TInt i = 0; i < aCount; ++i) out[i] = aPixel(i);
+      return;
+    }
+    default:
+      for (TInt i = 0; i < aCount; ++i) Put(aRow, aBits, aX + i, aPixel(i));
+      return;
   }
 }
 
@@ -203,7 +239,7 @@ TUint32 TRowWriter::Pixel(TUint32 aColour) {
     case EColor16MA:
       return aColour;
     case EColor4K:
-      return (Channel(aColour, 16) + 8) / 17 << 8 | (Channel(aColour, 8) + 8) / 17 << 4 | ((aColour & 0xFF) + 8) / 17;
+      return Pixel4K(aColour);
     case EGray256:
       return Gray256Of(aColour);
     case EGray16:
@@ -228,43 +264,32 @@ TUint32 TRowWriter::Pixel(TUint32 aColour) {
 
 void TRowWriter::Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount) {
   switch (iMode) {
-    case EColor64K: {
-      TUint16* out = reinterpret_cast<TUint16*>(aRow) + aX;
-      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(Pixel64K(aColours[i]));
+    case EColor64K:
+      StoreAll(aRow, aX, aCount, 16, [aColours](TInt aI) { return Pixel64K(aColours[aI]); });
       return;
-    }
-    case EColor16M: {
-      TUint8* out = aRow + 3 * aX;
-      for (TInt i = 0; i < aCount; ++i, out += 3) {
-        out[0] = TUint8(aColours[i]);
-        out[1] = TUint8(aColours[i] >> 8);
-        out[2] = TUint8(aColours[i] >> 16);
-      }
+    case EColor16M:
+      StoreAll(aRow, aX, aCount, 24, [aColours](TInt aI) { return aColours[aI]; });
       return;
-    }
+    case EColor16MU:
+      StoreAll(aRow, aX, aCount, 32, [aColours](TInt aI) { return aColours[aI] | 0xFF000000u; });
+      return;
+    case EColor16MA:
+      StoreAll(aRow, aX, aCount, 32, [aColours](TInt aI) { return aColours[aI]; });
+      return;
+    case EGray256:
+      StoreAll(aRow, aX, aCount, 8, [aColours](TInt aI) { return Gray256Of(aColours[aI]); });
+      return;
+    case EColor4K:
+      StoreAll(aRow, aX, aCount, 16, [aColours](TInt aI) { return Pixel4K(aColours[aI]); });
+      return;
     default:
-      for (TInt i = 0; i < aCount; ++i) Put(aRow, iBits, aX + i, Pixel(aColours[i]));
+      StoreAll(aRow, aX, aCount, iBits, [this, aColours](TInt aI) { return Pixel(aColours[aI]); });
       return;
   }
 }
 
 void TRowWriter::Store(TUint8* aRow, TInt aX, const TUint32* aPixels, TInt aCount) const {
-  switch (iBits) {
-    case 8:
-      for (TInt i = 0; i < aCount; ++i) aRow[aX + i] = TUint8(aPixels[i]);
-      return;
-    case 16: {
-      TUint16* out = reinterpret_cast<TUint16*>(aRow) + aX;
-      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(aPixels[i]);
-      return;
-    }
-    case 32:
-      std::memcpy(reinterpret_cast<TUint32*>(aRow) + aX, aPixels, size_t(aCount) * 4);
-      return;
-    default:
-      for (TInt i = 0; i < aCount; ++i) Put(aRow, iBits, aX + i, aPixels[i]);
-      return;
-  }
+  StoreAll(aRow, aX, aCount, iBits, [aPixels](TInt aI) { return aPixels[aI]; });
 }
 
 namespace {
@@ -416,10 +441,6 @@ void Convert16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
   Pixels16MTo64K(aIn + 3 * done, aOut + done, aCount - done);
 }
 
-// Whether a target pixel is cheap to work out from its colour: all but the
-// nearest entries of the colour tables.
-TBool CheapTarget(TDisplayMode aMode) { return aMode != EColor16 && aMode != EColor256; }
-
 }  // namespace
 
 TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStored)
@@ -427,17 +448,10 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
   if (aFrom == aTo && iFromBits >= 8 && (aAsStored || RoundTrips(aFrom))) {
     iBytes = iFromBits / 8;
   } else if (iFromBits > 0 && iFromBits <= 8) {
+    // Every source value's target pixel at once.
     const size_t values = size_t(1) << iFromBits;
     iValues.reset(new TUint32[values]);
-    iKnown.reset(new TUint8[values]());
-    if (CheapTarget(aTo)) {
-      // Every value's pixel at once; the search of a colour table is left
-      // to the values met.
-      for (size_t value = 0; value < values; ++value) {
-        iValues[value] = iWriter.Pixel(iReader.Colour(TUint32(value)));
-        iKnown[value] = 1;
-      }
-    }
+    for (size_t value = 0; value < values; ++value) iValues[value] = iWriter.Pixel(iReader.Colour(TUint32(value)));
   }
 }
 
@@ -447,64 +461,78 @@ void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aTo
   std::memcpy(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
 }
 
-TUint32 TRowConverter::ValuePixel(TUint32 aValue) {
-  if (!iKnown[aValue]) {
-    iValues[aValue] = iWriter.Pixel(iReader.Colour(aValue));
-    iKnown[aValue] = 1;
-  }
-  return iValues[aValue];
-}
-
 template <class TAt> void TRowConverter::Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount) {
   const TInt bits = StorageBits(iWriter.Mode());
-  if (iKnown[0] && bits == 16) {
-    // Every value known: one look-up a pixel.
-    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
-    if (iFromBits == 8) {
-      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(iValues[aFrom[aAt(i)]]);
-    } else {
-      for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aAt(i))]);
-    }
-    return;
-  }
-  TUint32 buffer[KChunk];
-  for (TInt done = 0; done < aCount; done += KChunk) {
-    const TInt count = std::min(KChunk, aCount - done);
-    for (TInt i = 0; i < count; ++i) buffer[i] = ValuePixel(SmallValue(aFrom, iFromBits, aAt(done + i)));
-    iWriter.Store(aTo, aToX + done, buffer, count);
+  const TUint32* values = iValues.get();
+  if (iFromBits == 8) {
+    StoreAll(aTo, aToX, aCount, bits, [&](TInt aI) { return values[aFrom[aAt(aI)]]; });
+  } else {
+    StoreAll(aTo, aToX, aCount, bits, [&](TInt aI) { return values[SmallValue(aFrom, iFromBits, aAt(aI))]; });
   }
 }
 
-// Pixels of fewer than 8 bits a byte at a time once the run reaches a
-// byte's first pixel: the target pixels of every byte value worked out
-// once, on the first run.
-void TRowConverter::SmallRun(const TUint8* aFrom, TInt aFromX, TUint16* aOut, TInt aCount) {
+namespace {
+
+// The pixels of a run of aCount from aFromX in a row of KBits (1, 2 or 4)
+// bits a pixel, into target pixels of type TOut: each byte's pixels at once
+// through aBytePixels, the target pixels of every byte value; the pixels
+// before the run reaches a byte's first through aValues.
+template <TInt KBits, class TOut>
+void SmallPixels(const TUint8* aFrom, TInt aFromX, TOut* aOut, TInt aCount, const TUint32* aValues,
+                 const TUint32* aBytePixels) {
+  const TInt perByte = 8 / KBits;
+  TInt i = 0;
+  for (; i < aCount && (aFromX + i) % perByte != 0; ++i) aOut[i] = TOut(aValues[SmallValue(aFrom, KBits, aFromX + i)]);
+  const TUint8* in = aFrom + (aFromX + i) / perByte;
+  for (; i + perByte <= aCount; i += perByte, ++in) {
+    const TUint32* pixels = aBytePixels + *in * perByte;
+    for (TInt k = 0; k < perByte; ++k) aOut[i + k] = TOut(pixels[k]);
+  }
+  for (; i < aCount; ++i) aOut[i] = TOut(aValues[SmallValue(aFrom, KBits, aFromX + i)]);
+}
+
+template <class TOut>
+void SmallPixels(TInt aBits, const TUint8* aFrom, TInt aFromX, TOut* aOut, TInt aCount, const TUint32* aValues,
+                 const TUint32* aBytePixels) {
+  switch (aBits) {
+    case 1:
+      SmallPixels<1>(aFrom, aFromX, aOut, aCount, aValues, aBytePixels);
+      return;
+    case 2:
+      SmallPixels<2>(aFrom, aFromX, aOut, aCount, aValues, aBytePixels);
+      return;
+    default:
+      SmallPixels<4>(aFrom, aFromX, aOut, aCount, aValues, aBytePixels);
+      return;
+  }
+}
+
+}  // namespace
+
+// Pixels of fewer than 8 bits into a target of whole bytes, a byte at a
+// time: the pixels of every byte value worked
+// out on the first run.
+TBool TRowConverter::SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) {
+  const TInt bits = StorageBits(iWriter.Mode());
+  if (!iValues || iFromBits >= 8 || (bits != 8 && bits != 16 && bits != 32)) return EFalse;
   const TInt perByte = 8 / iFromBits;
-  const TUint32 mask = (1u << iFromBits) - 1;
   if (!iBytePixels) {
-    iBytePixels.reset(new TUint16[256 * size_t(perByte)]);
+    const TUint32 mask = (1u << iFromBits) - 1;
+    iBytePixels.reset(new TUint32[256 * size_t(perByte)]);
     for (TUint32 byte = 0; byte < 256; ++byte) {
-      for (TInt k = 0; k < perByte; ++k)
-        iBytePixels[byte * perByte + k] = TUint16(iValues[byte >> (k * iFromBits) & mask]);
+      for (TInt k = 0; k < perByte; ++k) iBytePixels[byte * perByte + k] = iValues[byte >> (k * iFromBits) & mask];
     }
   }
-  TInt i = 0;
-  for (; i < aCount && (aFromX + i) % perByte != 0; ++i)
-    aOut[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aFromX + i)]);
-  const TUint8* in = aFrom + (aFromX + i) / perByte;
-  const TUint16* pixels = iBytePixels.get();
-  // Copies of a size known here.
-  auto bytes = [&](auto aBytes) {
-    for (; i + perByte <= aCount; i += perByte, ++in) std::memcpy(aOut + i, pixels + *in * perByte, aBytes);
-  };
-  if (perByte == 8) {
-    bytes(std::integral_constant<size_t, 16>());
-  } else if (perByte == 4) {
-    bytes(std::integral_constant<size_t, 8>());
+  const TUint32* values = iValues.get();
+  const TUint32* bytePixels = iBytePixels.get();
+  if (bits == 8) {
+    SmallPixels(iFromBits, aFrom, aFromX, aTo + aToX, aCount, values, bytePixels);
+  } else if (bits == 16) {
+    SmallPixels(iFromBits, aFrom, aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount, values, bytePixels);
   } else {
-    bytes(std::integral_constant<size_t, 4>());
+    SmallPixels(iFromBits, aFrom, aFromX, reinterpret_cast<TUint32*>(aTo) + aToX, aCount, values, bytePixels);
   }
-  for (; i < aCount; ++i) aOut[i] = TUint16(iValues[SmallValue(aFrom, iFromBits, aFromX + i)]);
+  return ETrue;
 }
 
 void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) {
@@ -528,8 +556,8 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i)
       out[i] = TUint16(red[in[i] >> 8 & 15] | green[in[i] >> 4 & 15] | blue[in[i] & 15]);
-  } else if (iValues && iFromBits < 8 && iKnown[0] && StorageBits(iWriter.Mode()) == 16) {
-    SmallRun(aFrom, aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if (SmallRun(aFrom, aFromX, aTo, aToX, aCount)) {
+    // Done a byte at a time.
   } else if (iValues) {
     Values(aFrom, TAtRun{aFromX}, aTo, aToX, aCount);
   } else {

@@ -75,18 +75,17 @@ private:
   // Stored pixels copied: the same mode in whole bytes, and a pixel that its
   // colour writes back unchanged (or aAsStored).
   void Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const;
-  // A source of 8 bits or fewer: the target pixel of each value.
-  TUint32 ValuePixel(TUint32 aValue);
+  // A source of 8 bits or fewer: each pixel through the target pixel of its
+  // value.
   template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
-  void SmallRun(const TUint8* aFrom, TInt aFromX, TUint16* aOut, TInt aCount);
+  TBool SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
 
   TRowReader iReader;
   TRowWriter iWriter;
-  TInt iBytes;                         // bytes a pixel when rows are copied as stored, else 0
-  TInt iFromBits;                      // a source of 8 bits or fewer goes through iValues
-  std::unique_ptr<TUint32[]> iValues;  // the target pixel of each source value, once known
-  std::unique_ptr<TUint8[]> iKnown;
-  std::unique_ptr<TUint16[]> iBytePixels;  // the 16-bit target pixels of each source byte's pixels
+  TInt iBytes;                             // bytes a pixel when rows are copied as stored, else 0
+  TInt iFromBits;                          // a source of 8 bits or fewer goes through iValues
+  std::unique_ptr<TUint32[]> iValues;      // the target pixel of each source value
+  std::unique_ptr<TUint32[]> iBytePixels;  // the target pixels of each source byte's pixels
 };
 
 // The end of the run from aFrom of opacities of one kind: all 0, all 255, or
