@@ -473,6 +473,86 @@ template <class TAt> void TRowConverter::Values(const TUint8* aFrom, TAt aAt, TU
 
 namespace {
 
+// The colour of the pixel at position aAt(i) of a row of a mode of 12 bits
+// or more, worked out where it is used.
+template <class TAt> struct TColourOf {
+  TDisplayMode iMode;
+  const TUint8* iRow;
+  TAt iAt;
+  TUint32 operator()(TInt aI) const {
+    const TInt x = iAt(aI);
+    switch (iMode) {
+      case EColor64K: {
+        const TUint32 v = reinterpret_cast<const TUint16*>(iRow)[x];
+        return 0xFF000000u | Widen5(v >> 11 & 0x1F) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F);
+      }
+      case EColor16M: {
+        const TUint8* p = iRow + 3 * x;
+        return 0xFF000000u | TUint32(p[2]) << 16 | TUint32(p[1]) << 8 | p[0];
+      }
+      case EColor16MU:
+        return reinterpret_cast<const TUint32*>(iRow)[x] | 0xFF000000u;
+      case EColor16MA:
+        return reinterpret_cast<const TUint32*>(iRow)[x];
+      default: {
+        const TUint32 v = reinterpret_cast<const TUint16*>(iRow)[x];
+        return 0xFF000000u | (v >> 8 & 15) * 17 << 16 | (v >> 4 & 15) * 17 << 8 | (v & 15) * 17;
+      }
+    }
+  }
+};
+
+// Pixels of one direct-colour mode into another in one pass, each pixel's
+// colour worked out and written at once; EFalse for a pair it does not
+// take. The source's mode is fixed per instance so that its switch leaves
+// the loop.
+template <TDisplayMode KFrom, class TAt>
+TBool DirectPixels(TDisplayMode aTo, const TUint8* aFrom, TAt aAt, TUint8* aRow, TInt aX, TInt aCount) {
+  const TColourOf<TAt> colour{KFrom, aFrom, aAt};
+  switch (aTo) {
+    case EColor64K:
+      StoreAll(aRow, aX, aCount, 16, [&](TInt aI) { return Pixel64K(colour(aI)); });
+      return ETrue;
+    case EColor16M:
+      StoreAll(aRow, aX, aCount, 24, colour);
+      return ETrue;
+    case EColor16MU:
+      StoreAll(aRow, aX, aCount, 32, [&](TInt aI) { return colour(aI) | 0xFF000000u; });
+      return ETrue;
+    case EColor16MA:
+      StoreAll(aRow, aX, aCount, 32, colour);
+      return ETrue;
+    case EGray256:
+      StoreAll(aRow, aX, aCount, 8, [&](TInt aI) { return Gray256Of(colour(aI)); });
+      return ETrue;
+    default:
+      return EFalse;
+  }
+}
+
+template <class TAt>
+TBool DirectPixels(TDisplayMode aFrom, TDisplayMode aTo, const TUint8* aRow, TAt aAt, TUint8* aOut, TInt aX,
+                   TInt aCount) {
+  switch (aFrom) {
+    case EColor64K:
+      return DirectPixels<EColor64K>(aTo, aRow, aAt, aOut, aX, aCount);
+    case EColor16M:
+      return DirectPixels<EColor16M>(aTo, aRow, aAt, aOut, aX, aCount);
+    case EColor16MU:
+      return DirectPixels<EColor16MU>(aTo, aRow, aAt, aOut, aX, aCount);
+    case EColor16MA:
+      return DirectPixels<EColor16MA>(aTo, aRow, aAt, aOut, aX, aCount);
+    case EColor4K:
+      return DirectPixels<EColor4K>(aTo, aRow, aAt, aOut, aX, aCount);
+    default:
+      return EFalse;
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // The pixels of a run of aCount from aFromX in a row of KBits (1, 2 or 4)
 // bits a pixel, into target pixels of type TOut: each byte's pixels at once
 // through aBytePixels, the target pixels of every byte value; the pixels
@@ -556,6 +636,8 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i)
       out[i] = TUint16(red[in[i] >> 8 & 15] | green[in[i] >> 4 & 15] | blue[in[i] & 15]);
+  } else if (DirectPixels(iReader.Mode(), iWriter.Mode(), aFrom, TAtRun{aFromX}, aTo, aToX, aCount)) {
+    // Done in one pass.
   } else if (SmallRun(aFrom, aFromX, aTo, aToX, aCount)) {
     // Done a byte at a time.
   } else if (iValues) {
@@ -581,10 +663,24 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
     const TUint16* in = reinterpret_cast<const TUint16*>(aFrom);
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
-  } else if (iBytes > 0) {
-    for (TInt i = 0; i < aCount; ++i) Copy(aFrom, aXs[i], aTo, aToX + i, 1);
+  } else if (iBytes == 4) {
+    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
+    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
+  } else if (iBytes == 1) {
+    for (TInt i = 0; i < aCount; ++i) aTo[aToX + i] = aFrom[aXs[i]];
+  } else if (iBytes == 3) {
+    TUint8* out = aTo + 3 * aToX;
+    for (TInt i = 0; i < aCount; ++i, out += 3) {
+      const TUint8* in = aFrom + 3 * aXs[i];
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
   } else if (iValues) {
     Values(aFrom, TAtList{aXs}, aTo, aToX, aCount);
+  } else if (DirectPixels(iReader.Mode(), iWriter.Mode(), aFrom, TAtList{aXs}, aTo, aToX, aCount)) {
+    // Done in one pass.
   } else {
     TUint32 buffer[KChunk];
     for (TInt done = 0; done < aCount; done += KChunk) {
