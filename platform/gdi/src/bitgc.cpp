@@ -477,8 +477,13 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
   gdi::TRowConverter converter(aBitmap->DisplayMode(), iTarget->DisplayMode(), ETrue);
-  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
-    converter.Convert(gdi::Row(*aBitmap, y + dy), dest.iTl.iX + dx, gdi::Row(*iTarget, y), dest.iTl.iX, dest.Width());
+  // The rows are a stride apart in each bitmap.
+  const TUint8* from = gdi::Row(*aBitmap, dest.iTl.iY + dy);
+  TUint8* to = gdi::Row(*iTarget, dest.iTl.iY);
+  const TInt fromStride = aBitmap->DataStride();
+  const TInt toStride = iTarget->DataStride();
+  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y, from += fromStride, to += toStride) {
+    converter.Convert(from, dest.iTl.iX + dx, to, dest.iTl.iX, dest.Width());
   }
 }
 

@@ -57,9 +57,33 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
     case 32:
       std::fill(reinterpret_cast<TUint32*>(row) + x0, reinterpret_cast<TUint32*>(row) + x1, value);
       return;
+    case 1:
+    case 2:
+    case 4:
+      FillSmall(row, gdi::StorageBits(iTarget.DisplayMode()), x0, x1, value);
+      return;
     default:
       for (TInt x = x0; x < x1; ++x) WriteRaw(iTarget, x, TInt(aY), value);
   }
+}
+
+// Pixels x0 to x1 of a row of aBits (1, 2 or 4) bits a pixel, the first
+// pixel of a byte in its low bits: the whole bytes between set at once.
+void TPainter::FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 aValue) {
+  const TInt perByte = 8 / aBits;
+  const TUint32 value = aValue & ((1u << aBits) - 1);
+  TUint32 pattern = 0;
+  for (TInt i = 0; i < perByte; ++i) pattern |= value << (i * aBits);
+  const auto put = [&](TInt aX) {
+    const TInt bit = aX * aBits % 8;
+    TUint8& byte = aRow[aX / perByte];
+    byte = TUint8((byte & ~(((1u << aBits) - 1) << bit)) | value << bit);
+  };
+  TInt x = aX0;
+  for (; x < aX1 && x % perByte != 0; ++x) put(x);
+  const TInt bytes = (aX1 - x) / perByte;
+  std::memset(aRow + x / perByte, TUint8(pattern), size_t(bytes));
+  for (x += bytes * perByte; x < aX1; ++x) put(x);
 }
 
 // 16-bit pixels at the pace of the C library's wide stores: memset when
@@ -83,13 +107,19 @@ void TPainter::Fill(TInt aSlot, const TBox& aBox) {
   const TBox box = {Max(aBox.iL, iArea.iL), Max(aBox.iT, iArea.iT), Min(aBox.iR, iArea.iR), Min(aBox.iB, iArea.iB)};
   if (box.IsEmpty()) return;
   const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget.DisplayMode());
-  if (iXor || bits < 8) {
+  if (iXor) {
     for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
+    return;
+  }
+  const TInt stride = iTarget.DataStride();
+  if (bits < 8) {
+    TUint8* row = Row(iTarget, TInt(box.iT));
+    for (TInt64 y = box.iT; y < box.iB; ++y, row += stride)
+      FillSmall(row, StorageBits(iTarget.DisplayMode()), TInt(box.iL), TInt(box.iR), iValue[aSlot]);
     return;
   }
   // Rows that follow each other in memory are filled as one run; other
   // rows are copies of the first.
-  const TInt stride = iTarget.DataStride();
   const TInt bytes = StorageBits(iTarget.DisplayMode()) / 8;
   if (bytes == 2 && (box.iR - box.iL) * 2 == stride) {
     Fill16(reinterpret_cast<TUint16*>(Row(iTarget, TInt(box.iT))), size_t((box.iR - box.iL) * (box.iB - box.iT)),

@@ -66,8 +66,13 @@ const TChannelTable KNearest6(6);
 
 TInt TRgb::Color16() const {
   TInt best = 0;
+  TInt bestDistance = Distance(*this, KColor16[0]);
   for (TInt i = 1; i < 16; ++i) {
-    if (Distance(*this, KColor16[i]) < Distance(*this, KColor16[best])) best = i;
+    const TInt distance = Distance(*this, KColor16[i]);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
   }
   return best;
 }

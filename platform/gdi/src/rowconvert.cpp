@@ -103,6 +103,34 @@ TBool RoundTrips(TDisplayMode aMode) {
   }
 }
 
+// aCount pixel values under 8 bits each stored from pixel aX of a row of
+// aBits (1, 2 or 4) bits a pixel: the pixels of each whole byte put
+// together before the byte is stored.
+void PutSmall(TUint8* aRow, TInt aBits, TInt aX, const TUint8* aValues, TInt aCount) {
+  // Pixels a byte: 1 << shift.
+  const TInt shift = aBits == 1 ? 3 : aBits == 2 ? 2 : 1;
+  const TInt within = (1 << shift) - 1;
+  const TInt head = std::min(aCount, (within + 1 - (aX & within)) & within);
+  for (TInt i = 0; i < head; ++i) Put(aRow, aBits, aX + i, aValues[i]);
+  const TInt bytes = (aCount - head) >> shift;
+  TUint8* out = aRow + ((aX + head) >> shift);
+  const TUint8* in = aValues + head;
+  switch (aBits) {
+    case 1:
+      for (TInt b = 0; b < bytes; ++b, in += 8)
+        out[b] =
+            TUint8(in[0] | in[1] << 1 | in[2] << 2 | in[3] << 3 | in[4] << 4 | in[5] << 5 | in[6] << 6 | in[7] << 7);
+      break;
+    case 2:
+      for (TInt b = 0; b < bytes; ++b, in += 4) out[b] = TUint8(in[0] | in[1] << 2 | in[2] << 4 | in[3] << 6);
+      break;
+    default:
+      for (TInt b = 0; b < bytes; ++b, in += 2) out[b] = TUint8(in[0] | in[1] << 4);
+      break;
+  }
+  for (TInt i = head + (bytes << shift); i < aCount; ++i) Put(aRow, aBits, aX + i, aValues[i]);
+}
+
 // aCount pixels aPixel(0), aPixel(1), ... stored from pixel aX of a row of
 // aBits bits a pixel.
 template <class TPixel> void StoreAll(TUint8* aRow, TInt aX, TInt aCount, TInt aBits, TPixel aPixel) {
@@ -130,9 +158,15 @@ template <class TPixel> void StoreAll(TUint8* aRow, TInt aX, TInt aCount, TInt a
       for (TInt i = 0; i < aCount; ++i) out[i] = aPixel(i);
       return;
     }
-    default:
-      for (TInt i = 0; i < aCount; ++i) Put(aRow, aBits, aX + i, aPixel(i));
+    default: {
+      TUint8 values[KChunk];
+      for (TInt done = 0; done < aCount; done += KChunk) {
+        const TInt count = std::min(KChunk, aCount - done);
+        for (TInt i = 0; i < count; ++i) values[i] = TUint8(aPixel(done + i));
+        PutSmall(aRow, aBits, aX + done, values, count);
+      }
       return;
+    }
   }
 }
 
@@ -281,6 +315,15 @@ void TRowWriter::Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCou
       return;
     case EColor4K:
       StoreAll(aRow, aX, aCount, 16, [aColours](TInt aI) { return Pixel4K(aColours[aI]); });
+      return;
+    case EGray16:
+      StoreAll(aRow, aX, aCount, 4, [aColours](TInt aI) { return (Gray256Of(aColours[aI]) + 8) / 17; });
+      return;
+    case EGray4:
+      StoreAll(aRow, aX, aCount, 2, [aColours](TInt aI) { return (Gray256Of(aColours[aI]) + 42) / 85; });
+      return;
+    case EGray2:
+      StoreAll(aRow, aX, aCount, 1, [aColours](TInt aI) { return Gray256Of(aColours[aI]) >= 128 ? 1 : 0; });
       return;
     default:
       StoreAll(aRow, aX, aCount, iBits, [this, aColours](TInt aI) { return Pixel(aColours[aI]); });
@@ -444,7 +487,7 @@ void Convert16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
 }  // namespace
 
 TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStored)
-    : iReader(aFrom), iWriter(aTo), iBytes(0), iFromBits(StorageBits(aFrom)) {
+    : iReader(aFrom), iWriter(aTo), iBytes(0), iFromBits(StorageBits(aFrom)), iSmallSame(EFalse) {
   if (aFrom == aTo && iFromBits >= 8 && (aAsStored || RoundTrips(aFrom))) {
     iBytes = iFromBits / 8;
   } else if (iFromBits > 0 && iFromBits <= 8) {
@@ -452,6 +495,8 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
     const size_t values = size_t(1) << iFromBits;
     iValues.reset(new TUint32[values]);
     for (size_t value = 0; value < values; ++value) iValues[value] = iWriter.Pixel(iReader.Colour(TUint32(value)));
+    iSmallSame = aFrom == aTo && iFromBits < 8;
+    for (size_t value = 0; iSmallSame && value < values; ++value) iSmallSame = iValues[value] == value;
   }
 }
 
@@ -459,6 +504,22 @@ TRowConverter::~TRowConverter() = default;
 
 void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {
   std::memcpy(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
+}
+
+TBool TRowConverter::SmallCopy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {
+  if (!iSmallSame) return EFalse;
+  // Pixels a byte: 1 << shift.
+  const TInt shift = iFromBits == 1 ? 3 : iFromBits == 2 ? 2 : 1;
+  const TInt within = (1 << shift) - 1;
+  if ((aFromX & within) != (aToX & within)) return EFalse;
+  // The pixels before the first whole byte and after the last, one by one.
+  const TInt head = std::min(aCount, (within + 1 - (aToX & within)) & within);
+  const TInt bytes = (aCount - head) >> shift;
+  for (TInt i = 0; i < head; ++i) Put(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
+  std::memcpy(aTo + ((aToX + head) >> shift), aFrom + ((aFromX + head) >> shift), size_t(bytes));
+  for (TInt i = head + (bytes << shift); i < aCount; ++i)
+    Put(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
+  return ETrue;
 }
 
 template <class TAt> void TRowConverter::Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount) {
@@ -618,6 +679,8 @@ TBool TRowConverter::SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TIn
 void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) {
   if (iBytes > 0) {
     Copy(aFrom, aFromX, aTo, aToX, aCount);
+  } else if (iSmallSame && SmallCopy(aFrom, aFromX, aTo, aToX, aCount)) {
+    // Whole bytes copied.
   } else if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     Convert16MTo64K(aFrom + 3 * aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
   } else if ((iReader.Mode() == EColor16MU || iReader.Mode() == EColor16MA) && iWriter.Mode() == EColor64K) {

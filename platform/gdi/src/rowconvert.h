@@ -79,11 +79,15 @@ private:
   // value.
   template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
   TBool SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
+  // Pixels under 8 bits that the target stores unchanged, at the same place
+  // in their bytes in both rows: the whole bytes between copied as they are.
+  TBool SmallCopy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const;
 
   TRowReader iReader;
   TRowWriter iWriter;
   TInt iBytes;                             // bytes a pixel when rows are copied as stored, else 0
   TInt iFromBits;                          // a source of 8 bits or fewer goes through iValues
+  TBool iSmallSame;                        // iValues leaves every value of a source under 8 bits as it is
   std::unique_ptr<TUint32[]> iValues;      // the target pixel of each source value
   std::unique_ptr<TUint32[]> iBytePixels;  // the target pixels of each source byte's pixels
 };
