@@ -473,6 +473,35 @@ __attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUi
   return i;
 }
 
+// And back: eight EColor64K pixels a step widened to 24 bits, their
+// channels packed to bytes and shuffled into the 24 bytes of the eight.
+__attribute__((target("ssse3"))) TInt Pixels64KTo16MSsse3(const TUint16* aIn, TUint8* aOut, TInt aCount) {
+  const __m128i fromBlueGreenLow = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
+  const __m128i fromBlueRedLow = _mm_setr_epi8(-1, -1, 8, -1, -1, 9, -1, -1, 10, -1, -1, 11, -1, -1, 12, -1);
+  const __m128i fromBlueGreenHigh = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i fromBlueRedHigh = _mm_setr_epi8(-1, 13, -1, -1, 14, -1, -1, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
+    const __m128i r5 = _mm_srli_epi16(v, 11);
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
+    const __m128i b5 = _mm_and_si128(v, k31);
+    const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+    const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+    const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+    const __m128i blueRed = _mm_packus_epi16(b, r);  // eight blues, then eight reds
+    const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, _mm_packus_epi16(g, g));
+    const __m128i low =
+        _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenLow), _mm_shuffle_epi8(blueRed, fromBlueRedLow));
+    const __m128i high =
+        _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenHigh), _mm_shuffle_epi8(blueRed, fromBlueRedHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i), low);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 3 * i + 16), high);
+  }
+  return i;
+}
+
 const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 #endif
 
@@ -482,6 +511,20 @@ void Convert16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
   if (KHasSsse3) done = Pixels16MTo64KSsse3(aIn, aOut, aCount);
 #endif
   Pixels16MTo64K(aIn + 3 * done, aOut + done, aCount - done);
+}
+
+void Convert64KTo16M(const TUint16* aIn, TUint8* aOut, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_SSSE3
+  if (KHasSsse3) i = Pixels64KTo16MSsse3(aIn, aOut, aCount);
+#endif
+  for (; i < aCount; ++i) {
+    const TUint32 v = aIn[i];
+    TUint8* out = aOut + 3 * i;
+    out[0] = TUint8(Widen5(v & 0x1F));
+    out[1] = TUint8(Widen6(v >> 5 & 0x3F));
+    out[2] = TUint8(Widen5(v >> 11));
+  }
 }
 
 }  // namespace
@@ -683,6 +726,8 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     // Whole bytes copied.
   } else if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     Convert16MTo64K(aFrom + 3 * aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor16M) {
+    Convert64KTo16M(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + 3 * aToX, aCount);
   } else if ((iReader.Mode() == EColor16MU || iReader.Mode() == EColor16MA) && iWriter.Mode() == EColor64K) {
     const TUint32* in = reinterpret_cast<const TUint32*>(aFrom) + aFromX;
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;

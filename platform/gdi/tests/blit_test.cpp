@@ -275,6 +275,39 @@ INSTANTIATE_TEST_SUITE_P(ModePairs, Blit, ::testing::ValuesIn(AllPairs()), [](co
   return ModeName(aInfo.param.iSource) + "_to_" + ModeName(aInfo.param.iTarget);
 });
 
+// The wide steps of the direct-colour conversions over every 16-bit value
+// and a large spread of the others: each source of 256 x 256 pixels (the
+// 16-bit ones hold each value once, neighbours far apart) drawn whole into
+// each mode.
+TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
+  const TSize size(256, 256);
+  for (TDisplayMode from : {EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA}) {
+    CFbsBitmap source;
+    ASSERT_EQ(source.Create(size, from), KErrNone);
+    if (from == EColor4K || from == EColor64K) {
+      for (TInt y = 0; y < size.iHeight; ++y) {
+        TUint16* row =
+            reinterpret_cast<TUint16*>(reinterpret_cast<TUint8*>(source.DataAddress()) + y * source.DataStride());
+        for (TInt x = 0; x < size.iWidth; ++x) row[x] = TUint16((y << 8 | x) * 40503u);  // odd: each value once
+      }
+    } else {
+      Noise(source, 31);
+    }
+    for (TDisplayMode to : KModes) {
+      SCOPED_TRACE(ModeName(from) + " to " + ModeName(to));
+      CFbsBitmap target;
+      CFbsBitmap expected;
+      ASSERT_EQ(target.Create(size, to), KErrNone);
+      ASSERT_EQ(expected.Create(size, to), KErrNone);
+      std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+      gc->ActivateBitmap(&target);
+      gc->BitBlt(TPoint(), &source);
+      blitreference::BitBlt(expected, TRect(size), TPoint(), source, TRect(size));
+      EXPECT_EQ(Bytes(target), Bytes(expected));
+    }
+  }
+}
+
 // A reference that drew nothing would pass beside a blit that draws
 // nothing: the blits change the target, and a colour the target's mode
 // holds arrives as itself.
