@@ -502,6 +502,50 @@ __attribute__((target("ssse3"))) TInt Pixels64KTo16MSsse3(const TUint16* aIn, TU
   return i;
 }
 
+// The 8-bit gray of eight pixels' channels in 16-bit lanes, packed to the
+// low eight bytes.
+inline __m128i Grays(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  const __m128i k5 = _mm_set1_epi16(5);
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(aRed, 1), _mm_mullo_epi16(aGreen, k5)), aBlue);
+  return _mm_packus_epi16(_mm_srli_epi16(sum, 3), _mm_setzero_si128());
+}
+
+__attribute__((target("ssse3"))) TInt Pixels16MToGray256Ssse3(const TUint8* aIn, TUint8* aOut, TInt aCount) {
+  const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
+  const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
+  const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
+  TInt i = 0;
+  // As above, a step reads 4 bytes past its pixels.
+  for (; i + 10 <= aCount; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
+    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
+    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
+    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + i), Grays(red, green, blue));
+  }
+  return i;
+}
+
+TInt Pixels64KToGray256Sse2(const TUint16* aIn, TUint8* aOut, TInt aCount) {
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
+    const __m128i r5 = _mm_srli_epi16(v, 11);
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
+    const __m128i b5 = _mm_and_si128(v, k31);
+    const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+    const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+    const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + i), Grays(r, g, b));
+  }
+  return i;
+}
+
 const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 #endif
 
@@ -524,6 +568,30 @@ void Convert64KTo16M(const TUint16* aIn, TUint8* aOut, TInt aCount) {
     out[0] = TUint8(Widen5(v & 0x1F));
     out[1] = TUint8(Widen6(v >> 5 & 0x3F));
     out[2] = TUint8(Widen5(v >> 11));
+  }
+}
+
+// EColor16M and EColor64K into EGray256, eight pixels a step where the
+// processor can.
+void Convert16MToGray256(const TUint8* aIn, TUint8* aOut, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_SSSE3
+  if (KHasSsse3) i = Pixels16MToGray256Ssse3(aIn, aOut, aCount);
+#endif
+  for (; i < aCount; ++i) {
+    const TUint8* in = aIn + 3 * i;
+    aOut[i] = TUint8((2 * in[2] + 5 * in[1] + in[0]) / 8);
+  }
+}
+
+void Convert64KToGray256(const TUint16* aIn, TUint8* aOut, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_SSSE3
+  i = Pixels64KToGray256Sse2(aIn, aOut, aCount);
+#endif
+  for (; i < aCount; ++i) {
+    const TUint32 v = aIn[i];
+    aOut[i] = TUint8((2 * Widen5(v >> 11) + 5 * Widen6(v >> 5 & 0x3F) + Widen5(v & 0x1F)) / 8);
   }
 }
 
@@ -726,6 +794,10 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     // Whole bytes copied.
   } else if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     Convert16MTo64K(aFrom + 3 * aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if (iReader.Mode() == EColor16M && iWriter.Mode() == EGray256) {
+    Convert16MToGray256(aFrom + 3 * aFromX, aTo + aToX, aCount);
+  } else if (iReader.Mode() == EColor64K && iWriter.Mode() == EGray256) {
+    Convert64KToGray256(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + aToX, aCount);
   } else if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor16M) {
     Convert64KTo16M(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + 3 * aToX, aCount);
   } else if ((iReader.Mode() == EColor16MU || iReader.Mode() == EColor16MA) && iWriter.Mode() == EColor64K) {
