@@ -585,6 +585,8 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
         converter.Convert(from, columns[i], to, x0 + i, end - i);
       } else if (alpha == 255) {
         converter.Gather(from, columns.data() + i, to, x0 + i, end - i);
+      } else if (alpha != 0 && oneToOne) {
+        converter.Blend(from, columns[i], to, x0 + i, opacity + i, end - i, target);
       } else if (alpha != 0) {
         converter.Reader().Gather(from, columns.data() + i, end - i, colours.data());
         converter.Writer().Blend(to, x0 + i, colours.data(), opacity + i, end - i, target);

@@ -341,26 +341,57 @@ TUint32 BlendChannel(TUint32 aSource, TUint32 aDest, TUint32 aAlpha) {
   return (aSource * aAlpha + aDest * (255 - aAlpha) + 127) / 255;
 }
 
-// Colours laid over EColor64K pixels in one pass, whatever their opacities:
-// a pixel's own colour blended at opacity 0 writes the pixel back as it
-// was, and a colour at 255 is itself. Eight pixels a step through SSE2,
-// where t / 255 is (t * 0x8081) >> 23 for every t the sum reaches.
-void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
-  TInt i = 0;
 #ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
+// Eight EColor64K pixels at aPixels with source channels in 16-bit lanes
+// laid over them at the opacities at aOpacities, where t / 255 is
+// (t * 0x8081) >> 23 for every t the sum reaches.
+inline void Blend8Of64K(TUint16* aPixels, __m128i aRed, __m128i aGreen, __m128i aBlue, const TUint8* aOpacities) {
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), kDivide = _mm_set1_epi16(short(0x8081));
   const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63), k131 = _mm_set1_epi16(131),
                 k129 = _mm_set1_epi16(129);
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels));
+  const __m128i dr5 = _mm_and_si128(_mm_srli_epi16(d, 11), k31);
+  const __m128i dg6 = _mm_and_si128(_mm_srli_epi16(d, 5), k63);
+  const __m128i db5 = _mm_and_si128(d, k31);
+  const __m128i dr = _mm_or_si128(_mm_slli_epi16(dr5, 3), _mm_srli_epi16(dr5, 2));
+  const __m128i dg = _mm_or_si128(_mm_slli_epi16(dg6, 2), _mm_srli_epi16(dg6, 4));
+  const __m128i db = _mm_or_si128(_mm_slli_epi16(db5, 3), _mm_srli_epi16(db5, 2));
+  const __m128i a =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities)), _mm_setzero_si128());
+  const __m128i na = _mm_sub_epi16(k255, a);
+  auto blend = [&](__m128i aSource, __m128i aDest) {
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aSource, a), _mm_mullo_epi16(aDest, na)), k127);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
+  };
+  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aRed, dr), k31), k131), 8);
+  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aGreen, dg), k63), k129), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aBlue, db), k31), k131), 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels),
+                   _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
+}
+#endif
+
+// One colour laid over an EColor64K pixel.
+inline void Blend1Of64K(TUint16& aPixel, TUint32 aColour, TUint32 aAlpha) {
+  if (aAlpha == 0) return;
+  if (aAlpha == 255) {
+    aPixel = TUint16(Pixel64K(aColour));
+    return;
+  }
+  const TUint32 d = aPixel;
+  aPixel = TUint16(Pixel64K(BlendChannel(Channel(aColour, 16), Widen5(d >> 11 & 31), aAlpha),
+                            BlendChannel(Channel(aColour, 8), Widen6(d >> 5 & 63), aAlpha),
+                            BlendChannel(aColour & 0xFF, Widen5(d & 31), aAlpha)));
+}
+
+// Colours laid over EColor64K pixels in one pass, whatever their opacities:
+// a pixel's own colour blended at opacity 0 writes the pixel back as it
+// was, and a colour at 255 is itself. Eight pixels a step through SSE2.
+void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+#ifdef __SSE2__
   const __m128i byte = _mm_set1_epi32(0xFF);
   for (; i + 8 <= aCount; i += 8) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels + i));
-    const __m128i dr5 = _mm_and_si128(_mm_srli_epi16(d, 11), k31);
-    const __m128i dg6 = _mm_and_si128(_mm_srli_epi16(d, 5), k63);
-    const __m128i db5 = _mm_and_si128(d, k31);
-    const __m128i dr = _mm_or_si128(_mm_slli_epi16(dr5, 3), _mm_srli_epi16(dr5, 2));
-    const __m128i dg = _mm_or_si128(_mm_slli_epi16(dg6, 2), _mm_srli_epi16(dg6, 4));
-    const __m128i db = _mm_or_si128(_mm_slli_epi16(db5, 3), _mm_srli_epi16(db5, 2));
     const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i));
     const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4));
     const __m128i sr =
@@ -368,32 +399,10 @@ void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacitie
     const __m128i sg =
         _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 8), byte), _mm_and_si128(_mm_srli_epi32(c1, 8), byte));
     const __m128i sb = _mm_packs_epi32(_mm_and_si128(c0, byte), _mm_and_si128(c1, byte));
-    const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities + i)), zero);
-    const __m128i na = _mm_sub_epi16(k255, a);
-    auto blend = [&](__m128i aSource, __m128i aDest) {
-      const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aSource, a), _mm_mullo_epi16(aDest, na)), k127);
-      return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
-    };
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sr, dr), k31), k131), 8);
-    const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sg, dg), k63), k129), 8);
-    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(sb, db), k31), k131), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels + i),
-                     _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
+    Blend8Of64K(aPixels + i, sr, sg, sb, aOpacities + i);
   }
 #endif
-  for (; i < aCount; ++i) {
-    const TUint32 alpha = aOpacities[i];
-    if (alpha == 0) continue;
-    const TUint32 source = aColours[i];
-    if (alpha == 255) {
-      aPixels[i] = TUint16(Pixel64K(source));
-      continue;
-    }
-    const TUint32 d = aPixels[i];
-    aPixels[i] = TUint16(Pixel64K(BlendChannel(Channel(source, 16), Widen5(d >> 11 & 31), alpha),
-                                  BlendChannel(Channel(source, 8), Widen6(d >> 5 & 63), alpha),
-                                  BlendChannel(source & 0xFF, Widen5(d & 31), alpha)));
-  }
+  for (; i < aCount; ++i) Blend1Of64K(aPixels[i], aColours[i], aOpacities[i]);
 }
 
 }  // namespace
@@ -546,6 +555,28 @@ TInt Pixels64KToGray256Sse2(const TUint16* aIn, TUint8* aOut, TInt aCount) {
   return i;
 }
 
+// EColor16M pixels laid over EColor64K ones, eight a step, read as the
+// conversion above reads them.
+__attribute__((target("ssse3"))) TInt Blend16MTo64KSsse3(const TUint8* aIn, TUint16* aPixels, const TUint8* aOpacities,
+                                                         TInt aCount) {
+  const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
+  const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
+  const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
+  TInt i = 0;
+  for (; i + 10 <= aCount; i += 8) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
+    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
+    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
+    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    Blend8Of64K(aPixels + i, red, green, blue, aOpacities + i);
+  }
+  return i;
+}
+
 const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 #endif
 
@@ -592,6 +623,39 @@ void Convert64KToGray256(const TUint16* aIn, TUint8* aOut, TInt aCount) {
   for (; i < aCount; ++i) {
     const TUint32 v = aIn[i];
     aOut[i] = TUint8((2 * Widen5(v >> 11) + 5 * Widen6(v >> 5 & 0x3F) + Widen5(v & 0x1F)) / 8);
+  }
+}
+
+// EColor64K pixels laid over others, eight a step through SSE2.
+void Blend64KTo64K(const TUint16* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+#ifdef __SSE2__
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
+    const __m128i r5 = _mm_srli_epi16(v, 11);
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
+    const __m128i b5 = _mm_and_si128(v, k31);
+    Blend8Of64K(aPixels + i, _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2)),
+                _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4)),
+                _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2)), aOpacities + i);
+  }
+#endif
+  for (; i < aCount; ++i) {
+    const TUint32 v = aIn[i];
+    Blend1Of64K(aPixels[i], 0xFF000000u | Widen5(v >> 11) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F),
+                aOpacities[i]);
+  }
+}
+
+void Blend16MTo64K(const TUint8* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_SSSE3
+  if (KHasSsse3) i = Blend16MTo64KSsse3(aIn, aPixels, aOpacities, aCount);
+#endif
+  for (; i < aCount; ++i) {
+    const TUint8* in = aIn + 3 * i;
+    Blend1Of64K(aPixels[i], 0xFF000000u | TUint32(in[2]) << 16 | TUint32(in[1]) << 8 | in[0], aOpacities[i]);
   }
 }
 
@@ -871,6 +935,25 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
   }
 }
 
+void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, const TUint8* aOpacities,
+                          TInt aCount, const TRowReader& aTarget) {
+  if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
+    Blend16MTo64K(aFrom + 3 * aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aOpacities, aCount);
+    return;
+  }
+  if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor64K) {
+    Blend64KTo64K(reinterpret_cast<const TUint16*>(aFrom) + aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aOpacities,
+                  aCount);
+    return;
+  }
+  TUint32 colours[KChunk];
+  for (TInt done = 0; done < aCount; done += KChunk) {
+    const TInt count = std::min(KChunk, aCount - done);
+    iReader.Read(aFrom, aFromX + done, count, colours);
+    iWriter.Blend(aTo, aToX + done, colours, aOpacities + done, count, aTarget);
+  }
+}
+
 TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount) {
   const TUint8 first = aOpacities[aFrom];
   TInt end = aFrom + 1;
@@ -884,6 +967,13 @@ TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount) {
     }
     while (end < aCount && aOpacities[end] == first) ++end;
   } else {
+    // Eight at a time while none of the eight is 0 or 255.
+    const TUint64 ones = ~TUint64(0) / 255, highs = ones << 7;
+    for (; end + 8 <= aCount; end += 8) {
+      TUint64 word;
+      std::memcpy(&word, aOpacities + end, 8);
+      if (((word - ones) & ~word & highs) != 0 || ((~word - ones) & word & highs) != 0) break;
+    }
     while (end < aCount && aOpacities[end] != 0 && aOpacities[end] != 255) ++end;
   }
   return end;

@@ -68,6 +68,10 @@ public:
   void Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
   // Source pixels aXs[0] to aXs[aCount - 1] to aToX of a target row.
   void Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount);
+  // aCount pixels from aFromX laid over those from aToX at aOpacities;
+  // aTarget reads the target's mode.
+  void Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, const TUint8* aOpacities, TInt aCount,
+             const TRowReader& aTarget);
   TRowReader& Reader() { return iReader; }
   TRowWriter& Writer() { return iWriter; }
 

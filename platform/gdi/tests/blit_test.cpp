@@ -275,10 +275,11 @@ INSTANTIATE_TEST_SUITE_P(ModePairs, Blit, ::testing::ValuesIn(AllPairs()), [](co
   return ModeName(aInfo.param.iSource) + "_to_" + ModeName(aInfo.param.iTarget);
 });
 
-// The wide steps of the direct-colour conversions over every 16-bit value
-// and a large spread of the others: each source of 256 x 256 pixels (the
-// 16-bit ones hold each value once, neighbours far apart) drawn whole into
-// each mode.
+// The wide steps of the direct-colour conversions and blends over every
+// 16-bit value and a large spread of the others: each source of 256 x 256
+// pixels (the 16-bit ones hold each value once, neighbours far apart)
+// drawn whole into each mode, plain and through a mask of noise (long runs
+// of partial opacities).
 TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
   const TSize size(256, 256);
   for (TDisplayMode from : {EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA}) {
@@ -293,17 +294,28 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
     } else {
       Noise(source, 31);
     }
+    const std::unique_ptr<CFbsBitmap> mask = Mask(EGray256, size, EFalse);
     for (TDisplayMode to : KModes) {
-      SCOPED_TRACE(ModeName(from) + " to " + ModeName(to));
-      CFbsBitmap target;
-      CFbsBitmap expected;
-      ASSERT_EQ(target.Create(size, to), KErrNone);
-      ASSERT_EQ(expected.Create(size, to), KErrNone);
-      std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
-      gc->ActivateBitmap(&target);
-      gc->BitBlt(TPoint(), &source);
-      blitreference::BitBlt(expected, TRect(size), TPoint(), source, TRect(size));
-      EXPECT_EQ(Bytes(target), Bytes(expected));
+      const CFbsBitmap* const masks[] = {nullptr, mask.get()};
+      for (const CFbsBitmap* through : masks) {
+        SCOPED_TRACE(ModeName(from) + " to " + ModeName(to) + (through ? " masked" : ""));
+        CFbsBitmap target;
+        CFbsBitmap expected;
+        ASSERT_EQ(target.Create(size, to), KErrNone);
+        ASSERT_EQ(expected.Create(size, to), KErrNone);
+        Noise(target, 3);
+        Noise(expected, 3);
+        std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+        gc->ActivateBitmap(&target);
+        if (through) {
+          gc->BitBltMasked(TPoint(), &source, TRect(size), through, EFalse);
+          blitreference::BitBltMasked(expected, TRect(size), TPoint(), source, TRect(size), *through, EFalse);
+        } else {
+          gc->BitBlt(TPoint(), &source);
+          blitreference::BitBlt(expected, TRect(size), TPoint(), source, TRect(size));
+        }
+        EXPECT_EQ(Bytes(target), Bytes(expected));
+      }
     }
   }
 }
