@@ -342,6 +342,18 @@ TUint32 BlendChannel(TUint32 aSource, TUint32 aDest, TUint32 aAlpha) {
 }
 
 #ifdef __SSE2__
+// The channels of eight EColor64K pixels widened to 8 bits, in 16-bit
+// lanes.
+inline void Channels64K(__m128i aPixels, __m128i& aRed, __m128i& aGreen, __m128i& aBlue) {
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  const __m128i r5 = _mm_srli_epi16(aPixels, 11);
+  const __m128i g6 = _mm_and_si128(_mm_srli_epi16(aPixels, 5), k63);
+  const __m128i b5 = _mm_and_si128(aPixels, k31);
+  aRed = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+  aGreen = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+  aBlue = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+}
+
 // Eight EColor64K pixels at aPixels with source channels in 16-bit lanes
 // laid over them at the opacities at aOpacities, where t / 255 is
 // (t * 0x8081) >> 23 for every t the sum reaches.
@@ -349,13 +361,8 @@ inline void Blend8Of64K(TUint16* aPixels, __m128i aRed, __m128i aGreen, __m128i 
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), kDivide = _mm_set1_epi16(short(0x8081));
   const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63), k131 = _mm_set1_epi16(131),
                 k129 = _mm_set1_epi16(129);
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels));
-  const __m128i dr5 = _mm_and_si128(_mm_srli_epi16(d, 11), k31);
-  const __m128i dg6 = _mm_and_si128(_mm_srli_epi16(d, 5), k63);
-  const __m128i db5 = _mm_and_si128(d, k31);
-  const __m128i dr = _mm_or_si128(_mm_slli_epi16(dr5, 3), _mm_srli_epi16(dr5, 2));
-  const __m128i dg = _mm_or_si128(_mm_slli_epi16(dg6, 2), _mm_srli_epi16(dg6, 4));
-  const __m128i db = _mm_or_si128(_mm_slli_epi16(db5, 3), _mm_srli_epi16(db5, 2));
+  __m128i dr, dg, db;
+  Channels64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels)), dr, dg, db);
   const __m128i a =
       _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities)), _mm_setzero_si128());
   const __m128i na = _mm_sub_epi16(k255, a);
@@ -452,27 +459,34 @@ void Pixels16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
 #if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
 #define GDI_SSSE3 1
 
-// Eight pixels a step where the processor has SSSE3: their three channels
-// shuffled into 16-bit lanes from two loads of four pixels each. Answers
-// the pixels done; the rest are left for the plain loop.
-__attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUint16* aOut, TInt aCount) {
+// The channels of eight EColor16M pixels shuffled into 16-bit lanes from
+// two loads of four pixels each. Each load reads 16 bytes for 12: the two
+// read 28 bytes, 4 past the pixels, which the loops below leave to two
+// more pixels.
+__attribute__((target("ssse3"))) inline void Channels16M(const TUint8* aIn, __m128i& aRed, __m128i& aGreen,
+                                                         __m128i& aBlue) {
   const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
   const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
   const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 12));
+  aBlue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
+  aGreen = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
+  aRed = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+}
+
+// Eight pixels a step where the processor has SSSE3. Answers the pixels
+// done; the rest are left for the plain loop.
+__attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUint16* aOut, TInt aCount) {
   const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
   const __m128i k131 = _mm_set1_epi16(131), k129 = _mm_set1_epi16(129);
   TInt i = 0;
-  // Each load reads 16 bytes for 12: a step reads 28 bytes, 4 past its
-  // pixels, which the two pixels after it hold.
   for (; i + 10 <= aCount; i += 8) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
-    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
-    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
-    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    __m128i red, green, blue;
+    Channels16M(aIn + 3 * i, red, green, blue);
     const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blue, k31), k131), 8);
     const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(green, k63), k129), 8);
     const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(red, k31), k131), 8);
@@ -489,16 +503,11 @@ __attribute__((target("ssse3"))) TInt Pixels64KTo16MSsse3(const TUint16* aIn, TU
   const __m128i fromBlueRedLow = _mm_setr_epi8(-1, -1, 8, -1, -1, 9, -1, -1, 10, -1, -1, 11, -1, -1, 12, -1);
   const __m128i fromBlueGreenHigh = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i fromBlueRedHigh = _mm_setr_epi8(-1, 13, -1, -1, 14, -1, -1, 15, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
-    const __m128i r5 = _mm_srli_epi16(v, 11);
-    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
-    const __m128i b5 = _mm_and_si128(v, k31);
-    const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
-    const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
-    const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+    __m128i r, g, b;
+    Channels64K(v, r, g, b);
     const __m128i blueRed = _mm_packus_epi16(b, r);  // eight blues, then eight reds
     const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, _mm_packus_epi16(g, g));
     const __m128i low =
@@ -520,36 +529,21 @@ inline __m128i Grays(__m128i aRed, __m128i aGreen, __m128i aBlue) {
 }
 
 __attribute__((target("ssse3"))) TInt Pixels16MToGray256Ssse3(const TUint8* aIn, TUint8* aOut, TInt aCount) {
-  const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
-  const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
-  const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
   TInt i = 0;
-  // As above, a step reads 4 bytes past its pixels.
   for (; i + 10 <= aCount; i += 8) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
-    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
-    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
-    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    __m128i red, green, blue;
+    Channels16M(aIn + 3 * i, red, green, blue);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + i), Grays(red, green, blue));
   }
   return i;
 }
 
 TInt Pixels64KToGray256Sse2(const TUint16* aIn, TUint8* aOut, TInt aCount) {
-  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
-    const __m128i r5 = _mm_srli_epi16(v, 11);
-    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
-    const __m128i b5 = _mm_and_si128(v, k31);
-    const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
-    const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
-    const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+    __m128i r, g, b;
+    Channels64K(v, r, g, b);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + i), Grays(r, g, b));
   }
   return i;
@@ -559,19 +553,10 @@ TInt Pixels64KToGray256Sse2(const TUint16* aIn, TUint8* aOut, TInt aCount) {
 // conversion above reads them.
 __attribute__((target("ssse3"))) TInt Blend16MTo64KSsse3(const TUint8* aIn, TUint16* aPixels, const TUint8* aOpacities,
                                                          TInt aCount) {
-  const __m128i blueLow = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i greenLow = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i redLow = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i blueHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, -1, 3, -1, 6, -1, 9, -1);
-  const __m128i greenHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, -1, 4, -1, 7, -1, 10, -1);
-  const __m128i redHigh = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5, -1, 8, -1, 11, -1);
   TInt i = 0;
   for (; i + 10 <= aCount; i += 8) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + 3 * i + 12));
-    const __m128i blue = _mm_or_si128(_mm_shuffle_epi8(low, blueLow), _mm_shuffle_epi8(high, blueHigh));
-    const __m128i green = _mm_or_si128(_mm_shuffle_epi8(low, greenLow), _mm_shuffle_epi8(high, greenHigh));
-    const __m128i red = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
+    __m128i red, green, blue;
+    Channels16M(aIn + 3 * i, red, green, blue);
     Blend8Of64K(aPixels + i, red, green, blue, aOpacities + i);
   }
   return i;
@@ -630,15 +615,11 @@ void Convert64KToGray256(const TUint16* aIn, TUint8* aOut, TInt aCount) {
 void Blend64KTo64K(const TUint16* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
   TInt i = 0;
 #ifdef __SSE2__
-  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
   for (; i + 8 <= aCount; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
-    const __m128i r5 = _mm_srli_epi16(v, 11);
-    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), k63);
-    const __m128i b5 = _mm_and_si128(v, k31);
-    Blend8Of64K(aPixels + i, _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2)),
-                _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4)),
-                _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2)), aOpacities + i);
+    __m128i r, g, b;
+    Channels64K(v, r, g, b);
+    Blend8Of64K(aPixels + i, r, g, b, aOpacities + i);
   }
 #endif
   for (; i < aCount; ++i) {
