@@ -354,25 +354,38 @@ inline void Channels64K(__m128i aPixels, __m128i& aRed, __m128i& aGreen, __m128i
   aBlue = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
 }
 
-// Eight EColor64K pixels at aPixels with source channels in 16-bit lanes
-// laid over them at the opacities at aOpacities, where t / 255 is
-// (t * 0x8081) >> 23 for every t the sum reaches.
-inline void Blend8Of64K(TUint16* aPixels, __m128i aRed, __m128i aGreen, __m128i aBlue, const TUint8* aOpacities) {
+// Eight channels in 16-bit lanes laid over eight others at the opacities
+// at aOpacities, where t / 255 is (t * 0x8081) >> 23 for every t the sum
+// reaches: at opacity 0 the channel under, at 255 the one laid over.
+inline __m128i BlendLanes(__m128i aSource, __m128i aDest, const TUint8* aOpacities) {
   const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), kDivide = _mm_set1_epi16(short(0x8081));
+  const __m128i a =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities)), _mm_setzero_si128());
+  const __m128i t =
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aSource, a), _mm_mullo_epi16(aDest, _mm_sub_epi16(k255, a))), k127);
+  return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
+}
+
+// The channels of eight colours in 16-bit lanes.
+inline void ColourChannels(const TUint32* aColours, __m128i& aRed, __m128i& aGreen, __m128i& aBlue) {
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours));
+  const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + 4));
+  aRed = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 16), byte), _mm_and_si128(_mm_srli_epi32(c1, 16), byte));
+  aGreen = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 8), byte), _mm_and_si128(_mm_srli_epi32(c1, 8), byte));
+  aBlue = _mm_packs_epi32(_mm_and_si128(c0, byte), _mm_and_si128(c1, byte));
+}
+
+// Eight EColor64K pixels at aPixels with source channels in 16-bit lanes
+// laid over them at the opacities at aOpacities.
+inline void Blend8Of64K(TUint16* aPixels, __m128i aRed, __m128i aGreen, __m128i aBlue, const TUint8* aOpacities) {
   const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63), k131 = _mm_set1_epi16(131),
                 k129 = _mm_set1_epi16(129);
   __m128i dr, dg, db;
   Channels64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels)), dr, dg, db);
-  const __m128i a =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities)), _mm_setzero_si128());
-  const __m128i na = _mm_sub_epi16(k255, a);
-  auto blend = [&](__m128i aSource, __m128i aDest) {
-    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aSource, a), _mm_mullo_epi16(aDest, na)), k127);
-    return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
-  };
-  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aRed, dr), k31), k131), 8);
-  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aGreen, dg), k63), k129), 8);
-  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blend(aBlue, db), k31), k131), 8);
+  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aRed, dr, aOpacities), k31), k131), 8);
+  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aGreen, dg, aOpacities), k63), k129), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aBlue, db, aOpacities), k31), k131), 8);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels),
                    _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
 }
@@ -397,20 +410,18 @@ inline void Blend1Of64K(TUint16& aPixel, TUint32 aColour, TUint32 aAlpha) {
 void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
   TInt i = 0;
 #ifdef __SSE2__
-  const __m128i byte = _mm_set1_epi32(0xFF);
   for (; i + 8 <= aCount; i += 8) {
-    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i));
-    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4));
-    const __m128i sr =
-        _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 16), byte), _mm_and_si128(_mm_srli_epi32(c1, 16), byte));
-    const __m128i sg =
-        _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(c0, 8), byte), _mm_and_si128(_mm_srli_epi32(c1, 8), byte));
-    const __m128i sb = _mm_packs_epi32(_mm_and_si128(c0, byte), _mm_and_si128(c1, byte));
-    Blend8Of64K(aPixels + i, sr, sg, sb, aOpacities + i);
+    __m128i r, g, b;
+    ColourChannels(aColours + i, r, g, b);
+    Blend8Of64K(aPixels + i, r, g, b, aOpacities + i);
   }
 #endif
   for (; i < aCount; ++i) Blend1Of64K(aPixels[i], aColours[i], aOpacities[i]);
 }
+
+// Colours laid over EColor16M pixels, eight a step where the processor
+// can; answers the pixels done.
+TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount);
 
 }  // namespace
 
@@ -419,6 +430,14 @@ void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUi
   if (iMode == EColor64K) {
     Blend64K(reinterpret_cast<TUint16*>(aRow) + aX, aColours, aOpacities, aCount);
     return;
+  }
+  if (iMode == EColor16M) {
+    // The last few go as every other mode's pixels do.
+    const TInt done = Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount);
+    aX += done;
+    aColours += done;
+    aOpacities += done;
+    aCount -= done;
   }
   TUint32 under[KChunk];
   TUint32 result[KChunk];
@@ -496,26 +515,46 @@ __attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUi
   return i;
 }
 
-// And back: eight EColor64K pixels a step widened to 24 bits, their
-// channels packed to bytes and shuffled into the 24 bytes of the eight.
-__attribute__((target("ssse3"))) TInt Pixels64KTo16MSsse3(const TUint16* aIn, TUint8* aOut, TInt aCount) {
+// Eight pixels' channels in 16-bit lanes stored as the 24 bytes of eight
+// EColor16M pixels: packed to bytes and shuffled into place.
+__attribute__((target("ssse3"))) inline void Store16M(TUint8* aOut, __m128i aRed, __m128i aGreen, __m128i aBlue) {
   const __m128i fromBlueGreenLow = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
   const __m128i fromBlueRedLow = _mm_setr_epi8(-1, -1, 8, -1, -1, 9, -1, -1, 10, -1, -1, 11, -1, -1, 12, -1);
   const __m128i fromBlueGreenHigh = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
   const __m128i fromBlueRedHigh = _mm_setr_epi8(-1, 13, -1, -1, 14, -1, -1, 15, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i blueRed = _mm_packus_epi16(aBlue, aRed);  // eight blues, then eight reds
+  const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, _mm_packus_epi16(aGreen, aGreen));
+  const __m128i low =
+      _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenLow), _mm_shuffle_epi8(blueRed, fromBlueRedLow));
+  const __m128i high =
+      _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenHigh), _mm_shuffle_epi8(blueRed, fromBlueRedHigh));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), low);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 16), high);
+}
+
+// And back: eight EColor64K pixels a step widened to 24 bits.
+__attribute__((target("ssse3"))) TInt Pixels64KTo16MSsse3(const TUint16* aIn, TUint8* aOut, TInt aCount) {
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
     __m128i r, g, b;
-    Channels64K(v, r, g, b);
-    const __m128i blueRed = _mm_packus_epi16(b, r);  // eight blues, then eight reds
-    const __m128i blueGreen = _mm_unpacklo_epi8(blueRed, _mm_packus_epi16(g, g));
-    const __m128i low =
-        _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenLow), _mm_shuffle_epi8(blueRed, fromBlueRedLow));
-    const __m128i high =
-        _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenHigh), _mm_shuffle_epi8(blueRed, fromBlueRedHigh));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i), low);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 3 * i + 16), high);
+    Channels64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i)), r, g, b);
+    Store16M(aOut + 3 * i, r, g, b);
+  }
+  return i;
+}
+
+// Colours laid over EColor16M pixels eight a step, what lies under read as
+// the conversions read it.
+__attribute__((target("ssse3"))) TInt Blend16MSsse3(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities,
+                                                    TInt aCount) {
+  TInt i = 0;
+  for (; i + 10 <= aCount; i += 8) {
+    __m128i sr, sg, sb, dr, dg, db;
+    ColourChannels(aColours + i, sr, sg, sb);
+    Channels16M(aPixels + 3 * i, dr, dg, db);
+    const TUint8* opacities = aOpacities + i;
+    Store16M(aPixels + 3 * i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities),
+             BlendLanes(sb, db, opacities));
   }
   return i;
 }
@@ -627,6 +666,13 @@ void Blend64KTo64K(const TUint16* aIn, TUint16* aPixels, const TUint8* aOpacitie
     Blend1Of64K(aPixels[i], 0xFF000000u | Widen5(v >> 11) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F),
                 aOpacities[i]);
   }
+}
+
+TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+#ifdef GDI_SSSE3
+  if (KHasSsse3) return Blend16MSsse3(aPixels, aColours, aOpacities, aCount);
+#endif
+  return 0;
 }
 
 void Blend16MTo64K(const TUint8* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
