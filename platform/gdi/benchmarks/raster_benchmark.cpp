@@ -1,7 +1,11 @@
 // The rasteriser against its references on the screen's 240 x 320 EColor64K
 // bitmap: a filled rectangle (as the graphics peer's fillRectangle draws it)
 // against memset of its 153,600 bytes, and 1,000 random lines against a bare
-// Bresenham loop over the same pixels.
+// Bresenham loop over the same pixels. Then the blits of a 240 x 320 image
+// between every pair of display modes (plain, through an opaque mask,
+// through a mask of partial alpha, and scaled up from two thirds of the
+// size), beside a fill and a row-by-row memcpy of the same area in the
+// target's mode.
 #include <benchmark/benchmark.h>
 #include <bitstd.h>
 
@@ -9,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,6 +99,121 @@ void BM_BareBresenham(benchmark::State& aState) {
   }
 }
 BENCHMARK(BM_BareBresenham);
+
+// ---- blits
+
+struct TMode {
+  TDisplayMode iMode;
+  const char* iName;
+};
+
+const TMode KModes[] = {{EGray2, "Gray2"},         {EGray4, "Gray4"},        {EGray16, "Gray16"},
+                        {EGray256, "Gray256"},     {EColor16, "Color16"},    {EColor256, "Color256"},
+                        {EColor4K, "Color4K"},     {EColor64K, "Color64K"},  {EColor16M, "Color16M"},
+                        {EColor16MU, "Color16MU"}, {EColor16MA, "Color16MA"}};
+
+// A picture of gradients in the mode, as a decoder would leave it.
+std::unique_ptr<CFbsBitmap> Picture(TDisplayMode aMode, const TSize& aSize) {
+  auto bitmap = std::make_unique<CFbsBitmap>();
+  bitmap->Create(aSize, aMode);
+  TBitmapUtil util(bitmap.get());
+  for (TInt y = 0; y < aSize.iHeight; ++y) {
+    for (TInt x = 0; x < aSize.iWidth; ++x) {
+      util.Begin(TPoint(x, y));
+      util.SetPixel(TDisplayModeUtils::PixelValue(aMode, TRgb(x, y * 255 / aSize.iHeight, (x + y) & 0xFF)));
+      util.End();
+    }
+  }
+  return bitmap;
+}
+
+// Masks: every pixel opaque, or alpha rising across each row.
+std::unique_ptr<CFbsBitmap> Mask(TBool aPartial) {
+  auto mask = std::make_unique<CFbsBitmap>();
+  mask->Create(KScreen, EGray256);
+  for (TInt y = 0; y < KScreen.iHeight; ++y) {
+    TUint8* row = reinterpret_cast<TUint8*>(mask->DataAddress()) + y * mask->DataStride();
+    for (TInt x = 0; x < KScreen.iWidth; ++x) row[x] = aPartial ? TUint8(x) : 255;
+  }
+  return mask;
+}
+
+enum TBlitKind { EPlain, EMasked, EAlpha, EScaled };
+
+void Blit(benchmark::State& aState, TDisplayMode aFrom, TDisplayMode aTo, TBlitKind aKind) {
+  CFbsBitmap target;
+  target.Create(KScreen, aTo);
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  gc->ActivateBitmap(&target);
+  const TSize size = aKind == EScaled ? TSize(KScreen.iWidth * 2 / 3, KScreen.iHeight * 2 / 3) : KScreen;
+  const std::unique_ptr<CFbsBitmap> source = Picture(aFrom, size);
+  const std::unique_ptr<CFbsBitmap> mask = aKind == EMasked || aKind == EAlpha ? Mask(aKind == EAlpha) : nullptr;
+  for (auto _ : aState) {
+    switch (aKind) {
+      case EPlain:
+        gc->BitBlt(TPoint(), source.get());
+        break;
+      case EMasked:
+      case EAlpha:
+        gc->BitBltMasked(TPoint(), source.get(), TRect(KScreen), mask.get(), EFalse);
+        break;
+      case EScaled:
+        gc->DrawBitmap(TRect(KScreen), source.get());
+        break;
+    }
+    benchmark::DoNotOptimize(target.DataAddress());
+  }
+}
+
+// The fill of the target's area in its mode, and its rows copied one by one.
+void Fill(benchmark::State& aState, TDisplayMode aMode) {
+  CFbsBitmap target;
+  target.Create(KScreen, aMode);
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  gc->ActivateBitmap(&target);
+  gc->SetBrushColor(KRgbRed);
+  gc->SetBrushStyle(CGraphicsContext::ESolidBrush);
+  gc->SetPenStyle(CGraphicsContext::ENullPen);
+  for (auto _ : aState) {
+    gc->DrawRect(TRect(KScreen));
+    benchmark::DoNotOptimize(target.DataAddress());
+  }
+}
+
+void MemcpyRows(benchmark::State& aState, TDisplayMode aMode) {
+  CFbsBitmap from;
+  CFbsBitmap to;
+  from.Create(KScreen, aMode);
+  to.Create(KScreen, aMode);
+  const size_t bytes = size_t(CFbsBitmap::ScanLineLength(KScreen.iWidth, aMode));
+  for (auto _ : aState) {
+    for (TInt y = 0; y < KScreen.iHeight; ++y) {
+      std::memcpy(reinterpret_cast<TUint8*>(to.DataAddress()) + y * to.DataStride(),
+                  reinterpret_cast<const TUint8*>(from.DataAddress()) + y * from.DataStride(), bytes);
+    }
+    benchmark::DoNotOptimize(to.DataAddress());
+  }
+}
+
+// Each target mode's fill and row copy, then each source mode's blits of
+// every kind into it.
+const int KRegistered = [] {
+  const struct {
+    TBlitKind iKind;
+    const char* iName;
+  } kinds[] = {{EPlain, "BM_BitBlt"}, {EMasked, "BM_BitBltMasked"}, {EAlpha, "BM_BitBltAlpha"}, {EScaled, "BM_Scaled"}};
+  for (const TMode& to : KModes) {
+    benchmark::RegisterBenchmark((std::string("BM_Fill/") + to.iName).c_str(), Fill, to.iMode);
+    benchmark::RegisterBenchmark((std::string("BM_MemcpyRows/") + to.iName).c_str(), MemcpyRows, to.iMode);
+    for (const auto& kind : kinds) {
+      for (const TMode& from : KModes) {
+        benchmark::RegisterBenchmark((std::string(kind.iName) + "/" + from.iName + "/" + to.iName).c_str(), Blit,
+                                     from.iMode, to.iMode, kind.iKind);
+      }
+    }
+  }
+  return 0;
+}();
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // libFuzzer target for the rasteriser: the input is a program of drawing
 // calls with any 32-bit coordinates, sizes and counts, run on a 17 x 13
-// bitmap of each display mode. AddressSanitizer watches the writes, the
-// per-input timeout the stepping.
+// bitmap of each display mode; blits take a 13 x 4 source of any mode (wide
+// enough for the row converters' widest steps) and a mask of 8-bit or 1-bit
+// gray. AddressSanitizer watches the reads and writes, the per-input
+// timeout the stepping.
 #include <bitstd.h>
 
 #include <stddef.h>
@@ -46,9 +48,12 @@ const TDisplayMode KModes[] = {EGray2, EGray4, EGray16, EGray256, EColor16, ECol
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
-  CFbsBitmap source, mask;
-  source.Create(TSize(5, 4), EColor64K);
-  mask.Create(TSize(5, 4), EGray256);
+  const size_t modes = sizeof KModes / sizeof KModes[0];
+  CFbsBitmap sources[modes];
+  for (size_t i = 0; i < modes; ++i) sources[i].Create(TSize(13, 4), KModes[i]);
+  CFbsBitmap masks[2];
+  masks[0].Create(TSize(13, 4), EGray256);
+  masks[1].Create(TSize(13, 4), EGray2);
   for (TDisplayMode mode : KModes) {
     CFbsBitmap target;
     if (target.Create(TSize(17, 13), mode) != KErrNone) return 0;
@@ -120,16 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
           break;
         }
         case 15: {
+          const CFbsBitmap& source = sources[in.Byte() % modes];
           const TPoint p = in.Point();
           gc->BitBlt(p, &source, in.Rect());
           break;
         }
         case 16: {
+          const CFbsBitmap& source = sources[in.Byte() % modes];
+          const CFbsBitmap& mask = masks[in.Byte() & 1];
           const TPoint p = in.Point();
           gc->BitBltMasked(p, &source, in.Rect(), &mask, in.Byte() & 1);
           break;
         }
         case 17: {
+          const CFbsBitmap& source = sources[in.Byte() % modes];
           const TRect d = in.Rect();
           gc->DrawBitmap(d, &source, in.Rect());
           break;

@@ -4,6 +4,7 @@
 #include <fontstore.h>
 
 #include "raster.h"
+#include "rowconvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,29 +20,6 @@ TInt Clamp(TInt64 aValue) { return aValue > KMaxTInt ? KMaxTInt : aValue < KMinT
 TRect Moved(const TRect& aRect, const TPoint& aOffset) {
   return TRect(Clamp(TInt64(aRect.iTl.iX) + aOffset.iX), Clamp(TInt64(aRect.iTl.iY) + aOffset.iY),
                Clamp(TInt64(aRect.iBr.iX) + aOffset.iX), Clamp(TInt64(aRect.iBr.iY) + aOffset.iY));
-}
-
-TUint8 Blend(TInt aSource, TInt aDest, TInt aAlpha) {
-  return TUint8((aSource * aAlpha + aDest * (255 - aAlpha) + 127) / 255);
-}
-
-// The mask value at a source pixel as an opacity; a pixel the mask does not
-// cover is transparent.
-TInt Opacity(const CFbsBitmap& aMask, TInt aX, TInt aY, TBool aInvert) {
-  TRgb value;
-  aMask.GetPixel(value, TPoint(aX, aY));
-  return aInvert ? 255 - value.Gray256() : value.Gray256();
-}
-
-void BlendPixel(CFbsBitmap& aTarget, TInt aX, TInt aY, const TRgb& aSource, TInt aAlpha) {
-  if (aAlpha == 255) {
-    gdi::Write(aTarget, aX, aY, aSource);
-  } else if (aAlpha > 0) {
-    const TRgb dest = gdi::Read(aTarget, aX, aY);
-    gdi::Write(aTarget, aX, aY,
-               TRgb(Blend(aSource.Red(), dest.Red(), aAlpha), Blend(aSource.Green(), dest.Green(), aAlpha),
-                    Blend(aSource.Blue(), dest.Blue(), aAlpha)));
-  }
 }
 
 }  // namespace
@@ -109,19 +87,12 @@ TRect CFbsBitGc::Visible(const TRect& aRect) const {
   return rect;
 }
 
-// Fills target pixels; 16-bit rows, the screen's format, are filled a word
-// at a time.
+// Fills target pixels as a solid brush fills them.
 void CFbsBitGc::Fill(const TRect& aRect, const TRgb& aColor) {
   if (aRect.IsEmpty()) return;
-  const TUint32 pixel = gdi::ToPixel(iTarget->DisplayMode(), aColor);
-  for (TInt y = aRect.iTl.iY; y < aRect.iBr.iY; ++y) {
-    if (iTarget->DisplayMode() == EColor64K) {
-      TUint16* row = reinterpret_cast<TUint16*>(gdi::Row(*iTarget, y));
-      for (TInt x = aRect.iTl.iX; x < aRect.iBr.iX; ++x) row[x] = TUint16(pixel);
-    } else {
-      for (TInt x = aRect.iTl.iX; x < aRect.iBr.iX; ++x) gdi::WriteRaw(*iTarget, x, y, pixel);
-    }
-  }
+  const gdi::TBox box = {aRect.iTl.iX, aRect.iTl.iY, aRect.iBr.iX, aRect.iBr.iY};
+  gdi::TPainter painter(*iTarget, aRect, box, EFalse, iPenColor, aColor);
+  painter.Fill(gdi::TPainter::EBrush, box);
 }
 
 void CFbsBitGc::Clear() { Fill(Drawable(), iBrushColor); }
@@ -505,17 +476,14 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   if (dest.IsEmpty()) return;
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
-  const TInt bits = gdi::StorageBits(iTarget->DisplayMode());
-  const TBool sameRows = aBitmap->DisplayMode() == iTarget->DisplayMode() && bits >= 8;
-  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
-    if (sameRows) {
-      std::memcpy(gdi::Row(*iTarget, y) + dest.iTl.iX * bits / 8,
-                  gdi::Row(*aBitmap, y + dy) + (dest.iTl.iX + dx) * bits / 8, dest.Width() * bits / 8);
-      continue;
-    }
-    for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
-      gdi::Write(*iTarget, x, y, gdi::Read(*aBitmap, x + dx, y + dy));
-    }
+  gdi::TRowConverter converter(aBitmap->DisplayMode(), iTarget->DisplayMode(), ETrue);
+  // The rows are a stride apart in each bitmap.
+  const TUint8* from = gdi::Row(*aBitmap, dest.iTl.iY + dy);
+  TUint8* to = gdi::Row(*iTarget, dest.iTl.iY);
+  const TInt fromStride = aBitmap->DataStride();
+  const TInt toStride = iTarget->DataStride();
+  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y, from += fromStride, to += toStride) {
+    converter.Convert(from, dest.iTl.iX + dx, to, dest.iTl.iX, dest.Width());
   }
 }
 
@@ -551,26 +519,79 @@ void CFbsBitGc::DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSour
 
 // Nearest-neighbour sampling: each destination pixel takes the source
 // pixel under its top-left corner; source pixels outside the bitmap draw
-// nothing.
+// nothing. A row at a time: the source columns are worked out once, and a
+// mask's transparent pixels cost no reading of the source.
 void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const TRect& aSourceRect,
                       const CFbsBitmap* aMask, TBool aInvertMask) {
   if (!aSource || !aSource->DataAddress() || aDestRect.IsEmpty() || aSourceRect.IsEmpty()) return;
   const TRect dest = Visible(aDestRect);
+  if (dest.IsEmpty()) return;
   const TRect destInTarget = Moved(aDestRect, iOrigin);
-  const TRect sourceArea(aSource->SizeInPixels());
+  const TSize sourceSize = aSource->SizeInPixels();
   // Sizes up to 2^32 and offsets up to 2^32: the products fit in 64 bits.
   const TInt64 sourceWidth = TInt64(aSourceRect.iBr.iX) - aSourceRect.iTl.iX;
   const TInt64 sourceHeight = TInt64(aSourceRect.iBr.iY) - aSourceRect.iTl.iY;
   const TInt64 destWidth = TInt64(destInTarget.iBr.iX) - destInTarget.iTl.iX;
   const TInt64 destHeight = TInt64(destInTarget.iBr.iY) - destInTarget.iTl.iY;
   if (destWidth <= 0 || destHeight <= 0) return;
+  // The source column of each visible column; they grow with x, so those
+  // that lie in the source are one run from target column x0.
+  std::vector<TInt> columns;
+  TInt x0 = dest.iTl.iX;
+  for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
+    const TInt64 sx = aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * sourceWidth / destWidth;
+    if (sx < 0 || sx >= sourceSize.iWidth) continue;
+    if (columns.empty()) x0 = x;
+    columns.push_back(TInt(sx));
+  }
+  if (columns.empty()) return;
+  const TInt count = TInt(columns.size());
+  const TBool oneToOne = sourceWidth == destWidth;
+  gdi::TRowConverter converter(aSource->DisplayMode(), iTarget->DisplayMode(), EFalse);
+  const gdi::TRowReader target(iTarget->DisplayMode());
+  const gdi::TRowReader maskReader(aMask ? aMask->DisplayMode() : ENone);
+  // A mask of the usual 8-bit gray, one to one over its whole run: its row
+  // is the opacities.
+  const TBool maskRows = aMask && oneToOne && aMask->DisplayMode() == EGray256 && !aInvertMask &&
+                         aMask->DataAddress() && columns.back() < aMask->SizeInPixels().iWidth;
+  std::vector<TUint32> colours(static_cast<size_t>(count));
+  std::vector<TUint8> opacities(aMask && !maskRows ? static_cast<size_t>(count) : 0);
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
     const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
-    for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
-      const TInt64 sx = aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * sourceWidth / destWidth;
-      if (sx < 0 || sy < 0 || sx >= sourceArea.iBr.iX || sy >= sourceArea.iBr.iY) continue;
-      BlendPixel(*iTarget, x, y, gdi::Read(*aSource, TInt(sx), TInt(sy)),
-                 aMask ? Opacity(*aMask, TInt(sx), TInt(sy), aInvertMask) : 255);
+    if (sy < 0 || sy >= sourceSize.iHeight) continue;
+    const TUint8* from = gdi::Row(*aSource, TInt(sy));
+    TUint8* to = gdi::Row(*iTarget, y);
+    if (!aMask) {
+      if (oneToOne) {
+        converter.Convert(from, columns[0], to, x0, count);
+      } else {
+        converter.Gather(from, columns.data(), to, x0, count);
+      }
+      continue;
+    }
+    const TUint8* opacity;
+    if (maskRows && sy < aMask->SizeInPixels().iHeight) {
+      opacity = gdi::Row(*aMask, TInt(sy)) + columns[0];
+    } else {
+      gdi::MaskOpacities(*aMask, maskReader, TInt(sy), columns.data(), count, aInvertMask, opacities.data());
+      opacity = opacities.data();
+    }
+    // Transparent runs are passed over, opaque runs converted as unmasked
+    // pixels are, and the pixels between blended.
+    for (TInt i = 0; i < count;) {
+      const TUint8 alpha = opacity[i];
+      const TInt end = gdi::RunEnd(opacity, i, count);
+      if (alpha == 255 && oneToOne) {
+        converter.Convert(from, columns[i], to, x0 + i, end - i);
+      } else if (alpha == 255) {
+        converter.Gather(from, columns.data() + i, to, x0 + i, end - i);
+      } else if (alpha != 0 && oneToOne) {
+        converter.Blend(from, columns[i], to, x0 + i, opacity + i, end - i, target);
+      } else if (alpha != 0) {
+        converter.Reader().Gather(from, columns.data() + i, end - i, colours.data());
+        converter.Writer().Blend(to, x0 + i, colours.data(), opacity + i, end - i, target);
+      }
+      i = end;
     }
   }
 }

@@ -1,14 +1,29 @@
 // CFbsBitmap: pixels in one block of padded rows.
 #include "pixels.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
 
 TInt64 StrideOf(TInt64 aWidth, TDisplayMode aMode) { return (aWidth * gdi::StorageBits(aMode) + 31) / 32 * 4; }
+
+// A new block is touched whole at once (the white it starts as, then a
+// decoder's rows): the whole 2 MB pages inside a large one are asked for as
+// such, so that the first touch costs the kernel a fault for each of those
+// rather than one for every small page.
+void AskForLargePages(TAny* aData, size_t aBytes) {
+  const size_t KLargePage = size_t(2) << 20;
+  if (aBytes < 2 * KLargePage) return;
+  TAny* from = aData;
+  size_t space = aBytes;
+  if (std::align(KLargePage, KLargePage, from, space)) madvise(from, space / KLargePage * KLargePage, MADV_HUGEPAGE);
+}
 
 // The pixel blocks of the process by handle, with the number of bitmaps
 // that share each.
@@ -46,6 +61,7 @@ TInt CFbsBitmap::Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode) {
   if (stride > KMaxBitmapBytes || bytes > KMaxBitmapBytes) return KErrNoMemory;
   TUint32* data = static_cast<TUint32*>(User::Alloc(bytes > 0 ? TInt(bytes) : 1));
   if (!data) return KErrNoMemory;
+  AskForLargePages(data, size_t(bytes));
   std::memset(data, 0xFF, bytes > 0 ? size_t(bytes) : 1);
   iData = data;
   iStride = TInt(stride);

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace gdi {
 
@@ -60,48 +57,80 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
     case 32:
       std::fill(reinterpret_cast<TUint32*>(row) + x0, reinterpret_cast<TUint32*>(row) + x1, value);
       return;
+    case 1:
+    case 2:
+    case 4:
+      FillSmall(row, gdi::StorageBits(iTarget.DisplayMode()), x0, x1, value);
+      return;
     default:
       for (TInt x = x0; x < x1; ++x) WriteRaw(iTarget, x, TInt(aY), value);
   }
 }
 
-// 16-bit pixels 64 at a time through SSE2 where there is SSE2: the
-// screen's format, filled as fast as memset fills bytes.
+// Pixels x0 to x1 of a row of aBits (1, 2 or 4) bits a pixel, the first
+// pixel of a byte in its low bits: the whole bytes between set at once.
+void TPainter::FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 aValue) {
+  const TInt perByte = 8 / aBits;
+  const TUint32 value = aValue & ((1u << aBits) - 1);
+  TUint32 pattern = 0;
+  for (TInt i = 0; i < perByte; ++i) pattern |= value << (i * aBits);
+  const auto put = [&](TInt aX) {
+    const TInt bit = aX * aBits % 8;
+    TUint8& byte = aRow[aX / perByte];
+    byte = TUint8((byte & ~(((1u << aBits) - 1) << bit)) | value << bit);
+  };
+  TInt x = aX0;
+  for (; x < aX1 && x % perByte != 0; ++x) put(x);
+  const TInt bytes = (aX1 - x) / perByte;
+  std::memset(aRow + x / perByte, TUint8(pattern), size_t(bytes));
+  for (x += bytes * perByte; x < aX1; ++x) put(x);
+}
+
+// 16-bit pixels at the pace of the C library's wide stores: memset when
+// the pixel's two bytes are equal; otherwise a block of pixels stored one by
+// one and doubled by copying what is already filled.
 void TPainter::Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue) {
-  size_t i = 0;
-#ifdef __SSE2__
-  const __m128i pattern = _mm_set1_epi16(short(aValue));
-  for (; i + 64 <= aCount; i += 64) {
-    __m128i* at = reinterpret_cast<__m128i*>(aPixels + i);
-    _mm_storeu_si128(at, pattern);
-    _mm_storeu_si128(at + 1, pattern);
-    _mm_storeu_si128(at + 2, pattern);
-    _mm_storeu_si128(at + 3, pattern);
-    _mm_storeu_si128(at + 4, pattern);
-    _mm_storeu_si128(at + 5, pattern);
-    _mm_storeu_si128(at + 6, pattern);
-    _mm_storeu_si128(at + 7, pattern);
+  if ((aValue & 0xFF) == (aValue >> 8)) {
+    std::memset(aPixels, aValue & 0xFF, aCount * 2);
+    return;
   }
-#endif
-  for (; i < aCount; ++i) aPixels[i] = aValue;
+  const size_t block = std::min<size_t>(aCount, 32);
+  for (size_t i = 0; i < block; ++i) aPixels[i] = aValue;
+  for (size_t done = block; done < aCount;) {
+    const size_t count = std::min(done, aCount - done);
+    std::memcpy(aPixels + done, aPixels, count * 2);
+    done += count;
+  }
 }
 
 void TPainter::Fill(TInt aSlot, const TBox& aBox) {
   const TBox box = {Max(aBox.iL, iArea.iL), Max(aBox.iT, iArea.iT), Min(aBox.iR, iArea.iR), Min(aBox.iB, iArea.iB)};
   if (box.IsEmpty()) return;
   const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(iTarget.DisplayMode());
-  if (iXor || bits < 8) {
+  if (iXor) {
     for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
     return;
   }
-  // Rows that follow each other in memory are filled as one run.
   const TInt stride = iTarget.DataStride();
-  if (bits == 16 && (box.iR - box.iL) * 2 == stride) {
+  if (bits < 8) {
+    TUint8* row = Row(iTarget, TInt(box.iT));
+    for (TInt64 y = box.iT; y < box.iB; ++y, row += stride)
+      FillSmall(row, StorageBits(iTarget.DisplayMode()), TInt(box.iL), TInt(box.iR), iValue[aSlot]);
+    return;
+  }
+  // Rows that follow each other in memory are filled as one run; other
+  // rows are copies of the first.
+  const TInt bytes = StorageBits(iTarget.DisplayMode()) / 8;
+  if (bytes == 2 && (box.iR - box.iL) * 2 == stride) {
     Fill16(reinterpret_cast<TUint16*>(Row(iTarget, TInt(box.iT))), size_t((box.iR - box.iL) * (box.iB - box.iT)),
            TUint16(iValue[aSlot]));
     return;
   }
-  for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
+  Span(aSlot, box.iT, box.iL, box.iR);
+  const TUint8* first = Row(iTarget, TInt(box.iT)) + box.iL * bytes;
+  for (TInt64 y = box.iT + 1; y < box.iB; ++y) {
+    std::memcpy(Row(iTarget, TInt(y)) + box.iL * bytes, first, size_t((box.iR - box.iL) * bytes));
+  }
 }
 
 void TPainter::Flush() {

@@ -55,6 +55,7 @@ private:
   TBool iXor;
   TUint32 iValue[3];
   static void Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue);
+  static void FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 aValue);
 
   std::vector<TUint8> iCoverage;
 };

@@ -1,6 +1,8 @@
 // Colour conversions and the pixel formats of the display modes.
 #include "pixels.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The 16-colour table: black, the eight dark colours, light gray, gray and
@@ -64,29 +66,46 @@ const TChannelTable KNearest6(6);
 
 TInt TRgb::Color16() const {
   TInt best = 0;
+  TInt bestDistance = Distance(*this, KColor16[0]);
   for (TInt i = 1; i < 16; ++i) {
-    if (Distance(*this, KColor16[i]) < Distance(*this, KColor16[best])) best = i;
+    const TInt distance = Distance(*this, KColor16[i]);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
   }
   return best;
 }
 
 TRgb TRgb::Color16(TInt aColor16) { return Color16M(KColor16[aColor16 & 15]); }
 
-// The nearest cube colour is the nearest level in each channel (a level is
-// never exactly between two, they are 51 apart); a gray may be nearer.
-TInt TRgb::Color256() const {
-  const TInt best = (Red() + KCubeStep / 2) / KCubeStep * 36 + (Green() + KCubeStep / 2) / KCubeStep * 6 +
-                    (Blue() + KCubeStep / 2) / KCubeStep;
-  TInt nearest = best;
-  TInt distance = Distance(*this, Color256Value(best));
-  for (TInt i = KCubeSize; i < 256; ++i) {
-    const TInt d = Distance(*this, Color256Value(i));
-    if (d < distance) {
-      nearest = i;
-      distance = d;
+// The gray entries nearest to the colours whose channels sum to each value
+// s: a colour's distance to a gray of level v is 3 (v - s / 3)^2 plus what
+// does not depend on v, so the nearest gray is the level nearest to the
+// mean, the lower on a tie.
+struct TNearestGrays {
+  TNearestGrays() {
+    const TInt grays = 256 - KCubeSize;
+    for (TInt sum = 0; sum <= 3 * 255; ++sum) {
+      TInt best = 0;
+      for (TInt i = 1; i < grays; ++i) {
+        if (std::abs(3 * Color256Gray(i) - sum) < std::abs(3 * Color256Gray(best) - sum)) best = i;
+      }
+      iIndex[sum] = TUint8(best);
     }
   }
-  return nearest;
+  TUint8 iIndex[3 * 255 + 1];
+};
+
+// The nearest cube colour is the nearest level in each channel (a level is
+// never exactly between two, they are 51 apart); the nearest gray is nearer
+// only when strictly so.
+TInt TRgb::Color256() const {
+  static const TNearestGrays grays;
+  const TInt best = (Red() + KCubeStep / 2) / KCubeStep * 36 + (Green() + KCubeStep / 2) / KCubeStep * 6 +
+                    (Blue() + KCubeStep / 2) / KCubeStep;
+  const TInt gray = KCubeSize + grays.iIndex[Red() + Green() + Blue()];
+  return Distance(*this, Color256Value(gray)) < Distance(*this, Color256Value(best)) ? gray : best;
 }
 
 TRgb TRgb::Color256(TInt aColor256) { return Color16M(Color256Value(aColor256 & 255)); }

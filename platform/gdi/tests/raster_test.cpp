@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pixel_golden.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -507,6 +508,37 @@ TEST_F(Raster, XorTwiceRestoresInEveryMode) {
         const std::vector<TUint8> twice(reinterpret_cast<TUint8*>(iTarget.DataAddress()),
                                         reinterpret_cast<TUint8*>(iTarget.DataAddress()) + iTarget.DataStride() * 13);
         EXPECT_EQ(twice, before);
+      }
+    }
+  }
+}
+
+// A fill of every run of a row in the modes under 8 bits a pixel sets the
+// run's pixels, each in its place in its byte, and leaves those around it.
+TEST_F(Raster, FillsUnderAByteSetOnlyTheirRun) {
+  const struct {
+    TDisplayMode iMode;
+    TInt iBits;
+  } modes[] = {{EGray2, 1}, {EGray4, 2}, {EGray16, 4}, {EColor16, 4}};
+  const TInt width = 21;
+  for (const auto& mode : modes) {
+    Start(mode.iMode, TSize(width, 1));
+    const TUint32 all = (1u << mode.iBits) - 1;
+    const auto pixel = [&](TInt aX) {
+      const TInt bit = aX * mode.iBits;
+      return TUint32(reinterpret_cast<const TUint8*>(iTarget.DataAddress())[bit / 8] >> (bit % 8)) & all;
+    };
+    // The value the brush colour stores, from a fill of the whole row.
+    iGc->SetBrushColor(KRgbWhite);
+    iGc->Clear();
+    const TUint32 value = pixel(0);
+    ASSERT_NE(value, 0u);
+    for (TInt from = 0; from <= width; ++from) {
+      for (TInt to = from; to <= width; ++to) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode.iMode << " run " << from << " to " << to);
+        std::memset(iTarget.DataAddress(), 0, size_t(iTarget.DataStride()));
+        iGc->Clear(TRect(from, 0, to, 1));
+        for (TInt x = 0; x < width; ++x) ASSERT_EQ(pixel(x), x >= from && x < to ? value : 0u) << "pixel " << x;
       }
     }
   }

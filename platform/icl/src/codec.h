@@ -40,7 +40,14 @@ public:
   // Sets aPalette up from 256 colours, each with its alpha for the mask.
   void Prepare(TPalette& aPalette, const TRgb* aColors) const;
   // aCount indices through a palette that Prepare set up, from (aX, aY).
+  // aIndices may be the place that IndexRow gave for the row.
   void WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCount, const TPalette& aPalette);
+  // Where in the bitmap's own row aY the indices of a row of aCount pixels
+  // from x = 0 can be decoded, to be written in place by WriteIndexed: the
+  // row's last aCount bytes, which each pixel has been read from before
+  // the pixels written in front of it reach them. Only for EColor16M and
+  // EGray256 bitmaps exactly that wide; null otherwise.
+  TUint8* IndexRow(TInt aY, TInt aCount);
   // Fully transparent pixels in the mask (the area of a GIF screen that
   // its image leaves uncovered, where the image has transparency).
   void Clear(const TRect& aRect);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace icl {
 
@@ -103,16 +103,20 @@ public:
           aWriter.Fill(iScreen, iBackground);
         }
       }
-      try {
-        iLine.resize(size_t(width));
-      } catch (const std::bad_alloc&) {
-        return KErrNoMemory;
-      }
       aWriter.Prepare(iPalette, iColours);
     }
     for (TInt i = 0; i < aRows && iNextLine < height; ++i, ++iNextLine) {
-      if (width > 0 && DGifGetLine(iFile, iLine.data(), width) != GIF_OK) return ErrorOf(iFile->Error);
-      aWriter.WriteIndexed(iFrame.iTl.iX, iFrame.iTl.iY + RowOfLine(iNextLine, height), iLine.data(), width, iPalette);
+      const TInt y = iFrame.iTl.iY + RowOfLine(iNextLine, height);
+      // Lines across the whole bitmap are decoded into its own row; others
+      // go through the line buffer.
+      TUint8* line = iFrame.iTl.iX == 0 ? aWriter.IndexRow(y, width) : nullptr;
+      if (!line && width > 0) {
+        if (!iLine) iLine.reset(new (std::nothrow) GifPixelType[size_t(width)]);
+        if (!iLine) return KErrNoMemory;
+        line = iLine.get();
+      }
+      if (width > 0 && DGifGetLine(iFile, line, width) != GIF_OK) return ErrorOf(iFile->Error);
+      aWriter.WriteIndexed(iFrame.iTl.iX, y, line, width, iPalette);
     }
     aDone = iNextLine >= height;
     return KErrNone;
@@ -165,7 +169,7 @@ private:
   TRect iFrame;
   TRect iScreen;
   TInt iNextLine = 0;
-  std::vector<GifPixelType> iLine;
+  std::unique_ptr<GifPixelType[]> iLine;  // made for the first line that needs it
   TPalette iPalette;
 };
 

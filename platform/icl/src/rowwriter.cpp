@@ -134,6 +134,18 @@ void TRowWriter::Prepare(TPalette& aPalette, const TRgb* aColors) const {
   }
 }
 
+TUint8* TRowWriter::IndexRow(TInt aY, TInt aCount) {
+  const TSize size = iBitmap.SizeInPixels();
+  const TDisplayMode mode = iBitmap.DisplayMode();
+  if (aY < 0 || aY >= size.iHeight || !iBitmap.DataAddress() || aCount != size.iWidth || aCount <= 0 ||
+      (mode != EColor16M && mode != EGray256)) {
+    return nullptr;
+  }
+  return gdi::Row(iBitmap, aY) + (mode == EColor16M ? 2 * aCount : 0);
+}
+
+// The mask first: the indices may lie in the bitmap row that the pixels
+// overwrite.
 void TRowWriter::WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCount, const TPalette& aPalette) {
   TInt first = 0;
   TInt last = 0;
@@ -141,11 +153,18 @@ void TRowWriter::WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCo
   const TUint8* in = aIndices + first;
   const TInt count = last - first;
   const TInt x0 = aX + first;
+  if (iGrayMask) {
+    TUint8* alpha = gdi::Row(*iRowMask, aY) + x0;
+    for (TInt i = 0; i < count; ++i) alpha[i] = TUint8(aPalette.iMask[in[i]]);
+  } else if (iRowMask) {
+    for (TInt i = 0; i < count; ++i) gdi::WriteRaw(*iRowMask, x0 + i, aY, aPalette.iMask[in[i]]);
+  }
   TUint8* row = gdi::Row(iBitmap, aY);
   switch (iBitmap.DisplayMode()) {
     case EColor16M: {
       // Four bytes a pixel, the fourth overwritten by the next pixel; the
-      // last pixel three, so that nothing past the row is touched.
+      // last pixel three, so that nothing past the row is touched. Each
+      // pixel's index is read before anything is written over it.
       TUint8* out = row + 3 * x0;
       TInt i = 0;
       for (; i + 4 < count; i += 4, out += 12) {
@@ -164,12 +183,6 @@ void TRowWriter::WriteIndexed(TInt aX, TInt aY, const TUint8* aIndices, TInt aCo
     default:
       for (TInt i = 0; i < count; ++i) gdi::WriteRaw(iBitmap, x0 + i, aY, aPalette.iPixel[in[i]]);
       break;
-  }
-  if (iGrayMask) {
-    TUint8* alpha = gdi::Row(*iRowMask, aY) + x0;
-    for (TInt i = 0; i < count; ++i) alpha[i] = TUint8(aPalette.iMask[in[i]]);
-  } else if (iRowMask) {
-    for (TInt i = 0; i < count; ++i) gdi::WriteRaw(*iRowMask, x0 + i, aY, aPalette.iMask[in[i]]);
   }
 }
 

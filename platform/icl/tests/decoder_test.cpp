@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -33,9 +35,10 @@ protected:
   }
   // Creates the bitmaps of the frame (a mask when it has transparency or
   // alpha) and converts into them; answers the completion.
-  TInt Convert() {
+  // The bitmap is of the frame's mode unless aMode is given.
+  TInt Convert(TDisplayMode aMode = ENone) {
     const TFrameInfo& info = iDecoder->FrameInfo();
-    EXPECT_EQ(iBitmap.Create(info.iOverallSizeInPixels, info.iFrameDisplayMode), KErrNone);
+    EXPECT_EQ(iBitmap.Create(info.iOverallSizeInPixels, aMode == ENone ? info.iFrameDisplayMode : aMode), KErrNone);
     iHasMask = (info.iFlags & (TFrameInfo::ETransparencyPossible | TFrameInfo::EAlphaChannel)) != 0;
     if (iHasMask) {
       EXPECT_EQ(iMask.Create(info.iOverallSizeInPixels, EGray256), KErrNone);
@@ -424,6 +427,88 @@ TEST_F(Decoding, UnrecognisedAndBadHeaders) {
     SCOPED_TRACE(&row - rows);
     EXPECT_EQ(Open(row.iBytes), row.iError);
     EXPECT_EQ(iDecoder, nullptr);
+  }
+}
+
+int AppendGifBytes(GifFileType* aFile, const GifByteType* aBytes, int aCount) {
+  auto* out = static_cast<std::vector<TUint8>*>(aFile->UserData);
+  out->insert(out->end(), aBytes, aBytes + aCount);
+  return aCount;
+}
+
+// A GIF of 13 x 9 pixels whose pixel (x, y) has index (x * 7 + y * 29) % 256
+// in a palette of grays (index i: gray 255 - i) or colours, the image at
+// aLeft of its screen, interlaced or not, with index 3 transparent or not.
+std::vector<TUint8> MadeGif(TBool aGray, TInt aLeft, TBool aInterlaced, TBool aTransparent) {
+  std::vector<TUint8> out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, AppendGifBytes, &error);
+  GifColorType colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = aGray ? GifColorType{GifByteType(255 - i), GifByteType(255 - i), GifByteType(255 - i)}
+                       : GifColorType{GifByteType(i), GifByteType(i * 5), GifByteType(255 - i)};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, 13 + aLeft, 9, 8, 0, map);
+  if (aTransparent) {
+    GraphicsControlBlock control = {0, false, 0, 3};
+    GifByteType block[4];
+    EGifGCBToExtension(&control, block);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
+  }
+  EGifPutImageDesc(gif, aLeft, 0, 13, 9, aInterlaced, nullptr);
+  const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < (aInterlaced ? 4 : 1); ++pass) {
+    for (int y = aInterlaced ? starts[pass] : 0; y < 9; y += aInterlaced ? steps[pass] : 1) {
+      GifPixelType line[13];
+      for (int x = 0; x < 13; ++x) line[x] = GifPixelType((x * 7 + y * 29) % 256);
+      EGifPutLine(gif, line, 13);
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
+}
+
+// Each line lands on its row as its pixels' palette colours, whether it is
+// decoded into the bitmap's own row (a line as wide as the bitmap, of the
+// decoder's usual modes) or through a line buffer; transparent pixels have
+// a clear mask.
+TEST_F(Decoding, GifLinesLandAsTheirPaletteColoursInEveryBitmapMode) {
+  const struct {
+    TBool iGray;
+    TInt iLeft;
+    TBool iInterlaced;
+    TBool iTransparent;
+    TDisplayMode iMode;
+  } rows[] = {
+      {ETrue, 0, EFalse, EFalse, EGray256},   {ETrue, 0, ETrue, ETrue, EGray256},
+      {EFalse, 0, EFalse, EFalse, EColor16M}, {EFalse, 0, ETrue, ETrue, EColor16M},
+      {EFalse, 3, EFalse, ETrue, EColor16M},  {EFalse, 0, EFalse, ETrue, EColor64K},
+      {ETrue, 2, ETrue, EFalse, EGray256},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(&row - rows);
+    ASSERT_EQ(Open(MadeGif(row.iGray, row.iLeft, row.iInterlaced, row.iTransparent)), KErrNone);
+    ASSERT_EQ(Convert(row.iMode), KErrNone);
+    TBitmapUtil mask(&iMask);
+    for (TInt y = 0; y < 9; ++y) {
+      for (TInt x = 0; x < 13; ++x) {
+        const TInt index = (x * 7 + y * 29) % 256;
+        const TRgb colour = row.iGray ? TRgb::Gray256(255 - index) : TRgb(index, (index * 5) & 0xFF, 255 - index);
+        const TRgb shown = TRgb::Color16M(TDisplayModeUtils::PixelValue(row.iMode, colour));
+        const TRgb expected = row.iMode == EColor64K  ? TRgb::Color64K(colour.Color64K())
+                              : row.iMode == EGray256 ? TRgb::Gray256(colour.Gray256())
+                                                      : shown;
+        ASSERT_EQ(Pixel(x + row.iLeft, y), expected) << x << "," << y;
+        if (row.iTransparent) {
+          mask.Begin(TPoint(x + row.iLeft, y));
+          EXPECT_EQ(mask.GetPixel(), index == 3 ? 0u : 255u) << x << "," << y;
+          mask.End();
+        }
+      }
+    }
   }
 }
 

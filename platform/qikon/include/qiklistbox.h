@@ -178,8 +178,8 @@ public:
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
 
 protected:
-  // Rows from the top item: selected ones filled, the highlighted current
-  // one outlined.
+  // Rows from the top item that reach into aRect: selected ones filled, the
+  // highlighted current one outlined.
   void Draw(const TRect& aRect) const override;
   void FocusChanged(TDrawNow) override {}
 
@@ -188,8 +188,11 @@ private:
   friend class CModel;
   class CData;
 
-  // After items came or went: the current and top items kept within them.
+  // After items came, went or changed: the current and top items kept
+  // within them, and the rows that changed drawn again.
   void ItemsChanged();
+  // The rows of items [aFrom, aTo) that are in view drawn again.
+  void InvalidateRows(TInt aFrom, TInt aTo) const;
   void ActOnItemL(TInt aIndex);
   void ScrollToCurrent();
   TInt VisibleRows() const;
@@ -198,6 +201,9 @@ private:
   TRect VerticalBarRect() const;
   TRect ThumbRect() const;
   void DrawVerticalBar(CWindowGc& aGc) const;
+  // The bar drawn again where its thumb changed since it was drawn, or
+  // where it came or went.
+  void InvalidateChangedBar() const;
   // The top item that a thumb dragged to aY (window coordinates) shows.
   void DragThumbTo(TInt aY);
   void SetTop(TInt aTop);
@@ -217,6 +223,9 @@ private:
   // iDragFrom is KMinTInt while there is none.
   TInt iDragFrom = KMinTInt;
   TInt iDragTop = 0;
+  // The bar and thumb as they were drawn last; empty before.
+  mutable TRect iDrawnBar;
+  mutable TRect iDrawnThumb;
 
   friend class TQikListBoxTestHook;
 };

@@ -117,12 +117,17 @@ public:
     // The items from aIndex moved up by one.
     if (iListBox.iSingleSelected >= aIndex) ++iListBox.iSingleSelected;
     if (iListBox.iCurrent >= aIndex) ++iListBox.iCurrent;
+    Changed(aIndex, Count());
     return data;
   }
   MQikListBoxData* RetrieveDataL(TInt aIndex) override { return &At(aIndex); }
-  void DataUpdatedL(TInt) override { iListBox.DrawDeferred(); }
+  void DataUpdatedL(TInt aIndex) override {
+    Changed(aIndex, aIndex + 1);
+    if (iUpdates == 0) iListBox.ItemsChanged();
+  }
   void RemoveDataL(TInt aIndex) override {
     CData& data = At(aIndex);
+    Changed(aIndex, Count());
     if (data.iSelected) --iListBox.iSelectedCount;
     delete &data;
     iItems.erase(iItems.begin() + aIndex);
@@ -131,10 +136,25 @@ public:
     if (iUpdates == 0) iListBox.ItemsChanged();
   }
   void RemoveAllDataL() override {
+    Changed(0, Count());
     RemoveAll();
     if (iUpdates == 0) iListBox.ItemsChanged();
   }
   TInt Count() const override { return TInt(iItems.size()); }
+
+  // The rows of the items [aFrom, aTo) show something else since the list
+  // box last caught up.
+  void Changed(TInt aFrom, TInt aTo) {
+    iChangedFrom = std::min(iChangedFrom, aFrom);
+    iChangedTo = std::max(iChangedTo, aTo);
+  }
+  // The rows changed since the last call: [aFrom, aTo), empty when none.
+  void TakeChanged(TInt& aFrom, TInt& aTo) {
+    aFrom = iChangedFrom;
+    aTo = iChangedTo;
+    iChangedFrom = KMaxTInt;
+    iChangedTo = 0;
+  }
 
   // The item; leaves with KErrArgument for an index outside the items.
   CData& At(TInt aIndex) const {
@@ -157,6 +177,8 @@ private:
   CQikListBox& iListBox;
   std::vector<CData*> iItems;
   TInt iUpdates = 0;
+  TInt iChangedFrom = KMaxTInt;
+  TInt iChangedTo = 0;
 };
 
 // ---- the list box
@@ -353,8 +375,14 @@ void CQikListBox::ActOnItemL(TInt aIndex) {
   if (iObserver) iObserver->HandleListBoxEventL(this, EEventSelectionChanged, aIndex, ETextSlot);
 }
 
+// Only the rows that show something else are drawn again: an item added
+// below the rows in view draws nothing.
 void CQikListBox::ItemsChanged() {
+  TInt from, to;
+  iModel->TakeChanged(from, to);
   const TInt count = iModel->Count();
+  const TInt top = iTop;
+  const TInt current = iCurrent;
   if (count == 0) {
     iCurrent = -1;
     iTop = 0;
@@ -363,7 +391,30 @@ void CQikListBox::ItemsChanged() {
     iCurrent = iCurrent < 0 ? 0 : count - 1;
   }
   if (iTop >= count) iTop = count > 0 ? count - 1 : 0;
-  DrawDeferred();
+  if (iTop != top) {
+    DrawDeferred();
+    return;
+  }
+  InvalidateChangedBar();
+  InvalidateRows(from, to);
+  if (iCurrent != current) {
+    // The highlight moved with the current item.
+    InvalidateRows(current, current + 1);
+    InvalidateRows(iCurrent, iCurrent + 1);
+  }
+}
+
+void CQikListBox::InvalidateRows(TInt aFrom, TInt aTo) const {
+  if (!DrawableWindow() || iRowHeight <= 0) return;
+  const TRect rect = Rect();
+  // The items whose rows lie at least partly in view.
+  const TInt shown = (rect.Height() + iRowHeight - 1) / iRowHeight;
+  const TInt first = std::max(aFrom, iTop);
+  const TInt last = std::min<TInt64>(aTo, TInt64(iTop) + shown);
+  if (first >= last) return;
+  const TInt top = rect.iTl.iY + (first - iTop) * iRowHeight;
+  const TInt bottom = std::min<TInt64>(rect.iBr.iY, TInt64(rect.iTl.iY) + TInt64(last - iTop) * iRowHeight);
+  Window().Invalidate(TRect(rect.iTl.iX, top, rect.iBr.iX, bottom));
 }
 
 TInt CQikListBox::VisibleRows() const {
@@ -419,8 +470,18 @@ void CQikListBox::SetTop(TInt aTop) {
   DrawDeferred();
 }
 
+void CQikListBox::InvalidateChangedBar() const {
+  if (!DrawableWindow()) return;
+  const TRect bar = VerticalBarRect();
+  if (bar == iDrawnBar && ThumbRect() == iDrawnThumb) return;
+  // The bar keeps to the right edge: the wider of the two covers both.
+  Window().Invalidate(iDrawnBar.Width() > bar.Width() ? iDrawnBar : bar);
+}
+
 void CQikListBox::DrawVerticalBar(CWindowGc& aGc) const {
   const TRect bar = VerticalBarRect();
+  iDrawnBar = bar;
+  iDrawnThumb = ThumbRect();
   if (bar.IsEmpty()) return;
   aGc.SetPenStyle(CGraphicsContext::ENullPen);
   aGc.SetBrushStyle(CGraphicsContext::ESolidBrush);
@@ -430,17 +491,30 @@ void CQikListBox::DrawVerticalBar(CWindowGc& aGc) const {
   aGc.DrawRect(ThumbRect());
 }
 
-void CQikListBox::Draw(const TRect&) const {
+void CQikListBox::Draw(const TRect& aRect) const {
   CWindowGc& gc = SystemGc();
   const TRect rect = Rect();
   gc.SetPenStyle(CGraphicsContext::ENullPen);
   gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
   gc.SetBrushColor(KRgbWhite);
   gc.DrawRect(rect);
+  // Where the bar alone is drawn again, it covers every row drawn under it.
+  const TRect bar = VerticalBarRect();
+  if (aRect.Intersects(bar)) {
+    TRect inBar = aRect;
+    inBar.Intersection(bar);
+    if (inBar == aRect) {
+      DrawVerticalBar(gc);
+      return;
+    }
+  }
   const CFont* font = TextFont();
   if (font) gc.UseFont(font);
-  TRect row(rect.iTl, TSize(rect.Width(), iRowHeight));
-  for (TInt i = iTop; i < iModel->Count() && row.iTl.iY < rect.iBr.iY; ++i, row.Move(TPoint(0, iRowHeight))) {
+  // The rows from the first that reaches into aRect to the last.
+  const TInt skipped = iRowHeight > 0 && aRect.iTl.iY > rect.iTl.iY ? (aRect.iTl.iY - rect.iTl.iY) / iRowHeight : 0;
+  const TInt bottom = std::min(rect.iBr.iY, aRect.iBr.iY);
+  TRect row(TPoint(rect.iTl.iX, rect.iTl.iY + skipped * iRowHeight), TSize(rect.Width(), iRowHeight));
+  for (TInt i = iTop + skipped; i < iModel->Count() && row.iTl.iY < bottom; ++i, row.Move(TPoint(0, iRowHeight))) {
     const CData* data = iModel->Find(i);
     if (data->iSelected) {
       gc.SetPenStyle(CGraphicsContext::ENullPen);

@@ -7,6 +7,9 @@
 #include <screen_helpers.h>
 #include <w32std.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -222,13 +225,21 @@ TEST_F(ListBoxTest, RowHeightFollowsTheTextSizeClass) {
   EXPECT_EQ(error, KErrNotSupported);
 }
 
-// A list box with a window of its own, in a control environment.
+// A list box with a window of its own, in a control environment; it
+// records the area of each drawing.
 class CWindowListBox : public CQikListBox {
 public:
   void ConstructL() {
     CreateWindowL();
     CQikListBox::ConstructL();
   }
+  void Draw(const TRect& aRect) const override {
+    iDrawn = iDrawn.IsEmpty() ? aRect
+                              : TRect(std::min(iDrawn.iTl.iX, aRect.iTl.iX), std::min(iDrawn.iTl.iY, aRect.iTl.iY),
+                                      std::max(iDrawn.iBr.iX, aRect.iBr.iX), std::max(iDrawn.iBr.iY, aRect.iBr.iY));
+    CQikListBox::Draw(aRect);
+  }
+  mutable TRect iDrawn;
 };
 
 class ListBoxDrawing : public EikonEnvTest {};
@@ -273,6 +284,95 @@ TEST_F(ListBoxDrawing, ItemsShowInTheTextSlotsFont) {
     EXPECT_EQ(listBox.TextFont(), &font);
     EXPECT_TRUE(
         ScreenShowsText(TRect(0, 0, 200, listBox.RowHeight()), TPtrC(u"Wide item"), font, KRgbBlack, KRgbWhite, 4));
+  }
+}
+
+// A change of the items draws only the rows that show something else: the
+// list's area drawn again is the changed rows' (nothing for an item that
+// lands below the rows in view), and what the screen shows is what a whole
+// drawing of the list shows.
+TEST_F(ListBoxDrawing, ChangesDrawOnlyTheRowsThatChanged) {
+  typedef std::function<void(CQikListBox&)> TChange;
+  const TInt breadth = CEikScrollBar::DefaultScrollBarBreadth();
+  const TRect bar(200 - breadth, 0, 200, 100);
+  auto add = [](TInt aIndex) {
+    return [aIndex](CQikListBox& aListBox) {
+      MQikListBoxModel& model = aListBox.Model();
+      model.ModelBeginUpdateLC();
+      if (MQikListBoxData* data = model.NewDataL(MQikListBoxModel::ENormalDataType, aIndex)) {
+        data->AddTextL(TPtrC(u"new").AllocL(), CQikListBox::ETextSlot);
+        data->Close();
+      }
+      model.ModelEndUpdateL();
+    };
+  };
+  const struct {
+    const char* iName;
+    TInt iItems;
+    TInt iTop;  // the top item before the change
+    TChange iChange;
+    TRect iDrawn;  // empty: nothing drawn
+    CEikScrollBarFrame::TScrollBarVisibility iBar = CEikScrollBarFrame::EOff;
+  } rows[] = {
+      {"appended below the view", 10, 0, add(10), TRect()},
+      {"inserted in view", 10, 0, add(2), TRect(0, 50, 200, 100)},
+      {"appended in view", 2, 0, add(2), TRect(0, 50, 200, 75)},
+      {"first of an empty list", 0, 0, add(0), TRect(0, 0, 200, 25)},
+      {"inserted above the view", 10, 5, add(0), TRect(0, 0, 200, 100)},
+      {"outside the items", 3, 0, add(7), TRect()},
+      {"text set", 10, 0,
+       [](CQikListBox& aListBox) {
+         MQikListBoxModel& model = aListBox.Model();
+         model.ModelBeginUpdateLC();
+         model.RetrieveDataL(1)->SetTextL(TPtrC(u"set").AllocL(), CQikListBox::ETextSlot);
+         model.DataUpdatedL(1);
+         model.ModelEndUpdateL();
+       },
+       TRect(0, 25, 200, 50)},
+      {"removed in view", 10, 0, [](CQikListBox& aListBox) { aListBox.Model().RemoveDataL(3); },
+       TRect(0, 75, 200, 100)},
+      {"last removed", 3, 0, [](CQikListBox& aListBox) { aListBox.Model().RemoveDataL(2); }, TRect(0, 50, 200, 75)},
+      // With a vertical bar, an item below the view draws the bar where its
+      // thumb changes, comes or goes, and nothing where it stays.
+      {"appended below the view, the thumb shrinks", 10, 0, add(10), bar, CEikScrollBarFrame::EAuto},
+      {"appended below the view, the bar comes", 4, 0, add(4), bar, CEikScrollBarFrame::EAuto},
+      {"appended below the view, the thumb stays", 100, 0, add(100), TRect(), CEikScrollBarFrame::EAuto},
+      {"removed below the view, the bar goes", 5, 0, [](CQikListBox& aListBox) { aListBox.Model().RemoveDataL(4); },
+       bar, CEikScrollBarFrame::EAuto},
+      {"appended below the view, the bar always on", 10, 0, add(10), bar, CEikScrollBarFrame::EOn},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.iName);
+    CWindowListBox listBox;
+    listBox.ConstructL();
+    listBox.AddLayoutL(CQikListBoxLayout::EStandardLayout);
+    listBox.LayoutUpdatedL();
+    ASSERT_EQ(listBox.RowHeight(), 25);
+    MQikListBoxModel& model = listBox.Model();
+    for (TInt i = 0; i < row.iItems; ++i) {
+      model.ModelBeginUpdateLC();
+      TBuf<8> text;
+      text.AppendNum(i);
+      model.NewDataL(MQikListBoxModel::ENormalDataType, i)->AddTextL(text.AllocL(), CQikListBox::ETextSlot);
+      model.ModelEndUpdateL();
+    }
+    listBox.SetRect(TRect(0, 0, 200, 100));
+    listBox.SetScrollBarVisibility(row.iBar, CEikScrollBarFrame::EOff);
+    listBox.SetCurrentAndTopItemIndexL(row.iTop, row.iTop, EFalse);
+    listBox.SetHighlight(ETrue);
+    listBox.ActivateL();
+    RunReady();
+    listBox.iDrawn = TRect();
+    row.iChange(listBox);
+    RunReady();
+    EXPECT_EQ(listBox.iDrawn, row.iDrawn);
+    CFbsBitmap changed;
+    CFbsBitmap whole;
+    ASSERT_EQ(CopyScreen(changed), KErrNone);
+    listBox.DrawNow();
+    ASSERT_EQ(CopyScreen(whole), KErrNone);
+    const TInt bytes = changed.DataStride() * changed.SizeInPixels().iHeight;
+    EXPECT_EQ(std::memcmp(changed.DataAddress(), whole.DataAddress(), size_t(bytes)), 0);
   }
 }
 

@@ -16,9 +16,11 @@
 #include <tavoclientsession.h>
 #include <tavoserver.h>
 
+#include <besidetiming.h>
 #include <heapcells.h>
 #include <imageconversion.h>
 #include <kiverror.h>
+#include <kivinterface.h>
 #include <pixel_golden.h>
 #include <serverthread.h>
 #include <stoponcompletion.h>
@@ -238,6 +240,75 @@ void BM_ImageFromFileDataBesideTheDecoder(benchmark::State& aState) {
   delete cleanup;
 }
 BENCHMARK(BM_ImageFromFileDataBesideTheDecoder)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- drawing and lists through the C interface
+
+// A 1024 x 1024 image of the screen's mode with a graphics context, drawn on
+// with images of its size: a decoded 24-bit PNG and an opaque image of its
+// own mode, each beside the fill of the whole image ("ratio": the draw over
+// the fill).
+const TInt KSide = 1024;
+
+std::vector<TUint8> LargePng() {
+  const std::string path = "/tmp/requests_benchmark_large_" + std::to_string(RThread().Id().Id()) + ".png";
+  golden::WritePng(
+      KSide, KSide, [](TInt aX, TInt aY) { return TRgb(aX & 0xFF, aY & 0xFF, (aX + aY) & 0xFF); }, path);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  if (bytes.empty()) std::abort();
+  return bytes;
+}
+
+void DrawImageBesideFill(benchmark::State& aState, TBool aDecoded) {
+  TServerThread server;
+  TClient client;
+  KIV_ErrorStruct error = {0, nullptr, 0};
+  const TInt target = Image_NewFromSize(client.iDisplay, KSide, KSide, TInt(0xFF000000), &error);
+  const TInt gc = Image_NewGraphics(target, &error);
+  std::vector<TUint8> png = aDecoded ? LargePng() : std::vector<TUint8>();
+  const TInt image = aDecoded ? Image_NewFromFileData(client.iDisplay, png.data(), TInt(png.size()), &error)
+                              : Image_NewFromSize(client.iDisplay, KSide, KSide, TInt(0xFF336699), &error);
+  if (!target || !gc || !image) {
+    aState.SkipWithError("no images");
+    return;
+  }
+  Beside(
+      aState, 1, [&](int) { Graphics_DrawImage(gc, image, 0, 0, &error); },
+      [&](int) { Graphics_FillRectangle(gc, 0, 0, KSide, KSide, &error); });
+  Graphics_Dispose(gc, &error);
+  Image_Dispose(image, &error);
+  Image_Dispose(target, &error);
+  ReleaseClientSession();
+}
+void BM_DrawDecodedPngBesideFill(benchmark::State& aState) { DrawImageBesideFill(aState, ETrue); }
+BENCHMARK(BM_DrawDecodedPngBesideFill)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void BM_DrawSameModeBesideFill(benchmark::State& aState) { DrawImageBesideFill(aState, EFalse); }
+BENCHMARK(BM_DrawSameModeBesideFill)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 items appended to a shown list of two rows in view, each add beside
+// one round trip of kind 0 ("ratio": the adds over the round trips); the
+// list emptied with the first add of each pass.
+void BM_ListAddBesideKindZero(benchmark::State& aState) {
+  TServerThread server;
+  TClient client;
+  KIV_ErrorStruct error = {0, nullptr, 0};
+  const TInt list = List_New(client.iContainer, 0, &error);
+  Control_SetBounds(list, 0, 0, 240, 50, &error);
+  Control_SetVisible(list, 1, &error);
+  TBuf<16> text(TPtrC(u"a list item"));
+  TInt added = 0;
+  Beside(
+      aState, 10000,
+      [&](int aIndex) {
+        if (aIndex == 0 && added > 0) List_RemoveAll(list, &error);
+        List_Add(list, &text, aIndex, &error);
+        ++added;
+      },
+      [&](int) { benchmark::DoNotOptimize(client.Send(0, 0)); });
+  ReleaseClientSession();
+}
+BENCHMARK(BM_ListAddBesideKindZero)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

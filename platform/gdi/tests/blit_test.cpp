@@ -1,0 +1,349 @@
+// The context's blits, a row at a time, against the reference that draws one
+// pixel at a time: for every pair of display modes, a table of images and a
+// table of blits (plain, masked, blended and scaled, clipped and cut by the
+// bitmaps' edges), the target's bytes must be the reference's.
+#include <bitdev.h>
+#include <bitstd.h>
+#include <blit_reference.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TDisplayMode KModes[] = {EGray2,   EGray4,    EGray16,   EGray256,   EColor16,  EColor256,
+                               EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA};
+
+std::string ModeName(TDisplayMode aMode) {
+  switch (aMode) {
+    case EGray2:
+      return "Gray2";
+    case EGray4:
+      return "Gray4";
+    case EGray16:
+      return "Gray16";
+    case EGray256:
+      return "Gray256";
+    case EColor16:
+      return "Color16";
+    case EColor256:
+      return "Color256";
+    case EColor4K:
+      return "Color4K";
+    case EColor64K:
+      return "Color64K";
+    case EColor16M:
+      return "Color16M";
+    case EColor16MU:
+      return "Color16MU";
+    default:
+      return "Color16MA";
+  }
+}
+
+// Every byte of the bitmap from a seeded generator: pixel values of every
+// kind, with the bits a mode does not use set too.
+void Noise(CFbsBitmap& aBitmap, TUint32 aSeed) {
+  TUint8* data = reinterpret_cast<TUint8*>(aBitmap.DataAddress());
+  for (TInt i = 0; i < aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight; ++i) {
+    aSeed = aSeed * 1103515245u + 12345u;
+    data[i] = TUint8(aSeed >> 23);
+  }
+}
+
+void Paint(CFbsBitmap& aBitmap, const std::function<TRgb(TInt, TInt)>& aColor) {
+  const TSize size = aBitmap.SizeInPixels();
+  TBitmapUtil util(&aBitmap);
+  for (TInt y = 0; y < size.iHeight; ++y) {
+    for (TInt x = 0; x < size.iWidth; ++x) {
+      util.Begin(TPoint(x, y));
+      util.SetPixel(TDisplayModeUtils::PixelValue(aBitmap.DisplayMode(), aColor(x, y)));
+      util.End();
+    }
+  }
+}
+
+// The source images: raw noise, a colour gradient and one colour.
+struct TImage {
+  const char* iName;
+  std::function<void(CFbsBitmap&)> iMake;
+};
+
+const TImage KImages[] = {
+    {"noise", [](CFbsBitmap& aBitmap) { Noise(aBitmap, 7); }},
+    {"gradient",
+     [](CFbsBitmap& aBitmap) {
+       Paint(aBitmap, [](TInt aX, TInt aY) { return TRgb(aX * 19, aY * 37, (aX * aY * 11) & 0xFF); });
+     }},
+    {"plain", [](CFbsBitmap& aBitmap) { Paint(aBitmap, [](TInt, TInt) { return TRgb(0x33, 0x99, 0xCC); }); }},
+};
+
+const TSize KSourceSize(13, 7);
+const TSize KTargetSize(21, 12);
+
+// The masks of the masked blits: opaque, transparent and partial bands over
+// noise in the usual 8-bit gray, a mask smaller than the source, and masks
+// of other modes.
+std::unique_ptr<CFbsBitmap> Mask(TDisplayMode aMode, const TSize& aSize, TBool aBanded) {
+  auto mask = std::make_unique<CFbsBitmap>();
+  mask->Create(aSize, aMode);
+  Noise(*mask, 99);
+  TBitmapUtil util(mask.get());
+  for (TInt y = 0; aBanded && y < aSize.iHeight; ++y) {
+    for (TInt x = 0; x < aSize.iWidth; ++x) {
+      if (x % 5 == 0 || x % 5 == 1) {
+        util.Begin(TPoint(x, y));
+        util.SetPixel(TDisplayModeUtils::PixelValue(aMode, x % 5 ? KRgbWhite : KRgbBlack));
+        util.End();
+      }
+    }
+  }
+  return mask;
+}
+
+// One blit, done by the context and by the reference.
+struct TBlit {
+  const char* iName;
+  TRect iClip;  // the context's clipping rectangle; empty for none
+  std::function<void(CFbsBitGc&, const CFbsBitmap&, const CFbsBitmap*)> iDraw;
+  std::function<void(CFbsBitmap&, const TRect&, const CFbsBitmap&, const CFbsBitmap*)> iReference;
+  TDisplayMode iMaskMode;  // ENone: no mask
+  TSize iMaskSize;
+  TBool iBanded = ETrue;  // the mask's opaque and transparent bands over its noise
+};
+
+const TRect KAll(KSourceSize);
+
+const TBlit KBlits[] = {
+    {"BitBlt", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) { aGc.BitBlt(TPoint(3, 2), &aSource); },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::BitBlt(aTarget, aClip, TPoint(3, 2), aSource, KAll);
+     },
+     ENone, TSize()},
+    {"BitBltCutByBothEdges", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       aGc.BitBlt(TPoint(-3, 9), &aSource, TRect(-2, 1, 11, 9));
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::BitBlt(aTarget, aClip, TPoint(-3, 9), aSource, TRect(-2, 1, 11, 9));
+     },
+     ENone, TSize()},
+    {"BitBltClippedAtAnOddPixel", TRect(5, 1, 12, 6),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       aGc.BitBlt(TPoint(1, 0), &aSource, TRect(1, 1, 12, 7));
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::BitBlt(aTarget, aClip, TPoint(1, 0), aSource, TRect(1, 1, 12, 7));
+     },
+     ENone, TSize()},
+    {"Masked", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(2, 3), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(2, 3), aSource, KAll, *aMask, EFalse);
+     },
+     EGray256, KSourceSize},
+    {"MaskedInvertedAndCut", TRect(0, 0, 15, 10),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(-1, 4), &aSource, TRect(1, -1, 14, 6), aMask, ETrue);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(-1, 4), aSource, TRect(1, -1, 14, 6), *aMask, ETrue);
+     },
+     EGray256, KSourceSize},
+    {"PartialAlphaEverywhere", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(0, 2), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(0, 2), aSource, KAll, *aMask, EFalse);
+     },
+     EGray256, KSourceSize, EFalse},
+    // Source pixels beyond the mask are transparent, opaque when inverted.
+    {"MaskSmallerThanTheSource", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(4, 1), &aSource, KAll, aMask, ETrue);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(4, 1), aSource, KAll, *aMask, ETrue);
+     },
+     EGray256, TSize(9, 5)},
+    {"MaskOfTwoGrays", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(1, 1), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(1, 1), aSource, KAll, *aMask, EFalse);
+     },
+     EGray2, KSourceSize},
+    {"MaskOfColours", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(1, 1), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(1, 1), aSource, KAll, *aMask, EFalse);
+     },
+     EColor16M, KSourceSize},
+    {"DrawBitmapOneToOne", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       aGc.DrawBitmap(TRect(TPoint(5, 4), KSourceSize), &aSource);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::Scale(aTarget, aClip, TRect(TPoint(5, 4), KSourceSize), aSource, KAll, nullptr, EFalse);
+     },
+     ENone, TSize()},
+    {"ScaledUpPastTheTarget", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       aGc.DrawBitmap(TRect(-3, -2, 18, 12), &aSource, TRect(-2, -1, 16, 9));
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::Scale(aTarget, aClip, TRect(-3, -2, 18, 12), aSource, TRect(-2, -1, 16, 9), nullptr, EFalse);
+     },
+     ENone, TSize()},
+    {"ScaledDownAndClipped", TRect(2, 2, 9, 7),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap*) { aGc.DrawBitmap(TRect(1, 1, 8, 6), &aSource); },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap*) {
+       blitreference::Scale(aTarget, aClip, TRect(1, 1, 8, 6), aSource, KAll, nullptr, EFalse);
+     },
+     ENone, TSize()},
+    {"ScaledMasked", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.DrawBitmapMasked(TRect(0, 1, 20, 11), &aSource, TRect(2, 0, 12, 7), aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::Scale(aTarget, aClip, TRect(0, 1, 20, 11), aSource, TRect(2, 0, 12, 7), aMask, EFalse);
+     },
+     EGray256, KSourceSize},
+};
+
+std::vector<TUint8> Bytes(const CFbsBitmap& aBitmap) {
+  const TUint8* data = reinterpret_cast<const TUint8*>(aBitmap.DataAddress());
+  return std::vector<TUint8>(data, data + aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight);
+}
+
+struct TModePair {
+  TDisplayMode iSource;
+  TDisplayMode iTarget;
+};
+
+std::vector<TModePair> AllPairs() {
+  std::vector<TModePair> pairs;
+  for (TDisplayMode source : KModes)
+    for (TDisplayMode target : KModes) pairs.push_back({source, target});
+  return pairs;
+}
+
+class Blit : public ::testing::TestWithParam<TModePair> {};
+
+TEST_P(Blit, RowsMatchThePixelAtATimeReference) {
+  const TModePair& pair = GetParam();
+  for (const TImage& image : KImages) {
+    CFbsBitmap source;
+    ASSERT_EQ(source.Create(KSourceSize, pair.iSource), KErrNone);
+    image.iMake(source);
+    for (const TBlit& blit : KBlits) {
+      SCOPED_TRACE(std::string(image.iName) + " " + blit.iName);
+      const std::unique_ptr<CFbsBitmap> mask =
+          blit.iMaskMode == ENone ? nullptr : Mask(blit.iMaskMode, blit.iMaskSize, blit.iBanded);
+      CFbsBitmap target;
+      CFbsBitmap expected;
+      ASSERT_EQ(target.Create(KTargetSize, pair.iTarget), KErrNone);
+      ASSERT_EQ(expected.Create(KTargetSize, pair.iTarget), KErrNone);
+      Noise(target, 5);  // blending reads what lies under
+      Noise(expected, 5);
+      std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+      gc->ActivateBitmap(&target);
+      TRect clip(KTargetSize);
+      if (!blit.iClip.IsEmpty()) {
+        gc->SetClippingRect(blit.iClip);
+        clip = blitreference::Intersection(clip, blit.iClip);
+      }
+      blit.iDraw(*gc, source, mask.get());
+      blit.iReference(expected, clip, source, mask.get());
+      EXPECT_EQ(Bytes(target), Bytes(expected));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModePairs, Blit, ::testing::ValuesIn(AllPairs()), [](const auto& aInfo) {
+  return ModeName(aInfo.param.iSource) + "_to_" + ModeName(aInfo.param.iTarget);
+});
+
+// The wide steps of the direct-colour conversions and blends over every
+// 16-bit value and a large spread of the others: each source of 256 x 256
+// pixels (the 16-bit ones hold each value once, neighbours far apart)
+// drawn whole into each mode, plain and through a mask of noise (long runs
+// of partial opacities).
+TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
+  const TSize size(256, 256);
+  for (TDisplayMode from : {EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA}) {
+    CFbsBitmap source;
+    ASSERT_EQ(source.Create(size, from), KErrNone);
+    if (from == EColor4K || from == EColor64K) {
+      for (TInt y = 0; y < size.iHeight; ++y) {
+        TUint16* row =
+            reinterpret_cast<TUint16*>(reinterpret_cast<TUint8*>(source.DataAddress()) + y * source.DataStride());
+        for (TInt x = 0; x < size.iWidth; ++x) row[x] = TUint16((y << 8 | x) * 40503u);  // odd: each value once
+      }
+    } else {
+      Noise(source, 31);
+    }
+    const std::unique_ptr<CFbsBitmap> mask = Mask(EGray256, size, EFalse);
+    for (TDisplayMode to : KModes) {
+      const CFbsBitmap* const masks[] = {nullptr, mask.get()};
+      for (const CFbsBitmap* through : masks) {
+        SCOPED_TRACE(ModeName(from) + " to " + ModeName(to) + (through ? " masked" : ""));
+        CFbsBitmap target;
+        CFbsBitmap expected;
+        ASSERT_EQ(target.Create(size, to), KErrNone);
+        ASSERT_EQ(expected.Create(size, to), KErrNone);
+        Noise(target, 3);
+        Noise(expected, 3);
+        std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+        gc->ActivateBitmap(&target);
+        if (through) {
+          gc->BitBltMasked(TPoint(), &source, TRect(size), through, EFalse);
+          blitreference::BitBltMasked(expected, TRect(size), TPoint(), source, TRect(size), *through, EFalse);
+        } else {
+          gc->BitBlt(TPoint(), &source);
+          blitreference::BitBlt(expected, TRect(size), TPoint(), source, TRect(size));
+        }
+        EXPECT_EQ(Bytes(target), Bytes(expected));
+      }
+    }
+  }
+}
+
+// A reference that drew nothing would pass beside a blit that draws
+// nothing: the blits change the target, and a colour the target's mode
+// holds arrives as itself.
+TEST(BlitReference, DrawsTheSourceColours) {
+  CFbsBitmap source;
+  CFbsBitmap target;
+  ASSERT_EQ(source.Create(TSize(2, 1), EColor16M), KErrNone);
+  ASSERT_EQ(target.Create(TSize(4, 2), EColor64K), KErrNone);
+  Paint(source, [](TInt aX, TInt) { return aX ? KRgbRed : KRgbBlue; });
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  gc->ActivateBitmap(&target);
+  gc->BitBlt(TPoint(1, 1), &source);
+  CFbsBitmap expected;
+  ASSERT_EQ(expected.Create(TSize(4, 2), EColor64K), KErrNone);
+  blitreference::BitBlt(expected, TRect(TSize(4, 2)), TPoint(1, 1), source, TRect(TSize(2, 1)));
+  for (const CFbsBitmap* bitmap : {&target, &expected}) {
+    TRgb color;
+    bitmap->GetPixel(color, TPoint(1, 1));
+    EXPECT_EQ(color, KRgbBlue);
+    bitmap->GetPixel(color, TPoint(2, 1));
+    EXPECT_EQ(color, KRgbRed);
+    bitmap->GetPixel(color, TPoint(0, 0));
+    EXPECT_EQ(color, KRgbWhite);  // untouched
+  }
+}
+
+}  // namespace
