@@ -293,19 +293,24 @@ TKeyResponse CAbstractTextComponentPeer::OfferKeyEventL(const TKeyEvent& aKeyEve
 
 void CAbstractTextComponentPeer::doProcessKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) {
   if (ShouldIgnoreKeyEvent(aKeyEvent, aType)) return;
+  TLifeWatch self(this);
   TRAPD(error, CEikGlobalTextEditor::OfferKeyEventL(aKeyEvent, aType));
   (void)error;
-  KeepSelectionWhileShown();
+  if (!self.Gone()) KeepSelectionWhileShown();  // Java disposed the component when the text changed
 }
 
 void CAbstractTextComponentPeer::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
+  TLifeWatch self(this);
   dispatchPointerEvent(aPointerEvent);
+  if (self.Gone()) return;  // Java disposed the component in the event
   CEikGlobalTextEditor::HandlePointerEventL(aPointerEvent);
-  KeepSelectionWhileShown();
+  if (!self.Gone()) KeepSelectionWhileShown();
 }
 
 void CAbstractTextComponentPeer::HandlePointerBufferReadyL() {
+  TLifeWatch self(this);
   CEikGlobalTextEditor::HandlePointerBufferReadyL();
+  if (self.Gone()) return;
   KeepSelectionWhileShown();
   handlePointerBufferReadyL();
 }

@@ -849,8 +849,6 @@ const TTextChange KTextChanges[] = {
 
 class TextChangeTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TTextChange> {};
 
-// Fails until the editor's key handling finds out whether its control is
-// still there after the text-change event: enable with that mend.
 TEST_P(TextChangeTeardownTest, TheEditorGoesOnWithoutTheControlThatJavaDisposed) {
   const TTextChange& row = GetParam();
   CallbackTarget shellTarget{0, "shell"};
