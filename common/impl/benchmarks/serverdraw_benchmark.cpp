@@ -24,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,14 +164,7 @@ BENCHMARK(BM_ListAddBesideBareRequests)->UseRealTime()->Unit(benchmark::kMillise
 // A 1024 x 1024 PNG of colour gradients without alpha, as the platform's
 // PNG writer stores it: decoded into a 24-bit image.
 std::vector<TUint8> Png() {
-  const std::string path = "/tmp/serverdraw_benchmark_" + std::to_string(RThread().Id().Id()) + ".png";
-  golden::WritePng(
-      KSide, KSide, [](TInt aX, TInt aY) { return TRgb(aX & 0xFF, aY & 0xFF, (aX + aY) & 0xFF); }, path);
-  std::ifstream file(path, std::ios::binary);
-  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  if (bytes.empty()) std::abort();
-  return bytes;
+  return golden::PngBytes(KSide, KSide, [](TInt aX, TInt aY) { return TRgb(aX & 0xFF, aY & 0xFF, (aX + aY) & 0xFF); });
 }
 
 extern "C" void Run(JNIEnv* aEnv, jclass aBench) {

@@ -43,9 +43,9 @@ inline void Chunk(std::vector<TUint8>& aFile, const char* aType, const std::vect
 
 }  // namespace detail
 
-// RGB rows (aPixel(x, y) gives each colour) in stored deflate blocks: no
-// compression library needed.
-template <class TPixel> bool WritePng(TInt aWidth, TInt aHeight, TPixel&& aPixel, const std::string& aPath) {
+// A PNG file's bytes: RGB rows (aPixel(x, y) gives each colour) in stored
+// deflate blocks, no compression library needed.
+template <class TPixel> std::vector<TUint8> PngBytes(TInt aWidth, TInt aHeight, TPixel&& aPixel) {
   std::vector<TUint8> raw;
   for (TInt y = 0; y < aHeight; ++y) {
     raw.push_back(0);
@@ -75,6 +75,11 @@ template <class TPixel> bool WritePng(TInt aWidth, TInt aHeight, TPixel&& aPixel
   detail::Chunk(file, "IHDR", header);
   detail::Chunk(file, "IDAT", deflate);
   detail::Chunk(file, "IEND", {});
+  return file;
+}
+
+template <class TPixel> bool WritePng(TInt aWidth, TInt aHeight, TPixel&& aPixel, const std::string& aPath) {
+  const std::vector<TUint8> file = PngBytes(aWidth, aHeight, aPixel);
   FILE* out = std::fopen(aPath.c_str(), "wb");
   if (!out) return false;
   const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();

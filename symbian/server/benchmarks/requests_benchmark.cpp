@@ -31,9 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,15 +167,8 @@ const TInt KImageHeight = 320;
 // A 240x320 PNG of colour gradients, as the platform's PNG writer stores
 // it.
 std::vector<TUint8> Png() {
-  const std::string path = "/tmp/requests_benchmark_" + std::to_string(RThread().Id().Id()) + ".png";
-  golden::WritePng(
-      KImageWidth, KImageHeight,
-      [](TInt aX, TInt aY) { return TRgb(aX, aY * 255 / (KImageHeight - 1), (aX + aY) & 0xFF); }, path);
-  std::ifstream file(path, std::ios::binary);
-  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  if (bytes.empty()) std::abort();
-  return bytes;
+  return golden::PngBytes(KImageWidth, KImageHeight,
+                          [](TInt aX, TInt aY) { return TRgb(aX, aY * 255 / (KImageHeight - 1), (aX + aY) & 0xFF); });
 }
 
 // The decoder stand-in on the bytes, as the image peer drives it: a
@@ -250,14 +241,7 @@ BENCHMARK(BM_ImageFromFileDataBesideTheDecoder)->UseRealTime()->Unit(benchmark::
 const TInt KSide = 1024;
 
 std::vector<TUint8> LargePng() {
-  const std::string path = "/tmp/requests_benchmark_large_" + std::to_string(RThread().Id().Id()) + ".png";
-  golden::WritePng(
-      KSide, KSide, [](TInt aX, TInt aY) { return TRgb(aX & 0xFF, aY & 0xFF, (aX + aY) & 0xFF); }, path);
-  std::ifstream file(path, std::ios::binary);
-  std::vector<TUint8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  if (bytes.empty()) std::abort();
-  return bytes;
+  return golden::PngBytes(KSide, KSide, [](TInt aX, TInt aY) { return TRgb(aX & 0xFF, aY & 0xFF, (aX + aY) & 0xFF); });
 }
 
 void DrawImageBesideFill(benchmark::State& aState, TBool aDecoded) {
