@@ -68,7 +68,7 @@ void OnAlarm(int) {
 }
 
 class TCaseWatchdog : public testing::EmptyTestEventListener {
- public:
+public:
   void OnTestStart(const testing::TestInfo& aInfo) override {
     const std::string name = std::string(aInfo.test_suite_name()) + "." + aInfo.name();
     std::snprintf(gWatch.iLines[0], sizeof gWatch.iLines[0],
