@@ -459,18 +459,23 @@ TEST_F(CoreRequestTest, TheEventQueueOperations) {
 // A timer started by request posts its event when it is due, queued as no
 // request is in progress then.
 TEST_F(CoreRequestTest, ADisplayTimerPostsItsEventWhenDue) {
+  VirtualClock::Install();
+  struct TUninstall {
+    ~TUninstall() { VirtualClock::Uninstall(); }
+  } uninstall;
   TInt display = 0;
   TInt answer = -1;
   Client([&](TTestSession& aSession) {
     display = Resolve(aSession, Shared(EDisplay));
-    answer = aSession.SendMessageAndWait(EDisplay_StartTimer, display, 0, 7, 0);
+    answer = aSession.SendMessageAndWait(EDisplay_StartTimer, display, 5, 7, 0);
   });
   EXPECT_EQ(answer, 0);
   CEventPoster* poster = AddressOf<CDisplay>(display)->getEventPoster();
-  for (TInt i = 0; i < 100 && !poster->NextEvent(); ++i) {
-    User::After(1000);
-    RunReady();
-  }
+  VirtualClock::Advance(TTimeIntervalMicroSeconds(4000));
+  RunReady();
+  EXPECT_EQ(poster->NextEvent(), nullptr) << "posted before it was due";
+  VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));
+  RunReady();
   EventRunnable* event = poster->NextEvent();
   ASSERT_NE(event, nullptr);
   poster->RemoveEvent(event);

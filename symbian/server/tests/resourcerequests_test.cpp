@@ -807,18 +807,22 @@ protected:
   void SetUp() override {
     ResourceRequestTest::SetUp();
     TAudioPlayerTestHook::Reset();
+    VirtualClock::Install();
   }
   void TearDown() override {
+    VirtualClock::Uninstall();
     TAudioPlayerTestHook::Reset();
     __UHEAP_RESET;
     ResourceRequestTest::TearDown();
   }
-  // Serves until the players have played aSamples samples.
+  // Serves, a virtual millisecond at a time, until the players have played
+  // aSamples samples (or two virtual seconds have passed).
   void PlayOut(size_t aSamples) {
     for (TInt i = 0; i < 2000 && TAudioPlayerTestHook::Samples().size() < aSamples; ++i) {
       RunReady();
-      User::After(1000);
+      VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));
     }
+    RunReady();
   }
   const std::string iWav = MakeWav(400);
   const std::vector<int16_t> iSamples = WavSamples(400, 1);
@@ -972,6 +976,11 @@ TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
 // A decode from an event callback runs the decoder alone; a timer that
 // becomes due meanwhile still fires afterwards.
 TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
+  // The timer falls due on the virtual clock, while the decoder is held.
+  VirtualClock::Install();
+  struct TUninstall {
+    ~TUninstall() { VirtualClock::Uninstall(); }
+  } uninstall;
   ScriptedDecoder scripted(HeldScript());
   TInt display = 0, frame = 0, nestedImage = 0;
   CallbackTarget target{0, "frame"};
@@ -987,7 +996,7 @@ TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
     TBool nested = EFalse;
     std::thread releaser([&] {
       scripted.WaitUntilHeld();
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due by now
+      VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));  // the timer is due now
       EXPECT_TRUE(scripted.Release());
     });
     Fakes().onCallback = [&] {
