@@ -49,7 +49,8 @@ const TShape KShapes[] = {
        aGc.SetPenSize(TSize(3, 3));
        aGc.DrawLine(TPoint(1, 2), TPoint(10, 6));
      }},
-    {"FillInside", [](CFbsBitGc& aGc) {
+    {"FillInside",
+     [](CFbsBitGc& aGc) {
        Filled(aGc);
        aGc.DrawRect(TRect(3, 2, 8, 7));
      }},
@@ -149,7 +150,9 @@ std::vector<TModeShape> EveryModeAndShape() {
   return rows;
 }
 
-void PrintTo(const TModeShape& aRow, std::ostream* aOut) { *aOut << "mode " << aRow.iMode << ", " << aRow.iShape->iName; }
+void PrintTo(const TModeShape& aRow, std::ostream* aOut) {
+  *aOut << "mode " << aRow.iMode << ", " << aRow.iShape->iName;
+}
 
 class DisplayModes : public ::testing::TestWithParam<TModeShape> {};
 

@@ -17,10 +17,10 @@
 namespace {
 
 const char* const KFixtures[] = {
-    "adam7.png",     "background.gif", "cmyk.jpg",         "cmyk_plain.jpg",  "colour.jpg",   "frames.gif",
-    "gray.jpg",      "gray.png",       "gray1.png",        "gray16.png",      "gray2.png",    "interlaced.gif",
-    "local.gif",     "palette4.png",   "palette_trns.png", "progressive.jpg", "rgba.png",     "rgba16.png",
-    "screen.gif",    "tall.png",       "ycck.jpg",         "zero_screen.gif",
+    "adam7.png",  "background.gif", "cmyk.jpg",         "cmyk_plain.jpg",  "colour.jpg", "frames.gif",
+    "gray.jpg",   "gray.png",       "gray1.png",        "gray16.png",      "gray2.png",  "interlaced.gif",
+    "local.gif",  "palette4.png",   "palette_trns.png", "progressive.jpg", "rgba.png",   "rgba16.png",
+    "screen.gif", "tall.png",       "ycck.jpg",         "zero_screen.gif",
 };
 
 struct TModeFixture {
