@@ -54,6 +54,58 @@ function(kiv_test_build_options target)
   endif()
 endfunction()
 
+# How long a test program, and one case in it, may run. Natively the
+# slowest case takes a few seconds, so a deadlock (a missing unlock, a lost
+# wake) is reported within a minute by the case's watchdog; a whole
+# program gets three minutes, as the stripper's takes 25 s on one core of a
+# loaded machine. Under qemu-user (a
+# kernel without 32-bit support, where scripts/setup.sh registers qemu for
+# i386 programs) and in the sanitizer lanes the programs run several times
+# slower and get the long time-outs. KIV_TESTS_SLOW chooses by hand.
+function(kiv_tests_run_slowly variable)
+  set(slow OFF)
+  if(KIV_SANITIZE OR CMAKE_CROSSCOMPILING_EMULATOR)
+    set(slow ON)
+  elseif(NOT CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    set(slow ON)
+  elseif(EXISTS /proc/sys/fs/binfmt_misc/qemu-i386)
+    file(READ /proc/sys/fs/binfmt_misc/qemu-i386 entry)
+    if(entry MATCHES "^enabled")
+      set(slow ON)
+    endif()
+  endif()
+  set(${variable} ${slow} PARENT_SCOPE)
+endfunction()
+# (Detected at every configure, not cached: a machine may register qemu
+# after the build folder was made.)
+if(DEFINED KIV_TESTS_SLOW)
+  set(kiv_slow ${KIV_TESTS_SLOW})
+else()
+  kiv_tests_run_slowly(kiv_slow)
+endif()
+if(kiv_slow)
+  message(STATUS "Test programs run slowly (emulated or under a sanitizer): long time-outs")
+  set(KIV_PROGRAM_TIMEOUT 900)
+  set(KIV_VM_PROGRAM_TIMEOUT 300)
+  set(KIV_CASE_TIMEOUT 300)
+else()
+  set(KIV_PROGRAM_TIMEOUT 180)
+  set(KIV_VM_PROGRAM_TIMEOUT 180)
+  set(KIV_CASE_TIMEOUT 30)
+endif()
+
+# The test programs' main: GoogleTest's, with a watchdog that ends a case
+# running longer than KIV_CASE_TIMEOUT with the stacks of every thread
+# (cmake/testmain). The VM programs have mains of their own and call the
+# watchdog themselves.
+if(NOT TARGET kiv_case_watchdog)
+  add_library(kiv_case_watchdog STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/casewatchdog.cpp)
+  target_include_directories(kiv_case_watchdog PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
+  target_link_libraries(kiv_case_watchdog PUBLIC GTest::gtest)
+  add_library(kiv_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/testmain.cpp)
+  target_link_libraries(kiv_test_main PUBLIC kiv_case_watchdog)
+endif()
+
 # kiv_test(<name> [VM] SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program, run with the build's emulator root as one CTest test
 # that runs all its cases in one process (kiv_add_gtest_program). A VM program
@@ -68,11 +120,11 @@ function(kiv_test name)
   add_executable(${name} ${T_SOURCES})
   kiv_test_build_options(${name})
   if(T_VM)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-    set(timeout 300)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock kiv_case_watchdog)
+    set(timeout ${KIV_VM_PROGRAM_TIMEOUT})
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    set(timeout 900)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock kiv_test_main)
+    set(timeout ${KIV_PROGRAM_TIMEOUT})
   endif()
   if(NOT KIV_SANITIZE)
     kiv_add_gtest_program(${name} TIMEOUT ${timeout})
@@ -88,7 +140,8 @@ function(kiv_test name)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-in-group.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT ${timeout})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT};KIV_CASE_TIMEOUT=${KIV_CASE_TIMEOUT}"
+    TIMEOUT ${timeout})
   if(KIV_SANITIZE STREQUAL "thread" AND DEFINED KIV_THREAD_CASES_${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${KIV_THREAD_CASES_${name}}")
   endif()
@@ -127,10 +180,11 @@ endfunction()
 function(kiv_add_gtest_program target)
   cmake_parse_arguments(T "" "TIMEOUT" "" ${ARGN})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 900)
+    set(T_TIMEOUT ${KIV_PROGRAM_TIMEOUT})
   endif()
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT}" TIMEOUT ${T_TIMEOUT})
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "EMULATOR_ROOT=${KIV_EMULATOR_ROOT};KIV_CASE_TIMEOUT=${KIV_CASE_TIMEOUT}"
+    TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # kiv_platform_dll(<target> <platform file name>)

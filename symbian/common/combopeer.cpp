@@ -6,6 +6,7 @@
 #include "containerpeer.h"
 #include "display.h"
 #include "saturate.h"
+#include "stylebits.h"
 #include "textpositions.h"
 
 namespace {
@@ -15,8 +16,6 @@ const TInt KDefaultTextLimit = 1024;
 const TInt KComboItems = 40;
 const int KVisibleItemCount = 4;
 const int KItemHeight = 10;
-const int KStyleBorder = 0x800;
-const int KStyleReadOnly = 0x1000000;
 const TInt KBorderUnfocused = 0x400001;
 const TInt KBorderFocused = 0x80001;
 const TInt KScanCodeTab = 2;

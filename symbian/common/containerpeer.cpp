@@ -3,13 +3,7 @@
 
 #include "display.h"
 #include "scrollbarpeer.h"
-
-namespace {
-
-const TInt KStyleHorizontalBar = 0x10000;
-const TInt KStyleVerticalBar = 0x20000;
-
-}  // namespace
+#include "stylebits.h"
 
 // ---- scrollable
 

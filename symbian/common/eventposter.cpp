@@ -26,8 +26,23 @@ struct TReadLock {
 TUint32 CurrentThreadId() { return RThread().Id(); }
 
 // The live posters, newest first, and the lock under which they are
-// linked, unlinked and used through a TEventPosterRef.
+// linked, unlinked and used through a TEventPosterRef. A standard mutex,
+// unlike the posters' own platform mutexes: it guards a process-wide list
+// that is used before the first poster and after the last, so it must be
+// ready without a creation that could fail and need no closing.
 std::mutex gLivePostersLock;
+
+// Holds a platform mutex for its scope.
+class TMutexHold {
+public:
+  explicit TMutexHold(RMutex& aMutex) : iMutex(aMutex) { iMutex.Wait(); }
+  ~TMutexHold() { iMutex.Signal(); }
+  TMutexHold(const TMutexHold&) = delete;
+  TMutexHold& operator=(const TMutexHold&) = delete;
+
+private:
+  RMutex& iMutex;
+};
 CEventPoster* gFirstLivePoster = nullptr;
 TUint gLastPosterSerial = 0;
 
@@ -139,7 +154,7 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
     connection->Send(aEvent);
     return;
   }
-  fEventQueueLock.Wait();
+  TMutexHold queue(fEventQueueLock);
   if (fLastEvent) {
     aEvent->InsertAfter(fLastEvent);
   } else {
@@ -147,7 +162,6 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
   }
   fLastEvent = aEvent;
   WakeSleepers();
-  fEventQueueLock.Signal();
 }
 
 void CEventPoster::WakeSleepers() {
@@ -171,29 +185,27 @@ void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarge
 }
 
 EventRunnable* CEventPoster::NextEvent() {
-  fEventQueueLock.Wait();
-  EventRunnable* first = fFirstEvent;
-  fEventQueueLock.Signal();
-  return first;
+  TMutexHold queue(fEventQueueLock);
+  return fFirstEvent;
 }
 
 void CEventPoster::RemoveEvent(EventRunnable* aEvent) {
   if (!aEvent) {
     return;
   }
-  fEventQueueLock.Wait();
-  Unlink(aEvent);
-  fEventQueueLock.Signal();
+  {
+    TMutexHold queue(fEventQueueLock);
+    Unlink(aEvent);
+  }
   delete aEvent;
 }
 
 EventRunnable* CEventPoster::TakeNextEvent() {
-  fEventQueueLock.Wait();
+  TMutexHold queue(fEventQueueLock);
   EventRunnable* first = fFirstEvent;
   if (first) {
     Unlink(first);
   }
-  fEventQueueLock.Signal();
   return first;
 }
 
@@ -211,21 +223,22 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
   if (!aSemaphore) {
     return;
   }
-  fEventQueueLock.Wait();
-  // A sleeper that cannot be recorded returns at once, as a woken one.
-  const TBool wakeNow = fFirstEvent || fWakePending || fSleepers.Append(aSemaphore) != KErrNone;
-  fWakePending = EFalse;
-  fEventQueueLock.Signal();
+  TBool wakeNow;
+  {
+    TMutexHold queue(fEventQueueLock);
+    // A sleeper that cannot be recorded returns at once, as a woken one.
+    wakeNow = fFirstEvent || fWakePending || fSleepers.Append(aSemaphore) != KErrNone;
+    fWakePending = EFalse;
+  }
   if (wakeNow) {
     aSemaphore->Signal();
   }
 }
 
 void CEventPoster::Wake() {
-  fEventQueueLock.Wait();
+  TMutexHold queue(fEventQueueLock);
   fWakePending = fSleepers.Count() == 0;
   WakeSleepers();
-  fEventQueueLock.Signal();
 }
 
 // The registry
@@ -234,19 +247,21 @@ CallbackTarget* CEventPoster::widgetSetData(CWidgetPeer* aWidget, CallbackTarget
   // Made before the mutex is taken, so that a failure leaves with nothing
   // held and nothing changed; not needed when the widget is registered.
   WidgetLookupNode* spare = aTarget ? new (ELeave) WidgetLookupNode(aWidget) : nullptr;
-  mutexEnter();
-  WidgetLookupNode* node = writerLock(aWidget);
-  if (!node && aTarget) {
-    widgetAdd(spare);
-    spare = nullptr;
-  } else if (node && !aTarget) {
-    widgetRemove(node);
+  CallbackTarget* previous;
+  {
+    TMutexHold registry(fLookupMutex);
+    WidgetLookupNode* node = writerLock(aWidget);
+    if (!node && aTarget) {
+      widgetAdd(spare);
+      spare = nullptr;
+    } else if (node && !aTarget) {
+      widgetRemove(node);
+    }
+    // No other thread runs a callback of the widget now, and none can start
+    // one before the mutex is released.
+    previous = aWidget->fData;
+    aWidget->fData = aTarget;
   }
-  // No other thread runs a callback of the widget now, and none can start
-  // one before the mutex is released.
-  CallbackTarget* previous = aWidget->fData;
-  aWidget->fData = aTarget;
-  mutexExit();
   delete spare;
   return previous;
 }
@@ -318,6 +333,8 @@ void CEventPoster::WaitForReaders() {
   MConnection* connection = CurrentConnection();
   TReaderWait wait = {TSignal(), EFalse, connection ? connection->getWaitingThreadId() : 0, fReaderWait};
   fReaderWait = &wait;
+  // The one place that gives the registry mutex up inside a scope that
+  // holds it: the readers need it to release their locks.
   mutexExit();
   // The readers' callbacks may need requests of their own executed before
   // they can finish.
@@ -337,26 +354,21 @@ void CEventPoster::WaitForReaders() {
 }
 
 TBool CEventPoster::widgetIsValid(CWidgetPeer* aWidget) {
-  mutexEnter();
-  const TBool registered = Find(aWidget) != nullptr;
-  mutexExit();
-  return registered;
+  TMutexHold registry(fLookupMutex);
+  return Find(aWidget) != nullptr;
 }
 
 TBool CEventPoster::widgetLockIfValid(CWidgetPeer* aWidget) {
-  mutexEnter();
+  TMutexHold registry(fLookupMutex);
   WidgetLookupNode* node = Find(aWidget);
-  const TBool locked = node && readerLock(node);
-  mutexExit();
-  return locked;
+  return node && readerLock(node);
 }
 
 void CEventPoster::widgetUnlock(CWidgetPeer* aWidget) {
-  mutexEnter();
+  TMutexHold registry(fLookupMutex);
   if (WidgetLookupNode* node = Find(aWidget)) {
     readerUnlock(node);
   }
-  mutexExit();
 }
 
 TBool CEventPoster::readerLock(WidgetLookupNode* aNode) {

@@ -159,6 +159,22 @@ private:
   WidgetLookupNode* Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious = nullptr) const;
   void widgetAdd(WidgetLookupNode* aNode);
   void widgetRemove(WidgetLookupNode* aNode);
+  // The registry's lock states, all kept under the registry mutex:
+  // - Readers: a Java thread running a callback of a widget holds a read
+  //   lock on the widget's node (readerCount, and its own count among the
+  //   node's readers) from widgetLockIfValid to widgetUnlock. Taking one
+  //   never waits.
+  // - Writer: the user-interface thread changing a widget's registration
+  //   or target (widgetSetData, widgetDispose) waits in writerLock until the
+  //   only read locks left are those of threads blocked on the request it
+  //   executes, and keeps the mutex from then until the change is made; so
+  //   no reader sees a change half made, and no writer flag is needed.
+  // - Nested waits: while it waits (WaitForReaders) the user-interface
+  //   thread serves the readers' requests, and one of those may wait for
+  //   readers in turn. fReaderWait is the innermost wait, linked to the
+  //   waits further out; releasing a read lock completes the innermost,
+  //   which on its end completes the next one out, so that each looks
+  //   again.
   // Returns once no thread but those blocked on this request hold a read
   // lock of the widget, with the widget's node (null when it is not
   // registered).
@@ -170,6 +186,8 @@ private:
   void WaitForReaders();
   TBool readerLock(WidgetLookupNode* aNode);
   void readerUnlock(WidgetLookupNode* aNode);
+  // The registry mutex, taken and given back by hand only where a wait
+  // gives it up for a while; every other use holds it for a scope.
   void mutexEnter() { fLookupMutex.Wait(); }
   void mutexExit() { fLookupMutex.Signal(); }
 

@@ -3,18 +3,11 @@
 #include <eventrunnable.h>
 
 #include <callbacks.h>
+#include <kivrequests.h>
 #include <tavoclientsession.h>
 
 #include "eventposter.h"
 #include "widgetpeer.h"
-
-namespace {
-
-// Component request: the peer processes a key natively (i1 the key event,
-// i2 the event code).
-const TInt KComponentProcessKeyEvent = 0x30014;
-
-}  // namespace
 
 EventRunnable::EventRunnable() { Init(nullptr); }
 
@@ -102,7 +95,7 @@ void KeyCallbackRunnable::Execute() {
     return;
   }
   if (TavoClientSession* session = GetClientSession()) {
-    session->SendMessageAndWait(KComponentProcessKeyEvent, TInt(Address32::ToValue(fWidget)),
+    session->SendMessageAndWait(EControl_ProcessKeyEvent, TInt(Address32::ToValue(fWidget)),
                                 TInt(Address32::ToValue(&fEvent)), fEventCode, 0);
   }
 }

@@ -11,10 +11,10 @@
 #include "display.h"
 #include "eventposter.h"
 #include "framepeer.h"
+#include "stylebits.h"
 
 namespace {
 
-const TInt KStyleSave = 0x2000;
 const int KWindowClosing = 201;
 const int KMessageBoxAnswer = 0x1000;
 

@@ -21,12 +21,10 @@
 #include "imagepeer.h"
 #include "menupeer.h"
 #include "scrollbarpeer.h"
+#include "stylebits.h"
 
 namespace {
 
-const TInt KStyleModal = 0x40;
-const TInt KStyleVerticalBar = 0x20000;
-const TInt KStyleBorder = 0x800;
 const TInt KChildFrameBorder = 0x80001;
 const TInt KChildFrameShadow = 5;
 const int KWindowClosing = 201;

@@ -7,10 +7,9 @@
 #include "fontpeer.h"
 #include "imagepeer.h"
 #include "labelwrap.h"
+#include "stylebits.h"
 
 namespace {
-
-const TInt KStyleWrap = 0x100;
 
 class TFontMeasure : public MTextMeasure {
 public:

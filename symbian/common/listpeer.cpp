@@ -4,11 +4,10 @@
 #include "display.h"
 #include "fontpeer.h"
 #include "saturate.h"
+#include "stylebits.h"
 
 namespace {
 
-const long KStyleVerticalBar = 0x20000;
-const long KStyleHorizontalBar = 0x10000;
 const TInt KWidthMargin = 12;
 const TInt KRowHeight = 25;
 const TInt KScanCodeEnter = 3;

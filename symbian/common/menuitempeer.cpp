@@ -10,12 +10,12 @@
 #include "displaymenus.h"
 #include "eventposter.h"
 #include "framepeer.h"
+#include "stylebits.h"
 
 namespace {
 
 _LIT(KNoText, " ");
 
-const TInt KStyleCheck = 0x1;
 const TInt KReference = 0xFFFF;
 
 const TInt KJavaAlt = 1;

@@ -9,6 +9,7 @@
 #include <eikmobs.h>
 
 #include "menupeer.h"
+#include "stylebits.h"
 #include "widgetpeer.h"
 
 class CEikMenuPaneItem;
@@ -31,7 +32,7 @@ public:
   void ProcessCommandL(TInt aCommandId) override;
   void SetEmphasis(CCoeControl*, TBool) override {}
   void DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aMenuPane) override;
-  virtual int IsSeparator() const { return (fStyle & 0x2) != 0; }
+  virtual int IsSeparator() const { return (fStyle & KStyleSeparator) != 0; }
   virtual void HookHotkeyCollectorL(MHotkeyCollector* aCollector);
   virtual void UnhookHotkeyCollector(MHotkeyCollector* aCollector);
 

@@ -5,13 +5,10 @@
 #include <bitstd.h>
 
 #include "containerpeer.h"
+#include "stylebits.h"
 
 namespace {
 
-const TInt KStyleHorizontal = 0x10;
-const TInt KStyleVertical = 0x8;
-const TInt KStyleShadowTopLeft = 0x20;
-const TInt KStyleShadowBottomRight = 0x40;
 const TInt KSmallestSide = 3;
 const TInt KMargin = 3;
 const TRgb KFaceColor(192, 192, 192);

@@ -9,6 +9,7 @@
 #include "display.h"
 #include "fontpeer.h"
 #include "scrollbarpeer.h"
+#include "stylebits.h"
 #include "textpositions.h"
 
 namespace {
@@ -19,8 +20,6 @@ const TUint KExtraInputCapability = 0x400;
 const TInt KSeparatorBuffer = 32;
 const TInt KMaxTextLimit = 0x7FFF;
 const TInt KMinimumLineHeight = 20;
-const TInt KStyleHorizontalBar = 0x10000;
-const TInt KStyleVerticalBar = 0x20000;
 const TUint KMaxEchoCharacter = 0xFFFF;
 _LIT(KLineSeparatorProperty, "line.separator");
 _LIT(KDefaultSeparator, "\n");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "scrollbarpeer.h"
+#include "stylebits.h"
 #include "textpositions.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 const int KFieldFlags = 0x10020;
 const int KNoWrapFlag = 0x20;
 const int KSingleLineFlag = 0x10000;
-const long KStyleWrap = 0x100;
 const TUint KTabCharacter = 9;
 const TInt KTabScanCode = 2;
 

@@ -7,12 +7,6 @@ KIV_DEVICE_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KDeviceGetDPI = 0x60001;
-const TInt KDeviceGetTypefaces = 0x60003;
-const TInt KDeviceDispose = 0x60004;
-const TInt KDeviceGetTypefaceVariants = 0x60007;
-const TInt KDeviceGetBounds = 0x60009;
-
 // More bits per pixel than this: direct colour.
 const TInt KMaxIndexedDepth = 8;
 
@@ -28,32 +22,34 @@ CDesC16Array* List(TInt aResult, int* aShouldFree) {
 extern "C" {
 
 void Device_GetDPI(int aDeviceHandle, int* aDpiX, int* aDpiY, KIV_ErrorStruct* aError) {
-  if (const TPoint* dpi = AddressOf<TPoint>(aDeviceHandle ? KivRequest(aError, KDeviceGetDPI, aDeviceHandle) : 0)) {
+  if (const TPoint* dpi = AddressOf<TPoint>(aDeviceHandle ? KivRequest(aError, EDevice_GetDPI, aDeviceHandle) : 0)) {
     *aDpiX = dpi->iX;
     *aDpiY = dpi->iY;
   }
 }
 
 CDesC16Array* Device_GetTypefaces(int aHandle, int aScalable, int* aShouldFree, KIV_ErrorStruct* aError) {
-  return List(aHandle ? KivRequest(aError, KDeviceGetTypefaces, aHandle, aScalable) : 0, aShouldFree);
+  return List(aHandle ? KivRequest(aError, EDevice_GetTypefaces, aHandle, aScalable) : 0, aShouldFree);
 }
 
 void Device_Dispose(int aDeviceHandle, KIV_ErrorStruct* aError) {
   if (aDeviceHandle) {
-    KivRequest(aError, KDeviceDispose, aDeviceHandle);
+    KivRequest(aError, EDevice_Dispose, aDeviceHandle);
   }
   ReleaseClientSession();
 }
 
 CDesC16Array* Device_GetTypefaceVariants(int aHandle, TDesC16* aFaceName, int aScalable, int* aShouldFree,
                                          KIV_ErrorStruct* aError) {
-  return List(aHandle ? KivRequest(aError, KDeviceGetTypefaceVariants, aHandle, AddressValue(aFaceName), aScalable) : 0,
-              aShouldFree);
+  return List(
+      aHandle ? KivRequest(aError, EDevice_GetTypefaceVariants, aHandle, AddressValue(aFaceName), aScalable) : 0,
+      aShouldFree);
 }
 
 void Device_GetBounds(int aDeviceHandle, int* aReturnX, int* aReturnY, int* aReturnWidth, int* aReturnHeight,
                       KIV_ErrorStruct* aError) {
-  if (const TRect* bounds = AddressOf<TRect>(aDeviceHandle ? KivRequest(aError, KDeviceGetBounds, aDeviceHandle) : 0)) {
+  if (const TRect* bounds =
+          AddressOf<TRect>(aDeviceHandle ? KivRequest(aError, EDevice_GetBounds, aDeviceHandle) : 0)) {
     TRectOut out(aReturnX, aReturnY, aReturnWidth, aReturnHeight);
     out.iRecord = *bounds;
     out.CopyOut();

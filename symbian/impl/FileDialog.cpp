@@ -6,11 +6,9 @@ KIV_FILEDIALOG_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KFileDialogGetFile = 0x210008;
-
 // The chosen path, or null when there is none.
 const TDesC16* ChosenPath(TInt aDialogHandle, KIV_ErrorStruct* aError) {
-  return aDialogHandle ? AddressOf<const TDesC16>(KivRequest(aError, KFileDialogGetFile, aDialogHandle)) : nullptr;
+  return aDialogHandle ? AddressOf<const TDesC16>(KivRequest(aError, EFileDialog_GetFile, aDialogHandle)) : nullptr;
 }
 
 // The position of the path's last backslash, or -1.

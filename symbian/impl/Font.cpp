@@ -5,7 +5,6 @@ KIV_FONT_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KFontGetName = 0x8000B;
 // The platform's longest typeface name.
 const TInt KMaxFontName = 24;
 
@@ -16,5 +15,5 @@ extern "C" TDesC16* Font_GetName(int aHandle, int* aShouldFreeResult, KIV_ErrorS
     return nullptr;
   }
   return FilledString(KMaxFontName, aShouldFreeResult,
-                      [&](TInt aView) { KivRequest(aError, KFontGetName, aHandle, aView); });
+                      [&](TInt aView) { KivRequest(aError, EFont_GetName, aHandle, aView); });
 }

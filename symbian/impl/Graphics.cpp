@@ -7,10 +7,6 @@ KIV_GRAPHICS_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KGraphicsDrawPolyline = 0x11000F;
-const TInt KGraphicsDrawPolygon = 0x110017;
-const TInt KGraphicsFillPolygon = 0x110018;
-
 // The points of a Java array of x, y pairs: an odd last int is ignored.
 TInt PointCount(const int* aPointPairArray, TInt aLength) { return aPointPairArray ? Count(aLength) / 2 : 0; }
 
@@ -50,14 +46,14 @@ TPoint* convertToPointArray(const int* aPointPairArray, int aLength, int aCheckR
 }
 
 void Graphics_DrawPolyline(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
-  DrawPoints(KGraphicsDrawPolyline, aGraphicsHandle, aPointPairArray, aLength, 0, aError);
+  DrawPoints(EGraphics_DrawPolyline, aGraphicsHandle, aPointPairArray, aLength, 0, aError);
 }
 
 void Graphics_DrawPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
-  DrawPoints(KGraphicsDrawPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
+  DrawPoints(EGraphics_DrawPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
 }
 
 void Graphics_FillPolygon(int aGraphicsHandle, int* aPointPairArray, int aLength, KIV_ErrorStruct* aError) {
-  DrawPoints(KGraphicsFillPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
+  DrawPoints(EGraphics_FillPolygon, aGraphicsHandle, aPointPairArray, aLength, 1, aError);
 }
 }

@@ -6,7 +6,6 @@ KIV_IMAGE_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KImageNewFromByteData = 0x170013;
 // More bits per pixel than this: direct colour.
 const TInt KMaxIndexedDepth = 8;
 // The byte data's palette data has neither global alpha nor alpha data.
@@ -22,7 +21,7 @@ int Image_NewFromByteData(int, int aWidth, int aHeight, TUint8* aImageData, int 
   ImageSpec spec = {aWidth, aHeight, aScanlineLength};
   IndexedPalette palette = {Count(aPaletteSize), aIndexedReds, aIndexedGreens, aIndexedBlues};
   PaletteData paletteData = {aDepth, &palette, aTransparentPixel, KNoGlobalAlpha, nullptr};
-  return KivRequest(aError, KImageNewFromByteData, AddressValue(&spec), AddressValue(aImageData),
+  return KivRequest(aError, EImage_NewFromByteData, AddressValue(&spec), AddressValue(aImageData),
                     AddressValue(&paletteData), AddressValue(aError));
 }
 

@@ -7,7 +7,6 @@ KIV_LIST_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KListGetSelectionIndices = 0x1B000A;
 // A selection entry the server has not written.
 const int KUnwritten = -1;
 
@@ -29,7 +28,7 @@ extern "C" int* List_GetSelectionIndices(int aHandle, int* aLength, int* aShould
   }
   std::fill(indices, indices + count, KUnwritten);
   if (count > 0) {
-    KivRequest(aError, KListGetSelectionIndices, aHandle, AddressValue(indices), count);
+    KivRequest(aError, EList_GetSelectionIndices, aHandle, AddressValue(indices), count);
   }
   *aLength = TInt(std::find(indices, indices + count, KUnwritten) - indices);
   return indices;

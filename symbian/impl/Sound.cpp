@@ -3,12 +3,6 @@
 
 KIV_SOUND_REQUESTS(KIV_DEFINE_REQUEST)
 
-namespace {
-
-const TInt KSoundPlay = 0x230003;
-
-}  // namespace
-
 // The data travels as a descriptor on this stack, whose bytes the sound
 // copies; a negative length, or bytes missing, plays nothing. The sound
 // reports in the caller's error record when it cannot take its copy.
@@ -17,5 +11,5 @@ extern "C" void Sound_Play(int aHandle, TUint8* aData, int aLength, int aRepeatC
     return;
   }
   TPtr8 data(aData, aLength, aLength);
-  KivRequest(aError, KSoundPlay, aHandle, AddressValue(&data), aRepeatCount, AddressValue(aError));
+  KivRequest(aError, ESound_Play, aHandle, AddressValue(&data), aRepeatCount, AddressValue(aError));
 }

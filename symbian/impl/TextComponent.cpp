@@ -7,10 +7,6 @@ KIV_TEXTCOMPONENT_REQUESTS(KIV_DEFINE_REQUEST)
 
 namespace {
 
-const TInt KTextGetText = 0x190002;
-const TInt KTextGetNativeLength = 0x19000E;
-const TInt KTextGetNativeSelection = 0x19000F;
-
 const TInt KDefaultTextLimit = 0x7FFF;
 const TText16 KLineSeparator = 0x2028;
 
@@ -34,9 +30,9 @@ TDesC16* AbstractTextComponent_GetText(int aTextComponentHandle, int* aShouldFre
     return nullptr;
   }
   const TInt javaLength = AbstractTextComponent_GetCharCount(aTextComponentHandle, aError);
-  const TInt nativeLength = KivRequest(aError, KTextGetNativeLength, aTextComponentHandle);
+  const TInt nativeLength = KivRequest(aError, EAbstractTextComponent_GetNativeLength, aTextComponentHandle);
   return FilledString(javaLength, aShouldFreeResult, [&](TInt aView) {
-    KivRequest(aError, KTextGetText, aTextComponentHandle, aView, 0, Count(nativeLength));
+    KivRequest(aError, EAbstractTextComponent_GetText, aTextComponentHandle, aView, 0, Count(nativeLength));
   });
 }
 
@@ -48,11 +44,11 @@ TDesC16* AbstractTextComponent_GetSelectionText(int aTextComponentHandle, int* a
   TPoint java;
   AbstractTextComponent_GetSelection(aTextComponentHandle, &java.iX, &java.iY, aError);
   TPoint native;
-  KivRequest(aError, KTextGetNativeSelection, aTextComponentHandle, AddressValue(&native));
+  KivRequest(aError, EAbstractTextComponent_GetNativeSelection, aTextComponentHandle, AddressValue(&native));
   java = OrderedSelection(java);
   native = OrderedSelection(native);
   return FilledString(Span(java), aShouldFreeResult, [&](TInt aView) {
-    KivRequest(aError, KTextGetText, aTextComponentHandle, aView, native.iX, Span(native));
+    KivRequest(aError, EAbstractTextComponent_GetText, aTextComponentHandle, aView, native.iX, Span(native));
   });
 }
 

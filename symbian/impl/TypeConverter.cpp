@@ -11,9 +11,6 @@
 
 namespace {
 
-// Device request: deletes a string list in the user-interface thread.
-const TInt KDeviceFreeStringArray = 0x60008;
-
 TDesC16* NewView(const TText16* aData, TInt aLength, int* aShouldFree) {
   TAny* cell = User::Alloc(sizeof(TPtrC16));
   *aShouldFree = cell ? 1 : 0;
@@ -54,7 +51,7 @@ TDesC16* getNativeStringArrayElement(const CDesC16Array* aNativeArray, int aInde
 
 void freeNativeStringArray(CDesC16Array* aArray) {
   if (aArray) {
-    KivRequest(nullptr, KDeviceFreeStringArray, AddressValue(aArray));
+    KivRequest(nullptr, EDevice_FreeStringArray, AddressValue(aArray));
   }
 }
 }

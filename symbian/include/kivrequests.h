@@ -571,4 +571,59 @@
   KIV_TEXTAREA_REQUESTS(X)      \
   KIV_TEXTFIELD_REQUESTS(X)
 
+// The requests that no row above sends: those that C functions written by
+// hand send, and those that come from the toolkit itself or from no one.
+//   X(name, code)
+#define KIV_OTHER_REQUESTS(X)                           \
+  X(Control_ProcessKeyEvent, 0x30014)                   \
+  X(Display_RemoveEvent, 0x50006)                       \
+  X(Display_ReadNextEvent, 0x50007)                     \
+  X(Display_WaitForEvent, 0x50008)                      \
+  X(Display_Wake, 0x50009)                              \
+  X(Display_GetCallbacks, 0x5000A)                      \
+  X(Device_GetDPI, 0x60001)                             \
+  X(Device_GetTypefaces, 0x60003)                       \
+  X(Device_Dispose, 0x60004)                            \
+  X(Device_GetTypefaceVariants, 0x60007)                \
+  X(Device_FreeStringArray, 0x60008)                    \
+  X(Device_GetBounds, 0x60009)                          \
+  X(Device_GetVerticalPixelsPerInch, 0x6000A)           \
+  X(Font_GetName, 0x8000B)                              \
+  X(OS_SetVirtualCursor, 0xD0001)                       \
+  X(OS_GetClientRect, 0xD0003)                          \
+  X(Graphics_DrawPolyline, 0x11000F)                    \
+  X(Graphics_DrawPolygon, 0x110017)                     \
+  X(Graphics_FillPolygon, 0x110018)                     \
+  X(Image_NewFromByteData, 0x170013)                    \
+  X(Scrollbar_IsVisible, 0x15000B)                      \
+  X(AbstractTextComponent_GetText, 0x190002)            \
+  X(AbstractTextComponent_GetNativeLength, 0x19000E)    \
+  X(AbstractTextComponent_GetNativeSelection, 0x19000F) \
+  X(List_GetSelectionIndices, 0x1B000A)                 \
+  X(Clipboard_GetText, 0x200001)                        \
+  X(Clipboard_FreeText, 0x200003)                       \
+  X(FileDialog_SetBounds, 0x210003)                     \
+  X(FileDialog_GetStyle, 0x210007)                      \
+  X(FileDialog_GetFile, 0x210008)                       \
+  X(Sound_Play, 0x230003)                               \
+  X(Combo_GetText, 0x250006)                            \
+  X(Combo_GetTextLength, 0x250007)
+
+#ifdef __cplusplus
+// Every request code by name, E and the sender's name (EControl_SetBounds
+// is 0x30001), for the server's tables, the C functions written by hand,
+// the tests and the fuzzers. A code with two senders has both names.
+#define KIV_REQUEST_CODE_To(name, code) E##name = code,
+#define KIV_REQUEST_CODE_Any(name, code) E##name = code,
+#define KIV_REQUEST_CODE_None(name, code)
+#define KIV_REQUEST_CODE(result, name, sender, code, parameters, slots) KIV_REQUEST_CODE_##sender(name, code)
+#define KIV_OTHER_REQUEST_CODE(name, code) E##name = code,
+enum TKivRequestCode : int { KIV_ALL_REQUESTS(KIV_REQUEST_CODE) KIV_OTHER_REQUESTS(KIV_OTHER_REQUEST_CODE) };
+#undef KIV_REQUEST_CODE_To
+#undef KIV_REQUEST_CODE_Any
+#undef KIV_REQUEST_CODE_None
+#undef KIV_REQUEST_CODE
+#undef KIV_OTHER_REQUEST_CODE
+#endif
+
 #endif

@@ -7,14 +7,4 @@ typedef void (*TFunc)();
 // The native lookup, generated into the library by the build (JNITAB).
 extern "C" TFunc jni_lookup(const char* aName);
 
-extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver, RFileLogger*) {
-  TavoServer* server = new (ELeave) TavoServer(aAppUi, aDisplayObserver);
-  CleanupStack::PushL(server);
-  TFullName name;
-  TavoServer::GetServerName(name);
-  server->StartL(name);
-  CleanupStack::Pop(server);
-  return server;
-}
-
 EXPORT_ORDINAL_TABLE(jni_lookup, StartTavoServerL);

@@ -18,58 +18,58 @@ using namespace RequestSlots;
 namespace {
 
 // Menus belong to their frame and have no second phase.
-constexpr TRequestTable KMenuRequests{
-    {0x01, New<CMenuPeer, Handle<CFramePeer, 0>>},
+constexpr TRequestTable<EKindMenu> KMenuRequests{
+    {EDropDownMenu_New, New<CMenuPeer, Handle<CFramePeer, 0>>},
 };
 
-constexpr TRequestTable KMenuBarRequests{
-    {0x01, New<CMenuBarPeer, Handle<CFramePeer, 0>>},
+constexpr TRequestTable<EKindMenuBar> KMenuBarRequests{
+    {EMenuBar_New, New<CMenuBarPeer, Handle<CFramePeer, 0>>},
 };
 
-constexpr TRequestTable KPopupMenuRequests{
-    {0x01, New<CPopupMenuPeer, Handle<CFramePeer, 0>>},
-    {0x02, Member<&CPopupMenuPeer::Show, Int<1>, Int<2>>},
+constexpr TRequestTable<EKindPopupMenu> KPopupMenuRequests{
+    {EPopupMenu_New, New<CPopupMenuPeer, Handle<CFramePeer, 0>>},
+    {EPopupMenu_Show, Member<&CPopupMenuPeer::Show, Int<1>, Int<2>>},
 };
 
 // Any menu: a menu bar, a drop-down, cascade or popup menu.
-constexpr TRequestTable KAbstractMenuRequests{
-    {0x01, Member<&CAbstractMenuPeer::setFont, HandleOr0<CFontPeer, 1>>},
+constexpr TRequestTable<EKindAbstractMenu> KAbstractMenuRequests{
+    {EMenu_SetFont, Member<&CAbstractMenuPeer::setFont, HandleOr0<CFontPeer, 1>>},
 };
 
 // An item's style word chooses a push (0), check (1) or separator (2) item;
 // i2 is its place in the menu. A null text shows as a blank item; a null
 // menu takes the cascade away.
-constexpr TRequestTable KMenuItemRequests{
-    {0x01, NewL<CMenuItemPeer, Handle<CAbstractMenuPeer, 0>, Int<1>, Int<2>>},
-    {0x02, Member<&CMenuItemPeer::SetText, RecordOr0<const TDesC16, 1>>},
-    {0x03, Member<&CMenuItemPeer::SetEnabled, Bool<1>>},
-    {0x04, Member<&CMenuItemPeer::setSelection, Bool<1>>},
-    {0x05, Member<&CMenuItemPeer::setAccelerator, Int<1>>},
-    {0x06, Member<&CMenuItemPeer::SetMenu, HandleOr0<CMenuPeer, 1>>},
+constexpr TRequestTable<EKindMenuItem> KMenuItemRequests{
+    {EPushMenuItem_New, NewL<CMenuItemPeer, Handle<CAbstractMenuPeer, 0>, Int<1>, Int<2>>},
+    {ELabeledMenuItem_SetText, Member<&CMenuItemPeer::SetText, RecordOr0<const TDesC16, 1>>},
+    {EAbstractMenuItem_SetEnabled, Member<&CMenuItemPeer::SetEnabled, Bool<1>>},
+    {EStateMenuItem_SetSelection, Member<&CMenuItemPeer::setSelection, Bool<1>>},
+    {ELabeledMenuItem_SetAccelerator, Member<&CMenuItemPeer::setAccelerator, Int<1>>},
+    {ECascadeMenuItem_SetMenu, Member<&CMenuItemPeer::SetMenu, HandleOr0<CMenuPeer, 1>>},
 };
 
-constexpr TRequestTable KPushButtonRequests{
-    {0x01, NewL<CPushButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
+constexpr TRequestTable<EKindPushButton> KPushButtonRequests{
+    {EPushButton_New, NewL<CPushButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
 };
 
-constexpr TRequestTable KToggleButtonRequests{
-    {0x01, NewL<CToggleButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
+constexpr TRequestTable<EKindToggleButton> KToggleButtonRequests{
+    {EToggleButton_New, NewL<CToggleButtonPeer, Handle<CContainerPeer, 0>, Int<1>>},
 };
 
 // A radio button is a check box: Java keeps the group.
-constexpr TRequestTable KCheckboxRequests{
-    {0x01, NewL<CUiqCheckboxPeer, Handle<CContainerPeer, 0>>},
+constexpr TRequestTable<EKindCheckbox> KCheckboxRequests{
+    {ECheckbox_New, NewL<CUiqCheckboxPeer, Handle<CContainerPeer, 0>>},
 };
 
-constexpr TRequestTable KRadioButtonRequests{KCheckboxRequests};
+constexpr TRequestTable<EKindRadioButton> KRadioButtonRequests{KCheckboxRequests};
 
 // Any button, through the button operations every button peer implements;
 // a null text is the empty one, a null image no picture.
-constexpr TRequestTable KAbstractButtonRequests{
-    {0x01, Member<&CAbstractButtonPeer::SetLabel, RecordOr0<const TDesC16, 1>>},
-    {0x02, Member<&CAbstractButtonPeer::SetSelection, Bool<1>>},
-    {0x03, Member<&CAbstractButtonPeer::SetAlignment, Int<1>>},
-    {0x06, Member<&CAbstractButtonPeer::SetImage, HandleOr0<CImagePeer, 1>>},
+constexpr TRequestTable<EKindAbstractButton> KAbstractButtonRequests{
+    {EButton_SetLabel, Member<&CAbstractButtonPeer::SetLabel, RecordOr0<const TDesC16, 1>>},
+    {EButton_SetSelection, Member<&CAbstractButtonPeer::SetSelection, Bool<1>>},
+    {EButton_SetAlignment, Member<&CAbstractButtonPeer::SetAlignment, Int<1>>},
+    {EButton_SetImage, Member<&CAbstractButtonPeer::SetImage, HandleOr0<CImagePeer, 1>>},
 };
 
 }  // namespace

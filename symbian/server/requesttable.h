@@ -1,15 +1,17 @@
 // The operation tables of the request kinds. Each kind has one constant
-// table with a row per operation: the call the operation makes and how the
-// request's four arguments become that call's arguments. A row is a plain
-// function over the request; the templates below write the usual ones from
-// a call and its argument slots, and rows with steps of their own are small
-// functions of their handler's file.
+// table with a row per operation: the request code (its name from
+// kivrequests.h), the call the operation makes and how the request's four
+// arguments become that call's arguments. A row is a plain function over
+// the request; the templates below write the usual ones from a call and
+// its argument slots, and rows with steps of their own are small functions
+// of their handler's file.
 //
-//   const TRequestTable KLabelRequests{
-//       {1, NewL<CLabelPeer, Handle<CContainerPeer, 0>, Int<1>>},
-//       {2, Member<&CLabelPeer::setText, Record<const TDesC16, 1>>},
+//   constexpr TRequestTable<EKindLabel> KLabelRequests{
+//       {ELabel_New, NewL<CLabelPeer, Handle<CContainerPeer, 0>, Int<1>>},
+//       {ELabel_SetText, Member<&CLabelPeer::setText, Record<const TDesC16, 1>>},
 //   };
 //
+// A row whose code is of another kind than its table does not compile.
 // A row that addresses an object, or needs one in a slot not marked "or 0",
 // answers 0 and calls nothing when its handle is 0; so does a row whose
 // record address is 0.
@@ -18,6 +20,7 @@
 
 #include <e32base.h>
 #include <kivaddress.h>
+#include <kivrequests.h>
 
 #include <functional>
 #include <initializer_list>
@@ -34,25 +37,75 @@ struct TRequest {
 typedef TInt (*TRequestCallL)(const TRequest& aRequest);
 
 struct TRequestRow {
-  TInt iOp;
+  TInt iCode;
   TRequestCallL iCall;
+};
+
+// The request kinds: the upper half of a request code.
+enum TRequestKind : TInt {
+  EKindLabel = 0x01,
+  EKindContainer = 0x02,
+  EKindComponent = 0x03,
+  EKindFrame = 0x04,
+  EKindDisplay = 0x05,
+  EKindDevice = 0x06,
+  EKindColor = 0x07,
+  EKindFont = 0x08,
+  EKindMessageBox = 0x09,
+  EKindScrollable = 0x0a,
+  EKindWidget = 0x0b,
+  EKindOS = 0x0d,
+  EKindMenu = 0x0e,
+  EKindMenuItem = 0x0f,
+  EKindMenuBar = 0x10,
+  EKindGraphics = 0x11,
+  EKindCursor = 0x12,
+  EKindPushButton = 0x13,
+  EKindAbstractButton = 0x14,
+  EKindScrollbar = 0x15,
+  EKindToggleButton = 0x16,
+  EKindImage = 0x17,
+  EKindTextField = 0x18,
+  EKindAbstractTextComponent = 0x19,
+  EKindChoice = 0x1a,
+  EKindList = 0x1b,
+  EKindCheckbox = 0x1c,
+  EKindTextArea = 0x1d,
+  EKindRadioButton = 0x1e,
+  EKindAbstractMenu = 0x1f,
+  EKindClipboard = 0x20,
+  EKindFileDialog = 0x21,
+  EKindDialog = 0x22,
+  EKindSound = 0x23,
+  EKindSeparator = 0x24,
+  EKindCombo = 0x25,
+  EKindPopupMenu = 0x26,
+  EKindLast = EKindPopupMenu,
 };
 
 // A kind's operations, indexed by operation number. An operation without a
 // row answers the table's unknown answer (0 unless the kind says otherwise)
 // and does nothing.
-class TRequestTable {
+template <TRequestKind KKind> class TRequestTable {
 public:
   static constexpr TInt KLastOp = 0x20;
 
   constexpr TRequestTable(std::initializer_list<TRequestRow> aRows, TInt aUnknownAnswer = 0)
       : iUnknownAnswer(aUnknownAnswer) {
     for (const TRequestRow& row : aRows) {
-      // Not constant: a table with an operation out of range or listed
-      // twice does not compile.
-      if (row.iOp < 0 || row.iOp > KLastOp || iCalls[row.iOp]) throw "a bad row in a request table";
-      iCalls[row.iOp] = row.iCall;
+      // Not constant: a table with a row of another kind, an operation out
+      // of range or an operation listed twice does not compile.
+      const TInt op = row.iCode & 0xFFFF;
+      if ((row.iCode >> 16) != KKind) throw "a row of another kind in a request table";
+      if (op > KLastOp || iCalls[op]) throw "a bad row in a request table";
+      iCalls[op] = row.iCall;
     }
+  }
+
+  // The operations of another kind's table, served under this kind.
+  template <TRequestKind KOther>
+  constexpr explicit TRequestTable(const TRequestTable<KOther>& aSame) : iUnknownAnswer(aSame.iUnknownAnswer) {
+    for (TInt op = 0; op <= KLastOp; ++op) iCalls[op] = aSame.iCalls[op];
   }
 
   // The answer of the request's operation.
@@ -63,6 +116,8 @@ public:
   }
 
 private:
+  template <TRequestKind> friend class TRequestTable;
+
   TRequestCallL iCalls[KLastOp + 1] = {};
   TInt iUnknownAnswer;
 };

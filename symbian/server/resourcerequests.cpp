@@ -155,123 +155,130 @@ CImagePeer* NewImageFromBytes(const ImageSpec& aSpec, const unsigned char* aPixe
 
 // ---- the tables
 
-constexpr TRequestTable KColorRequests{
-    {1, New<CColorPeer, Handle<CDevice, 0>, Long<1>, Long<2>, Long<3>>},
-    {2, Function<&Delete<CColorPeer>, Handle<CColorPeer, 0>>},
+constexpr TRequestTable<EKindColor> KColorRequests{
+    {EColor_New, New<CColorPeer, Handle<CDevice, 0>, Long<1>, Long<2>, Long<3>>},
+    {EColor_Dispose, Function<&Delete<CColorPeer>, Handle<CColorPeer, 0>>},
 };
 
-constexpr TRequestTable KCursorRequests{
-    {1, Function<&Delete<CCursorPeer>, Handle<CCursorPeer, 0>>},
-    {2, NewL<CCursorPeer, Handle<CDevice, 0>, Int<1>>},
+constexpr TRequestTable<EKindCursor> KCursorRequests{
+    {ECursor_Dispose, Function<&Delete<CCursorPeer>, Handle<CCursorPeer, 0>>},
+    {ECursor_New, NewL<CCursorPeer, Handle<CDevice, 0>, Int<1>>},
 };
 
-constexpr TRequestTable KFontRequests{
-    {0x01, Function<&NewFontL<const TDesC16*, int, int>, Handle<CDevice, 0>, Record<const TDesC16, 1>, Int<2>, Int<3>>},
-    {0x02, Function<&DisposeFont, Handle<CFontPeer, 0>>},
-    {0x03, Member<&CFontPeer::getAscent>},
-    {0x04, Member<&CFontPeer::getDescent>},
-    {0x05, Member<&CFontPeer::getAverageCharWidth>},
-    {0x06, Member<&CFontPeer::getLeading>},
-    {0x07, Member<&CFontPeer::getSizeInPoints>},
-    {0x08, Member<&CFontPeer::stringExtent, Record<const TDesC16, 1>, Int<2>, Record<TSize, 3>>},
-    {0x09, Member<&CFontPeer::getAdvanceWidth, Char<1>>},
-    {0x0a, Member<&CFontPeer::getStyle>},
-    {0x0b, Member<&CFontPeer::getName, Record<TDes16, 1>>},
-    {0x0c, Function<&NewFontL<int, int, int>, Handle<CDevice, 0>, Int<1>, Int<2>, Int<3>>},
-    {0x0d, Member<&CFontPeer::stringAdvance, Record<const TDesC16, 1>>},
+constexpr TRequestTable<EKindFont> KFontRequests{
+    {EFont_New,
+     Function<&NewFontL<const TDesC16*, int, int>, Handle<CDevice, 0>, Record<const TDesC16, 1>, Int<2>, Int<3>>},
+    {EFont_Dispose, Function<&DisposeFont, Handle<CFontPeer, 0>>},
+    {EFont_GetAscent, Member<&CFontPeer::getAscent>},
+    {EFont_GetDescent, Member<&CFontPeer::getDescent>},
+    {EFont_GetAverageCharWidth, Member<&CFontPeer::getAverageCharWidth>},
+    {EFont_GetLeading, Member<&CFontPeer::getLeading>},
+    {EFont_GetSizeInPoints, Member<&CFontPeer::getSizeInPoints>},
+    {EFont_StringExtent, Member<&CFontPeer::stringExtent, Record<const TDesC16, 1>, Int<2>, Record<TSize, 3>>},
+    {EFont_GetAdvanceWidth, Member<&CFontPeer::getAdvanceWidth, Char<1>>},
+    {EFont_GetStyle, Member<&CFontPeer::getStyle>},
+    {EFont_GetName, Member<&CFontPeer::getName, Record<TDes16, 1>>},
+    {EFont_NewLogical, Function<&NewFontL<int, int, int>, Handle<CDevice, 0>, Int<1>, Int<2>, Int<3>>},
+    {EFont_StringAdvance, Member<&CFontPeer::stringAdvance, Record<const TDesC16, 1>>},
 };
 
-constexpr TRequestTable KGraphicsRequests{
-    {0x01, Function<&TavoServer::DisposeGraphics, Server, Handle<CGraphicsPeer, 0>>},
-    {0x02, Draw<static_cast<void (CGraphicsPeer::*)(CImagePeer*, const TPoint&)>(&CGraphicsPeer::drawImage),
-                Handle<CImagePeer, 1>, Record<const TPoint, 2>>},
-    {0x03,
+constexpr TRequestTable<EKindGraphics> KGraphicsRequests{
+    {EGraphics_Dispose, Function<&TavoServer::DisposeGraphics, Server, Handle<CGraphicsPeer, 0>>},
+    {EGraphics_DrawImage,
+     Draw<static_cast<void (CGraphicsPeer::*)(CImagePeer*, const TPoint&)>(&CGraphicsPeer::drawImage),
+          Handle<CImagePeer, 1>, Record<const TPoint, 2>>},
+    {EGraphics_DrawImageRegion,
      Draw<static_cast<void (CGraphicsPeer::*)(CImagePeer*, const TRect&, const TRect&)>(&CGraphicsPeer::drawImage),
           Handle<CImagePeer, 1>, Record<const TRect, 2>, Record<const TRect, 3>>},
-    {0x04, Draw<static_cast<void (CGraphicsPeer::*)(const TPoint&, const TPoint&)>(&CGraphicsPeer::drawLine),
-                Record<const TPoint, 1>, Record<const TPoint, 2>>},
-    {0x05, Draw<&CGraphicsPeer::drawRectangle, Record<const TRect, 1>>},
-    {0x06, Draw<&CGraphicsPeer::fillBackground, Handle<CColorPeer, 1>, Record<const TRect, 2>>},
-    {0x07, Draw<&CGraphicsPeer::fillOval, Record<const TRect, 1>>},
-    {0x08, Draw<&CGraphicsPeer::fillRectangle, Record<const TRect, 1>>},
-    {0x0a, Draw<&CGraphicsPeer::setClipping, RecordOr0<const TRect, 1>>},
-    {0x0b, Draw<&CGraphicsPeer::setForeground, Handle<CColorPeer, 1>>},
-    {0x0c, Draw<&CGraphicsPeer::setFont, Handle<CFontPeer, 1>>},
-    {0x0d, Draw<&CGraphicsPeer::drawArc, Record<const TRect, 1>, Int<2>, Int<3>>},
-    {0x0e, Draw<&CGraphicsPeer::fillArc, Record<const TRect, 1>, Int<2>, Int<3>>},
-    {0x0f, Draw<&CGraphicsPeer::drawPolyline, Record<const TPoint, 1>, Count<2>>},
-    {0x10, Draw<&CGraphicsPeer::copyArea, Record<const TRect, 1>, Int<2>, Int<3>>},
-    {0x11, Draw<&CGraphicsPeer::drawRoundRectangle, Record<const TRect, 1>, Int<2>, Int<3>>},
-    {0x12, Draw<&CGraphicsPeer::fillRoundRectangle, Record<const TRect, 1>, Int<2>, Int<3>>},
-    {0x13, Draw<&CGraphicsPeer::drawOval, Record<const TRect, 1>>},
-    {0x14, Draw<&CGraphicsPeer::drawString, Record<const TDesC16, 1>, Record<const TPoint, 2>, Int<3>>},
-    {0x17, Draw<&CGraphicsPeer::drawPolygon, Record<const TPoint, 1>, Count<2>>},
-    {0x18, Draw<&CGraphicsPeer::fillPolygon, Record<const TPoint, 1>, Count<2>>},
-    {0x19, Draw<&CGraphicsPeer::setLineStyle, Int<1>>},
-    {0x1a, Draw<&CGraphicsPeer::setLineWidth, Int<1>>},
-    {0x1b, Draw<&CGraphicsPeer::setXorMode, Int<1>>},
-    {0x1c, Draw<&CGraphicsPeer::setBackground, Handle<CColorPeer, 1>>},
+    {EGraphics_DrawLine,
+     Draw<static_cast<void (CGraphicsPeer::*)(const TPoint&, const TPoint&)>(&CGraphicsPeer::drawLine),
+          Record<const TPoint, 1>, Record<const TPoint, 2>>},
+    {EGraphics_DrawRectangle, Draw<&CGraphicsPeer::drawRectangle, Record<const TRect, 1>>},
+    {EGraphics_FillBackground, Draw<&CGraphicsPeer::fillBackground, Handle<CColorPeer, 1>, Record<const TRect, 2>>},
+    {EGraphics_FillOval, Draw<&CGraphicsPeer::fillOval, Record<const TRect, 1>>},
+    {EGraphics_FillRectangle, Draw<&CGraphicsPeer::fillRectangle, Record<const TRect, 1>>},
+    {EGraphics_SetClipping, Draw<&CGraphicsPeer::setClipping, RecordOr0<const TRect, 1>>},
+    {EGraphics_SetForeground, Draw<&CGraphicsPeer::setForeground, Handle<CColorPeer, 1>>},
+    {EGraphics_SetFont, Draw<&CGraphicsPeer::setFont, Handle<CFontPeer, 1>>},
+    {EGraphics_DrawArc, Draw<&CGraphicsPeer::drawArc, Record<const TRect, 1>, Int<2>, Int<3>>},
+    {EGraphics_FillArc, Draw<&CGraphicsPeer::fillArc, Record<const TRect, 1>, Int<2>, Int<3>>},
+    {EGraphics_DrawPolyline, Draw<&CGraphicsPeer::drawPolyline, Record<const TPoint, 1>, Count<2>>},
+    {EGraphics_CopyArea, Draw<&CGraphicsPeer::copyArea, Record<const TRect, 1>, Int<2>, Int<3>>},
+    {EGraphics_DrawRoundRectangle, Draw<&CGraphicsPeer::drawRoundRectangle, Record<const TRect, 1>, Int<2>, Int<3>>},
+    {EGraphics_FillRoundRectangle, Draw<&CGraphicsPeer::fillRoundRectangle, Record<const TRect, 1>, Int<2>, Int<3>>},
+    {EGraphics_DrawOval, Draw<&CGraphicsPeer::drawOval, Record<const TRect, 1>>},
+    {EGraphics_DrawString, Draw<&CGraphicsPeer::drawString, Record<const TDesC16, 1>, Record<const TPoint, 2>, Int<3>>},
+    {EGraphics_DrawPolygon, Draw<&CGraphicsPeer::drawPolygon, Record<const TPoint, 1>, Count<2>>},
+    {EGraphics_FillPolygon, Draw<&CGraphicsPeer::fillPolygon, Record<const TPoint, 1>, Count<2>>},
+    {EGraphics_SetLineStyle, Draw<&CGraphicsPeer::setLineStyle, Int<1>>},
+    {EGraphics_SetLineWidth, Draw<&CGraphicsPeer::setLineWidth, Int<1>>},
+    {EGraphics_SetXORMode, Draw<&CGraphicsPeer::setXorMode, Int<1>>},
+    {EGraphics_SetBackground, Draw<&CGraphicsPeer::setBackground, Handle<CColorPeer, 1>>},
 };
 
 // Every image operation but the two that decode; the server answers these
 // itself.
-constexpr TRequestTable KImageRequests{
-    {0x02, Function<&CImagePeer::createImmutableCopy, Long<0>, Long<1>, Long<2>, Error<3>>},
-    {0x03, Function<static_cast<CImagePeer* (*)(CImagePeer*, KIV_ErrorStruct*)>(&CImagePeer::createMutableCopy),
-                    Handle<CImagePeer, 0>, Error<1>>},
-    {0x05, Function<&GetImageRGB, Handle<CImagePeer, 0>, Record<const TRect, 1>, Record<const RGBArrayRegion, 2>,
-                    Record<int, 3>>},
-    {0x06, Member<&CImagePeer::getBounds, Record<TRect, 1>>},
-    {0x07, Member<&CImagePeer::getSize>},
-    {0x08, Member<&CImagePeer::getDepth>},
-    {0x09, Function<&DisposeImage, Server, Handle<CImagePeer, 0>>},
-    {0x0b, Member<&CImagePeer::flip, Int<1>, Int<2>, Record<TRect, 3>>},
-    {0x0c, Member<&CImagePeer::setRgb, Record<TPoint, 1>, Int<2>>},
-    {0x0e, Function<&NewImageGraphicsL, Server, Handle<CImagePeer, 0>, Error<1>>},
-    {0x0f, Member<&CImagePeer::getPixelsHighColor, Record<int, 1>, Int<2>, Error<3>>},
-    {0x10, Member<&CImagePeer::getPixelsLowColor, Record<unsigned char, 1>, Int<2>, Error<3>>},
-    {0x11, Function<&GetImagePalette, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
-    {0x12, Member<&CImagePeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
-    {0x13, Function<&NewImageFromBytes, Record<const ImageSpec, 0>, Record<const unsigned char, 1>,
-                    Record<const PaletteData, 2>, Error<3>>},
-    {0x14, Function<static_cast<CImagePeer* (*)(const TSize*, const int*, const PaletteData*, KIV_ErrorStruct*)>(
-                        &CImagePeer::New),
-                    Record<const TSize, 0>, Record<const int, 1>, Record<const PaletteData, 2>, Error<3>>},
-    {0x15, Member<&CImagePeer::getTransparentColor>},
-    {0x16, Function<&GetDirectPaletteMasks, Handle<CImagePeer, 0>, Record<const DirectPaletteMasks, 1>, Error<2>>},
+constexpr TRequestTable<EKindImage> KImageRequests{
+    {EImage_NewFromSize, Function<&CImagePeer::createImmutableCopy, Long<0>, Long<1>, Long<2>, Error<3>>},
+    {EImage_NewFromHandle,
+     Function<static_cast<CImagePeer* (*)(CImagePeer*, KIV_ErrorStruct*)>(&CImagePeer::createMutableCopy),
+              Handle<CImagePeer, 0>, Error<1>>},
+    {EImage_GetRGB, Function<&GetImageRGB, Handle<CImagePeer, 0>, Record<const TRect, 1>,
+                             Record<const RGBArrayRegion, 2>, Record<int, 3>>},
+    {EImage_GetBounds, Member<&CImagePeer::getBounds, Record<TRect, 1>>},
+    {EImage_GetSize, Member<&CImagePeer::getSize>},
+    {EImage_GetDepth, Member<&CImagePeer::getDepth>},
+    {EImage_Dispose, Function<&DisposeImage, Server, Handle<CImagePeer, 0>>},
+    {EImage_Flip, Member<&CImagePeer::flip, Int<1>, Int<2>, Record<TRect, 3>>},
+    {EImage_SetRGB, Member<&CImagePeer::setRgb, Record<TPoint, 1>, Int<2>>},
+    {EImage_NewGraphics, Function<&NewImageGraphicsL, Server, Handle<CImagePeer, 0>, Error<1>>},
+    {EImage_GetPixelsHighColor, Member<&CImagePeer::getPixelsHighColor, Record<int, 1>, Int<2>, Error<3>>},
+    {EImage_GetPixelsLowColor, Member<&CImagePeer::getPixelsLowColor, Record<unsigned char, 1>, Int<2>, Error<3>>},
+    {EImage_GetIndexedPalette,
+     Function<&GetImagePalette, Handle<CImagePeer, 0>, Record<const IndexedPalette, 1>, Error<2>>},
+    {EImage_CopyArea, Member<&CImagePeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
+    {EImage_NewFromByteData, Function<&NewImageFromBytes, Record<const ImageSpec, 0>, Record<const unsigned char, 1>,
+                                      Record<const PaletteData, 2>, Error<3>>},
+    {EImage_NewFromIntData,
+     Function<static_cast<CImagePeer* (*)(const TSize*, const int*, const PaletteData*, KIV_ErrorStruct*)>(
+                  &CImagePeer::New),
+              Record<const TSize, 0>, Record<const int, 1>, Record<const PaletteData, 2>, Error<3>>},
+    {EImage_GetTransparentColor, Member<&CImagePeer::getTransparentColor>},
+    {EImage_GetDirectPaletteMasks,
+     Function<&GetDirectPaletteMasks, Handle<CImagePeer, 0>, Record<const DirectPaletteMasks, 1>, Error<2>>},
 };
 
-constexpr TRequestTable KClipboardRequests{
-    {1, Function<&ReadClipboardL>},
-    {2, Function<&WriteClipboardL, RecordOr0<const TDesC16, 0>>},
-    {3, Function<&Delete<CPlainText>, Handle<CPlainText, 0>>},
+constexpr TRequestTable<EKindClipboard> KClipboardRequests{
+    {EClipboard_GetText, Function<&ReadClipboardL>},
+    {EClipboard_SetText, Function<&WriteClipboardL, RecordOr0<const TDesC16, 0>>},
+    {EClipboard_FreeText, Function<&Delete<CPlainText>, Handle<CPlainText, 0>>},
 };
 
 // Operations without a row answer -1.
-constexpr TRequestTable KFileDialogRequests{
+constexpr TRequestTable<EKindFileDialog> KFileDialogRequests{
     {
-        {1, New<CFileDialogPeer, Handle<CFramePeer, 0>, Int<1>>},
-        {2, Member<&CFileDialogPeer::Open>},
-        {3, Function<&SetDialogBounds, Handle<CFileDialogPeer, 0>, Record<const TRect, 1>>},
-        {4, Member<&CFileDialogPeer::SetFilterPath, RecordOr0<const TDesC16, 1>>},
-        {5, Member<&CFileDialogPeer::SetFileName, RecordOr0<const TDesC16, 1>>},
-        {6, Member<&CFileDialogPeer::SetTitle, RecordOr0<const TDesC16, 1>>},
-        {7, Member<&CFileDialogPeer::GetStyle>},
-        {8, Member<&CFileDialogPeer::GetFile>},
+        {EFileDialog_New, New<CFileDialogPeer, Handle<CFramePeer, 0>, Int<1>>},
+        {EFileDialog_Open, Member<&CFileDialogPeer::Open>},
+        {EFileDialog_SetBounds, Function<&SetDialogBounds, Handle<CFileDialogPeer, 0>, Record<const TRect, 1>>},
+        {EFileDialog_SetFilterPath, Member<&CFileDialogPeer::SetFilterPath, RecordOr0<const TDesC16, 1>>},
+        {EFileDialog_SetFileName, Member<&CFileDialogPeer::SetFileName, RecordOr0<const TDesC16, 1>>},
+        {EFileDialog_SetTitle, Member<&CFileDialogPeer::SetTitle, RecordOr0<const TDesC16, 1>>},
+        {EFileDialog_GetStyle, Member<&CFileDialogPeer::GetStyle>},
+        {EFileDialog_GetFile, Member<&CFileDialogPeer::GetFile>},
     },
     -1};
 
-constexpr TRequestTable KMessageBoxRequests{
-    {1, Function<&CMessageBoxPeer::Open, HandleOr0<CFramePeer, 0>, Int<1>, RecordOr0<const TDesC16, 2>,
-                 RecordOr0<const TDesC16, 3>>},
+constexpr TRequestTable<EKindMessageBox> KMessageBoxRequests{
+    {EMessageBox_Open, Function<&CMessageBoxPeer::Open, HandleOr0<CFramePeer, 0>, Int<1>, RecordOr0<const TDesC16, 2>,
+                                RecordOr0<const TDesC16, 3>>},
 };
 
-constexpr TRequestTable KSoundRequests{
-    {1, New<CSoundPeer>},
-    {2, Member<&CSoundPeer::getPreferredChunkSize>},
-    {3, Member<&CSoundPeer::writeChunk, Record<const TPtr8, 1>, Int<2>, Error<3>>},
-    {4, Member<&CSoundPeer::stop>},
-    {5, Function<&Delete<CSoundPeer>, Handle<CSoundPeer, 0>>},
+constexpr TRequestTable<EKindSound> KSoundRequests{
+    {ESound_New, New<CSoundPeer>},
+    {ESound_GetPreferredChunkSize, Member<&CSoundPeer::getPreferredChunkSize>},
+    {ESound_Play, Member<&CSoundPeer::writeChunk, Record<const TPtr8, 1>, Int<2>, Error<3>>},
+    {ESound_Stop, Member<&CSoundPeer::stop>},
+    {ESound_Dispose, Function<&Delete<CSoundPeer>, Handle<CSoundPeer, 0>>},
 };
 
 }  // namespace

@@ -36,7 +36,21 @@ namespace {
 
 typedef TInt (TavoServer::*TServiceL)(TInt, TInt, TInt, TInt, TInt);
 
-const TInt KLastKind = 0x26;
+// A kind's handler.
+struct THandlerRow {
+  TRequestKind iKind;
+  TServiceL iHandler;
+};
+
+// The handlers by kind. Not constant: a kind listed twice does not compile.
+constexpr std::array<TServiceL, EKindLast + 1> HandlersByKind(std::initializer_list<THandlerRow> aRows) {
+  std::array<TServiceL, EKindLast + 1> handlers{};
+  for (const THandlerRow& row : aRows) {
+    if (handlers[row.iKind]) throw "a kind with two handlers";
+    handlers[row.iKind] = row.iHandler;
+  }
+  return handlers;
+}
 
 // A window-server event code. Java sends any int; one that names no event
 // code stops the row, as an int outside the enumeration is no TEventCode.
@@ -90,154 +104,154 @@ void GetClientRect(TavoServer& aServer, TRect& aRect) {
 
 // A container lives in a parent container, whose display is its own;
 // without a parent it would have none to post to, and is not made.
-constexpr TRequestTable KContainerRequests{
-    {0x01, NewL<CContainerPeer, Handle<CContainerPeer, 0>, Int<1>>},
+constexpr TRequestTable<EKindContainer> KContainerRequests{
+    {EComposite_New, NewL<CContainerPeer, Handle<CContainerPeer, 0>, Int<1>>},
 };
 
-constexpr TRequestTable KComponentRequests{
-    {0x01, Function<&SetBounds, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
-    {0x02, Member<&CComponentPeer::setEnabled, Int<1>>},
-    {0x03, Member<&CComponentPeer::setForeground, HandleOr0<CColorPeer, 1>>},
-    {0x04, Member<&CComponentPeer::setBackground, HandleOr0<CColorPeer, 1>>},
-    {0x05, Member<&CComponentPeer::setFont, HandleOr0<CFontPeer, 1>>},
-    {0x06, Member<&CComponentPeer::setVisible, Int<1>>},
-    {0x07, Member<&CComponentPeer::setCursor, HandleOr0<CCursorPeer, 1>>},
-    {0x08, Member<&CComponentPeer::forceFocus>},
-    {0x0a, Member<&CComponentPeer::getMinimumSize, Record<TPoint, 1>>},
-    {0x0b, Member<&CComponentPeer::getBounds, Record<TRect, 1>>},
-    {0x0c, Member<&CComponentPeer::moveAbove, HandleOr0<CComponentPeer, 1>>},
-    {0x0d, Function<&TavoServer::NewControlGraphicsL, Server, Handle<CComponentPeer, 0>>},
-    {0x0e, Member<&CComponentPeer::getBackgroundRGB>},
-    {0x0f, Member<&CComponentPeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
-    {0x11, Member<&CComponentPeer::getBorderWidth>},
-    {0x12, Member<&CComponentPeer::SetRedraw, Int<1>>},
-    {0x13, Member<&CComponentPeer::getForegroundRGB>},
-    {0x14, Function<&ProcessKey, Handle<CComponentPeer, 0>, Record<const TKeyEvent, 1>, EventCode<2>>},
-    {0x15, Member<static_cast<void (CComponentPeer::*)()>(&CComponentPeer::redraw)>},
-    {0x16, Function<&RedrawArea, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
-    {0x17, Member<&CComponentPeer::setPointerCapture, Int<1>>},
-    {0x18, Member<&CComponentPeer::update, Int<1>>},
-    {0x19, Member<&CComponentPeer::moveBelow, HandleOr0<CComponentPeer, 1>>},
-    {0x1a, Member<&CComponentPeer::getDefaultFont>},
-    {0x1b, Truth<Member<&CComponentPeer::InheritsBackground>>},
+constexpr TRequestTable<EKindComponent> KComponentRequests{
+    {EControl_SetBounds,
+     Function<&SetBounds, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
+    {EControl_SetEnabled, Member<&CComponentPeer::setEnabled, Int<1>>},
+    {EControl_SetForeground, Member<&CComponentPeer::setForeground, HandleOr0<CColorPeer, 1>>},
+    {EControl_SetBackground, Member<&CComponentPeer::setBackground, HandleOr0<CColorPeer, 1>>},
+    {EControl_SetFont, Member<&CComponentPeer::setFont, HandleOr0<CFontPeer, 1>>},
+    {EControl_SetVisible, Member<&CComponentPeer::setVisible, Int<1>>},
+    {EControl_SetCursor, Member<&CComponentPeer::setCursor, HandleOr0<CCursorPeer, 1>>},
+    {EControl_ForceFocus, Member<&CComponentPeer::forceFocus>},
+    {EControl_GetMinimumSize, Member<&CComponentPeer::getMinimumSize, Record<TPoint, 1>>},
+    {EControl_GetBounds, Member<&CComponentPeer::getBounds, Record<TRect, 1>>},
+    {EControl_MoveAbove, Member<&CComponentPeer::moveAbove, HandleOr0<CComponentPeer, 1>>},
+    {EControl_NewGraphics, Function<&TavoServer::NewControlGraphicsL, Server, Handle<CComponentPeer, 0>>},
+    {EControl_GetBackgroundRGB, Member<&CComponentPeer::getBackgroundRGB>},
+    {EControl_CopyArea, Member<&CComponentPeer::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
+    {EControl_GetBorderWidth, Member<&CComponentPeer::getBorderWidth>},
+    {EControl_SetRedraw, Member<&CComponentPeer::SetRedraw, Int<1>>},
+    {EControl_GetForegroundRGB, Member<&CComponentPeer::getForegroundRGB>},
+    {EControl_ProcessKeyEvent,
+     Function<&ProcessKey, Handle<CComponentPeer, 0>, Record<const TKeyEvent, 1>, EventCode<2>>},
+    {EControl_Redraw, Member<static_cast<void (CComponentPeer::*)()>(&CComponentPeer::redraw)>},
+    {EControl_RedrawRegion,
+     Function<&RedrawArea, Handle<CComponentPeer, 0>, Record<const TPoint, 1>, Record<const TSize, 2>>},
+    {EControl_SetPointerCapture, Member<&CComponentPeer::setPointerCapture, Int<1>>},
+    {EControl_Update, Member<&CComponentPeer::update, Int<1>>},
+    {EControl_MoveBelow, Member<&CComponentPeer::moveBelow, HandleOr0<CComponentPeer, 1>>},
+    {EControl_GetDefaultFont, Member<&CComponentPeer::getDefaultFont>},
+    {EControl_InheritsBackground, Truth<Member<&CComponentPeer::InheritsBackground>>},
 };
 
-constexpr TRequestTable KFrameRequests{
-    {0x01, NewL<CFramePeer, Handle<CDisplay, 0>, Int<1>>},
-    {0x02, NewL<CFramePeer, Handle<CFramePeer, 0>, Int<1>>},
-    {0x03, Member<&CFramePeer::setMenuBar, HandleOr0<CMenuBarPeer, 1>>},
-    {0x04, Truth<Member<&CFramePeer::getMinimized>>},
-    {0x05, Member<&CFramePeer::setMinimized, Int<1>>},
-    {0x06, Member<&CFramePeer::setMaximized, Int<1>>},
-    {0x07, Member<&CFramePeer::setImage, HandleOr0<CImagePeer, 1>>},
-    {0x08, Member<&CFramePeer::setText, Record<const TDesC16, 1>>},
-    {0x0a, Truth<Member<&CFramePeer::getMaximized>>},
+constexpr TRequestTable<EKindFrame> KFrameRequests{
+    {EShell_New, NewL<CFramePeer, Handle<CDisplay, 0>, Int<1>>},
+    {EShell_NewChild, NewL<CFramePeer, Handle<CFramePeer, 0>, Int<1>>},
+    {EShell_SetMenuBar, Member<&CFramePeer::setMenuBar, HandleOr0<CMenuBarPeer, 1>>},
+    {EShell_GetMinimized, Truth<Member<&CFramePeer::getMinimized>>},
+    {EShell_SetMinimized, Member<&CFramePeer::setMinimized, Int<1>>},
+    {EShell_SetMaximized, Member<&CFramePeer::setMaximized, Int<1>>},
+    {EShell_SetImage, Member<&CFramePeer::setImage, HandleOr0<CImagePeer, 1>>},
+    {EShell_SetText, Member<&CFramePeer::setText, Record<const TDesC16, 1>>},
+    {EShell_GetMaximized, Truth<Member<&CFramePeer::getMaximized>>},
 };
 
-constexpr TRequestTable KDisplayRequests{
-    {0x01, Function<&TavoServer::NewDisplayL, Server>},
-    {0x03, Member<&CDisplay::beep>},
-    {0x04, Member<&CDisplay::getSystemColor, Int<1>>},
-    {0x05, Member<&CDisplay::SetCallbacks, HandleOr0<CallbackLookup, 1>>},
-    {0x06, Member<&CDisplay::RemoveEvent, Handle<EventRunnable, 1>>},
-    {0x07, Member<&CDisplay::ReadNextEvent>},
-    {0x08, Member<&CDisplay::WaitForEvent, Handle<RSemaphore, 1>>},
-    {0x09, Member<&CDisplay::Wake>},
-    {0x0a, Member<&CDisplay::GetCallbacks>},
-    {0x0b, Member<&CDisplay::startTimer, Int<1>, Int<2>>},
-    {0x0c, Member<&CDisplay::getDoubleClickTime>},
-    {0x0d, Function<&CDisplay::setCaption, Record<const TDesC16, 0>>},
-    {0x0e, Member<&CDisplay::postKeyEvent, Int<1>, Int<2>, Char<3>>},
-    {0x0f, Member<&CDisplay::postPointerEvent, Int<1>, Int<2>>},
-    {0x10, Member<&CDisplay::postPointerMoveEvent, Record<const TPoint, 1>>},
+constexpr TRequestTable<EKindDisplay> KDisplayRequests{
+    {EDisplay_New, Function<&TavoServer::NewDisplayL, Server>},
+    {EDisplay_Beep, Member<&CDisplay::beep>},
+    {EDisplay_GetSystemColor, Member<&CDisplay::getSystemColor, Int<1>>},
+    {EDisplay_SetCallbacks, Member<&CDisplay::SetCallbacks, HandleOr0<CallbackLookup, 1>>},
+    {EDisplay_RemoveEvent, Member<&CDisplay::RemoveEvent, Handle<EventRunnable, 1>>},
+    {EDisplay_ReadNextEvent, Member<&CDisplay::ReadNextEvent>},
+    {EDisplay_WaitForEvent, Member<&CDisplay::WaitForEvent, Handle<RSemaphore, 1>>},
+    {EDisplay_Wake, Member<&CDisplay::Wake>},
+    {EDisplay_GetCallbacks, Member<&CDisplay::GetCallbacks>},
+    {EDisplay_StartTimer, Member<&CDisplay::startTimer, Int<1>, Int<2>>},
+    {EDisplay_GetDoubleClickTime, Member<&CDisplay::getDoubleClickTime>},
+    {EDisplay_SetAppName, Function<&CDisplay::setCaption, Record<const TDesC16, 0>>},
+    {EDisplay_PostKeyEvent, Member<&CDisplay::postKeyEvent, Int<1>, Int<2>, Char<3>>},
+    {EDisplay_PostPointerEvent, Member<&CDisplay::postPointerEvent, Int<1>, Int<2>>},
+    {EDisplay_PostPointerMoveEvent, Member<&CDisplay::postPointerMoveEvent, Record<const TPoint, 1>>},
 };
 
 // The display in its device role.
-constexpr TRequestTable KDeviceRequests{
-    {0x01, Member<&CDisplay::getDPI>},
-    {0x02, Member<&CDisplay::getSystemFont>},
-    {0x03, Member<&CDisplay::getTypefaces, Int<1>>},
-    {0x04, Function<&DisposeDevice, Handle<CDisplay, 0>>},
-    {0x05, Member<&CDisplay::getDefaultColorModel>},
-    {0x07, Member<&CDisplay::getTypefaceVariants, Record<TDesC16, 1>, Int<2>>},
-    {0x08, Function<&FreeNameList, HandleOr0<CDesC16Array, 0>>},
-    {0x09, Member<&CDisplay::getBounds>},
-    {0x0a, Member<&CDisplay::getVerticalPixelsPerInch>},
-    {0x0b, Member<&CDisplay::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
+constexpr TRequestTable<EKindDevice> KDeviceRequests{
+    {EDevice_GetDPI, Member<&CDisplay::getDPI>},
+    {EDevice_GetSystemFont, Member<&CDisplay::getSystemFont>},
+    {EDevice_GetTypefaces, Member<&CDisplay::getTypefaces, Int<1>>},
+    {EDevice_Dispose, Function<&DisposeDevice, Handle<CDisplay, 0>>},
+    {EDevice_GetDepth, Member<&CDisplay::getDefaultColorModel>},
+    {EDevice_GetTypefaceVariants, Member<&CDisplay::getTypefaceVariants, Record<TDesC16, 1>, Int<2>>},
+    {EDevice_FreeStringArray, Function<&FreeNameList, HandleOr0<CDesC16Array, 0>>},
+    {EDevice_GetBounds, Member<&CDisplay::getBounds>},
+    {EDevice_GetVerticalPixelsPerInch, Member<&CDisplay::getVerticalPixelsPerInch>},
+    {EDevice_CopyArea, Member<&CDisplay::copyArea, Handle<CImagePeer, 1>, Record<const TRect, 2>>},
 };
 
-constexpr TRequestTable KScrollableRequests{
-    {0x01, Member<&CScrollablePeer::getInsets, Record<TRect, 1>>},
-    {0x03, Member<&CScrollablePeer::getHorizontalBar>},
-    {0x04, Member<&CScrollablePeer::getVerticalBar>},
+constexpr TRequestTable<EKindScrollable> KScrollableRequests{
+    {EScrollable_GetInsets, Member<&CScrollablePeer::getInsets, Record<TRect, 1>>},
+    {EScrollable_GetHorizontalBar, Member<&CScrollablePeer::getHorizontalBar>},
+    {EScrollable_GetVerticalBar, Member<&CScrollablePeer::getVerticalBar>},
 };
 
-constexpr TRequestTable KWidgetRequests{
-    {0x01, Member<&CWidgetPeer::setData, HandleOr0<CallbackTarget, 1>>},
-    {0x02, Function<&TavoServer::DisposeWidget, Server, Handle<CWidgetPeer, 0>>},
-    {0x03, Member<&CWidgetPeer::getDisplay>},
+constexpr TRequestTable<EKindWidget> KWidgetRequests{
+    {EWidget_SetCallbackTarget, Member<&CWidgetPeer::setData, HandleOr0<CallbackTarget, 1>>},
+    {EWidget_Dispose, Function<&TavoServer::DisposeWidget, Server, Handle<CWidgetPeer, 0>>},
+    {EWidget_GetDisplay, Member<&CWidgetPeer::getDisplay>},
 };
 
 // Platform services: i0 is not a handle.
-constexpr TRequestTable KOSRequests{
-    {0x01, Function<&SetVirtualCursorL, Bool<0>>},
-    {0x03, Function<&GetClientRect, Server, Record<TRect, 0>>},
+constexpr TRequestTable<EKindOS> KOSRequests{
+    {EOS_SetVirtualCursor, Function<&SetVirtualCursorL, Bool<0>>},
+    {EOS_GetClientRect, Function<&GetClientRect, Server, Record<TRect, 0>>},
 };
 
 // No operations: every request of the kind answers 0.
-constexpr TRequestTable KDialogRequests{};
+constexpr TRequestTable<EKindDialog> KDialogRequests{};
 
 }  // namespace
 
 TInt TavoServer::ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
   // Kinds without a handler: 0x0c, and images, which never come this way.
-  static constexpr std::array<TServiceL, KLastKind + 1> KHandlers = {
-      nullptr,
-      &TavoServer::ServiceLabelL,
-      &TavoServer::ServiceContainerL,
-      &TavoServer::ServiceComponentL,
-      &TavoServer::ServiceFrameL,
-      &TavoServer::ServiceDisplayL,
-      &TavoServer::ServiceDeviceL,
-      &TavoServer::ServiceColorL,
-      &TavoServer::ServiceFontL,
-      &TavoServer::ServiceMessageBoxL,
-      &TavoServer::ServiceScrollableL,
-      &TavoServer::ServiceWidgetL,
-      nullptr,
-      &TavoServer::ServiceOSL,
-      &TavoServer::ServiceMenuL,
-      &TavoServer::ServiceMenuItemL,
-      &TavoServer::ServiceMenuBarL,
-      &TavoServer::ServiceGraphicsL,
-      &TavoServer::ServiceCursorL,
-      &TavoServer::ServicePushButtonL,
-      &TavoServer::ServiceAbstractButtonL,
-      &TavoServer::ServiceScrollbarL,
-      &TavoServer::ServiceToggleButtonL,
-      nullptr,
-      &TavoServer::ServiceTextFieldL,
-      &TavoServer::ServiceAbstractTextComponentL,
-      &TavoServer::ServiceChoiceL,
-      &TavoServer::ServiceListL,
-      &TavoServer::ServiceCheckboxL,
-      &TavoServer::ServiceTextAreaL,
-      &TavoServer::ServiceRadioButtonL,
-      &TavoServer::ServiceAbstractMenuL,
-      &TavoServer::ServiceClipboardL,
-      &TavoServer::ServiceFileDialogL,
-      &TavoServer::ServiceDialogL,
-      &TavoServer::ServiceSoundL,
-      &TavoServer::ServiceSeparatorL,
-      &TavoServer::ServiceComboL,
-      &TavoServer::ServicePopupMenuL,
-  };
+  static constexpr std::array<TServiceL, EKindLast + 1> KHandlers = HandlersByKind({
+      {EKindLabel, &TavoServer::ServiceLabelL},
+      {EKindContainer, &TavoServer::ServiceContainerL},
+      {EKindComponent, &TavoServer::ServiceComponentL},
+      {EKindFrame, &TavoServer::ServiceFrameL},
+      {EKindDisplay, &TavoServer::ServiceDisplayL},
+      {EKindDevice, &TavoServer::ServiceDeviceL},
+      {EKindColor, &TavoServer::ServiceColorL},
+      {EKindFont, &TavoServer::ServiceFontL},
+      {EKindMessageBox, &TavoServer::ServiceMessageBoxL},
+      {EKindScrollable, &TavoServer::ServiceScrollableL},
+      {EKindWidget, &TavoServer::ServiceWidgetL},
+      {EKindOS, &TavoServer::ServiceOSL},
+      {EKindMenu, &TavoServer::ServiceMenuL},
+      {EKindMenuItem, &TavoServer::ServiceMenuItemL},
+      {EKindMenuBar, &TavoServer::ServiceMenuBarL},
+      {EKindGraphics, &TavoServer::ServiceGraphicsL},
+      {EKindCursor, &TavoServer::ServiceCursorL},
+      {EKindPushButton, &TavoServer::ServicePushButtonL},
+      {EKindAbstractButton, &TavoServer::ServiceAbstractButtonL},
+      {EKindScrollbar, &TavoServer::ServiceScrollbarL},
+      {EKindToggleButton, &TavoServer::ServiceToggleButtonL},
+      {EKindTextField, &TavoServer::ServiceTextFieldL},
+      {EKindAbstractTextComponent, &TavoServer::ServiceAbstractTextComponentL},
+      {EKindChoice, &TavoServer::ServiceChoiceL},
+      {EKindList, &TavoServer::ServiceListL},
+      {EKindCheckbox, &TavoServer::ServiceCheckboxL},
+      {EKindTextArea, &TavoServer::ServiceTextAreaL},
+      {EKindRadioButton, &TavoServer::ServiceRadioButtonL},
+      {EKindAbstractMenu, &TavoServer::ServiceAbstractMenuL},
+      {EKindClipboard, &TavoServer::ServiceClipboardL},
+      {EKindFileDialog, &TavoServer::ServiceFileDialogL},
+      {EKindDialog, &TavoServer::ServiceDialogL},
+      {EKindSound, &TavoServer::ServiceSoundL},
+      {EKindSeparator, &TavoServer::ServiceSeparatorL},
+      {EKindCombo, &TavoServer::ServiceComboL},
+      {EKindPopupMenu, &TavoServer::ServicePopupMenuL},
+  });
 
   const TInt kind = aCode >> 16;
   if (kind == 0) {
     return 0;
   }
-  const TServiceL handler = kind > 0 && kind <= KLastKind ? KHandlers[kind] : nullptr;
+  const TServiceL handler = kind > 0 && kind <= EKindLast ? KHandlers[kind] : nullptr;
   if (!handler) {
     User::Leave(KErrNotFound);
   }

@@ -128,3 +128,15 @@ void TavoServerSession::ServiceL(const RMessage2& aMessage) {
   fServer->HandleMessage(static_cast<TMessagePipe*>(Address32::ToAddress(TUint32(aMessage.Function()))));
   aMessage.Complete(KErrNone);
 }
+
+// Export 2 (exports.cpp), apart from the table of exports, which names
+// every native through the lookup.
+extern "C" TavoServer* StartTavoServerL(CEikAppUi* aAppUi, MDisplayObserver* aDisplayObserver, RFileLogger*) {
+  TavoServer* server = new (ELeave) TavoServer(aAppUi, aDisplayObserver);
+  CleanupStack::PushL(server);
+  TFullName name;
+  TavoServer::GetServerName(name);
+  server->StartL(name);
+  CleanupStack::Pop(server);
+  return server;
+}

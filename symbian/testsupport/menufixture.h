@@ -13,9 +13,7 @@
 #include "framepeer.h"
 #include "menuitempeer.h"
 #include "menupeer.h"
-
-const TInt KStyleCheck = 0x1;
-const TInt KStyleSeparator = 0x2;
+#include "stylebits.h"
 
 class MenuTest : public DisplayTest {
 protected:

@@ -36,13 +36,13 @@ public:
 inline bool AnswerRegistryRequest(CEventPoster& aPoster, TInt aCode, TInt a0, TInt a1, TInt& aResult) {
   aResult = 0;
   switch (aCode) {
-    case 0x50005:
+    case EDisplay_SetCallbacks:
       AddressOf<TTestDisplay>(a0)->iCallbacks = AddressOf<CallbackLookup>(a1);
       return true;
-    case 0xB0001:
+    case EWidget_SetCallbackTarget:
       aResult = AddressValue(aPoster.widgetSetData(AddressOf<TTestWidget>(a0), AddressOf<CallbackTarget>(a1)));
       return true;
-    case 0xB0003:
+    case EWidget_GetDisplay:
       aResult = AddressValue(&AddressOf<TTestWidget>(a0)->iDisplay);
       return true;
   }

@@ -95,13 +95,13 @@ public:
       return answer->second;
     }
     switch (aCode) {
-      case 0x60001:
+      case EDevice_GetDPI:
         return AddressValue(&KDpi);
-      case 0x60009:
+      case EDevice_GetBounds:
         return AddressValue(&KScreen);
-      case 0x60005:
+      case EDevice_GetDepth:
         return iDepth;
-      case 0x200001: {
+      case EClipboard_GetText: {
         if (!iClipboard) {
           return 0;
         }
@@ -109,7 +109,7 @@ public:
         text->InsertL(0, TPtrC16(iClipboard));
         return AddressValue(text);
       }
-      case 0x200003:
+      case EClipboard_FreeText:
         delete AddressOf<CPlainText>(a0);
         return 0;
     }

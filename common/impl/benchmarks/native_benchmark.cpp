@@ -37,16 +37,12 @@ extern "C" void* malloc(size_t aSize) {
 }
 
 namespace {
-
-const TInt KBorderWidth = 0x30011;
 const TInt KHandle = 0x1000;
 JNIEnv* gEnv;
 
-const TInt KAdjustableGetValue = 0x15000A;
-
 TInt Handle(TInt aCode, TInt, TInt, TInt, TInt) {
   tCounting = true;
-  return aCode == KBorderWidth ? 2 : aCode == KAdjustableGetValue ? 40 : 0;
+  return aCode == EControl_GetBorderWidth ? 2 : aCode == EAdjustable_GetValue ? 40 : 0;
 }
 
 // Counts the allocations of the loop and reports them per iteration.
@@ -78,7 +74,7 @@ void BM_BareRequest(benchmark::State& aState) {
   TavoClientSession* session = GetClientSession();
   TAllocations allocations(aState);
   for (auto _ : aState) {
-    benchmark::DoNotOptimize(session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0));
+    benchmark::DoNotOptimize(session->SendMessageAndWait(EControl_GetBorderWidth, KHandle, 0, 0, 0));
   }
 }
 BENCHMARK(BM_BareRequest);
@@ -155,11 +151,11 @@ void CountAllocations(int aCount) {
   jclass os = gEnv->FindClass("com/vyx/kiv/eswt/OS");
   jmethodID borderWidth = gEnv->GetStaticMethodID(os, "Control_GetBorderWidth", "(I)I");
   TavoClientSession* session = GetClientSession();
-  session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0);
+  session->SendMessageAndWait(EControl_GetBorderWidth, KHandle, 0, 0, 0);
   const long start = gAllocations.load();
   tCounting = true;
   for (int i = 0; i < aCount; ++i) {
-    session->SendMessageAndWait(KBorderWidth, KHandle, 0, 0, 0);
+    session->SendMessageAndWait(EControl_GetBorderWidth, KHandle, 0, 0, 0);
   }
   const long requests = gAllocations.load() - start;
   for (int i = 0; i < aCount; ++i) {

@@ -20,6 +20,7 @@
 // have been released, and no global reference may be left.
 #include <e32base.h>
 #include <kivinterface.h>
+#include <kivrequests.h>
 #include <scriptedserver.h>
 
 #include <cstddef>
@@ -215,7 +216,7 @@ void Script(TFakeJni& aJni, TUint8 aScript, TUint8 aNth) {
   gServer->iDefaultAnswer = (aScript & 0x30) == 0x30 ? -1 : aNth & 63;
   gServer->iErrorCode = aScript & 0x40 ? -8 : 0;
   gServer->iLeave = (aScript & 0xC0) == 0xC0 ? KErrNoMemory : KErrNone;
-  gServer->iAnswers[0x210008] = aScript & 0x20 ? AddressValue(&KChosenPath) : 0;
+  gServer->iAnswers[EFileDialog_GetFile] = aScript & 0x20 ? AddressValue(&KChosenPath) : 0;
   gServer->ClearLog();
 }
 
@@ -247,8 +248,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   // The server's fixed answers for the requests whose answers the C
   // interface reads as records: no typeface lists.
-  gServer->iAnswers[0x60003] = 0;
-  gServer->iAnswers[0x60007] = 0;
+  gServer->iAnswers[EDevice_GetTypefaces] = 0;
+  gServer->iAnswers[EDevice_GetTypefaceVariants] = 0;
   return 0;
 }
 

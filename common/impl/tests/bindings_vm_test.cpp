@@ -33,7 +33,6 @@ namespace {
 
 const TInt KPostRequest = 0x7f0001;      // i0: the row of the event to post
 const TInt KPropertyRequest = 0x7f0002;  // i0: the property name
-const TInt KProcessKeyRequest = 0x30014;
 
 TTestDisplay gDisplay;
 TTestDisplay gOtherDisplay;
@@ -171,7 +170,7 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt, TInt) {
     return result;
   }
   switch (aCode) {
-    case KProcessKeyRequest:
+    case EControl_ProcessKeyEvent:
       Seen("processKey");
       return 0;
     case KPostRequest: {

@@ -115,15 +115,15 @@ std::string TakeCodes() {
 bool HandleCase(TInt aCode, TInt a1, TInt a2, TInt& aResult) {
   aResult = 0;
   switch (aCode) {
-    case 0xF0002:
+    case ELabeledMenuItem_SetText:
       Seen("item text '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
       return true;
-    case 0x140001:
+    case EButton_SetLabel:
       Seen("label '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
       return true;
-    case 0x11000F:
-    case 0x110017:
-    case 0x110018: {
+    case EGraphics_DrawPolyline:
+    case EGraphics_DrawPolygon:
+    case EGraphics_FillPolygon: {
       const TPoint* points = AddressOf<TPoint>(a1);
       Seen("points " + std::to_string(a2) + " from " + std::to_string(points[0].iX) + "," +
            std::to_string(points[0].iY) + " to " + std::to_string(points[a2 - 1].iX));
@@ -146,85 +146,85 @@ TInt Handle(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) {
     return result;
   }
   switch (aCode) {
-    case 0x50001:
+    case EDisplay_New:
       gDisplay = new CDisplay(nullptr, nullptr, nullptr);
       gDisplay->ConstructL();
       Seen("display");
       return AddressValue(gDisplay);
-    case 0x50005:
+    case EDisplay_SetCallbacks:
       AddressOf<CDisplay>(a0)->SetCallbacks(AddressOf<CallbackLookup>(a1));
       return 0;
-    case 0x40001:
+    case EShell_New:
       Seen("shell");
       return AddressValue(new TPeer(AddressOf<CDisplay>(a0)));
-    case 0x40008:
+    case EShell_SetText:
       Seen("title '" + Utf8(*AddressOf<TDesC16>(a1)) + "'");
       return 0;
-    case 0x20001:
+    case EComposite_New:
       Seen("composite " + std::to_string(a1));
       gComposite = new TPeer(AddressOf<TPeer>(a0)->iDisplay);
       return AddressValue(gComposite);
-    case 0x30001: {
+    case EControl_SetBounds: {
       const TPoint& at = *AddressOf<TPoint>(a1);
       const TSize& size = *AddressOf<TSize>(a2);
       Seen("bounds " + std::to_string(at.iX) + "," + std::to_string(at.iY) + " " + std::to_string(size.iWidth) + "x" +
            std::to_string(size.iHeight));
       return 0;
     }
-    case 0x3000B:
+    case EControl_GetBounds:
       *AddressOf<TRect>(a1) = TRect(10, 20, 40, 60);
       return 0;
-    case 0xB0001: {
+    case EWidget_SetCallbackTarget: {
       TPeer* peer = AddressOf<TPeer>(a0);
       return AddressValue(peer->iDisplay->getEventPoster()->widgetSetData(peer, AddressOf<CallbackTarget>(a1)));
     }
-    case 0xB0003:
+    case EWidget_GetDisplay:
       return AddressValue(AddressOf<TPeer>(a0)->iDisplay);
-    case 0xB0002: {
+    case EWidget_Dispose: {
       TPeer* peer = AddressOf<TPeer>(a0);
       peer->iDisplay->getEventPoster()->widgetDispose(peer);
       delete peer;
       Seen("dispose");
       return 0;
     }
-    case 0x5000F: {
+    case EDisplay_PostPointerEvent: {
       // Pen input for the composite, queued for the event loop.
       CallbackTarget* target = gComposite->getData();
       gDisplay->getEventPoster()->PostWidgetEvent(
           new IntegerCallbackRunnable(target, &PointerCallback, a1, 10, 20, a2, 0), target);
       return 1;
     }
-    case 0x5000E:
+    case EDisplay_PostKeyEvent:
       Seen("key " + std::to_string(a2) + " " + std::to_string(a3));
       return 1;
-    case 0x200002:
+    case EClipboard_SetText:
       gClipboard.assign(AddressOf<TDesC16>(a0)->Ptr(), AddressOf<TDesC16>(a0)->Length());
       return 0;
-    case 0x200001: {
+    case EClipboard_GetText: {
       CPlainText* text = CPlainText::NewL();
       text->InsertL(0, TPtrC16(gClipboard.data(), TInt(gClipboard.size())));
       return AddressValue(text);
     }
-    case 0x200003:
+    case EClipboard_FreeText:
       delete AddressOf<CPlainText>(a0);
       Seen("clipboard freed");
       return 0;
-    case 0x60001:
+    case EDevice_GetDPI:
       return AddressValue(&KDpi);
-    case 0x60009:
+    case EDevice_GetBounds:
       return AddressValue(&KScreen);
-    case 0x60005:
+    case EDevice_GetDepth:
       return 16;
-    case 0x60003:
+    case EDevice_GetTypefaces:
       return AddressValue(NewList({u"Sans", u"Serif"}));
-    case 0x60007:
+    case EDevice_GetTypefaceVariants:
       Seen("variants of " + Utf8(*AddressOf<TDesC16>(a1)) + " " + std::to_string(a2));
       return AddressValue(NewList({u"1|Sans|8|0|"}));
-    case 0x60008:
+    case EDevice_FreeStringArray:
       delete AddressOf<CDesC16Array>(a0);
       Seen("list freed");
       return 0;
-    case 0x60004:
+    case EDevice_Dispose:
       delete AddressOf<CDisplay>(a0);
       gDisplay = nullptr;
       Seen("display disposed");

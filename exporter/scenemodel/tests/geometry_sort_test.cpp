@@ -1,6 +1,7 @@
 #include "../src/mesh_internal.h"
 #include "mesh_shapes.h"
 #include "plain_forms.h"
+#include "strip_meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Triangle = std::array<uint16_t, 3>;
+using StripMeshes::Triangle;
 
 // A mesh whose vertex data is each vertex's original number, so that a
 // triangle can be recognised after the vertices have been renumbered.
@@ -60,19 +61,14 @@ void Shuffle(Mesh &m, unsigned nSeed)
     m = s;
 }
 
-// The faces by original vertex numbers, each rotated to its smallest number.
+// The faces by original vertex numbers, as the stripper's tests compare
+// them.
 std::vector<Triangle> Faces(const Mesh &m)
 {
-    std::vector<Triangle> faces;
-    for (unsigned t = 0; t < m.Triangles(); ++t) {
-        Triangle f;
-        for (int n = 0; n < 3; ++n)
-            f[n] = uint16_t(m.vertices[m.indices[3 * t + n]]);
-        std::rotate(f.begin(), std::min_element(f.begin(), f.end()), f.end());
-        faces.push_back(f);
-    }
-    std::sort(faces.begin(), faces.end());
-    return faces;
+    StripMeshes::Indices original;
+    for (uint16_t nIndex : m.indices)
+        original.push_back(uint16_t(m.vertices[nIndex]));
+    return StripMeshes::Faces(original);
 }
 
 // Misses per triangle of a FIFO post-transform cache.

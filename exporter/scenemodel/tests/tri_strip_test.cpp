@@ -63,6 +63,32 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomGenerator,
                          testing::Values(RandomRow{ 0, { 38, 7719, 21238, 2437, 8855 } },
                                          RandomRow{ 1, { 41, 18467, 6334, 26500, 19169 } }));
 
+// The face helpers that every strip check compares through: a triangle and
+// its rotations are one face, repeated corners included; its reversed
+// winding and its other corners are another.
+TEST(FaceHelpers, TellFacesApartByTheirCornersAndWindingOnly)
+{
+    const struct {
+        Indices a, b;
+        bool bSame;
+    } rows[] = {
+        { { 0, 1, 2 }, { 1, 2, 0 }, true },
+        { { 0, 1, 2 }, { 2, 0, 1 }, true },
+        { { 1, 0, 0 }, { 0, 1, 0 }, true },
+        { { 1, 0, 0 }, { 0, 0, 1 }, true },
+        { { 3, 3, 3 }, { 3, 3, 3 }, true },
+        { { 0, 1, 2 }, { 0, 2, 1 }, false },
+        { { 0, 0, 1 }, { 0, 1, 1 }, false },
+        { { 0, 1, 2, 0, 1, 2 }, { 0, 1, 2 }, false },
+        { { 0, 1, 2, 3, 4, 5 }, { 4, 5, 3, 2, 0, 1 }, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.a) + " / " + testing::PrintToString(row.b));
+        EXPECT_EQ(Faces(row.a) == Faces(row.b), row.bSame);
+        EXPECT_EQ(FacesDiffer(row.a, row.b).empty(), row.bSame);
+    }
+}
+
 class RibbonStrip : public testing::TestWithParam<unsigned> {};
 
 TEST_P(RibbonStrip, IsOneStrip)

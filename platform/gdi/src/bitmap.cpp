@@ -67,6 +67,15 @@ TInt CFbsBitmap::Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode) {
   iStride = TInt(stride);
   iSize = aSizeInPixels;
   iMode = aDisplayMode;
+  // A new bitmap is white. All bits set are white in most modes, but in
+  // EColor256 an index of another colour and in EColor4K bits beyond the
+  // pixel's twelve.
+  const TUint32 white = gdi::ToPixel(aDisplayMode, KRgbWhite);
+  if (white != TUint32(-1) >> (32 - gdi::StorageBits(aDisplayMode))) {
+    for (TInt y = 0; y < iSize.iHeight; ++y) {
+      for (TInt x = 0; x < iSize.iWidth; ++x) gdi::WriteRaw(*this, x, y, white);
+    }
+  }
   std::lock_guard lock(gPixelsLock);
   do {
     gLastHandle = gLastHandle == KMaxTInt ? 1 : gLastHandle + 1;

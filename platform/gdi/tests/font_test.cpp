@@ -2,6 +2,7 @@
 #include <fontstore.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -187,15 +188,29 @@ TEST_F(Fonts, MeasureTextGivesAdvanceAndInk) {
 }
 
 // The store serves threads at once: each asks for, measures and gives back
-// fonts of the same font specs (the sanitizer lane checks the locks).
+// fonts of the same font specs, and every measure is the one a thread
+// alone gets (the sanitizer lane checks the locks as well).
 TEST_F(Fonts, ServesThreadsAtOnce) {
-  auto work = [this](TInt aSeed) {
+  const TInt KSpecs = 3;
+  const TPtrC text(u"Threads share glyphs");
+  auto spec = [](TInt aIndex) { return TFontSpec(TPtrC(u"Arial"), (10 + aIndex % KSpecs) * 20); };
+  TInt alone[KSpecs];
+  for (TInt i = 0; i < KSpecs; ++i) {
+    CFont* font = nullptr;
+    ASSERT_EQ(iDevice->GetNearestFontInTwips(font, spec(i)), KErrNone);
+    alone[i] = font->MeasureText(text);
+    iDevice->ReleaseFont(font);
+  }
+  std::atomic<TInt> wrong = 0;
+  auto work = [&](TInt aSeed) {
     for (TInt i = 0; i < 20; ++i) {
       CFont* font = nullptr;
-      TFontSpec spec(TPtrC(u"Arial"), (10 + (aSeed + i) % 3) * 20);
-      if (iDevice->GetNearestFontInTwips(font, spec) != KErrNone) return;
+      if (iDevice->GetNearestFontInTwips(font, spec(aSeed + i)) != KErrNone) {
+        ++wrong;
+        continue;
+      }
       TMeasureTextOutput output;
-      font->MeasureText(TPtrC(u"Threads share glyphs"), nullptr, &output);
+      if (font->MeasureText(text, nullptr, &output) != alone[(aSeed + i) % KSpecs]) ++wrong;
       iDevice->ReleaseFont(font);
     }
   };
@@ -203,6 +218,7 @@ TEST_F(Fonts, ServesThreadsAtOnce) {
   work(2);
   first.join();
   second.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 struct TestCharRow {

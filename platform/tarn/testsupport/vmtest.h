@@ -9,6 +9,7 @@
 
 #include <tarn.h>
 
+#include <casewatchdog.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -150,6 +151,7 @@ inline void AddEmulationOptions(std::vector<std::string>& aOptions) {
 // class. Listing the cases needs no VM.
 inline int Main(int aArgc, char** aArgv, TTarnConfig aConfig) {
   ::testing::InitGoogleTest(&aArgc, aArgv);
+  kivtest::InstallCaseWatchdog();
   if (GTEST_FLAG_GET(list_tests)) {
     return RUN_ALL_TESTS();
   }

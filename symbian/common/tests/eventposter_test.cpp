@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <latch>
 #include <memory>
 #include <optional>
@@ -224,24 +226,9 @@ int JavaModifiers(int aModifiers) { return CEventPoster::convertToJavaModifiers(
 int ButtonMask(int aState) { return CEventPoster::convertToJavaButtonMask(aState); }
 
 const TTranslationCase KTranslationCases[] = {
-    // The first row of a Java key code wins: 1017 is the left Shift key.
-    {"JavaShiftToLeftShiftKey", &CEventPoster::convertToNativeKeyCode, 1017, 0xF80B},
-    {"JavaShiftToLeftShiftScan", &CEventPoster::convertToNativeScanCode, 1017, 0x12},
-    {"JavaUpToArrowNotDeviceKey", &CEventPoster::convertToNativeKeyCode, 1015, 0xF809},
-    {"F1Key", &CEventPoster::convertToNativeKeyCode, 1023, 0xF816},
-    {"F24Scan", &CEventPoster::convertToNativeScanCode, 1046, 0x77},
-    {"Keypad9HasNoKeyCode", &CEventPoster::convertToNativeKeyCode, 1081, 0},
-    {"Keypad9Scan", &CEventPoster::convertToNativeScanCode, 1081, 0x91},
+    // Codes without a row of the key table (KKeyRows below has them all).
     {"UnknownJavaKey", &CEventPoster::convertToNativeKeyCode, 65, 0},
     {"UnknownJavaScan", &CEventPoster::convertToNativeScanCode, 1004, 0},
-    // Key code 13 is Enter whether it came from Enter or keypad Enter.
-    {"EnterKeyCode", &CEventPoster::convertToJavaKeyCode2, 13, 1002},
-    {"KeypadEnterScan", &CEventPoster::convertToJavaKeyCode, 0x88, 1082},
-    {"KeyCode0IsKeypadSlash", &CEventPoster::convertToJavaKeyCode2, 0, 1071},
-    {"DeviceKey2", &CEventPoster::convertToJavaKeyCode2, 0xF844, 1016},
-    {"RightFuncScan", &CEventPoster::convertToJavaKeyCode, 0x19, 1018},
-    {"F12Scan", &CEventPoster::convertToJavaKeyCode, 0x6B, 1034},
-    {"Keypad5Scan", &CEventPoster::convertToJavaKeyCode, 0x8D, 1077},
     {"SpaceScan", &CEventPoster::convertToJavaKeyCode, 5, 0x20},
     {"UnknownScanIsItself", &CEventPoster::convertToJavaKeyCode, 0x41, 0x41},
     {"UnknownKeyCodeIsItself", &CEventPoster::convertToJavaKeyCode2, 'a', 'a'},
@@ -259,6 +246,77 @@ const TTranslationCase KTranslationCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Translations, TranslationTest, ::testing::ValuesIn(KTranslationCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The whole key table, row by row as the toolkit's contract gives it: Java
+// key code, platform key code, scan code.
+struct TKeyRow {
+  const char* name;
+  int java;
+  int keyCode;
+  int scanCode;
+};
+
+const TKeyRow KKeyRows[] = {
+    {"Enter", 1002, 0x000D, 0x03},       {"Backspace", 1000, 0x0008, 0x01},  {"Tab", 1001, 0x0009, 0x02},
+    {"Pause", 1006, 0xF801, 0x07},       {"CapsLock", 1020, 0xF813, 0x1A},   {"Escape", 1003, 0x001B, 0x04},
+    {"PageUp", 1009, 0xF804, 0x0A},      {"PageDown", 1010, 0xF805, 0x0B},   {"End", 1008, 0xF803, 0x09},
+    {"Home", 1007, 0xF802, 0x08},        {"LeftArrow", 1013, 0xF807, 0x0E},  {"UpArrow", 1015, 0xF809, 0x10},
+    {"RightArrow", 1014, 0xF808, 0x0F},  {"DownArrow", 1016, 0xF80A, 0x11},  {"Delete", 1012, 0x007F, 0x0D},
+    {"NumLock", 1021, 0xF814, 0x1B},     {"ScrollLock", 1022, 0xF815, 0x1C}, {"F1", 1023, 0xF816, 0x60},
+    {"F2", 1024, 0xF817, 0x61},          {"F3", 1025, 0xF818, 0x62},         {"F4", 1026, 0xF819, 0x63},
+    {"F5", 1027, 0xF81A, 0x64},          {"F6", 1028, 0xF81B, 0x65},         {"F7", 1029, 0xF81C, 0x66},
+    {"F8", 1030, 0xF81D, 0x67},          {"F9", 1031, 0xF81E, 0x68},         {"F10", 1032, 0xF81F, 0x69},
+    {"F11", 1033, 0xF820, 0x6A},         {"F12", 1034, 0xF821, 0x6B},        {"F13", 1035, 0xF822, 0x6C},
+    {"F14", 1036, 0xF823, 0x6D},         {"F15", 1037, 0xF824, 0x6E},        {"F16", 1038, 0xF825, 0x6F},
+    {"F17", 1039, 0xF826, 0x70},         {"F18", 1040, 0xF827, 0x71},        {"F19", 1041, 0xF828, 0x72},
+    {"F20", 1042, 0xF829, 0x73},         {"F21", 1043, 0xF82A, 0x74},        {"F22", 1044, 0xF82B, 0x75},
+    {"F23", 1045, 0xF82C, 0x76},         {"F24", 1046, 0xF82D, 0x77},        {"PrintScreen", 1005, 0xF800, 0x06},
+    {"Insert", 1011, 0xF806, 0x0C},      {"Help", 1062, 0xF83A, 0x9F},       {"LeftShift", 1017, 0xF80B, 0x12},
+    {"RightShift", 1017, 0xF80C, 0x13},  {"LeftAlt", 1018, 0xF80D, 0x14},    {"RightAlt", 1018, 0xF80E, 0x15},
+    {"LeftCtrl", 1019, 0xF80F, 0x16},    {"RightCtrl", 1019, 0xF810, 0x17},  {"KeypadSlash", 1071, 0, 0x84},
+    {"KeypadAsterisk", 1067, 0, 0x85},   {"KeypadMinus", 1069, 0, 0x86},     {"KeypadPlus", 1068, 0, 0x87},
+    {"KeypadEnter", 1082, 0x000D, 0x88}, {"Keypad1", 1073, 0, 0x89},         {"Keypad2", 1074, 0, 0x8A},
+    {"Keypad3", 1075, 0, 0x8B},          {"Keypad4", 1076, 0, 0x8C},         {"Keypad5", 1077, 0, 0x8D},
+    {"Keypad6", 1078, 0, 0x8E},          {"Keypad7", 1079, 0, 0x8F},         {"Keypad8", 1080, 0, 0x90},
+    {"Keypad9", 1081, 0, 0x91},          {"Keypad0", 1072, 0, 0x92},         {"KeypadDecimalPoint", 1070, 0, 0x93},
+    {"DeviceKey1", 1015, 0xF843, 0xA5},  {"DeviceKey2", 1016, 0xF844, 0xA6}, {"RightFunc", 1018, 0xF812, 0x19},
+};
+static_assert(std::size(KKeyRows) == 69);
+
+void PrintTo(const TKeyRow& aRow, std::ostream* aOut) { *aOut << aRow.name; }
+
+// Every look-up takes the first row whose column matches: a Java key code
+// that several rows share gives the first of them (1017 the left Shift
+// key), platform key code 13 gives Enter, not keypad Enter, and key code 0
+// gives the keypad slash.
+const TKeyRow& FirstRow(int TKeyRow::*aColumn, int aValue) {
+  return *std::find_if(std::begin(KKeyRows), std::end(KKeyRows),
+                       [&](const TKeyRow& aRow) { return aRow.*aColumn == aValue; });
+}
+
+class KeyTableTest : public ::testing::TestWithParam<TKeyRow> {};
+
+TEST_P(KeyTableTest, EachLookupFindsTheFirstMatchingRow) {
+  const TKeyRow& row = GetParam();
+  EXPECT_EQ(CEventPoster::convertToNativeKeyCode(row.java), FirstRow(&TKeyRow::java, row.java).keyCode);
+  EXPECT_EQ(CEventPoster::convertToNativeScanCode(row.java), FirstRow(&TKeyRow::java, row.java).scanCode);
+  EXPECT_EQ(CEventPoster::convertToJavaKeyCode2(row.keyCode), FirstRow(&TKeyRow::keyCode, row.keyCode).java);
+  EXPECT_EQ(CEventPoster::convertToJavaKeyCode(row.scanCode), FirstRow(&TKeyRow::scanCode, row.scanCode).java);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyTableTest, ::testing::ValuesIn(KKeyRows),
+                         [](const auto& aInfo) { return std::string(aInfo.param.name); });
+
+// The first-match rule where rows share a column, written out.
+TEST(KeyTableFirstMatch, SharedCodesGiveTheFirstRow) {
+  EXPECT_EQ(CEventPoster::convertToNativeKeyCode(1017), 0xF80B);
+  EXPECT_EQ(CEventPoster::convertToNativeScanCode(1017), 0x12);
+  EXPECT_EQ(CEventPoster::convertToNativeKeyCode(1015), 0xF809);
+  EXPECT_EQ(CEventPoster::convertToNativeKeyCode(1018), 0xF80D);
+  EXPECT_EQ(CEventPoster::convertToJavaKeyCode2(0x000D), 1002);
+  EXPECT_EQ(CEventPoster::convertToJavaKeyCode(0x88), 1082);
+  EXPECT_EQ(CEventPoster::convertToJavaKeyCode2(0), 1071);
+}
 
 // The queue and its sleeper
 

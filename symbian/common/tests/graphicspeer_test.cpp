@@ -2,10 +2,10 @@
 #include <bitstd.h>
 #include <fontstore.h>
 #include <gtest/gtest.h>
+#include <heapcells.h>
 #include <pixel_golden.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -387,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, ScaledMaskTest, ::testing::ValuesIn(KScaledMaskC
 // seconds, or leave for want of memory; what shows is what the platform's
 // own masked scaling shows there.
 TEST_F(ScaledMaskTest, AHugeZoomScalesOnlyWhatShows) {
+  const std::size_t KMaxShownBytes = 64 * std::size_t(iTarget.SizeInPixels().iWidth) * iTarget.SizeInPixels().iHeight;
   TPlacedManager manager(iTarget, TPoint());
   iPeer.reset(NewPeer(iTarget, nullptr, &manager));
   TBorrowedImage image(&iBitmap, &iMask);
@@ -397,11 +398,12 @@ TEST_F(ScaledMaskTest, AHugeZoomScalesOnlyWhatShows) {
     const TScaledMaskCase row = {"Huge", KWholeImage, TRect(corner, TSize(zoom, zoom)), {}, {}};
     iPeer->getGc()->SetBrushColor(KRgbWhite);
     iPeer->getGc()->Clear();
-    const auto start = std::chrono::steady_clock::now();
+    ResetLargestHeapCell();
     TRAPD(error, iPeer->drawImage(&image, row.iSource, row.iDestination));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(error, KErrNone);
-    EXPECT_LT(elapsed, std::chrono::seconds(1)) << "scaled more than shows";
+    // A copy of what shows is at most the target's size; one of the whole
+    // destination would be zoom x zoom pixels.
+    EXPECT_LE(LargestHeapCell(), KMaxShownBytes) << "scaled more than shows";
     Reference(row).DrawBitmapMasked(row.iDestination, &iBitmap, row.iSource, &iMask, EFalse);
     EXPECT_EQ(PixelBytes(iTarget), PixelBytes(iReference));
   }

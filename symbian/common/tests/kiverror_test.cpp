@@ -5,6 +5,7 @@
 #include <typeconverter.h>
 
 #include <gtest/gtest.h>
+#include <heapcells.h>
 
 #include "imagehelpers.h"
 
@@ -61,11 +62,19 @@ TEST(ErrorMessage, WithoutMemoryTheCodeAlone) {
   EXPECT_EQ(error.free_error_string, 0);
 }
 
-// Without a record the copy is released (the leak check of the sanitizer
-// build sees it otherwise).
+// Without a record the copy is made and released: no heap cell stays (the
+// sanitizer lanes, where the counts stay 0, see a leak on their own).
 TEST(ErrorMessage, WithoutARecordNothingIsKept) {
+  const long allocations = HeapAllocations();
+  const long alive = HeapCellsAlive();
   KIV_SetError(nullptr, -8, KImageMessage);
   KIV_SetError(nullptr, -8, KCodeMessage, 3);
+  EXPECT_EQ(HeapCellsAlive(), alive);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  EXPECT_GE(HeapAllocations(), allocations + 2);
+#else
+  (void)allocations;
+#endif
 }
 
 }  // namespace

@@ -513,8 +513,8 @@ TEST_F(TextTest, StateLimitsAndSizes) {
   area->GetMinimumSize(2, 0, &bars);
   EXPECT_EQ(bars.iY, 2 * area->getLineHeight() + CScrollbarPeer::defaultBreadth());
   EXPECT_NE(area->getVerticalBar(), nullptr);
-  EXPECT_EQ(area->getVerticalBar(), area->getVerticalBar());
   EXPECT_NE(area->getHorizontalBar(), nullptr);
+  EXPECT_NE(area->getVerticalBar(), area->getHorizontalBar());
   EXPECT_EQ(Area()->getHorizontalBar(), nullptr);
 }
 

@@ -92,7 +92,8 @@ TEST_F(CInterfaceTest, OneSessionPerThreadReleasedByDisposeAndMadeAgain) {
     ReleaseClientSession();
   });
   EXPECT_EQ(iServer->Requests(),
-            (std::vector<TRequest>{{0xB0003, 8, 0, 0, 0}, {0x60004, 77, 0, 0, 0}, {0xB0003, 9, 0, 0, 0}}));
+            (std::vector<TRequest>{
+                {EWidget_GetDisplay, 8, 0, 0, 0}, {EDevice_Dispose, 77, 0, 0, 0}, {EWidget_GetDisplay, 9, 0, 0, 0}}));
 }
 
 TEST_F(CInterfaceTest, ASessionThatCannotConnectIsNotKept) {
@@ -607,7 +608,7 @@ class DirectTest : public CFunctionTest, public ::testing::WithParamInterface<TD
 // The screen's depth and an image's alike.
 TEST_P(DirectTest, IsDirectAboveEightBitsPerPixel) {
   iDepth = GetParam().depth;
-  iAnswers[0x170008] = GetParam().depth;
+  iAnswers[EImage_GetDepth] = GetParam().depth;
   EXPECT_EQ(Run([](KIV_ErrorStruct* aError) {
               return Ints({Device_IsDirect(7, aError), Image_IsDirect(7, aError)});
             }),
@@ -700,61 +701,82 @@ struct TReadCase {
 
 const TReadCase KReadCases[] = {
     {"TwoLinesInTheJavaForm",
-     {{0x190003, 7}, {0x19000E, 6}},
+     {{EAbstractTextComponent_GetCharCount, 7}, {EAbstractTextComponent_GetNativeLength, 6}},
      {},
-     {{0x190002, u"abc\r\nde"}},
+     {{EAbstractTextComponent_GetText, u"abc\r\nde"}},
      {},
      TextOf,
      "'abc\r\nde' 1",
      "190003 7; 19000e 7; 190002 7 V7 0 6"},
     {"EmptyText",
-     {{0x190003, 0}, {0x19000E, 0}},
+     {{EAbstractTextComponent_GetCharCount, 0}, {EAbstractTextComponent_GetNativeLength, 0}},
      {},
-     {{0x190002, u""}},
+     {{EAbstractTextComponent_GetText, u""}},
      {},
      TextOf,
      "'' 1",
      "190003 7; 19000e 7; 190002 7 V0"},
     // The text grew between the requests: the buffer holds what was asked.
     {"TextThatGrew",
-     {{0x190003, 2}, {0x19000E, 2}},
+     {{EAbstractTextComponent_GetCharCount, 2}, {EAbstractTextComponent_GetNativeLength, 2}},
      {},
-     {{0x190002, u"abcdef"}},
+     {{EAbstractTextComponent_GetText, u"abcdef"}},
      {},
      TextOf,
      "'ab' 1",
      "190003 7; 19000e 7; 190002 7 V2 0 2"},
     {"SelectionLeftToRight",
      {},
-     {{0x190008, {1, 5}}, {0x19000F, {1, 4}}},
-     {{0x190002, u"bc\r\n"}},
+     {{EAbstractTextComponent_GetSelection, {1, 5}}, {EAbstractTextComponent_GetNativeSelection, {1, 4}}},
+     {{EAbstractTextComponent_GetText, u"bc\r\n"}},
      {},
      SelectionTextOf,
      "'bc\r\n' 1",
      "190008 7 P; 19000f 7 P; 190002 7 V4 1 3"},
     {"SelectionRightToLeft",
      {},
-     {{0x190008, {5, 1}}, {0x19000F, {4, 1}}},
-     {{0x190002, u"bc\r\n"}},
+     {{EAbstractTextComponent_GetSelection, {5, 1}}, {EAbstractTextComponent_GetNativeSelection, {4, 1}}},
+     {{EAbstractTextComponent_GetText, u"bc\r\n"}},
      {},
      SelectionTextOf,
      "'bc\r\n' 1",
      "190008 7 P; 19000f 7 P; 190002 7 V4 1 3"},
     {"EmptySelection",
      {},
-     {{0x190008, {3, 3}}, {0x19000F, {3, 3}}},
-     {{0x190002, u""}},
+     {{EAbstractTextComponent_GetSelection, {3, 3}}, {EAbstractTextComponent_GetNativeSelection, {3, 3}}},
+     {{EAbstractTextComponent_GetText, u""}},
      {},
      SelectionTextOf,
      "'' 1",
      "190008 7 P; 19000f 7 P; 190002 7 V0 3"},
-    {"ComboText", {{0x250007, 3}}, {}, {{0x250006, u"abc"}}, {}, ComboTextOf, "'abc' 1", "250007 7; 250006 7 V3"},
-    {"EmptyCombo", {{0x250007, 0}}, {}, {{0x250006, u""}}, {}, ComboTextOf, "'' 1", "250007 7; 250006 7 V0"},
-    {"ListSelection", {{0x1B0004, 2}}, {}, {}, {4, 9}, SelectionOf, "2 1 4 9", "1b0004 7; 1b000a 7 L 2"},
-    {"EmptyListSelectionOneRequest", {{0x1B0004, 0}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
-    {"NegativeListCount", {{0x1B0004, -2}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
+    {"ComboText",
+     {{ECombo_GetTextLength, 3}},
+     {},
+     {{ECombo_GetText, u"abc"}},
+     {},
+     ComboTextOf,
+     "'abc' 1",
+     "250007 7; 250006 7 V3"},
+    {"EmptyCombo",
+     {{ECombo_GetTextLength, 0}},
+     {},
+     {{ECombo_GetText, u""}},
+     {},
+     ComboTextOf,
+     "'' 1",
+     "250007 7; 250006 7 V0"},
+    {"ListSelection", {{EList_GetSelectionCount, 2}}, {}, {}, {4, 9}, SelectionOf, "2 1 4 9", "1b0004 7; 1b000a 7 L 2"},
+    {"EmptyListSelectionOneRequest", {{EList_GetSelectionCount, 0}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
+    {"NegativeListCount", {{EList_GetSelectionCount, -2}}, {}, {}, {}, SelectionOf, "0 1", "1b0004 7"},
     // Deselected between the two requests: only what the list wrote.
-    {"ListSelectionThatShrank", {{0x1B0004, 3}}, {}, {}, {4}, SelectionOf, "1 1 4", "1b0004 7; 1b000a 7 L 3"},
+    {"ListSelectionThatShrank",
+     {{EList_GetSelectionCount, 3}},
+     {},
+     {},
+     {4},
+     SelectionOf,
+     "1 1 4",
+     "1b0004 7; 1b000a 7 L 3"},
 };
 
 class ReadTest : public CFunctionTest, public ::testing::WithParamInterface<TReadCase> {};
@@ -829,7 +851,7 @@ class FileDialogTest : public CFunctionTest, public ::testing::WithParamInterfac
 TEST_P(FileDialogTest, SplitsTheChosenPathAtItsLastBackslash) {
   const TFileCase& c = GetParam();
   const TPtrC16 path(c.path ? c.path : u"");
-  iAnswers[0x210008] = c.path ? AddressValue(&path) : 0;
+  iAnswers[EFileDialog_GetFile] = c.path ? AddressValue(&path) : 0;
   EXPECT_EQ(Run([](KIV_ErrorStruct* aError) {
               int flag = -1;
               CDesC16Array* names = FileDialog_GetFileNames(7, &flag, aError);
@@ -865,9 +887,13 @@ const TPtrC16 KChosen(u"C:\\Data\\ring.wav");
 int KTenInts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 const TAllocationCase KAllocationCases[] = {
-    {"List_GetSelectionIndices", {{0x1B0004, 2}}, SelectionOf, "null 0 0", "1b000a"},
-    {"Combo_GetText", {{0x250007, 3}}, ComboTextOf, "null 0", "250006"},
-    {"AbstractTextComponent_GetText", {{0x190003, 7}, {0x19000E, 6}}, TextOf, "null 0", "190002"},
+    {"List_GetSelectionIndices", {{EList_GetSelectionCount, 2}}, SelectionOf, "null 0 0", "1b000a"},
+    {"Combo_GetText", {{ECombo_GetTextLength, 3}}, ComboTextOf, "null 0", "250006"},
+    {"AbstractTextComponent_GetText",
+     {{EAbstractTextComponent_GetCharCount, 7}, {EAbstractTextComponent_GetNativeLength, 6}},
+     TextOf,
+     "null 0",
+     "190002"},
     {"AbstractTextComponent_GetSelectionText", {}, SelectionTextOf, "null 0", "190002"},
     {"AbstractTextComponent_GetDelimiter",
      {},
@@ -880,7 +906,7 @@ const TAllocationCase KAllocationCases[] = {
      "-"},
     {"Font_GetName", {}, StringOf<Font_GetName>, "null 0", "8000b"},
     {"FileDialog_GetFileNames",
-     {{0x210008, AddressValue(&KChosen)}},
+     {{EFileDialog_GetFile, AddressValue(&KChosen)}},
      [](KIV_ErrorStruct* aError) {
        int flag = -1;
        CDesC16Array* names = FileDialog_GetFileNames(7, &flag, aError);
@@ -890,7 +916,7 @@ const TAllocationCase KAllocationCases[] = {
      "null 0",
      "60008"},
     {"FileDialog_GetFilterPath",
-     {{0x210008, AddressValue(&KChosen)}},
+     {{EFileDialog_GetFile, AddressValue(&KChosen)}},
      StringOf<FileDialog_GetFilterPath>,
      "null 0",
      "-"},
@@ -909,7 +935,7 @@ class AllocationTest : public CFunctionTest, public ::testing::WithParamInterfac
 TEST_P(AllocationTest, FailsCleanlyAtEveryAllocation) {
   const TAllocationCase& c = GetParam();
   iAnswers = c.answers;
-  iPoints = {{0x190008, {1, 5}}, {0x19000F, {1, 4}}};
+  iPoints = {{EAbstractTextComponent_GetSelection, {1, 5}}, {EAbstractTextComponent_GetNativeSelection, {1, 4}}};
   Run([&](KIV_ErrorStruct* aError) {
     // The session is made before allocations fail.
     EXPECT_NE(GetClientSession(), nullptr);

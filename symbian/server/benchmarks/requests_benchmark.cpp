@@ -12,6 +12,7 @@
 #include <e32std.h>
 #include <eikenv.h>
 #include <kivaddress.h>
+#include <kivrequests.h>
 #include <qikcommandmanager.h>
 #include <tavoclientsession.h>
 #include <tavoserver.h>
@@ -46,18 +47,18 @@ public:
     if (iSession.Connect() != KErrNone) {
       std::abort();
     }
-    iDisplay = Send(0x50001);
-    iFrame = Send(0x40001, iDisplay, 0);
-    iContainer = Send(0x20001, iFrame, 0);
+    iDisplay = Send(EDisplay_New);
+    iFrame = Send(EShell_New, iDisplay, 0);
+    iContainer = Send(EComposite_New, iFrame, 0);
     if (!iContainer) {
       std::abort();
     }
-    Send(0x30006, iContainer, 1);
-    Send(0x30006, iFrame, 1);
+    Send(EControl_SetVisible, iContainer, 1);
+    Send(EControl_SetVisible, iFrame, 1);
   }
   ~TClient() {
-    Send(0xB0002, iFrame);
-    Send(0x60004, iDisplay);
+    Send(EWidget_Dispose, iFrame);
+    Send(EDevice_Dispose, iDisplay);
     iSession.Close();
   }
   TInt Send(TInt aCode, TInt a0 = 0, TInt a1 = 0, TInt a2 = 0, TInt a3 = 0) {
@@ -69,8 +70,8 @@ public:
     if (!control) {
       std::abort();
     }
-    Send(0x30001, control, AddressValue(&aPosition), AddressValue(&aSize));
-    Send(0x30006, control, 1);
+    Send(EControl_SetBounds, control, AddressValue(&aPosition), AddressValue(&aSize));
+    Send(EControl_SetVisible, control, 1);
     return control;
   }
 
@@ -104,15 +105,15 @@ BENCHMARK(BM_KindZeroRequest)->UseRealTime();
 void BM_ScrollbarValue(benchmark::State& aState) {
   TServerThread server;
   TClient client;
-  const TInt bar = client.Control(0x150001, 0, TPoint(220, 0), TSize(20, 200));
-  client.Send(0x150003, bar, 100);
-  client.Send(0x15000C, bar, 40);
+  const TInt bar = client.Control(EScrollbar_New, 0, TPoint(220, 0), TSize(20, 200));
+  client.Send(EAdjustable_SetMaximum, bar, 100);
+  client.Send(EAdjustable_SetValue, bar, 40);
   const long before = HeapAllocations();
   for (auto _ : aState) {
-    benchmark::DoNotOptimize(client.Send(0x15000A, bar));
+    benchmark::DoNotOptimize(client.Send(EAdjustable_GetValue, bar));
   }
   Report(aState, before);
-  if (client.Send(0x15000A, bar) != 40) {
+  if (client.Send(EAdjustable_GetValue, bar) != 40) {
     aState.SkipWithError("the bar lost its value");
   }
 }
@@ -125,8 +126,8 @@ BENCHMARK(BM_ScrollbarValue)->UseRealTime();
 void BM_ScrollbarValueBesideKindZero(benchmark::State& aState) {
   TServerThread server;
   TClient client;
-  const TInt bar = client.Control(0x150001, 0, TPoint(220, 0), TSize(20, 200));
-  client.Send(0x15000C, bar, 40);
+  const TInt bar = client.Control(EScrollbar_New, 0, TPoint(220, 0), TSize(20, 200));
+  client.Send(EAdjustable_SetValue, bar, 40);
   typedef std::chrono::steady_clock TClock;
   std::vector<TClock::duration> zero;
   std::vector<TClock::duration> value;
@@ -142,7 +143,7 @@ void BM_ScrollbarValueBesideKindZero(benchmark::State& aState) {
   bool zeroFirst = true;
   for (auto _ : aState) {
     if (zeroFirst) timed(0, 0, zero);
-    timed(0x15000A, bar, value);
+    timed(EAdjustable_GetValue, bar, value);
     if (!zeroFirst) timed(0, 0, zero);
     zeroFirst = !zeroFirst;
   }
@@ -210,7 +211,8 @@ void BM_ImageFromFileDataBesideTheDecoder(benchmark::State& aState) {
     const auto start = std::chrono::steady_clock::now();
     const TInt decoded = DecodeAlone(fs, bytes);
     const auto between = std::chrono::steady_clock::now();
-    const TInt image = client.Send(0x170004, AddressValue(png.data()), TInt(png.size()), AddressValue(&error));
+    const TInt image =
+        client.Send(EImage_NewFromFileData, AddressValue(png.data()), TInt(png.size()), AddressValue(&error));
     const auto end = std::chrono::steady_clock::now();
     alone += between - start;
     request += end - between;
@@ -218,7 +220,7 @@ void BM_ImageFromFileDataBesideTheDecoder(benchmark::State& aState) {
       aState.SkipWithError("the PNG did not decode");
       break;
     }
-    client.Send(0x170009, image);
+    client.Send(EImage_Dispose, image);
   }
   aState.counters["decoder_us"] =
       double(std::chrono::duration_cast<std::chrono::microseconds>(alone).count()) / double(aState.iterations());

@@ -20,6 +20,7 @@
 #include <eikenv.h>
 #include <kivaddress.h>
 #include <kiverror.h>
+#include <kivrequests.h>
 #include <qikcommandmanager.h>
 #include <requestchannel.h>
 #include <requestrecords.h>
@@ -109,17 +110,7 @@ struct TRow {
 
 const TInt KNoDispose = 0;  // the row makes nothing to dispose of
 const TInt KSkip = -1;      // never sent: modal, blocking or disposing of a shared object
-
-const TInt KDisposeWidget = 0xB0002;
-const TInt KDisposeDevice = 0x60004;
-const TInt KFreeNames = 0x60008;
-const TInt KDisposeColor = 0x70002;
-const TInt KDisposeFont = 0x80002;
-const TInt KDisposeCursor = 0x120001;
-const TInt KDisposeGraphics = 0x110001;
 const TInt KDisposeImage = 0xC0009;
-const TInt KFreeClipboardText = 0x200003;
-const TInt KDisposeSound = 0x230005;
 
 const TInt KImageKind = 0x0C;
 
@@ -127,102 +118,102 @@ const TInt KImageKind = 0x0C;
 const std::map<TInt, TRow>& Rows() {
   static const std::map<TInt, TRow> rows = {
       // labels
-      {0x010001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x010002, {{ELabel, EDesC}}},
-      {0x010003, {{ELabel, EInt}}},
-      {0x010004, {{ELabel, EImage}}},
+      {ELabel_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {ELabel_SetText, {{ELabel, EDesC}}},
+      {ELabel_SetAlignment, {{ELabel, EInt}}},
+      {ELabel_SetImage, {{ELabel, EImage}}},
       // containers
-      {0x020001, {{EContainer, EInt}, KDisposeWidget}},
+      {EComposite_New, {{EContainer, EInt}, EWidget_Dispose}},
       // components
-      {0x030001, {{EComponent, EPoint, ESize}}},
-      {0x030002, {{EComponent, EInt}}},
-      {0x030003, {{EComponent, EColor}}},
-      {0x030004, {{EComponent, EColor}}},
-      {0x030005, {{EComponent, EFont}}},
-      {0x030006, {{EComponent, EInt}}},
-      {0x030007, {{EComponent, ECursor}}},
-      {0x030008, {{EComponent}}},
-      {0x03000a, {{EComponent, EPoint}}},
-      {0x03000b, {{EComponent, ERect}}},
-      {0x03000c, {{EComponent, EComponent}}},
-      {0x03000d, {{EComponent}, KDisposeGraphics}},
-      {0x03000e, {{EComponent}}},
-      {0x03000f, {{EComponent, EImage, ERect}}},
-      {0x030011, {{EComponent}}},
-      {0x030012, {{EComponent, EInt}}},
-      {0x030013, {{EComponent}}},
-      {0x030014, {{EComponent, EKeyEvent, EInt}}},
-      {0x030015, {{EComponent}}},
-      {0x030016, {{EComponent, EPoint, ESize}}},
-      {0x030017, {{EComponent, EInt}}},
-      {0x030018, {{EComponent, EInt}}},
-      {0x030019, {{EComponent, EComponent}}},
-      {0x03001a, {{EComponent}}},
-      {0x03001b, {{EComponent}}},
+      {EControl_SetBounds, {{EComponent, EPoint, ESize}}},
+      {EControl_SetEnabled, {{EComponent, EInt}}},
+      {EControl_SetForeground, {{EComponent, EColor}}},
+      {EControl_SetBackground, {{EComponent, EColor}}},
+      {EControl_SetFont, {{EComponent, EFont}}},
+      {EControl_SetVisible, {{EComponent, EInt}}},
+      {EControl_SetCursor, {{EComponent, ECursor}}},
+      {EControl_ForceFocus, {{EComponent}}},
+      {EControl_GetMinimumSize, {{EComponent, EPoint}}},
+      {EControl_GetBounds, {{EComponent, ERect}}},
+      {EControl_MoveAbove, {{EComponent, EComponent}}},
+      {EControl_NewGraphics, {{EComponent}, EGraphics_Dispose}},
+      {EControl_GetBackgroundRGB, {{EComponent}}},
+      {EControl_CopyArea, {{EComponent, EImage, ERect}}},
+      {EControl_GetBorderWidth, {{EComponent}}},
+      {EControl_SetRedraw, {{EComponent, EInt}}},
+      {EControl_GetForegroundRGB, {{EComponent}}},
+      {EControl_ProcessKeyEvent, {{EComponent, EKeyEvent, EInt}}},
+      {EControl_Redraw, {{EComponent}}},
+      {EControl_RedrawRegion, {{EComponent, EPoint, ESize}}},
+      {EControl_SetPointerCapture, {{EComponent, EInt}}},
+      {EControl_Update, {{EComponent, EInt}}},
+      {EControl_MoveBelow, {{EComponent, EComponent}}},
+      {EControl_GetDefaultFont, {{EComponent}}},
+      {EControl_InheritsBackground, {{EComponent}}},
       // frames
-      {0x040001, {{EDisplay, EInt}, KDisposeWidget}},
-      {0x040002, {{EFrame, EInt}, KDisposeWidget}},
-      {0x040003, {{EFrame, EZero}}},  // the frame's own menu bar is set at start-up
-      {0x040004, {{EFrame}}},
-      {0x040005, {{EFrame, EInt}}},
-      {0x040006, {{EFrame, EInt}}},
-      {0x040007, {{EFrame, EImage}}},
-      {0x040008, {{EFrame, EDesC}}},
-      {0x04000a, {{EFrame}}},
+      {EShell_New, {{EDisplay, EInt}, EWidget_Dispose}},
+      {EShell_NewChild, {{EFrame, EInt}, EWidget_Dispose}},
+      {EShell_SetMenuBar, {{EFrame, EZero}}},  // the frame's own menu bar is set at start-up
+      {EShell_GetMinimized, {{EFrame}}},
+      {EShell_SetMinimized, {{EFrame, EInt}}},
+      {EShell_SetMaximized, {{EFrame, EInt}}},
+      {EShell_SetImage, {{EFrame, EImage}}},
+      {EShell_SetText, {{EFrame, EDesC}}},
+      {EShell_GetMaximized, {{EFrame}}},
       // displays
-      {0x050001, {{EInt}, KDisposeDevice}},
-      {0x050003, {{EDisplay}}},
-      {0x050004, {{EDisplay, EInt}}},
-      {0x050005, {{EDisplay, EZero}}},
-      {0x050006, {{EDisplay, EEvent}}},
-      {0x050007, {{EDisplay}}},
-      {0x050008, {{EDisplay}, KSkip}},  // waits for an event
-      {0x050009, {{EDisplay}}},
-      {0x05000a, {{EDisplay}}},
-      {0x05000b, {{EDisplay, EInt, EInt}}},
-      {0x05000c, {{EDisplay}}},
-      {0x05000d, {{EDesC}}},
-      {0x05000e, {{EDisplay, EInt, EInt, EInt}}},
-      {0x05000f, {{EDisplay, EInt, EInt}}},
-      {0x050010, {{EDisplay, EPoint}}},
+      {EDisplay_New, {{EInt}, EDevice_Dispose}},
+      {EDisplay_Beep, {{EDisplay}}},
+      {EDisplay_GetSystemColor, {{EDisplay, EInt}}},
+      {EDisplay_SetCallbacks, {{EDisplay, EZero}}},
+      {EDisplay_RemoveEvent, {{EDisplay, EEvent}}},
+      {EDisplay_ReadNextEvent, {{EDisplay}}},
+      {EDisplay_WaitForEvent, {{EDisplay}, KSkip}},  // waits for an event
+      {EDisplay_Wake, {{EDisplay}}},
+      {EDisplay_GetCallbacks, {{EDisplay}}},
+      {EDisplay_StartTimer, {{EDisplay, EInt, EInt}}},
+      {EDisplay_GetDoubleClickTime, {{EDisplay}}},
+      {EDisplay_SetAppName, {{EDesC}}},
+      {EDisplay_PostKeyEvent, {{EDisplay, EInt, EInt, EInt}}},
+      {EDisplay_PostPointerEvent, {{EDisplay, EInt, EInt}}},
+      {EDisplay_PostPointerMoveEvent, {{EDisplay, EPoint}}},
       // devices
-      {0x060001, {{EDisplay}}},
-      {0x060002, {{EDisplay}, KDisposeFont}},
-      {0x060003, {{EDisplay, EInt}, KFreeNames}},
-      {0x060004, {{EDisplay}, KSkip}},
-      {0x060005, {{EDisplay}}},
-      {0x060007, {{EDisplay, EDesC, EInt}, KFreeNames}},
-      {0x060008, {{EZero}}},
-      {0x060009, {{EDisplay}}},
-      {0x06000a, {{EDisplay}}},
-      {0x06000b, {{EDisplay, EImage, ERect}}},
+      {EDevice_GetDPI, {{EDisplay}}},
+      {EDevice_GetSystemFont, {{EDisplay}, EFont_Dispose}},
+      {EDevice_GetTypefaces, {{EDisplay, EInt}, EDevice_FreeStringArray}},
+      {EDevice_Dispose, {{EDisplay}, KSkip}},
+      {EDevice_GetDepth, {{EDisplay}}},
+      {EDevice_GetTypefaceVariants, {{EDisplay, EDesC, EInt}, EDevice_FreeStringArray}},
+      {EDevice_FreeStringArray, {{EZero}}},
+      {EDevice_GetBounds, {{EDisplay}}},
+      {EDevice_GetVerticalPixelsPerInch, {{EDisplay}}},
+      {EDevice_CopyArea, {{EDisplay, EImage, ERect}}},
       // colours
-      {0x070001, {{EDisplay, EInt, EInt, EInt}, KDisposeColor}},
-      {0x070002, {{EColor}, KSkip}},
+      {EColor_New, {{EDisplay, EInt, EInt, EInt}, EColor_Dispose}},
+      {EColor_Dispose, {{EColor}, KSkip}},
       // fonts
-      {0x080001, {{EDisplay, EDesC, EInt, EInt}, KDisposeFont}},
-      {0x080002, {{EFont}, KSkip}},
-      {0x080003, {{EFont}}},
-      {0x080004, {{EFont}}},
-      {0x080005, {{EFont}}},
-      {0x080006, {{EFont}}},
-      {0x080007, {{EFont}}},
-      {0x080008, {{EFont, EDesC, EInt, ESize}}},
-      {0x080009, {{EFont, EInt}}},
-      {0x08000a, {{EFont}}},
-      {0x08000b, {{EFont, EDes}}},
-      {0x08000c, {{EDisplay, EInt, EInt, EInt}, KDisposeFont}},
-      {0x08000d, {{EFont, EDesC}}},
+      {EFont_New, {{EDisplay, EDesC, EInt, EInt}, EFont_Dispose}},
+      {EFont_Dispose, {{EFont}, KSkip}},
+      {EFont_GetAscent, {{EFont}}},
+      {EFont_GetDescent, {{EFont}}},
+      {EFont_GetAverageCharWidth, {{EFont}}},
+      {EFont_GetLeading, {{EFont}}},
+      {EFont_GetSizeInPoints, {{EFont}}},
+      {EFont_StringExtent, {{EFont, EDesC, EInt, ESize}}},
+      {EFont_GetAdvanceWidth, {{EFont, EInt}}},
+      {EFont_GetStyle, {{EFont}}},
+      {EFont_GetName, {{EFont, EDes}}},
+      {EFont_NewLogical, {{EDisplay, EInt, EInt, EInt}, EFont_Dispose}},
+      {EFont_StringAdvance, {{EFont, EDesC}}},
       // message boxes: modal
-      {0x090001, {{EFrame, EInt, EDesC, EDesC}, KSkip}},
+      {EMessageBox_Open, {{EFrame, EInt, EDesC, EDesC}, KSkip}},
       // scrollables
-      {0x0a0001, {{EScrollable, ERect}}},
-      {0x0a0003, {{EScrollable}}},
-      {0x0a0004, {{EScrollable}}},
+      {EScrollable_GetInsets, {{EScrollable, ERect}}},
+      {EScrollable_GetHorizontalBar, {{EScrollable}}},
+      {EScrollable_GetVerticalBar, {{EScrollable}}},
       // widgets
-      {0x0b0001, {{EWidget, EZero}}},
-      {0x0b0002, {{EWidget}, KSkip}},
-      {0x0b0003, {{EWidget}}},
+      {EWidget_SetCallbackTarget, {{EWidget, EZero}}},
+      {EWidget_Dispose, {{EWidget}, KSkip}},
+      {EWidget_GetDisplay, {{EWidget}}},
       // images
       {0x0c0001, {{EDesC, EError}, KDisposeImage}},
       {0x0c0002, {{EImageDimension, EImageDimension, EInt, EError}, KDisposeImage}},
@@ -235,7 +226,7 @@ const std::map<TInt, TRow>& Rows() {
       {0x0c0009, {{EImage}, KSkip}},
       {0x0c000b, {{EImage, EInt, EInt, ERect}, KDisposeImage}},
       {0x0c000c, {{EImage, EPoint, EInt}}},
-      {0x0c000e, {{EImage, EError}, KDisposeGraphics}},
+      {0x0c000e, {{EImage, EError}, EGraphics_Dispose}},
       {0x0c000f, {{EImage, EInts, EIntsLength, EError}}},
       {0x0c0010, {{EImage, EBytes, EBytesLength, EError}}},
       {0x0c0011, {{EImage, EIndexedPalette, EError}}},
@@ -245,164 +236,164 @@ const std::map<TInt, TRow>& Rows() {
       {0x0c0015, {{EImage}}},
       {0x0c0016, {{EImage, EMasks, EError}}},
       // platform services
-      {0x0d0001, {{EInt}}},
-      {0x0d0003, {{ERect}}},
+      {EOS_SetVirtualCursor, {{EInt}}},
+      {EOS_GetClientRect, {{ERect}}},
       // menus
-      {0x0e0001, {{EFrame}, KDisposeWidget}},
-      {0x0f0001, {{EAbstractMenu, EInt, EInt}, KDisposeWidget}},
-      {0x0f0002, {{EMenuItem, EDesC}}},
-      {0x0f0003, {{EMenuItem, EInt}}},
-      {0x0f0004, {{EMenuItem, EInt}}},
-      {0x0f0005, {{EMenuItem, EInt}}},
-      {0x0f0006, {{EMenuItem, EZero}}},  // a cascade of a shared menu would be two owners' child
-      {0x100001, {{EFrame}, KDisposeWidget}},
+      {EDropDownMenu_New, {{EFrame}, EWidget_Dispose}},
+      {EPushMenuItem_New, {{EAbstractMenu, EInt, EInt}, EWidget_Dispose}},
+      {ELabeledMenuItem_SetText, {{EMenuItem, EDesC}}},
+      {EAbstractMenuItem_SetEnabled, {{EMenuItem, EInt}}},
+      {EStateMenuItem_SetSelection, {{EMenuItem, EInt}}},
+      {ELabeledMenuItem_SetAccelerator, {{EMenuItem, EInt}}},
+      {ECascadeMenuItem_SetMenu, {{EMenuItem, EZero}}},  // a cascade of a shared menu would be two owners' child
+      {EMenuBar_New, {{EFrame}, EWidget_Dispose}},
       // graphics contexts
-      {0x110001, {{EGraphics}, KSkip}},
-      {0x110002, {{EGraphics, EImage, EPoint}}},
-      {0x110003, {{EGraphics, EImage, ERect, ERect}}},
-      {0x110004, {{EGraphics, EPoint, EPoint}}},
-      {0x110005, {{EGraphics, ERect}}},
-      {0x110006, {{EGraphics, EColor, ERect}}},
-      {0x110007, {{EGraphics, ERect}}},
-      {0x110008, {{EGraphics, ERect}}},
-      {0x11000a, {{EGraphics, ERect}}},
-      {0x11000b, {{EGraphics, EColor}}},
-      {0x11000c, {{EGraphics, EFont}}},
-      {0x11000d, {{EGraphics, ERect, EInt, EInt}}},
-      {0x11000e, {{EGraphics, ERect, EInt, EInt}}},
-      {0x11000f, {{EGraphics, EPoints, ECount}}},
-      {0x110010, {{EGraphics, ERect, EInt, EInt}}},
-      {0x110011, {{EGraphics, ERect, EInt, EInt}}},
-      {0x110012, {{EGraphics, ERect, EInt, EInt}}},
-      {0x110013, {{EGraphics, ERect}}},
-      {0x110014, {{EGraphics, EDesC, EPoint, EInt}}},
-      {0x110017, {{EGraphics, EPoints, ECount}}},
-      {0x110018, {{EGraphics, EPoints, ECount}}},
-      {0x110019, {{EGraphics, EInt}}},
-      {0x11001a, {{EGraphics, EInt}}},
-      {0x11001b, {{EGraphics, EInt}}},
-      {0x11001c, {{EGraphics, EColor}}},
+      {EGraphics_Dispose, {{EGraphics}, KSkip}},
+      {EGraphics_DrawImage, {{EGraphics, EImage, EPoint}}},
+      {EGraphics_DrawImageRegion, {{EGraphics, EImage, ERect, ERect}}},
+      {EGraphics_DrawLine, {{EGraphics, EPoint, EPoint}}},
+      {EGraphics_DrawRectangle, {{EGraphics, ERect}}},
+      {EGraphics_FillBackground, {{EGraphics, EColor, ERect}}},
+      {EGraphics_FillOval, {{EGraphics, ERect}}},
+      {EGraphics_FillRectangle, {{EGraphics, ERect}}},
+      {EGraphics_SetClipping, {{EGraphics, ERect}}},
+      {EGraphics_SetForeground, {{EGraphics, EColor}}},
+      {EGraphics_SetFont, {{EGraphics, EFont}}},
+      {EGraphics_DrawArc, {{EGraphics, ERect, EInt, EInt}}},
+      {EGraphics_FillArc, {{EGraphics, ERect, EInt, EInt}}},
+      {EGraphics_DrawPolyline, {{EGraphics, EPoints, ECount}}},
+      {EGraphics_CopyArea, {{EGraphics, ERect, EInt, EInt}}},
+      {EGraphics_DrawRoundRectangle, {{EGraphics, ERect, EInt, EInt}}},
+      {EGraphics_FillRoundRectangle, {{EGraphics, ERect, EInt, EInt}}},
+      {EGraphics_DrawOval, {{EGraphics, ERect}}},
+      {EGraphics_DrawString, {{EGraphics, EDesC, EPoint, EInt}}},
+      {EGraphics_DrawPolygon, {{EGraphics, EPoints, ECount}}},
+      {EGraphics_FillPolygon, {{EGraphics, EPoints, ECount}}},
+      {EGraphics_SetLineStyle, {{EGraphics, EInt}}},
+      {EGraphics_SetLineWidth, {{EGraphics, EInt}}},
+      {EGraphics_SetXORMode, {{EGraphics, EInt}}},
+      {EGraphics_SetBackground, {{EGraphics, EColor}}},
       // cursors
-      {0x120001, {{ECursor}, KSkip}},
-      {0x120002, {{EDisplay, EInt}, KDisposeCursor}},
+      {ECursor_Dispose, {{ECursor}, KSkip}},
+      {ECursor_New, {{EDisplay, EInt}, ECursor_Dispose}},
       // buttons
-      {0x130001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x140001, {{EButton, EDesC}}},
-      {0x140002, {{EButton, EInt}}},
-      {0x140003, {{EButton, EInt}}},
-      {0x140006, {{EButton, EImage}}},
+      {EPushButton_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {EButton_SetLabel, {{EButton, EDesC}}},
+      {EButton_SetSelection, {{EButton, EInt}}},
+      {EButton_SetAlignment, {{EButton, EInt}}},
+      {EButton_SetImage, {{EButton, EImage}}},
       // scroll bars
-      {0x150001, {{EContainer}, KDisposeWidget}},
-      {0x150002, {{EScrollbar, EInt}}},
-      {0x150003, {{EScrollbar, EInt}}},
-      {0x150004, {{EScrollbar, EInt}}},
-      {0x150005, {{EScrollbar, EInt}}},
-      {0x150006, {{EScrollbar, EInt}}},
-      {0x150007, {{EScrollbar}}},
-      {0x150008, {{EScrollbar}}},
-      {0x150009, {{EScrollbar}}},
-      {0x15000a, {{EScrollbar}}},
-      {0x15000b, {{EScrollbar}}},
-      {0x15000c, {{EScrollbar, EInt}}},
-      {0x15000d, {{EScrollbar, EInt}}},
-      {0x15000e, {{EScrollbar}}},
-      {0x15000f, {{EScrollbar}}},
-      {0x160001, {{EContainer, EInt}, KDisposeWidget}},
+      {EScrollbar_New, {{EContainer}, EWidget_Dispose}},
+      {EAdjustable_SetUnitIncrement, {{EScrollbar, EInt}}},
+      {EAdjustable_SetMaximum, {{EScrollbar, EInt}}},
+      {EAdjustable_SetMinimum, {{EScrollbar, EInt}}},
+      {EAdjustable_SetVisibleAmount, {{EScrollbar, EInt}}},
+      {EScrollbar_SetOrientation, {{EScrollbar, EInt}}},
+      {EAdjustable_GetMaximum, {{EScrollbar}}},
+      {EAdjustable_GetMinimum, {{EScrollbar}}},
+      {EAdjustable_GetVisibleAmount, {{EScrollbar}}},
+      {EAdjustable_GetValue, {{EScrollbar}}},
+      {EScrollbar_IsVisible, {{EScrollbar}}},
+      {EAdjustable_SetValue, {{EScrollbar, EInt}}},
+      {EAdjustable_SetBlockIncrement, {{EScrollbar, EInt}}},
+      {EAdjustable_GetUnitIncrement, {{EScrollbar}}},
+      {EAdjustable_GetBlockIncrement, {{EScrollbar}}},
+      {EToggleButton_New, {{EContainer, EInt}, EWidget_Dispose}},
       // text fields and areas
-      {0x180001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x180002, {{ETextField, EInt, EPoint}}},
-      {0x190001, {{EText, EDesC}}},
-      {0x190002, {{EText, EDes, EInt, EInt}}},
-      {0x190003, {{EText}}},
-      {0x190004, {{EText, EInt}}},
-      {0x190005, {{EText, EInt, EInt}}},
-      {0x190006, {{EText, EInt}}},
-      {0x190007, {{EText}}},
-      {0x190008, {{EText, EPoint}}},
-      {0x190009, {{EText, EInt}}},
-      {0x19000a, {{EText, EDesC, EInt, EInt}}},
-      {0x19000b, {{EText}}},
-      {0x19000c, {{EText, EInt}}},
-      {0x19000d, {{EText, EIntRecord, EIntRecord}}},
-      {0x19000e, {{EText}}},
-      {0x19000f, {{EText, EPoint}}},
+      {ETextField_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {ETextField_GetMinimumSize, {{ETextField, EInt, EPoint}}},
+      {EAbstractTextComponent_SetText, {{EText, EDesC}}},
+      {EAbstractTextComponent_GetText, {{EText, EDes, EInt, EInt}}},
+      {EAbstractTextComponent_GetCharCount, {{EText}}},
+      {EAbstractTextComponent_SetCaretPosition, {{EText, EInt}}},
+      {EAbstractTextComponent_SetSelection, {{EText, EInt, EInt}}},
+      {EAbstractTextComponent_SetEditable, {{EText, EInt}}},
+      {EAbstractTextComponent_SelectAll, {{EText}}},
+      {EAbstractTextComponent_GetSelection, {{EText, EPoint}}},
+      {EAbstractTextComponent_SetEchoChar, {{EText, EInt}}},
+      {EAbstractTextComponent_Replace, {{EText, EDesC, EInt, EInt}}},
+      {EAbstractTextComponent_GetLineHeight, {{EText}}},
+      {EAbstractTextComponent_SetTextLimit, {{EText, EInt}}},
+      {EAbstractTextComponent_GetCaretPosition, {{EText, EIntRecord, EIntRecord}}},
+      {EAbstractTextComponent_GetNativeLength, {{EText}}},
+      {EAbstractTextComponent_GetNativeSelection, {{EText, EPoint}}},
       // choices
-      {0x1a0001, {{EContainer}, KDisposeWidget}},
-      {0x1a0002, {{EChoiceBase}}},
-      {0x1a0003, {{EChoiceBase, EDesC, EInt}}},
-      {0x1a0005, {{EChoiceBase, EInt}}},
-      {0x1a0006, {{EChoiceBase, EInt}}},
-      {0x1a0007, {{EChoiceBase}}},
+      {EChoice_New, {{EContainer}, EWidget_Dispose}},
+      {EChoice_GetSelectedItemIndex, {{EChoiceBase}}},
+      {EChoice_AddItem, {{EChoiceBase, EDesC, EInt}}},
+      {EChoice_RemoveItem, {{EChoiceBase, EInt}}},
+      {EChoice_SelectItem, {{EChoiceBase, EInt}}},
+      {EChoice_RemoveAllItems, {{EChoiceBase}}},
       // lists
-      {0x1b0001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x1b0002, {{EList, EInt}}},
-      {0x1b0003, {{EList}}},
-      {0x1b0004, {{EList}}},
-      {0x1b0005, {{EList}}},
-      {0x1b0006, {{EList, EInt, EDesC}}},
-      {0x1b0008, {{EList, EInt}}},
-      {0x1b0009, {{EList, EInt}}},
-      {0x1b000a, {{EList, EInts, EIntsLength}}},
-      {0x1b000b, {{EList}}},
-      {0x1b000c, {{EList, EDesC, EInt}}},
-      {0x1b000e, {{EList, EInt}}},
-      {0x1b000f, {{EList, EInts, EIntsLength}}},
-      {0x1b0010, {{EList, EInt}}},
-      {0x1b0011, {{EList, EInt}}},
-      {0x1b0012, {{EList, EPoint, EInt}}},
-      {0x1b0013, {{EList}}},
-      {0x1b0014, {{EList}}},
-      {0x1b0015, {{EList}}},
-      {0x1b0016, {{EList}}},
-      {0x1c0001, {{EContainer}, KDisposeWidget}},
-      {0x1d0001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x1d0002, {{ETextArea, EInt, EInt, EPoint}}},
-      {0x1d0003, {{ETextArea}}},
-      {0x1d0004, {{ETextArea}}},
-      {0x1d0005, {{ETextArea}}},
-      {0x1d0006, {{ETextArea, EInt}}},
-      {0x1e0001, {{EContainer}, KDisposeWidget}},
-      {0x1f0001, {{EAbstractMenu, EFont}}},
+      {EList_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {EList_Deselect, {{EList, EInt}}},
+      {EList_DeselectAll, {{EList}}},
+      {EList_GetSelectionCount, {{EList}}},
+      {EList_RemoveAll, {{EList}}},
+      {EList_SetItem, {{EList, EInt, EDesC}}},
+      {EList_IsSelected, {{EList, EInt}}},
+      {EList_Select, {{EList, EInt}}},
+      {EList_GetSelectionIndices, {{EList, EInts, EIntsLength}}},
+      {EList_GetSelectionIndex, {{EList}}},
+      {EList_Add, {{EList, EDesC, EInt}}},
+      {EList_SetMultipleMode, {{EList, EInt}}},
+      {EList_SelectIndices, {{EList, EInts, EIntsLength}}},
+      {EList_SetTopItemIndex, {{EList, EInt}}},
+      {EList_Remove, {{EList, EInt}}},
+      {EList_GetMinimumSize, {{EList, EPoint, EInt}}},
+      {EList_GetCurrentItemIndex, {{EList}}},
+      {EList_GetItemHeight, {{EList}}},
+      {EList_GetTopItemIndex, {{EList}}},
+      {EList_MakeSelectionVisible, {{EList}}},
+      {ECheckbox_New, {{EContainer}, EWidget_Dispose}},
+      {ETextArea_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {ETextArea_GetMinimumSize, {{ETextArea, EInt, EInt, EPoint}}},
+      {ETextArea_GetLineCount, {{ETextArea}}},
+      {ETextArea_GetCaretLineNumber, {{ETextArea}}},
+      {ETextArea_GetTopLine, {{ETextArea}}},
+      {ETextArea_SetTopLine, {{ETextArea, EInt}}},
+      {ERadioButton_New, {{EContainer}, EWidget_Dispose}},
+      {EMenu_SetFont, {{EAbstractMenu, EFont}}},
       // the clipboard
-      {0x200001, {{EInt}, KFreeClipboardText}},
-      {0x200002, {{EDesC}}},
-      {0x200003, {{EZero}}},
+      {EClipboard_GetText, {{EInt}, EClipboard_FreeText}},
+      {EClipboard_SetText, {{EDesC}}},
+      {EClipboard_FreeText, {{EZero}}},
       // file dialogs
-      {0x210001, {{EFrame, EInt}, KDisposeWidget}},
-      {0x210002, {{EFileDialog}, KSkip}},  // modal
-      {0x210003, {{EFileDialog, ERect}}},
-      {0x210004, {{EFileDialog, EDesC}}},
-      {0x210005, {{EFileDialog, EDesC}}},
-      {0x210006, {{EFileDialog, EDesC}}},
-      {0x210007, {{EFileDialog}}},
-      {0x210008, {{EFileDialog}}},
+      {EFileDialog_New, {{EFrame, EInt}, EWidget_Dispose}},
+      {EFileDialog_Open, {{EFileDialog}, KSkip}},  // modal
+      {EFileDialog_SetBounds, {{EFileDialog, ERect}}},
+      {EFileDialog_SetFilterPath, {{EFileDialog, EDesC}}},
+      {EFileDialog_SetFileName, {{EFileDialog, EDesC}}},
+      {EFileDialog_SetTitle, {{EFileDialog, EDesC}}},
+      {EFileDialog_GetStyle, {{EFileDialog}}},
+      {EFileDialog_GetFile, {{EFileDialog}}},
       // sound
-      {0x230001, {{EInt}, KDisposeSound}},
-      {0x230002, {{ESound}}},
-      {0x230003, {{ESound, EPtr8, EInt, EError}}},
-      {0x230004, {{ESound}}},
-      {0x230005, {{ESound}, KSkip}},
-      {0x240001, {{EContainer, EInt}, KDisposeWidget}},
+      {ESound_New, {{EInt}, ESound_Dispose}},
+      {ESound_GetPreferredChunkSize, {{ESound}}},
+      {ESound_Play, {{ESound, EPtr8, EInt, EError}}},
+      {ESound_Stop, {{ESound}}},
+      {ESound_Dispose, {{ESound}, KSkip}},
+      {ESeparator_New, {{EContainer, EInt}, EWidget_Dispose}},
       // combos
-      {0x250001, {{EContainer, EInt}, KDisposeWidget}},
-      {0x250005, {{ECombo, EIntRecord, EIntRecord}}},
-      {0x250006, {{ECombo, EDes}}},
-      {0x250007, {{ECombo}}},
-      {0x250008, {{ECombo}}},
-      {0x250009, {{ECombo, EInt, EInt}}},
-      {0x25000a, {{ECombo, EDesC}}},
-      {0x25000b, {{ECombo, EInt}}},
-      {0x25000c, {{EInt}}},
-      {0x25000d, {{ECombo, EInt}}},
-      {0x25000e, {{ECombo, EInt}}},
-      {0x25000f, {{ECombo}}},
-      {0x250010, {{ECombo}}},
-      {0x250011, {{ECombo, EDesC, EInt}}},
-      {0x250012, {{ECombo, EInt}}},
-      {0x250013, {{ECombo}}},
-      {0x250014, {{ECombo, EDesC, EInt, EInt}}},
-      {0x260001, {{EFrame}, KDisposeWidget}},
-      {0x260002, {{EPopup, EInt, EInt}}},
+      {ECombo_New, {{EContainer, EInt}, EWidget_Dispose}},
+      {ECombo_GetTextSelection, {{ECombo, EIntRecord, EIntRecord}}},
+      {ECombo_GetText, {{ECombo, EDes}}},
+      {ECombo_GetTextLength, {{ECombo}}},
+      {ECombo_GetTextHeight, {{ECombo}}},
+      {ECombo_SetTextSelection, {{ECombo, EInt, EInt}}},
+      {ECombo_SetText, {{ECombo, EDesC}}},
+      {ECombo_SetTextLimit, {{ECombo, EInt}}},
+      {ECombo_GetDefaultTextLimit, {{EInt}}},
+      {ECombo_SetOrientation, {{ECombo, EInt}}},
+      {ECombo_DeselectItem, {{ECombo, EInt}}},
+      {ECombo_DeselectAllItems, {{ECombo}}},
+      {ECombo_GetItemHeight, {{ECombo}}},
+      {ECombo_SetItem, {{ECombo, EDesC, EInt}}},
+      {ECombo_SetVisibleItemCount, {{ECombo, EInt}}},
+      {ECombo_GetVisibleItemCount, {{ECombo}}},
+      {ECombo_ReplaceText, {{ECombo, EDesC, EInt, EInt}}},
+      {EPopupMenu_New, {{EFrame}, EWidget_Dispose}},
+      {EPopupMenu_Show, {{EPopup, EInt, EInt}}},
   };
   return rows;
 }
@@ -524,21 +515,22 @@ TRun::TRun()
   });
   if (error != KErrNone) abort();
 
-  const TInt display = Make(EDisplay, 0x50001);
-  const TInt frame = Make(EFrame, 0x40001, display, 0);
+  const TInt display = Make(EDisplay, EDisplay_New);
+  const TInt frame = Make(EFrame, EShell_New, display, 0);
   iLive[EContainer].push_back(frame);
-  const TInt container = Make(EContainer, 0x20001, frame, 0);
+  const TInt container = Make(EContainer, EComposite_New, frame, 0);
   iLive[EComponent] = {frame, container};
-  iServer->Send(0x30006, container, 1);
-  iServer->Send(0x30006, frame, 1);
+  iServer->Send(EControl_SetVisible, container, 1);
+  iServer->Send(EControl_SetVisible, frame, 1);
   struct TControl {
     TSlot iSlot;
     TInt iCode;
   };
   const TControl controls[] = {
-      {ELabel, 0x10001},     {EComponent, 0x240001},  {EScrollbar, 0x150001}, {ETextField, 0x180001},
-      {ETextArea, 0x1d0001}, {EChoiceBase, 0x1a0001}, {EList, 0x1b0001},      {ECombo, 0x250001},
-      {EButton, 0x130001},   {EButton, 0x160001},     {EButton, 0x1c0001},    {EButton, 0x1e0001},
+      {ELabel, ELabel_New},         {EComponent, ESeparator_New}, {EScrollbar, EScrollbar_New},
+      {ETextField, ETextField_New}, {ETextArea, ETextArea_New},   {EChoiceBase, EChoice_New},
+      {EList, EList_New},           {ECombo, ECombo_New},         {EButton, EPushButton_New},
+      {EButton, EToggleButton_New}, {EButton, ECheckbox_New},     {EButton, ERadioButton_New},
   };
   for (const TControl& control : controls) {
     const TInt peer = Make(control.iSlot, control.iCode, container, 0);
@@ -551,28 +543,28 @@ TRun::TRun()
   iLive[EScrollable].insert(iLive[EScrollable].end(), iLive[EContainer].begin(), iLive[EContainer].end());
   iLive[EWidget] = iLive[EComponent];
 
-  const TInt bar = Make(EAbstractMenu, 0x100001, frame);
-  iServer->Send(0x40003, frame, bar);
-  const TInt menu = Make(EMenu, 0xe0001, frame);
-  const TInt popup = Make(EPopup, 0x260001, frame);
+  const TInt bar = Make(EAbstractMenu, EMenuBar_New, frame);
+  iServer->Send(EShell_SetMenuBar, frame, bar);
+  const TInt menu = Make(EMenu, EDropDownMenu_New, frame);
+  const TInt popup = Make(EPopup, EPopupMenu_New, frame);
   iLive[EMenu].push_back(popup);
   iLive[EAbstractMenu].push_back(menu);
   iLive[EAbstractMenu].push_back(popup);
-  Make(EMenuItem, 0xf0001, bar, 0, 0);
-  Make(EMenuItem, 0xf0001, menu, 1, 0);
-  Make(EMenuItem, 0xf0001, menu, 2, 1);
-  Make(EFileDialog, 0x210001, frame, 0);
+  Make(EMenuItem, EPushMenuItem_New, bar, 0, 0);
+  Make(EMenuItem, EPushMenuItem_New, menu, 1, 0);
+  Make(EMenuItem, EPushMenuItem_New, menu, 2, 1);
+  Make(EFileDialog, EFileDialog_New, frame, 0);
   for (TSlot slot : {EAbstractMenu, EMenu, EMenuItem, EFileDialog})
     iLive[EWidget].insert(iLive[EWidget].end(), iLive[slot].begin(), iLive[slot].end());
 
-  Make(EColor, 0x70001, display, 10, 20, 30);
-  Make(EFont, 0x60002, display);
-  Make(ECursor, 0x120002, display, 0);
-  Make(ESound, 0x230001);
+  Make(EColor, EColor_New, display, 10, 20, 30);
+  Make(EFont, EDevice_GetSystemFont, display);
+  Make(ECursor, ECursor_New, display, 0);
+  Make(ESound, ESound_New);
   KIV_ErrorStruct error0{0, nullptr, 0};
   const TInt image = Make(EImage, 0xc0002, 16, 16, 0x7f102030, AddressValue(&error0));
   Make(EImage, 0xc0003, image, AddressValue(&error0));
-  Make(EGraphics, 0x3000d, container);
+  Make(EGraphics, EControl_NewGraphics, container);
   Make(EGraphics, 0xc000e, iLive[EImage].back(), AddressValue(&error0));
 }
 

@@ -16,7 +16,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -293,10 +296,18 @@ const TTeardownCase KTeardownCases[] = {
          const int display = Display_New(&error);
          for (int id = 1; id <= KTimers; ++id) Display_StartTimer(display, 0, id, &error);
          std::atomic<int> ran{0};
-         // Each callback takes a while, long enough for the other thread
-         // to look at the queue meanwhile.
+         // The first callback waits until the other loop has run one too:
+         // it gets there only while an event that runs leaves the rest of
+         // the queue to the other thread. (The bound only ends a wait that
+         // would never end.)
+         std::mutex lock;
+         std::condition_variable changed;
+         std::set<std::thread::id> dispatchers;
          Fakes().onCallback = [&] {
-           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+           std::unique_lock hold(lock);
+           dispatchers.insert(std::this_thread::get_id());
+           changed.notify_all();
+           changed.wait_for(hold, std::chrono::seconds(20), [&] { return dispatchers.size() == 2; });
            ++ran;
          };
          // Both threads poll: one sleeper at a time is all a display keeps.
@@ -314,6 +325,7 @@ const TTeardownCase KTeardownCases[] = {
          other.join();
          Fakes().onCallback = nullptr;
          EXPECT_EQ(ran, KTimers);
+         EXPECT_EQ(dispatchers.size(), 2u) << "one loop ran every event";
          const std::string calls = Calls();
          for (int id = 1; id <= KTimers; ++id) {
            const std::string call = "," + std::to_string(id) + ")";

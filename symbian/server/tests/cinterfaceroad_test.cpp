@@ -98,7 +98,7 @@ TEST_F(CInterfaceRoadTest, EachFamilysSettersAreReadBackThroughItsGetters) {
     EXPECT_EQ(error.error_code, 0);
 
     Widget_Dispose(shell, &error);
-    aSession.SendMessageAndWait(0x60004, display, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     Fakes().session = nullptr;
   });
 }

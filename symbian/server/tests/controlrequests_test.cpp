@@ -7,6 +7,7 @@
 // the server wrote them before it completed the request, and it does
 // nothing else while the client thread reads.
 #include <gtest/gtest.h>
+#include <kivrequests.h>
 
 #include <kivaddress.h>
 #include <serverfixture.h>
@@ -35,7 +36,8 @@ namespace {
 // The peers that the requests address; ENone sends 0 as i0.
 enum TTarget { ENone, ELabel, ESeparator, EScrollbar, EField, EArea, EChoice, EList, ECombo, EImage, ETargets };
 
-const TInt KMakeCodes[ETargets] = {0, 0x10001, 0x240001, 0x150001, 0x180001, 0x1D0001, 0x1A0001, 0x1B0001, 0x250001};
+const TInt KMakeCodes[ETargets] = {
+    0, ELabel_New, ESeparator_New, EScrollbar_New, ETextField_New, ETextArea_New, EChoice_New, EList_New, ECombo_New};
 const char* const KTargetNames[ETargets] = {"none", "label",  "separator", "scrollbar", "field",
                                             "area", "choice", "list",      "combo",     "image"};
 
@@ -162,7 +164,7 @@ std::string IntsOf(TBench& aBench) { return std::to_string(aBench.iInts[0]) + ",
 // The bar's minimum size is long along its orientation.
 std::string Orientation(TBench& aBench) {
   TPoint size;
-  aBench.Send(0x3000A, aBench.iHandles[EScrollbar], AddressValue(&size));
+  aBench.Send(EControl_GetMinimumSize, aBench.iHandles[EScrollbar], AddressValue(&size));
   return size.iX < size.iY ? "vertical" : "horizontal";
 }
 
@@ -248,122 +250,158 @@ std::string ListSecondSelected(TBench& aBench) { return std::to_string(List(aBen
 // back from the peer, or from a later row that reads it.
 const TRowCase KRowCases[] = {
     // labels
-    {"LabelText", ELabel, 0x10002, {T(u"Hello")}, 0, LabelText, "Hello"},
-    {"LabelCentred", ELabel, 0x10003, {I(2)}, 0, LabelAlignment, "centre"},
-    {"LabelRight", ELabel, 0x10003, {I(4)}, 0, LabelAlignment, "right"},
-    {"LabelLeft", ELabel, 0x10003, {I(1)}, 0, LabelAlignment, "left"},
-    {"LabelImage", ELabel, 0x10004, {P(EImage)}, 0, LabelShows, "image"},
-    {"LabelImageNone", ELabel, 0x10004, {I(0)}, 0, LabelShows, "text"},
+    {"LabelText", ELabel, ELabel_SetText, {T(u"Hello")}, 0, LabelText, "Hello"},
+    {"LabelCentred", ELabel, ELabel_SetAlignment, {I(2)}, 0, LabelAlignment, "centre"},
+    {"LabelRight", ELabel, ELabel_SetAlignment, {I(4)}, 0, LabelAlignment, "right"},
+    {"LabelLeft", ELabel, ELabel_SetAlignment, {I(1)}, 0, LabelAlignment, "left"},
+    {"LabelImage", ELabel, ELabel_SetImage, {P(EImage)}, 0, LabelShows, "image"},
+    {"LabelImageNone", ELabel, ELabel_SetImage, {I(0)}, 0, LabelShows, "text"},
     // scroll bars
-    {"BarIsMadeVerticalAndShown", EScrollbar, 0x15000B, {}, 1, Orientation, "vertical"},
-    {"BarMaximum", EScrollbar, 0x150003, {I(200)}, 0, Bar<&CScrollbarPeer::getMaximum>, "200"},
-    {"BarMinimum", EScrollbar, 0x150004, {I(10)}, 0, Bar<&CScrollbarPeer::getMinimum>, "10"},
-    {"BarVisibleAmount", EScrollbar, 0x150005, {I(20)}, 0, Bar<&CScrollbarPeer::getVisibleAmount>, "20"},
-    {"BarValue", EScrollbar, 0x15000C, {I(50)}, 0, Bar<&CScrollbarPeer::getValue>, "50"},
-    {"BarUnitIncrement", EScrollbar, 0x150002, {I(3)}, 0, Bar<&CScrollbarPeer::getUnitIncrement>, "3"},
-    {"BarBlockIncrement", EScrollbar, 0x15000D, {I(15)}, 0, Bar<&CScrollbarPeer::getBlockIncrement>, "15"},
-    {"BarGetMaximum", EScrollbar, 0x150007, {}, 200, Answered, ""},
-    {"BarGetMinimum", EScrollbar, 0x150008, {}, 10, Answered, ""},
-    {"BarGetVisibleAmount", EScrollbar, 0x150009, {}, 20, Answered, ""},
-    {"BarGetValue", EScrollbar, 0x15000A, {}, 50, Answered, ""},
-    {"BarGetUnitIncrement", EScrollbar, 0x15000E, {}, 3, Answered, ""},
-    {"BarGetBlockIncrement", EScrollbar, 0x15000F, {}, 15, Answered, ""},
-    {"BarTurned", EScrollbar, 0x150006, {I(0x10)}, 0, Orientation, "horizontal"},
-    {"BarTurnedBack", EScrollbar, 0x150006, {I(0)}, 0, Orientation, "vertical"},
-    {"BarHidden", EScrollbar, 0x30006, {I(0)}, 0, Asked<0x15000B, EScrollbar>, "0"},
+    {"BarIsMadeVerticalAndShown", EScrollbar, EScrollbar_IsVisible, {}, 1, Orientation, "vertical"},
+    {"BarMaximum", EScrollbar, EAdjustable_SetMaximum, {I(200)}, 0, Bar<&CScrollbarPeer::getMaximum>, "200"},
+    {"BarMinimum", EScrollbar, EAdjustable_SetMinimum, {I(10)}, 0, Bar<&CScrollbarPeer::getMinimum>, "10"},
+    {"BarVisibleAmount",
+     EScrollbar,
+     EAdjustable_SetVisibleAmount,
+     {I(20)},
+     0,
+     Bar<&CScrollbarPeer::getVisibleAmount>,
+     "20"},
+    {"BarValue", EScrollbar, EAdjustable_SetValue, {I(50)}, 0, Bar<&CScrollbarPeer::getValue>, "50"},
+    {"BarUnitIncrement",
+     EScrollbar,
+     EAdjustable_SetUnitIncrement,
+     {I(3)},
+     0,
+     Bar<&CScrollbarPeer::getUnitIncrement>,
+     "3"},
+    {"BarBlockIncrement",
+     EScrollbar,
+     EAdjustable_SetBlockIncrement,
+     {I(15)},
+     0,
+     Bar<&CScrollbarPeer::getBlockIncrement>,
+     "15"},
+    {"BarGetMaximum", EScrollbar, EAdjustable_GetMaximum, {}, 200, Answered, ""},
+    {"BarGetMinimum", EScrollbar, EAdjustable_GetMinimum, {}, 10, Answered, ""},
+    {"BarGetVisibleAmount", EScrollbar, EAdjustable_GetVisibleAmount, {}, 20, Answered, ""},
+    {"BarGetValue", EScrollbar, EAdjustable_GetValue, {}, 50, Answered, ""},
+    {"BarGetUnitIncrement", EScrollbar, EAdjustable_GetUnitIncrement, {}, 3, Answered, ""},
+    {"BarGetBlockIncrement", EScrollbar, EAdjustable_GetBlockIncrement, {}, 15, Answered, ""},
+    {"BarTurned", EScrollbar, EScrollbar_SetOrientation, {I(0x10)}, 0, Orientation, "horizontal"},
+    {"BarTurnedBack", EScrollbar, EScrollbar_SetOrientation, {I(0)}, 0, Orientation, "vertical"},
+    {"BarHidden", EScrollbar, EControl_SetVisible, {I(0)}, 0, Asked<EScrollbar_IsVisible, EScrollbar>, "0"},
     // text fields and areas: sizes
-    {"FieldMinimumSize", EField, 0x180002, {I(10), KPoint}, 0, SizeWritten, "size"},
-    {"AreaMinimumSize", EArea, 0x1D0002, {I(3), I(10), KPoint}, 0, SizeWritten, "size"},
+    {"FieldMinimumSize", EField, ETextField_GetMinimumSize, {I(10), KPoint}, 0, SizeWritten, "size"},
+    {"AreaMinimumSize", EArea, ETextArea_GetMinimumSize, {I(3), I(10), KPoint}, 0, SizeWritten, "size"},
     // text: Java's form with "\r\n", the control's with one break
-    {"TextSet", EField, 0x190001, {T(u"abc\r\nde")}, 0, FieldText, "abc|de"},
-    {"TextJavaLength", EField, 0x190003, {}, 7, Answered, ""},
-    {"TextNativeLength", EField, 0x19000E, {}, 6, Answered, ""},
-    {"TextRead", EField, 0x190002, {Buffer(7), I(0), I(6)}, 0, Buffered, "abc\r\nde"},
-    {"TextReadPart", EField, 0x190002, {Buffer(7), I(2), I(2)}, 0, Buffered, "c\r\n"},
-    {"TextCaret", EField, 0x190004, {I(2)}, 0, FieldSelection, "2-2"},
-    {"TextSelection", EField, 0x190005, {I(1), I(4)}, 0, FieldSelection, "1-4"},
-    {"TextJavaSelection", EField, 0x190008, {KPoint}, 0, PointOf, "1,5"},
-    {"TextNativeSelection", EField, 0x19000F, {KPoint}, 0, PointOf, "1,4"},
-    {"TextSelectAll", EField, 0x190007, {}, 0, FieldSelection, "0-6"},
-    {"TextReadOnly", EField, 0x190006, {I(0)}, 0, FieldReadOnly, "read-only"},
-    {"TextEditable", EField, 0x190006, {I(1)}, 0, FieldReadOnly, "editable"},
-    {"TextEchoStar", EField, 0x190009, {I('*')}, 0, FieldEcho, "42"},
-    {"TextEchoOff", EField, 0x190009, {I(0)}, 0, FieldEcho, "0"},
-    {"TextReplace", EField, 0x19000A, {T(u"X\r\nY"), I(1), I(2)}, 0, FieldText, "aX|Yc|de"},
-    {"TextLineHeight", EField, 0x19000B, {}, KPositive, Answered, ""},
-    {"TextLimit", EField, 0x19000C, {I(5)}, 0, FieldLimit, "5"},
-    {"TextCaretPosition", EField, 0x19000D, {KFirst, KSecond}, 0, CaretWritten, "written"},
+    {"TextSet", EField, EAbstractTextComponent_SetText, {T(u"abc\r\nde")}, 0, FieldText, "abc|de"},
+    {"TextJavaLength", EField, EAbstractTextComponent_GetCharCount, {}, 7, Answered, ""},
+    {"TextNativeLength", EField, EAbstractTextComponent_GetNativeLength, {}, 6, Answered, ""},
+    {"TextRead", EField, EAbstractTextComponent_GetText, {Buffer(7), I(0), I(6)}, 0, Buffered, "abc\r\nde"},
+    {"TextReadPart", EField, EAbstractTextComponent_GetText, {Buffer(7), I(2), I(2)}, 0, Buffered, "c\r\n"},
+    {"TextCaret", EField, EAbstractTextComponent_SetCaretPosition, {I(2)}, 0, FieldSelection, "2-2"},
+    {"TextSelection", EField, EAbstractTextComponent_SetSelection, {I(1), I(4)}, 0, FieldSelection, "1-4"},
+    {"TextJavaSelection", EField, EAbstractTextComponent_GetSelection, {KPoint}, 0, PointOf, "1,5"},
+    {"TextNativeSelection", EField, EAbstractTextComponent_GetNativeSelection, {KPoint}, 0, PointOf, "1,4"},
+    {"TextSelectAll", EField, EAbstractTextComponent_SelectAll, {}, 0, FieldSelection, "0-6"},
+    {"TextReadOnly", EField, EAbstractTextComponent_SetEditable, {I(0)}, 0, FieldReadOnly, "read-only"},
+    {"TextEditable", EField, EAbstractTextComponent_SetEditable, {I(1)}, 0, FieldReadOnly, "editable"},
+    {"TextEchoStar", EField, EAbstractTextComponent_SetEchoChar, {I('*')}, 0, FieldEcho, "42"},
+    {"TextEchoOff", EField, EAbstractTextComponent_SetEchoChar, {I(0)}, 0, FieldEcho, "0"},
+    {"TextReplace", EField, EAbstractTextComponent_Replace, {T(u"X\r\nY"), I(1), I(2)}, 0, FieldText, "aX|Yc|de"},
+    {"TextLineHeight", EField, EAbstractTextComponent_GetLineHeight, {}, KPositive, Answered, ""},
+    {"TextLimit", EField, EAbstractTextComponent_SetTextLimit, {I(5)}, 0, FieldLimit, "5"},
+    {"TextCaretPosition",
+     EField,
+     EAbstractTextComponent_GetCaretPosition,
+     {KFirst, KSecond},
+     0,
+     CaretWritten,
+     "written"},
     {"AreaText",
      EArea,
-     0x190001,
+     EAbstractTextComponent_SetText,
      {T(u"one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix")},
      0,
      AreaText,
      "one|two|three|four|five|six"},
-    {"AreaLineCount", EArea, 0x1D0003, {}, 6, Answered, ""},
-    {"AreaCaretOnSecondLine", EArea, 0x190004, {I(5)}, 0, Asked<0x1D0004, EArea>, "1"},
-    {"AreaTopLine", EArea, 0x1D0006, {I(2)}, 0, Asked<0x1D0005, EArea>, "2"},
-    {"AreaGetTopLine", EArea, 0x1D0005, {}, 2, Answered, ""},
-    {"AreaGetCaretLine", EArea, 0x1D0004, {}, 1, Answered, ""},
+    {"AreaLineCount", EArea, ETextArea_GetLineCount, {}, 6, Answered, ""},
+    {"AreaCaretOnSecondLine",
+     EArea,
+     EAbstractTextComponent_SetCaretPosition,
+     {I(5)},
+     0,
+     Asked<ETextArea_GetCaretLineNumber, EArea>,
+     "1"},
+    {"AreaTopLine", EArea, ETextArea_SetTopLine, {I(2)}, 0, Asked<ETextArea_GetTopLine, EArea>, "2"},
+    {"AreaGetTopLine", EArea, ETextArea_GetTopLine, {}, 2, Answered, ""},
+    {"AreaGetCaretLine", EArea, ETextArea_GetCaretLineNumber, {}, 1, Answered, ""},
     // choices, and combos through the choice base
-    {"ChoiceAdd", EChoice, 0x1A0003, {T(u"b"), I(0)}, 0, ChoiceItems, "b "},
-    {"ChoiceInsert", EChoice, 0x1A0003, {T(u"a"), I(0)}, 0, ChoiceItems, "a b "},
-    {"ChoiceSelect", EChoice, 0x1A0006, {I(1)}, 0, ChoiceSelection, "1"},
-    {"ChoiceSelected", EChoice, 0x1A0002, {}, 1, Answered, ""},
-    {"ChoiceRemove", EChoice, 0x1A0005, {I(0)}, 0, ChoiceItems, "b "},
-    {"ChoiceRemoveAll", EChoice, 0x1A0007, {}, 0, ChoiceItems, ""},
-    {"ComboAddThroughChoice", ECombo, 0x1A0003, {T(u"x"), I(0)}, 0, ComboItems, "x "},
-    {"ComboAddSecond", ECombo, 0x1A0003, {T(u"z"), I(1)}, 0, ComboItems, "x z "},
-    {"ComboSelectThroughChoice", ECombo, 0x1A0006, {I(1)}, 0, ComboSelection, "1"},
-    {"ComboSelectedThroughChoice", ECombo, 0x1A0002, {}, 1, Answered, ""},
-    {"ComboDeselect", ECombo, 0x25000E, {I(1)}, 0, ComboSelection, "-1"},
-    {"ComboSelectAgain", ECombo, 0x1A0006, {I(0)}, 0, ComboSelection, "0"},
-    {"ComboDeselectAll", ECombo, 0x25000F, {}, 0, ComboSelection, "-1"},
-    {"ComboSetItem", ECombo, 0x250011, {T(u"y"), I(1)}, 0, ComboItems, "x y "},
-    {"ComboRemoveThroughChoice", ECombo, 0x1A0005, {I(0)}, 0, ComboItems, "y "},
-    {"ComboRemoveAllThroughChoice", ECombo, 0x1A0007, {}, 0, ComboItems, ""},
+    {"ChoiceAdd", EChoice, EChoice_AddItem, {T(u"b"), I(0)}, 0, ChoiceItems, "b "},
+    {"ChoiceInsert", EChoice, EChoice_AddItem, {T(u"a"), I(0)}, 0, ChoiceItems, "a b "},
+    {"ChoiceSelect", EChoice, EChoice_SelectItem, {I(1)}, 0, ChoiceSelection, "1"},
+    {"ChoiceSelected", EChoice, EChoice_GetSelectedItemIndex, {}, 1, Answered, ""},
+    {"ChoiceRemove", EChoice, EChoice_RemoveItem, {I(0)}, 0, ChoiceItems, "b "},
+    {"ChoiceRemoveAll", EChoice, EChoice_RemoveAllItems, {}, 0, ChoiceItems, ""},
+    {"ComboAddThroughChoice", ECombo, EChoice_AddItem, {T(u"x"), I(0)}, 0, ComboItems, "x "},
+    {"ComboAddSecond", ECombo, EChoice_AddItem, {T(u"z"), I(1)}, 0, ComboItems, "x z "},
+    {"ComboSelectThroughChoice", ECombo, EChoice_SelectItem, {I(1)}, 0, ComboSelection, "1"},
+    {"ComboSelectedThroughChoice", ECombo, EChoice_GetSelectedItemIndex, {}, 1, Answered, ""},
+    {"ComboDeselect", ECombo, ECombo_DeselectItem, {I(1)}, 0, ComboSelection, "-1"},
+    {"ComboSelectAgain", ECombo, EChoice_SelectItem, {I(0)}, 0, ComboSelection, "0"},
+    {"ComboDeselectAll", ECombo, ECombo_DeselectAllItems, {}, 0, ComboSelection, "-1"},
+    {"ComboSetItem", ECombo, ECombo_SetItem, {T(u"y"), I(1)}, 0, ComboItems, "x y "},
+    {"ComboRemoveThroughChoice", ECombo, EChoice_RemoveItem, {I(0)}, 0, ComboItems, "y "},
+    {"ComboRemoveAllThroughChoice", ECombo, EChoice_RemoveAllItems, {}, 0, ComboItems, ""},
     // combos
-    {"ComboText", ECombo, 0x25000A, {T(u"hello")}, 0, ComboText, "hello"},
-    {"ComboTextLength", ECombo, 0x250007, {}, 5, Answered, ""},
-    {"ComboReadText", ECombo, 0x250006, {Buffer(5)}, 0, Buffered, "hello"},
-    {"ComboTextSelection", ECombo, 0x250009, {I(1), I(3)}, 0, ComboEnds, "1,3"},
-    {"ComboGetTextSelection", ECombo, 0x250005, {KFirst, KSecond}, 0, IntsOf, "1,3"},
-    {"ComboReplaceText", ECombo, 0x250014, {T(u"J"), I(0), I(1)}, 0, ComboText, "Jello"},
-    {"ComboTextLimit", ECombo, 0x25000B, {I(8)}, 0, ComboLimit, "8"},
-    {"ComboDefaultTextLimit", ECombo, 0x25000C, {}, 1024, Answered, ""},
-    {"ComboDefaultTextLimitWithoutACombo", ENone, 0x25000C, {}, 1024, Answered, ""},
-    {"ComboTextHeight", ECombo, 0x250008, {}, 24, Answered, ""},
-    {"ComboItemHeight", ECombo, 0x250010, {}, 10, Answered, ""},
-    {"ComboOrientation", ECombo, 0x25000D, {I(0x10)}, 0, Answered, ""},
-    {"ComboVisibleItemCount", ECombo, 0x250012, {I(9)}, 0, Asked<0x250013, ECombo>, "4"},
-    {"ComboGetVisibleItemCount", ECombo, 0x250013, {}, 4, Answered, ""},
+    {"ComboText", ECombo, ECombo_SetText, {T(u"hello")}, 0, ComboText, "hello"},
+    {"ComboTextLength", ECombo, ECombo_GetTextLength, {}, 5, Answered, ""},
+    {"ComboReadText", ECombo, ECombo_GetText, {Buffer(5)}, 0, Buffered, "hello"},
+    {"ComboTextSelection", ECombo, ECombo_SetTextSelection, {I(1), I(3)}, 0, ComboEnds, "1,3"},
+    {"ComboGetTextSelection", ECombo, ECombo_GetTextSelection, {KFirst, KSecond}, 0, IntsOf, "1,3"},
+    {"ComboReplaceText", ECombo, ECombo_ReplaceText, {T(u"J"), I(0), I(1)}, 0, ComboText, "Jello"},
+    {"ComboTextLimit", ECombo, ECombo_SetTextLimit, {I(8)}, 0, ComboLimit, "8"},
+    {"ComboDefaultTextLimit", ECombo, ECombo_GetDefaultTextLimit, {}, 1024, Answered, ""},
+    {"ComboDefaultTextLimitWithoutACombo", ENone, ECombo_GetDefaultTextLimit, {}, 1024, Answered, ""},
+    {"ComboTextHeight", ECombo, ECombo_GetTextHeight, {}, 24, Answered, ""},
+    {"ComboItemHeight", ECombo, ECombo_GetItemHeight, {}, 10, Answered, ""},
+    {"ComboOrientation", ECombo, ECombo_SetOrientation, {I(0x10)}, 0, Answered, ""},
+    {"ComboVisibleItemCount",
+     ECombo,
+     ECombo_SetVisibleItemCount,
+     {I(9)},
+     0,
+     Asked<ECombo_GetVisibleItemCount, ECombo>,
+     "4"},
+    {"ComboGetVisibleItemCount", ECombo, ECombo_GetVisibleItemCount, {}, 4, Answered, ""},
     // lists
-    {"ListAdd", EList, 0x1B000C, {T(u"p"), I(0)}, 0, ListItems, "p "},
-    {"ListAddSecond", EList, 0x1B000C, {T(u"r"), I(1)}, 0, ListItems, "p r "},
-    {"ListInsert", EList, 0x1B000C, {T(u"q"), I(1)}, 0, ListItems, "p q r "},
-    {"ListSetItem", EList, 0x1B0006, {I(1), T(u"Q")}, 0, ListItems, "p Q r "},
-    {"ListSelect", EList, 0x1B0009, {I(2)}, 0, ListSecondSelected, "1"},
-    {"ListIsSelected", EList, 0x1B0008, {I(2)}, 1, Answered, ""},
-    {"ListIsNotSelected", EList, 0x1B0008, {I(0)}, 0, Answered, ""},
-    {"ListSelectionIndex", EList, 0x1B000B, {}, 2, Answered, ""},
-    {"ListSelectionCount", EList, 0x1B0004, {}, 1, Answered, ""},
-    {"ListCurrentItem", EList, 0x1B0013, {}, 2, Answered, ""},
-    {"ListDeselect", EList, 0x1B0002, {I(2)}, 0, ListSelected, "0"},
-    {"ListMultiple", EList, 0x1B000E, {I(1)}, 0, Asked<0x1B000B, EList>, "-1"},
-    {"ListSelectIndices", EList, 0x1B000F, {KIndices, I(2)}, 0, ListSelected, "2"},
-    {"ListGetSelectionIndices", EList, 0x1B000A, {KIndices, I(3)}, 0, Indices, "0 2 -7"},
-    {"ListSelectNoIndices", EList, 0x1B000F, {KIndices, I(0)}, 0, ListSelected, "0"},
-    {"ListSelectIndicesAgain", EList, 0x1B000F, {KIndices, I(2)}, 0, ListSelected, "2"},
-    {"ListSelectAnEmptyArrayWithoutAddress", EList, 0x1B000F, {I(0), I(0)}, 0, ListSelected, "0"},
-    {"ListSelectAgain", EList, 0x1B0009, {I(1)}, 0, ListSelected, "1"},
-    {"ListDeselectAll", EList, 0x1B0003, {}, 0, ListSelected, "0"},
-    {"ListMinimumSizeOfFourRows", EList, 0x1B0012, {KPoint, I(4)}, 0, Height, "100"},
-    {"ListTopItem", EList, 0x1B0010, {I(1)}, 0, Answered, ""},
-    {"ListGetTopItem", EList, 0x1B0015, {}, 0, Answered, ""},
-    {"ListItemHeight", EList, 0x1B0014, {}, 0, Answered, ""},
-    {"ListMakeSelectionVisible", EList, 0x1B0016, {}, 0, Answered, ""},
-    {"ListRemove", EList, 0x1B0011, {I(0)}, 0, ListItems, "Q r "},
-    {"ListRemoveAll", EList, 0x1B0005, {}, 0, ListItems, ""},
+    {"ListAdd", EList, EList_Add, {T(u"p"), I(0)}, 0, ListItems, "p "},
+    {"ListAddSecond", EList, EList_Add, {T(u"r"), I(1)}, 0, ListItems, "p r "},
+    {"ListInsert", EList, EList_Add, {T(u"q"), I(1)}, 0, ListItems, "p q r "},
+    {"ListSetItem", EList, EList_SetItem, {I(1), T(u"Q")}, 0, ListItems, "p Q r "},
+    {"ListSelect", EList, EList_Select, {I(2)}, 0, ListSecondSelected, "1"},
+    {"ListIsSelected", EList, EList_IsSelected, {I(2)}, 1, Answered, ""},
+    {"ListIsNotSelected", EList, EList_IsSelected, {I(0)}, 0, Answered, ""},
+    {"ListSelectionIndex", EList, EList_GetSelectionIndex, {}, 2, Answered, ""},
+    {"ListSelectionCount", EList, EList_GetSelectionCount, {}, 1, Answered, ""},
+    {"ListCurrentItem", EList, EList_GetCurrentItemIndex, {}, 2, Answered, ""},
+    {"ListDeselect", EList, EList_Deselect, {I(2)}, 0, ListSelected, "0"},
+    {"ListMultiple", EList, EList_SetMultipleMode, {I(1)}, 0, Asked<EList_GetSelectionIndex, EList>, "-1"},
+    {"ListSelectIndices", EList, EList_SelectIndices, {KIndices, I(2)}, 0, ListSelected, "2"},
+    {"ListGetSelectionIndices", EList, EList_GetSelectionIndices, {KIndices, I(3)}, 0, Indices, "0 2 -7"},
+    {"ListSelectNoIndices", EList, EList_SelectIndices, {KIndices, I(0)}, 0, ListSelected, "0"},
+    {"ListSelectIndicesAgain", EList, EList_SelectIndices, {KIndices, I(2)}, 0, ListSelected, "2"},
+    {"ListSelectAnEmptyArrayWithoutAddress", EList, EList_SelectIndices, {I(0), I(0)}, 0, ListSelected, "0"},
+    {"ListSelectAgain", EList, EList_Select, {I(1)}, 0, ListSelected, "1"},
+    {"ListDeselectAll", EList, EList_DeselectAll, {}, 0, ListSelected, "0"},
+    {"ListMinimumSizeOfFourRows", EList, EList_GetMinimumSize, {KPoint, I(4)}, 0, Height, "100"},
+    {"ListTopItem", EList, EList_SetTopItemIndex, {I(1)}, 0, Answered, ""},
+    {"ListGetTopItem", EList, EList_GetTopItemIndex, {}, 0, Answered, ""},
+    {"ListItemHeight", EList, EList_GetItemHeight, {}, 0, Answered, ""},
+    {"ListMakeSelectionVisible", EList, EList_MakeSelectionVisible, {}, 0, Answered, ""},
+    {"ListRemove", EList, EList_Remove, {I(0)}, 0, ListItems, "Q r "},
+    {"ListRemoveAll", EList, EList_RemoveAll, {}, 0, ListItems, ""},
 };
 
 // ---- the state that a request without effect must leave as it was
@@ -397,14 +435,21 @@ void Fill(TBench& aBench) {
     TInt iCode;
     std::array<TArg, 3> iArgs;
   } KFilling[] = {
-      {ELabel, 0x10002, {T(u"label")}},      {EScrollbar, 0x150003, {I(100)}},
-      {EScrollbar, 0x15000C, {I(30)}},       {EField, 0x190001, {T(u"field\r\ntext")}},
-      {EField, 0x190005, {I(1), I(3)}},      {EArea, 0x190001, {T(u"area")}},
-      {EChoice, 0x1A0003, {T(u"c1"), I(0)}}, {EChoice, 0x1A0003, {T(u"c2"), I(1)}},
-      {EChoice, 0x1A0006, {I(1)}},           {EList, 0x1B000C, {T(u"l1"), I(0)}},
-      {EList, 0x1B000C, {T(u"l2"), I(1)}},   {EList, 0x1B0009, {I(0)}},
-      {ECombo, 0x1A0003, {T(u"k1"), I(0)}},  {ECombo, 0x1A0006, {I(0)}},
-      {ECombo, 0x25000A, {T(u"combo")}},
+      {ELabel, ELabel_SetText, {T(u"label")}},
+      {EScrollbar, EAdjustable_SetMaximum, {I(100)}},
+      {EScrollbar, EAdjustable_SetValue, {I(30)}},
+      {EField, EAbstractTextComponent_SetText, {T(u"field\r\ntext")}},
+      {EField, EAbstractTextComponent_SetSelection, {I(1), I(3)}},
+      {EArea, EAbstractTextComponent_SetText, {T(u"area")}},
+      {EChoice, EChoice_AddItem, {T(u"c1"), I(0)}},
+      {EChoice, EChoice_AddItem, {T(u"c2"), I(1)}},
+      {EChoice, EChoice_SelectItem, {I(1)}},
+      {EList, EList_Add, {T(u"l1"), I(0)}},
+      {EList, EList_Add, {T(u"l2"), I(1)}},
+      {EList, EList_Select, {I(0)}},
+      {ECombo, EChoice_AddItem, {T(u"k1"), I(0)}},
+      {ECombo, EChoice_SelectItem, {I(0)}},
+      {ECombo, ECombo_SetText, {T(u"combo")}},
   };
   for (const auto& row : KFilling) aBench.Request(row.iCode, aBench.iHandles[row.iTarget], row.iArgs);
 }
@@ -432,14 +477,14 @@ protected:
   void WithPeers(const std::function<void(TBench&)>& aBlock) {
     Client([&](TTestSession& aSession) {
       TBench bench{aSession};
-      const TInt display = bench.Send(0x50001);
+      const TInt display = bench.Send(EDisplay_New);
       ASSERT_NE(display, 0);
-      const TInt frame = bench.Send(0x40001, display, 0);
-      const TInt container = bench.Send(0x20001, frame, 0);
+      const TInt frame = bench.Send(EShell_New, display, 0);
+      const TInt container = bench.Send(EComposite_New, frame, 0);
       ASSERT_NE(container, 0);
       const TPoint origin(0, 0);
       const TSize whole(240, 290);
-      bench.Send(0x30001, container, AddressValue(&origin), AddressValue(&whole));
+      bench.Send(EControl_SetBounds, container, AddressValue(&origin), AddressValue(&whole));
       for (TInt target = ELabel; target < EImage; ++target) {
         bench.iHandles[target] = bench.Send(KMakeCodes[target], container, 0);
         ASSERT_NE(bench.iHandles[target], 0) << KTargetNames[target];
@@ -447,15 +492,15 @@ protected:
             << KTargetNames[target];
         const TPoint position(10, 10 + 30 * (target - ELabel));
         const TSize size(200, target == EArea ? 40 : 24);
-        bench.Send(0x30001, bench.iHandles[target], AddressValue(&position), AddressValue(&size));
-        bench.Send(0x30006, bench.iHandles[target], 1);
+        bench.Send(EControl_SetBounds, bench.iHandles[target], AddressValue(&position), AddressValue(&size));
+        bench.Send(EControl_SetVisible, bench.iHandles[target], 1);
       }
       bench.iHandles[EImage] = AddressValue(iImage);
-      bench.Send(0x30006, container, 1);
-      bench.Send(0x30006, frame, 1);
+      bench.Send(EControl_SetVisible, container, 1);
+      bench.Send(EControl_SetVisible, frame, 1);
       aBlock(bench);
-      bench.Send(0xB0002, frame);
-      bench.Send(0x60004, display);
+      bench.Send(EWidget_Dispose, frame);
+      bench.Send(EDevice_Dispose, display);
     });
   }
 
@@ -487,7 +532,7 @@ TEST_F(ControlRequestTest, NoObjectAnswersZeroAndChangesNothing) {
     for (const TRowCase& row : KRowCases) {
       if (row.iTarget == ENone) continue;
       SCOPED_TRACE(row.iName);
-      EXPECT_EQ(aBench.Request(row.iCode, 0, row.iArgs), row.iCode == 0x25000C ? 1024 : 0);
+      EXPECT_EQ(aBench.Request(row.iCode, 0, row.iArgs), row.iCode == ECombo_GetDefaultTextLimit ? 1024 : 0);
     }
     for (TInt target = ELabel; target < EImage; ++target) {
       SCOPED_TRACE(KTargetNames[target]);
@@ -543,11 +588,11 @@ TEST_F(ControlRequestTest, MinimumSizesTakeTheirSlotsInOrder) {
                   a3 == KUnwritten ? address : a3);
       return point;
     };
-    const TPoint field = size(EField, 0x180002, 10, KUnwritten);
-    const TPoint oneRow = size(EArea, 0x1D0002, 1, 10, KUnwritten);
-    const TPoint threeRows = size(EArea, 0x1D0002, 3, 10, KUnwritten);
-    const TPoint wider = size(EArea, 0x1D0002, 1, 20, KUnwritten);
-    const TPoint list = size(EList, 0x1B0012, KUnwritten, 4);
+    const TPoint field = size(EField, ETextField_GetMinimumSize, 10, KUnwritten);
+    const TPoint oneRow = size(EArea, ETextArea_GetMinimumSize, 1, 10, KUnwritten);
+    const TPoint threeRows = size(EArea, ETextArea_GetMinimumSize, 3, 10, KUnwritten);
+    const TPoint wider = size(EArea, ETextArea_GetMinimumSize, 1, 20, KUnwritten);
+    const TPoint list = size(EList, EList_GetMinimumSize, KUnwritten, 4);
     EXPECT_GT(oneRow.iX, 0);
     EXPECT_GT(oneRow.iY, 0);
     EXPECT_EQ(field, oneRow) << "a field is one row";
@@ -574,8 +619,9 @@ TEST_F(ControlRequestTest, TextTypedBetweenTheRequestsIsClampedToTheBuffer) {
     const char16_t* iText;
     TBool iThroughJava;
   } KRows[] = {
-      {"TextField", EField, 0x190001, 0x190003, 0x19000E, 0x190002, u"abc\r\nde", EFalse},
-      {"Combo", ECombo, 0x25000A, 0x250007, 0x250007, 0x250006, u"abcde", ETrue},
+      {"TextField", EField, EAbstractTextComponent_SetText, EAbstractTextComponent_GetCharCount,
+       EAbstractTextComponent_GetNativeLength, EAbstractTextComponent_GetText, u"abc\r\nde", EFalse},
+      {"Combo", ECombo, ECombo_SetText, ECombo_GetTextLength, ECombo_GetTextLength, ECombo_GetText, u"abcde", ETrue},
   };
   WithPeers([&](TBench& aBench) {
     const TInt display = AddressValue(AddressOf<CComponentPeer>(aBench.iHandles[EField])->getDisplay());
@@ -586,14 +632,14 @@ TEST_F(ControlRequestTest, TextTypedBetweenTheRequestsIsClampedToTheBuffer) {
       const TInt length = aBench.Send(row.iLength, handle);
       const TInt before = aBench.Send(row.iNativeLength, handle);
       ASSERT_EQ(length, TInt(std::u16string(row.iText).size()));
-      aBench.Send(0x30008, handle);
+      aBench.Send(EControl_ForceFocus, handle);
       for (TText16 typed : {u'x', u'y', u'z'}) {
         if (row.iThroughJava) {
           const TKeyEvent key = {typed, 0, 0, 0};
-          aBench.Send(0x30014, handle, AddressValue(&key), EEventKey);
+          aBench.Send(EControl_ProcessKeyEvent, handle, AddressValue(&key), EEventKey);
         } else {
-          aBench.Send(0x5000E, display, 1, 0, typed);
-          aBench.Send(0x5000E, display, 2, 0, typed);
+          aBench.Send(EDisplay_PostKeyEvent, display, 1, 0, typed);
+          aBench.Send(EDisplay_PostKeyEvent, display, 2, 0, typed);
         }
       }
       const TInt after = aBench.Send(row.iNativeLength, handle);

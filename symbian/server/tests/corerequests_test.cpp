@@ -7,6 +7,7 @@
 #include <fbs.h>
 #include <gtest/gtest.h>
 #include <kivaddress.h>
+#include <kivrequests.h>
 
 #include <badesca.h>
 
@@ -71,8 +72,6 @@ enum TObject {
 
 // Disposes of a colour that the display made: it is the caller's.
 const TInt KDeleteColor = -7;
-const TInt KDisposeDisplay = 0x60004;
-const TInt KFreeNames = 0x60008;
 const TInt KVertical = 0x20000;
 const TInt KBothBars = 0x30000;
 const TInt KBorder = 0x800;
@@ -137,38 +136,61 @@ protected:
     Keep(ECanvas, AddressValue(&iCanvas), "canvas");
     Keep(EScreenCanvas, AddressValue(&iScreenCanvas), "canvas");
     Makers({
-        {EDisplay, "display", 0x50001, {}, KDisposeDisplay},
-        {EOwnDisplay, "display", 0x50001, {}, KDisposeDisplay},
-        {ECallbackDisplay, "display", 0x50001, {}, KDisposeDisplay, {{0x50005, {Shared(ELookup)}}}},
-        {EGoneDisplay, "display", 0x50001, {}, 0},
-        {EFont, "font", 0x60002, {Shared(EDisplay)}, 0},
-        {ENames, "names", 0x60003, {Shared(EDisplay), 1}, 0},
-        {EFrame, "frame", 0x40001, {Shared(EDisplay)}},
-        {EWindow, "window", 0x40001, {Shared(EDisplay)}},
-        {EBar, "bar", 0x100001, {Shared(EFrame)}},
-        {EContainer, "container", 0x20001, {Shared(EFrame)}},
-        {ESibling, "sibling", 0x20001, {Shared(EContainer)}},
-        {EControl, "control", 0x20001, {Shared(EContainer)}},
-        {ELowControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30019, {Shared(ESibling)}}}},
+        {EDisplay, "display", EDisplay_New, {}, EDevice_Dispose},
+        {EOwnDisplay, "display", EDisplay_New, {}, EDevice_Dispose},
+        {ECallbackDisplay, "display", EDisplay_New, {}, EDevice_Dispose, {{EDisplay_SetCallbacks, {Shared(ELookup)}}}},
+        {EGoneDisplay, "display", EDisplay_New, {}, 0},
+        {EFont, "font", EDevice_GetSystemFont, {Shared(EDisplay)}, 0},
+        {ENames, "names", EDevice_GetTypefaces, {Shared(EDisplay), 1}, 0},
+        {EFrame, "frame", EShell_New, {Shared(EDisplay)}},
+        {EWindow, "window", EShell_New, {Shared(EDisplay)}},
+        {EBar, "bar", EMenuBar_New, {Shared(EFrame)}},
+        {EContainer, "container", EComposite_New, {Shared(EFrame)}},
+        {ESibling, "sibling", EComposite_New, {Shared(EContainer)}},
+        {EControl, "control", EComposite_New, {Shared(EContainer)}},
+        {ELowControl,
+         "control",
+         EComposite_New,
+         {Shared(EContainer)},
+         EWidget_Dispose,
+         {{EControl_MoveBelow, {Shared(ESibling)}}}},
         {EPlaced,
          "control",
-         0x20001,
+         EComposite_New,
          {Shared(EContainer)},
-         KDisposeWidget,
-         {{0x30001, {Shared(EPosition), Shared(ESize)}}}},
-        {ERedControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30003, {Shared(ERed)}}}},
-        {EBlueControl, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0x30004, {Shared(EBlue)}}}},
-        {EBordered, "control", 0x20001, {Shared(EContainer), KBorder}},
-        {EScrolled, "control", 0x20001, {Shared(EContainer), KBothBars}},
-        {ETargeted, "control", 0x20001, {Shared(EContainer)}, KDisposeWidget, {{0xB0001, {Shared(ETarget)}}}},
-        {EUnowned, "control", 0x20001, {Shared(EContainer)}, 0},
-        {EShownFrame, "shown", 0x40001, {Shared(EDisplay)}, KDisposeWidget, {{0x30006, {1}}}},
+         EWidget_Dispose,
+         {{EControl_SetBounds, {Shared(EPosition), Shared(ESize)}}}},
+        {ERedControl,
+         "control",
+         EComposite_New,
+         {Shared(EContainer)},
+         EWidget_Dispose,
+         {{EControl_SetForeground, {Shared(ERed)}}}},
+        {EBlueControl,
+         "control",
+         EComposite_New,
+         {Shared(EContainer)},
+         EWidget_Dispose,
+         {{EControl_SetBackground, {Shared(EBlue)}}}},
+        {EBordered, "control", EComposite_New, {Shared(EContainer), KBorder}},
+        {EScrolled, "control", EComposite_New, {Shared(EContainer), KBothBars}},
+        {ETargeted,
+         "control",
+         EComposite_New,
+         {Shared(EContainer)},
+         EWidget_Dispose,
+         {{EWidget_SetCallbackTarget, {Shared(ETarget)}}}},
+        {EUnowned, "control", EComposite_New, {Shared(EContainer)}, 0},
+        {EShownFrame, "shown", EShell_New, {Shared(EDisplay)}, EWidget_Dispose, {{EControl_SetVisible, {1}}}},
         {EShownControl,
          "control",
-         0x20001,
+         EComposite_New,
          {Shared(EShownFrame)},
-         KDisposeWidget,
-         {{0x30004, {Shared(EBlue)}}, {0x30001, {Shared(EPosition), Shared(ESize)}}, {0x30006, {1}}, {0x30018, {1}}}},
+         EWidget_Dispose,
+         {{EControl_SetBackground, {Shared(EBlue)}},
+          {EControl_SetBounds, {Shared(EPosition), Shared(ESize)}},
+          {EControl_SetVisible, {1}},
+          {EControl_Update, {1}}}},
     });
   }
 
@@ -208,13 +230,13 @@ protected:
 
   std::string Describe(TInt aHandle) override {
     const TInt madeBy = MadeBy(aHandle);
-    if (madeBy == 0x50001) {
+    if (madeBy == EDisplay_New) {
       CDisplay* display = AddressOf<CDisplay>(aHandle);
       return "is=display provider=" + std::to_string(display->getEventPoster()->ConnectionProvider() != nullptr) +
              " callbacks=" + Name(AddressValue(display->GetCallbacks()));
     }
-    if (madeBy == 0x50004) return "rgb=" + Hex(AddressOf<CColorPeer>(aHandle)->getRgb().Value());
-    if (madeBy == 0x60003 || madeBy == 0x60007) {
+    if (madeBy == EDisplay_GetSystemColor) return "rgb=" + Hex(AddressOf<CColorPeer>(aHandle)->getRgb().Value());
+    if (madeBy == EDevice_GetTypefaces || madeBy == EDevice_GetTypefaceVariants) {
       return "names=" + std::string(AddressOf<CDesC16Array>(aHandle)->MdcaCount() > 0 ? "some" : "none");
     }
     if (aHandle == SharedObject(ECanvas) || aHandle == SharedObject(EScreenCanvas)) {
@@ -280,104 +302,120 @@ protected:
 
 TEST_F(CoreRequestTest, ContainerRows) {
   Check({
-      {"Composite", 0x20001, {Shared(EFrame), KVertical}, KNew, "is=container in=frame hbar=0 vbar=1"},
+      {"Composite", EComposite_New, {Shared(EFrame), KVertical}, KNew, "is=container in=frame hbar=0 vbar=1"},
       // No parent, no display: nothing is made.
-      {"CompositeWithoutParent", 0x20001, {0, 0}, 0},
+      {"CompositeWithoutParent", EComposite_New, {0, 0}, 0},
   });
 }
 
 TEST_F(CoreRequestTest, ControlRows) {
   Check({
-      {"Bounds", 0x30001, {Fresh(EControl), Shared(EPosition), Shared(ESize)}, 0, "bounds=5,6,75,86"},
-      {"Disabled", 0x30002, {Fresh(EControl), 0}, 0, "enabled=0"},
-      {"Foreground", 0x30003, {Fresh(EControl), Shared(ERed)}, 0, "fg=ff0000"},
-      {"Background", 0x30004, {Fresh(EControl), Shared(EBlue)}, 0, "bg=0000ff"},
-      {"Font", 0x30005, {Fresh(EControl), Shared(EFont)}, 0, "font=font"},
-      {"Visible", 0x30006, {Fresh(EControl), 1}, 0, "visible=1"},
-      {"Hidden", 0x30006, {Fresh(EControl), 0}, 0, "visible=0"},
-      {"Cursor", 0x30007, {Fresh(EControl), 0}, 0, "is=container"},
-      {"ForceFocus", 0x30008, {Fresh(EShownControl)}, 1, "focused=1"},
-      {"MinimumSize", 0x3000A, {Fresh(EControl), Shared(EPoint)}, 0, "point=0,0", 1},
-      {"GetBounds", 0x3000B, {Fresh(EPlaced), Shared(ERect)}, 0, "rect=5,6,75,86", 1},
-      {"MoveAbove", 0x3000C, {Fresh(ELowControl), Shared(ESibling)}, 0, "z=above"},
-      {"MoveBelow", 0x30019, {Fresh(EControl), Shared(ESibling)}, 0, "z=below"},
-      {"NewGraphics", 0x3000D, {Fresh(EControl)}, KSome, "contexts=1 listed=1"},
-      {"BackgroundRGB", 0x3000E, {Fresh(EBlueControl)}, 0x0000FF},
-      {"CopyArea", 0x3000F, {Fresh(EShownControl), Shared(ECanvas), Shared(ESourceRect)}, 0, "pixel=0000ff", 1},
-      {"BorderWidth", 0x30011, {Fresh(EBordered)}, 0},
-      {"RedrawOff", 0x30012, {Fresh(EControl), 0}, 0, "redraw=0"},
-      {"ForegroundRGB", 0x30013, {Fresh(ERedControl)}, 0xFF0000},
-      {"KeyTheControlLeft", 0x30014, {Fresh(EControl), Shared(EKey), EEventKey}, 0, "is=container"},
-      {"Redraw", 0x30015, {Fresh(EControl)}, 0, "is=container"},
-      {"RedrawArea", 0x30016, {Fresh(EControl), Shared(EPosition), Shared(ESize)}, 0, "is=container"},
-      {"PointerCapture", 0x30017, {Fresh(EControl), 1}, 0, "capture=1"},
-      {"Update", 0x30018, {Fresh(EControl), 1}, 0, "is=container"},
-      {"DefaultFont", 0x3001A, {Fresh(EControl)}, KSome},
-      {"InheritsBackground", 0x3001B, {Fresh(EControl)}, 1},
+      {"Bounds", EControl_SetBounds, {Fresh(EControl), Shared(EPosition), Shared(ESize)}, 0, "bounds=5,6,75,86"},
+      {"Disabled", EControl_SetEnabled, {Fresh(EControl), 0}, 0, "enabled=0"},
+      {"Foreground", EControl_SetForeground, {Fresh(EControl), Shared(ERed)}, 0, "fg=ff0000"},
+      {"Background", EControl_SetBackground, {Fresh(EControl), Shared(EBlue)}, 0, "bg=0000ff"},
+      {"Font", EControl_SetFont, {Fresh(EControl), Shared(EFont)}, 0, "font=font"},
+      {"Visible", EControl_SetVisible, {Fresh(EControl), 1}, 0, "visible=1"},
+      {"Hidden", EControl_SetVisible, {Fresh(EControl), 0}, 0, "visible=0"},
+      {"Cursor", EControl_SetCursor, {Fresh(EControl), 0}, 0, "is=container"},
+      {"ForceFocus", EControl_ForceFocus, {Fresh(EShownControl)}, 1, "focused=1"},
+      {"MinimumSize", EControl_GetMinimumSize, {Fresh(EControl), Shared(EPoint)}, 0, "point=0,0", 1},
+      {"GetBounds", EControl_GetBounds, {Fresh(EPlaced), Shared(ERect)}, 0, "rect=5,6,75,86", 1},
+      {"MoveAbove", EControl_MoveAbove, {Fresh(ELowControl), Shared(ESibling)}, 0, "z=above"},
+      {"MoveBelow", EControl_MoveBelow, {Fresh(EControl), Shared(ESibling)}, 0, "z=below"},
+      {"NewGraphics", EControl_NewGraphics, {Fresh(EControl)}, KSome, "contexts=1 listed=1"},
+      {"BackgroundRGB", EControl_GetBackgroundRGB, {Fresh(EBlueControl)}, 0x0000FF},
+      {"CopyArea",
+       EControl_CopyArea,
+       {Fresh(EShownControl), Shared(ECanvas), Shared(ESourceRect)},
+       0,
+       "pixel=0000ff",
+       1},
+      {"BorderWidth", EControl_GetBorderWidth, {Fresh(EBordered)}, 0},
+      {"RedrawOff", EControl_SetRedraw, {Fresh(EControl), 0}, 0, "redraw=0"},
+      {"ForegroundRGB", EControl_GetForegroundRGB, {Fresh(ERedControl)}, 0xFF0000},
+      {"KeyTheControlLeft", EControl_ProcessKeyEvent, {Fresh(EControl), Shared(EKey), EEventKey}, 0, "is=container"},
+      {"Redraw", EControl_Redraw, {Fresh(EControl)}, 0, "is=container"},
+      {"RedrawArea", EControl_RedrawRegion, {Fresh(EControl), Shared(EPosition), Shared(ESize)}, 0, "is=container"},
+      {"PointerCapture", EControl_SetPointerCapture, {Fresh(EControl), 1}, 0, "capture=1"},
+      {"Update", EControl_Update, {Fresh(EControl), 1}, 0, "is=container"},
+      {"DefaultFont", EControl_GetDefaultFont, {Fresh(EControl)}, KSome},
+      {"InheritsBackground", EControl_InheritsBackground, {Fresh(EControl)}, 1},
   });
 }
 
 TEST_F(CoreRequestTest, FrameRows) {
   Check({
-      {"Shell", 0x40001, {Shared(EDisplay), 0}, KNew, "is=frame toplevel=1 parentframe=none visible=1"},
-      {"ChildShell", 0x40002, {Shared(EFrame), KBorder}, KNew, "is=frame toplevel=0 parentframe=frame"},
-      {"MenuBar", 0x40003, {Shared(EFrame), Shared(EBar)}, 0, "menubar=bar"},
-      {"NotMinimized", 0x40004, {Fresh(EWindow)}, 0},
-      {"MinimizedStaysOff", 0x40005, {Fresh(EWindow), 1}, 0, "minimized=0"},
-      {"MaximizedStaysOff", 0x40006, {Fresh(EWindow), 1}, 0, "maximized=0"},
-      {"Image", 0x40007, {Fresh(EWindow), Shared(ECanvas)}, 0, "is=frame"},
-      {"Text", 0x40008, {Fresh(EWindow), Shared(EText)}, 0, "text=OK"},
-      {"NotMaximized", 0x4000A, {Fresh(EWindow)}, 0},
+      {"Shell", EShell_New, {Shared(EDisplay), 0}, KNew, "is=frame toplevel=1 parentframe=none visible=1"},
+      {"ChildShell", EShell_NewChild, {Shared(EFrame), KBorder}, KNew, "is=frame toplevel=0 parentframe=frame"},
+      {"MenuBar", EShell_SetMenuBar, {Shared(EFrame), Shared(EBar)}, 0, "menubar=bar"},
+      {"NotMinimized", EShell_GetMinimized, {Fresh(EWindow)}, 0},
+      {"MinimizedStaysOff", EShell_SetMinimized, {Fresh(EWindow), 1}, 0, "minimized=0"},
+      {"MaximizedStaysOff", EShell_SetMaximized, {Fresh(EWindow), 1}, 0, "maximized=0"},
+      {"Image", EShell_SetImage, {Fresh(EWindow), Shared(ECanvas)}, 0, "is=frame"},
+      {"Text", EShell_SetText, {Fresh(EWindow), Shared(EText)}, 0, "text=OK"},
+      {"NotMaximized", EShell_GetMaximized, {Fresh(EWindow)}, 0},
   });
 }
 
 TEST_F(CoreRequestTest, DisplayAndDeviceRows) {
   Check({
-      {"Display", 0x50001, {}, KNew, "is=display provider=1", 0, KDisposeDisplay},
-      {"Beep", 0x50003, {Shared(EDisplay)}, 0},
-      {"SystemColor", 0x50004, {Shared(EDisplay), 5}, KNew, "rgb=000000", 0, KDeleteColor},
-      {"SetCallbacks", 0x50005, {Fresh(EOwnDisplay), Shared(ELookup)}, 0, "callbacks=lookup"},
-      {"GetCallbacks", 0x5000A, {Fresh(ECallbackDisplay)}, Shared(ELookup)},
-      {"DoubleClickTime", 0x5000C, {Shared(EDisplay)}, 500},
-      {"AppName", 0x5000D, {Shared(EText)}, 0},
-      {"KeyEvent", 0x5000E, {Shared(EDisplay), 1, 1000, 'a'}, 1},
-      {"PointerEvent", 0x5000F, {Shared(EDisplay), 1, 8}, 1},
-      {"PointerMove", 0x50010, {Shared(EDisplay), Shared(EMovePoint)}, 1},
-      {"DPI", 0x60001, {Shared(EDisplay)}, KSome, "point=72,72", KReadAnswer},
-      {"SystemFont", 0x60002, {Shared(EDisplay)}, KSome},
-      {"Typefaces", 0x60003, {Shared(EDisplay), 1}, KNew, "names=some", 0, KFreeNames},
-      {"DeviceDispose", 0x60004, {Fresh(EGoneDisplay)}, 0},
-      {"Depth", 0x60005, {Shared(EDisplay)}, 16},
-      {"TypefaceVariants", 0x60007, {Shared(EDisplay), Shared(EText), 1}, KNew, "names=none", 0, KFreeNames},
-      {"FreeNames", 0x60008, {Fresh(ENames)}, 0},
-      {"FreeNoNames", 0x60008, {0}, 0},
-      {"Bounds", 0x60009, {Shared(EDisplay)}, KSome, "rect=0,0,240,320", KReadAnswer},
-      {"VerticalPixelsPerInch", 0x6000A, {Shared(EDisplay)}, 72},
+      {"Display", EDisplay_New, {}, KNew, "is=display provider=1", 0, EDevice_Dispose},
+      {"Beep", EDisplay_Beep, {Shared(EDisplay)}, 0},
+      {"SystemColor", EDisplay_GetSystemColor, {Shared(EDisplay), 5}, KNew, "rgb=000000", 0, KDeleteColor},
+      {"SetCallbacks", EDisplay_SetCallbacks, {Fresh(EOwnDisplay), Shared(ELookup)}, 0, "callbacks=lookup"},
+      {"GetCallbacks", EDisplay_GetCallbacks, {Fresh(ECallbackDisplay)}, Shared(ELookup)},
+      {"DoubleClickTime", EDisplay_GetDoubleClickTime, {Shared(EDisplay)}, 500},
+      {"AppName", EDisplay_SetAppName, {Shared(EText)}, 0},
+      {"KeyEvent", EDisplay_PostKeyEvent, {Shared(EDisplay), 1, 1000, 'a'}, 1},
+      {"PointerEvent", EDisplay_PostPointerEvent, {Shared(EDisplay), 1, 8}, 1},
+      {"PointerMove", EDisplay_PostPointerMoveEvent, {Shared(EDisplay), Shared(EMovePoint)}, 1},
+      {"DPI", EDevice_GetDPI, {Shared(EDisplay)}, KSome, "point=72,72", KReadAnswer},
+      {"SystemFont", EDevice_GetSystemFont, {Shared(EDisplay)}, KSome},
+      {"Typefaces", EDevice_GetTypefaces, {Shared(EDisplay), 1}, KNew, "names=some", 0, EDevice_FreeStringArray},
+      {"DeviceDispose", EDevice_Dispose, {Fresh(EGoneDisplay)}, 0},
+      {"Depth", EDevice_GetDepth, {Shared(EDisplay)}, 16},
+      {"TypefaceVariants",
+       EDevice_GetTypefaceVariants,
+       {Shared(EDisplay), Shared(EText), 1},
+       KNew,
+       "names=none",
+       0,
+       EDevice_FreeStringArray},
+      {"FreeNames", EDevice_FreeStringArray, {Fresh(ENames)}, 0},
+      {"FreeNoNames", EDevice_FreeStringArray, {0}, 0},
+      {"Bounds", EDevice_GetBounds, {Shared(EDisplay)}, KSome, "rect=0,0,240,320", KReadAnswer},
+      {"VerticalPixelsPerInch", EDevice_GetVerticalPixelsPerInch, {Shared(EDisplay)}, 72},
       // The shown control, blue, where the screen rectangle is.
-      {"ShownControl", 0x30018, {Fresh(EShownControl), 1}, 0, "bg=0000ff visible=1"},
-      {"CopyScreen", 0x6000B, {Shared(EDisplay), Shared(EScreenCanvas), Shared(EScreenRect)}, 0, "pixel=0000ff", 1},
+      {"ShownControl", EControl_Update, {Fresh(EShownControl), 1}, 0, "bg=0000ff visible=1"},
+      {"CopyScreen",
+       EDevice_CopyArea,
+       {Shared(EDisplay), Shared(EScreenCanvas), Shared(EScreenRect)},
+       0,
+       "pixel=0000ff",
+       1},
   });
 }
 
 TEST_F(CoreRequestTest, ScrollableWidgetAndOSRows) {
   Check({
-      {"Insets", 0xA0001, {Fresh(EScrolled), Shared(EInsets)}, 0, "rect=0,0,10,10", 1},
-      {"HorizontalBar", 0xA0003, {Fresh(EScrolled)}, KSome},
-      {"NoHorizontalBar", 0xA0003, {Fresh(EControl)}, 0},
-      {"VerticalBar", 0xA0004, {Fresh(EScrolled)}, KSome},
-      {"NoVerticalBar", 0xA0004, {Fresh(EControl)}, 0},
-      {"CallbackTarget", 0xB0001, {Fresh(EControl), Shared(ETarget)}, 0, "target=target"},
-      {"PreviousTarget", 0xB0001, {Fresh(ETargeted), 0}, Shared(ETarget), "target=none"},
-      {"Dispose", 0xB0002, {Fresh(EUnowned)}, 0},
-      {"WidgetDisplay", 0xB0003, {Fresh(EControl)}, Shared(EDisplay)},
-      {"ClientRect", 0xD0003, {Shared(EClientRect)}, 0, "rect=0,26,240,320"},
+      {"Insets", EScrollable_GetInsets, {Fresh(EScrolled), Shared(EInsets)}, 0, "rect=0,0,10,10", 1},
+      {"HorizontalBar", EScrollable_GetHorizontalBar, {Fresh(EScrolled)}, KSome},
+      {"NoHorizontalBar", EScrollable_GetHorizontalBar, {Fresh(EControl)}, 0},
+      {"VerticalBar", EScrollable_GetVerticalBar, {Fresh(EScrolled)}, KSome},
+      {"NoVerticalBar", EScrollable_GetVerticalBar, {Fresh(EControl)}, 0},
+      {"CallbackTarget", EWidget_SetCallbackTarget, {Fresh(EControl), Shared(ETarget)}, 0, "target=target"},
+      {"PreviousTarget", EWidget_SetCallbackTarget, {Fresh(ETargeted), 0}, Shared(ETarget), "target=none"},
+      {"Dispose", EWidget_Dispose, {Fresh(EUnowned)}, 0},
+      {"WidgetDisplay", EWidget_GetDisplay, {Fresh(EControl)}, Shared(EDisplay)},
+      {"ClientRect", EOS_GetClientRect, {Shared(EClientRect)}, 0, "rect=0,26,240,320"},
   });
 }
 
 // The virtual cursor is the environment's: on for any non-zero flag.
 TEST_F(CoreRequestTest, TheOSKindSwitchesTheVirtualCursor) {
   for (const auto& [flag, state] : {std::pair{256, TEikVirtualCursor::EOn}, std::pair{0, TEikVirtualCursor::EOff}}) {
-    EXPECT_EQ(Send(0xD0001, flag), 0);
+    EXPECT_EQ(Send(EOS_SetVirtualCursor, flag), 0);
     EXPECT_EQ(iEnv->VirtualCursor().CursorState(*iEnv), state) << flag;
   }
 }
@@ -393,7 +431,7 @@ TEST_F(CoreRequestTest, TheEventQueueOperations) {
     display = Resolve(aSession, Shared(EDisplay));
     control = Resolve(aSession, Fresh(EControl));
     target.widgetHandle = control;
-    aSession.SendMessageAndWait(0xB0001, control, AddressValue(&target), 0, 0);
+    aSession.SendMessageAndWait(EWidget_SetCallbackTarget, control, AddressValue(&target), 0, 0);
   });
   CEventPoster* poster = AddressOf<CDisplay>(display)->getEventPoster();
   ASSERT_EQ(poster->postComponentFocusEvent(&target, 1), 1);
@@ -401,16 +439,16 @@ TEST_F(CoreRequestTest, TheEventQueueOperations) {
   ASSERT_NE(queued, nullptr);
   TInt answers[3] = {};
   Client([&](TTestSession& aSession) {
-    answers[0] = aSession.SendMessageAndWait(0x50007, display, 0, 0, 0);
-    answers[1] = aSession.SendMessageAndWait(0x50006, display, answers[0], 0, 0);
-    answers[2] = aSession.SendMessageAndWait(0x50007, display, 0, 0, 0);
+    answers[0] = aSession.SendMessageAndWait(EDisplay_ReadNextEvent, display, 0, 0, 0);
+    answers[1] = aSession.SendMessageAndWait(EDisplay_RemoveEvent, display, answers[0], 0, 0);
+    answers[2] = aSession.SendMessageAndWait(EDisplay_ReadNextEvent, display, 0, 0, 0);
     RSemaphore sleeper;
     ASSERT_EQ(sleeper.CreateLocal(0), KErrNone);
-    EXPECT_EQ(aSession.SendMessageAndWait(0x50008, display, AddressValue(&sleeper), 0, 0), 0);
-    EXPECT_EQ(aSession.SendMessageAndWait(0x50009, display, 0, 0, 0), 0);
+    EXPECT_EQ(aSession.SendMessageAndWait(EDisplay_WaitForEvent, display, AddressValue(&sleeper), 0, 0), 0);
+    EXPECT_EQ(aSession.SendMessageAndWait(EDisplay_Wake, display, 0, 0, 0), 0);
     sleeper.Wait();  // woken, or the test never ends
     sleeper.Close();
-    aSession.SendMessageAndWait(0xB0001, control, 0, 0, 0);
+    aSession.SendMessageAndWait(EWidget_SetCallbackTarget, control, 0, 0, 0);
   });
   EXPECT_EQ(answers[0], AddressValue(queued));
   EXPECT_EQ(answers[1], 0);
@@ -421,18 +459,23 @@ TEST_F(CoreRequestTest, TheEventQueueOperations) {
 // A timer started by request posts its event when it is due, queued as no
 // request is in progress then.
 TEST_F(CoreRequestTest, ADisplayTimerPostsItsEventWhenDue) {
+  VirtualClock::Install();
+  struct TUninstall {
+    ~TUninstall() { VirtualClock::Uninstall(); }
+  } uninstall;
   TInt display = 0;
   TInt answer = -1;
   Client([&](TTestSession& aSession) {
     display = Resolve(aSession, Shared(EDisplay));
-    answer = aSession.SendMessageAndWait(0x5000B, display, 0, 7, 0);
+    answer = aSession.SendMessageAndWait(EDisplay_StartTimer, display, 5, 7, 0);
   });
   EXPECT_EQ(answer, 0);
   CEventPoster* poster = AddressOf<CDisplay>(display)->getEventPoster();
-  for (TInt i = 0; i < 100 && !poster->NextEvent(); ++i) {
-    User::After(1000);
-    RunReady();
-  }
+  VirtualClock::Advance(TTimeIntervalMicroSeconds(4000));
+  RunReady();
+  EXPECT_EQ(poster->NextEvent(), nullptr) << "posted before it was due";
+  VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));
+  RunReady();
   EventRunnable* event = poster->NextEvent();
   ASSERT_NE(event, nullptr);
   poster->RemoveEvent(event);
@@ -440,68 +483,68 @@ TEST_F(CoreRequestTest, ADisplayTimerPostsItsEventWhenDue) {
 
 TEST_F(CoreRequestTest, RowsWithoutTheirObjectAnswer0) {
   CheckWithoutObject({
-      {"Bounds", 0x30001, {0, Shared(EPosition), Shared(ESize)}},
-      {"Enabled", 0x30002, {0, 1}},
-      {"Foreground", 0x30003, {0, Shared(ERed)}},
-      {"Background", 0x30004, {0, Shared(EBlue)}},
-      {"Font", 0x30005, {0, Shared(EFont)}},
-      {"Visible", 0x30006, {0, 1}},
-      {"Cursor", 0x30007},
-      {"ForceFocus", 0x30008},
-      {"MinimumSize", 0x3000A, {0, Shared(EPoint)}},
-      {"GetBounds", 0x3000B, {0, Shared(ERect)}},
-      {"MoveAbove", 0x3000C, {0, Shared(ESibling)}},
-      {"NewGraphics", 0x3000D},
-      {"BackgroundRGB", 0x3000E},
-      {"CopyArea", 0x3000F, {0, Shared(ECanvas), Shared(ESourceRect)}},
-      {"BorderWidth", 0x30011},
-      {"Redraw", 0x30012, {0, 1}},
-      {"ForegroundRGB", 0x30013},
-      {"Key", 0x30014, {0, Shared(EKey), EEventKey}},
-      {"RedrawAll", 0x30015},
-      {"RedrawArea", 0x30016, {0, Shared(EPosition), Shared(ESize)}},
-      {"PointerCapture", 0x30017, {0, 1}},
-      {"Update", 0x30018, {0, 1}},
-      {"MoveBelow", 0x30019, {0, Shared(ESibling)}},
-      {"DefaultFont", 0x3001A},
-      {"InheritsBackground", 0x3001B},
-      {"Shell", 0x40001},
-      {"ChildShell", 0x40002},
-      {"MenuBar", 0x40003, {0, Shared(EBar)}},
-      {"GetMinimized", 0x40004},
-      {"SetMinimized", 0x40005, {0, 1}},
-      {"SetMaximized", 0x40006, {0, 1}},
-      {"Image", 0x40007, {0, Shared(ECanvas)}},
-      {"Text", 0x40008, {0, Shared(EText)}},
-      {"GetMaximized", 0x4000A},
-      {"Beep", 0x50003},
-      {"SystemColor", 0x50004, {0, 5}},
-      {"SetCallbacks", 0x50005, {0, Shared(ELookup)}},
-      {"ReadNextEvent", 0x50007},
-      {"Wake", 0x50009},
-      {"GetCallbacks", 0x5000A},
-      {"Timer", 0x5000B, {0, 0, 7}},
-      {"DoubleClickTime", 0x5000C},
-      {"AppNameWithoutName", 0x5000D},
-      {"KeyEvent", 0x5000E, {0, 1, 1000, 'a'}},
-      {"PointerEvent", 0x5000F, {0, 1, 8}},
-      {"PointerMove", 0x50010, {0, Shared(EMovePoint)}},
-      {"DPI", 0x60001},
-      {"SystemFont", 0x60002},
-      {"Typefaces", 0x60003, {0, 1}},
-      {"DeviceDispose", 0x60004},
-      {"Depth", 0x60005},
-      {"TypefaceVariants", 0x60007, {0, Shared(EText), 1}},
-      {"Bounds", 0x60009},
-      {"VerticalPixelsPerInch", 0x6000A},
-      {"CopyScreen", 0x6000B, {0, Shared(EScreenCanvas), Shared(EScreenRect)}},
-      {"Insets", 0xA0001, {0, Shared(EInsets)}},
-      {"HorizontalBar", 0xA0003},
-      {"VerticalBar", 0xA0004},
-      {"CallbackTarget", 0xB0001, {0, Shared(ETarget)}},
-      {"Dispose", 0xB0002},
-      {"WidgetDisplay", 0xB0003},
-      {"ClientRectWithoutRecord", 0xD0003},
+      {"Bounds", EControl_SetBounds, {0, Shared(EPosition), Shared(ESize)}},
+      {"Enabled", EControl_SetEnabled, {0, 1}},
+      {"Foreground", EControl_SetForeground, {0, Shared(ERed)}},
+      {"Background", EControl_SetBackground, {0, Shared(EBlue)}},
+      {"Font", EControl_SetFont, {0, Shared(EFont)}},
+      {"Visible", EControl_SetVisible, {0, 1}},
+      {"Cursor", EControl_SetCursor},
+      {"ForceFocus", EControl_ForceFocus},
+      {"MinimumSize", EControl_GetMinimumSize, {0, Shared(EPoint)}},
+      {"GetBounds", EControl_GetBounds, {0, Shared(ERect)}},
+      {"MoveAbove", EControl_MoveAbove, {0, Shared(ESibling)}},
+      {"NewGraphics", EControl_NewGraphics},
+      {"BackgroundRGB", EControl_GetBackgroundRGB},
+      {"CopyArea", EControl_CopyArea, {0, Shared(ECanvas), Shared(ESourceRect)}},
+      {"BorderWidth", EControl_GetBorderWidth},
+      {"Redraw", EControl_SetRedraw, {0, 1}},
+      {"ForegroundRGB", EControl_GetForegroundRGB},
+      {"Key", EControl_ProcessKeyEvent, {0, Shared(EKey), EEventKey}},
+      {"RedrawAll", EControl_Redraw},
+      {"RedrawArea", EControl_RedrawRegion, {0, Shared(EPosition), Shared(ESize)}},
+      {"PointerCapture", EControl_SetPointerCapture, {0, 1}},
+      {"Update", EControl_Update, {0, 1}},
+      {"MoveBelow", EControl_MoveBelow, {0, Shared(ESibling)}},
+      {"DefaultFont", EControl_GetDefaultFont},
+      {"InheritsBackground", EControl_InheritsBackground},
+      {"Shell", EShell_New},
+      {"ChildShell", EShell_NewChild},
+      {"MenuBar", EShell_SetMenuBar, {0, Shared(EBar)}},
+      {"GetMinimized", EShell_GetMinimized},
+      {"SetMinimized", EShell_SetMinimized, {0, 1}},
+      {"SetMaximized", EShell_SetMaximized, {0, 1}},
+      {"Image", EShell_SetImage, {0, Shared(ECanvas)}},
+      {"Text", EShell_SetText, {0, Shared(EText)}},
+      {"GetMaximized", EShell_GetMaximized},
+      {"Beep", EDisplay_Beep},
+      {"SystemColor", EDisplay_GetSystemColor, {0, 5}},
+      {"SetCallbacks", EDisplay_SetCallbacks, {0, Shared(ELookup)}},
+      {"ReadNextEvent", EDisplay_ReadNextEvent},
+      {"Wake", EDisplay_Wake},
+      {"GetCallbacks", EDisplay_GetCallbacks},
+      {"Timer", EDisplay_StartTimer, {0, 0, 7}},
+      {"DoubleClickTime", EDisplay_GetDoubleClickTime},
+      {"AppNameWithoutName", EDisplay_SetAppName},
+      {"KeyEvent", EDisplay_PostKeyEvent, {0, 1, 1000, 'a'}},
+      {"PointerEvent", EDisplay_PostPointerEvent, {0, 1, 8}},
+      {"PointerMove", EDisplay_PostPointerMoveEvent, {0, Shared(EMovePoint)}},
+      {"DPI", EDevice_GetDPI},
+      {"SystemFont", EDevice_GetSystemFont},
+      {"Typefaces", EDevice_GetTypefaces, {0, 1}},
+      {"DeviceDispose", EDevice_Dispose},
+      {"Depth", EDevice_GetDepth},
+      {"TypefaceVariants", EDevice_GetTypefaceVariants, {0, Shared(EText), 1}},
+      {"Bounds", EDevice_GetBounds},
+      {"VerticalPixelsPerInch", EDevice_GetVerticalPixelsPerInch},
+      {"CopyScreen", EDevice_CopyArea, {0, Shared(EScreenCanvas), Shared(EScreenRect)}},
+      {"Insets", EScrollable_GetInsets, {0, Shared(EInsets)}},
+      {"HorizontalBar", EScrollable_GetHorizontalBar},
+      {"VerticalBar", EScrollable_GetVerticalBar},
+      {"CallbackTarget", EWidget_SetCallbackTarget, {0, Shared(ETarget)}},
+      {"Dispose", EWidget_Dispose},
+      {"WidgetDisplay", EWidget_GetDisplay},
+      {"ClientRectWithoutRecord", EOS_GetClientRect},
   });
 }
 

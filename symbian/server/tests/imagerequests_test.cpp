@@ -1,6 +1,7 @@
 // Image requests of Java threads through the channel: images decoded from
 // bytes and files answer the requesting thread when the decoder has
 // finished, while the server goes on serving the other threads.
+#include <kivrequests.h>
 #include <serverfixture.h>
 
 #include <emulatorroot.h>
@@ -19,9 +20,6 @@
 #include "imagepeer.h"
 
 namespace {
-
-const TInt KImageNewFromFile = 0x170001;
-const TInt KImageNewFromFileData = 0x170004;
 
 class ImageRequestTest : public ServerThreadTest {
 protected:
@@ -65,9 +63,9 @@ TEST_F(ImageRequestTest, ClientDecodesBytesAndFiles) {
       TTestSession session;
       ASSERT_EQ(session.Connect(), KErrNone);
       KIV_ErrorStruct error = {0, nullptr, 0};
-      fromBytes = session.SendMessageAndWait(KImageNewFromFileData, AddressValue(bytes.data()), TInt(bytes.size()),
+      fromBytes = session.SendMessageAndWait(EImage_NewFromFileData, AddressValue(bytes.data()), TInt(bytes.size()),
                                              AddressValue(&error), 0);
-      fromFile = session.SendMessageAndWait(KImageNewFromFile, AddressValue(&fileName), AddressValue(&error), 0, 0);
+      fromFile = session.SendMessageAndWait(EImage_NewFromFile, AddressValue(&fileName), AddressValue(&error), 0, 0);
       EXPECT_EQ(error.error_code, 0);
       session.Close();
     });
@@ -89,7 +87,7 @@ TEST_F(ImageRequestTest, FailureAnswersZeroWithTheRecord) {
     ASSERT_EQ(session.Connect(), KErrNone);
     KIV_ErrorStruct error = {0, nullptr, 0};
     const TUint8 bytes[] = {'B', 'M', 0, 0};
-    EXPECT_EQ(session.SendMessageAndWait(KImageNewFromFileData, AddressValue(bytes), 4, AddressValue(&error), 0), 0);
+    EXPECT_EQ(session.SendMessageAndWait(EImage_NewFromFileData, AddressValue(bytes), 4, AddressValue(&error), 0), 0);
     EXPECT_EQ(error.error_code, -8);
     if (error.free_error_string) freeNativeString(error.error_string);
     // The server answers the next request as usual.
@@ -120,7 +118,7 @@ TEST_F(ImageRequestTest, OuterDecodeLetsOtherThreadsThrough) {
     ASSERT_EQ(session.Connect(), KErrNone);
     KIV_ErrorStruct error = {0, nullptr, 0};
     const TUint8 bytes[] = {1, 2, 3};
-    image = session.SendMessageAndWait(KImageNewFromFileData, AddressValue(bytes), 3, AddressValue(&error), 0);
+    image = session.SendMessageAndWait(EImage_NewFromFileData, AddressValue(bytes), 3, AddressValue(&error), 0);
     EXPECT_TRUE(otherServed);  // before this thread's answer
     session.Close();
     other.join();

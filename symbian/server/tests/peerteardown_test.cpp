@@ -29,26 +29,13 @@ namespace {
 const TInt KVerticalBar = 0x20000;
 const TInt KBothBars = 0x30000;
 
-const TInt KCompositeNew = 0x20001;
-const TInt KGetDefaultFont = 0x3001A;
-const TInt KNewGraphics = 0x3000D;
-const TInt KFontDispose = 0x80002;
-const TInt KFontAscent = 0x80003;
-const TInt KGetInsets = 0xA0001;
-const TInt KVerticalBarOf = 0xA0004;
-const TInt KSetCallbackTarget = 0xB0001;
-const TInt KWidgetDispose = 0xB0002;
-const TInt KImageDispose = 0x170009;
-const TInt KBarGetValue = 0x15000A;
-const TInt KBarGetMaximum = 0x150007;
-
 // The toolkit server, telling the test in its own thread when a widget
 // dispose request begins.
 class TDisposeWatchingServer : public TavoServer {
 public:
   using TavoServer::TavoServer;
   TInt ServiceDispatchL(TInt aCode, TInt a0, TInt a1, TInt a2, TInt a3) override {
-    if (aCode == KWidgetDispose && iDisposeBegins) iDisposeBegins();
+    if (aCode == EWidget_Dispose && iDisposeBegins) iDisposeBegins();
     return TavoServer::ServiceDispatchL(aCode, a0, a1, a2, a3);
   }
 
@@ -96,7 +83,7 @@ protected:
 void RunInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed,
                                     const std::function<void()>& aInCallback) {
   CallbackTarget target{aWidget, "widget"};
-  aStory.iRequest(KSetCallbackTarget, aWidget, At(target));
+  aStory.iRequest(EWidget_SetCallbackTarget, aWidget, At(target));
   aStory.iPostFor = &target;
   aStory.iPost->Take();
   std::binary_semaphore begun(0);
@@ -110,7 +97,7 @@ void RunInACallbackDuringTheDispose(TStory& aStory, TInt aWidget, TInt aDisposed
     disposer = std::thread([&] {
       TTestSession session;
       ASSERT_EQ(session.Connect(), KErrNone);
-      session.SendMessageAndWait(KWidgetDispose, aDisposed, 0, 0, 0);
+      session.SendMessageAndWait(EWidget_Dispose, aDisposed, 0, 0, 0);
       session.Close();
     });
     begun.acquire();
@@ -139,42 +126,44 @@ const TTeardownCase KTeardownCases[] = {
     // counts it in its insets.
     {"JavaDisposingAContainersBarLeavesItToTheContainer",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KBothBars);
-       const TInt bar = aStory.iRequest(KVerticalBarOf, container);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, KBothBars);
+       const TInt bar = aStory.iRequest(EScrollable_GetVerticalBar, container);
        ASSERT_NE(bar, 0);
-       EXPECT_EQ(aStory.iRequest(KWidgetDispose, bar), 0);
+       EXPECT_EQ(aStory.iRequest(EWidget_Dispose, bar), 0);
        TRect insets;
-       aStory.iRequest(KGetInsets, container, At(insets));
+       aStory.iRequest(EScrollable_GetInsets, container, At(insets));
        const TInt breadth = CEikScrollBar::DefaultScrollBarBreadth();
        EXPECT_EQ(insets, TRect(0, 0, breadth, breadth));
-       EXPECT_EQ(aStory.iRequest(KVerticalBarOf, container), bar);
-       EXPECT_EQ(aStory.iRequest(KBarGetMaximum, bar), 100);
-       EXPECT_EQ(aStory.iRequest(KBarGetValue, bar), 0);
-       aStory.iRequest(KWidgetDispose, container);
+       EXPECT_EQ(aStory.iRequest(EScrollable_GetVerticalBar, container), bar);
+       EXPECT_EQ(aStory.iRequest(EAdjustable_GetMaximum, bar), 100);
+       EXPECT_EQ(aStory.iRequest(EAdjustable_GetValue, bar), 0);
+       aStory.iRequest(EWidget_Dispose, container);
      }},
     {"AContextOnAContainersBarGoesWithTheContainer",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KBothBars);
-       const TInt context = aStory.iRequest(KNewGraphics, aStory.iRequest(KVerticalBarOf, container));
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, KBothBars);
+       const TInt context =
+           aStory.iRequest(EControl_NewGraphics, aStory.iRequest(EScrollable_GetVerticalBar, container));
        EXPECT_NE(context, 0);
        aStory.iGone.push_back(context);
-       aStory.iRequest(KWidgetDispose, container);
+       aStory.iRequest(EWidget_Dispose, container);
      }},
     {"AContextThatTheWidgetsCallbackOpensWhileItIsDisposedGoesWithIt",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, 0);
        OpenContextInACallbackDuringTheDispose(aStory, container, container);
      }},
     {"AContextThatABarsCallbackOpensWhileItsContainerIsDisposedGoesWithIt",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, KVerticalBar);
-       OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(KVerticalBarOf, container), container);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, KVerticalBar);
+       OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(EScrollable_GetVerticalBar, container),
+                                              container);
      }},
     // A decoder answers its request from the user-interface thread's
     // scheduler, which runs while the dispose waits.
     {"AnImageThatTheWidgetsCallbackDecodesWhileItIsDisposedIsMade",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, 0);
        const std::vector<TUint8> png = IclFixture("rgba.png");
        TInt image = 0;
        RunInACallbackDuringTheDispose(aStory, container, container, [&] {
@@ -183,13 +172,13 @@ const TTeardownCase KTeardownCases[] = {
          EXPECT_EQ(error.error_code, 0);
        });
        EXPECT_NE(image, 0);
-       aStory.iRequest(KImageDispose, image);
+       aStory.iRequest(EImage_Dispose, image);
      }},
     // A nested event loop, as a modal dialog runs one, waits for a timer
     // that the scheduler fires.
     {"ATimerThatTheWidgetsCallbackWaitsForWhileItIsDisposedFires",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, 0);
        RunInACallbackDuringTheDispose(aStory, container, container, [&] {
          KIV_ErrorStruct error{};
          Display_StartTimer(aStory.iDisplay, 1, 7, &error);
@@ -202,13 +191,13 @@ const TTeardownCase KTeardownCases[] = {
     // frees it once.
     {"JavaDisposingAControlsDefaultFontLeavesItToTheControl",
      [](TStory& aStory) {
-       const TInt control = aStory.iRequest(KCompositeNew, aStory.iFrame, 0);
-       const TInt font = aStory.iRequest(KGetDefaultFont, control);
+       const TInt control = aStory.iRequest(EComposite_New, aStory.iFrame, 0);
+       const TInt font = aStory.iRequest(EControl_GetDefaultFont, control);
        ASSERT_NE(font, 0);
-       EXPECT_EQ(aStory.iRequest(KFontDispose, font), 0);
-       EXPECT_GT(aStory.iRequest(KFontAscent, font), 0);
-       EXPECT_EQ(aStory.iRequest(KGetDefaultFont, control), font) << "the same font each time";
-       aStory.iRequest(KWidgetDispose, control);
+       EXPECT_EQ(aStory.iRequest(EFont_Dispose, font), 0);
+       EXPECT_GT(aStory.iRequest(EFont_GetAscent, font), 0);
+       EXPECT_EQ(aStory.iRequest(EControl_GetDefaultFont, control), font) << "the same font each time";
+       aStory.iRequest(EWidget_Dispose, control);
      }},
 };
 
@@ -221,12 +210,12 @@ TEST_P(PeerTeardownTest, NothingOutlivesItsOwner) {
   std::vector<TInt> gone;
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    const TInt display = request(0x50001);
-    TStory told{*this, aSession, request, display, request(0x40001, display, 0), {}, nullptr, &post};
+    const TInt display = request(EDisplay_New);
+    TStory told{*this, aSession, request, display, request(EShell_New, display, 0), {}, nullptr, &post};
     story = &told;
     GetParam().iStory(told);
-    request(KWidgetDispose, told.iFrame);
-    request(0x60004, display);
+    request(EWidget_Dispose, told.iFrame);
+    request(EDevice_Dispose, display);
     gone = told.iGone;
   });
   for (TInt context : gone) {

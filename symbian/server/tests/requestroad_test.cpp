@@ -101,8 +101,8 @@ TEST_F(RequestRoadTest, AJavaThreadMakesAWindowAndHearsTheUsersTap) {
   }
   EXPECT_TRUE(TUiThread::WritePng(screen, ::testing::TempDir() + "requestroad.png"));
 
-  EXPECT_EQ(Send(0xB0002, shell), 0);
-  EXPECT_EQ(Send(0x60004, display), 0);
+  EXPECT_EQ(Send(EWidget_Dispose, shell), 0);
+  EXPECT_EQ(Send(EDevice_Dispose, display), 0);
   for (TInt colour : colours) delete AddressOf<CColorPeer>(colour);
   EXPECT_EQ(iLog.back(), "changed(none)");
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <kivaddress.h>
+#include <kivrequests.h>
 
 #include <functional>
 #include <map>
@@ -40,8 +41,6 @@ constexpr TInt KSome = 0x7E020001;
 // The slot of a row whose object is read back: the answer's.
 constexpr TInt KReadAnswer = 4;
 
-constexpr TInt KDisposeWidget = 0xB0002;
-
 // A request to a new object (its i0) that sets it up: i1 to i3.
 struct TThen {
   TInt iCode;
@@ -56,7 +55,7 @@ struct TMaker {
   const char* iName;
   TInt iCode;
   TInt iArgs[4];
-  TInt iDisposeCode = KDisposeWidget;
+  TInt iDisposeCode = EWidget_Dispose;
   TThen iThen[4] = {};
 };
 
@@ -77,7 +76,7 @@ struct TRowCase {
   TInt iAnswer = 0;              // a value, an object, KNew or KSome
   const char* iState = nullptr;  // the object of slot iRead (or the new one) read back
   TInt iRead = 0;
-  TInt iDisposeCode = KDisposeWidget;
+  TInt iDisposeCode = EWidget_Dispose;
 };
 
 class RequestRowTest : public RequestServerTest {

@@ -62,10 +62,10 @@ protected:
   void WithDisplay(const std::function<void(TClient&, TInt)>& aBody) {
     Client([&](TTestSession& aSession) {
       TClient request{aSession};
-      const TInt display = request(0x50001);
+      const TInt display = request(EDisplay_New);
       ASSERT_NE(display, 0);
       aBody(request, display);
-      request(0x60004, display);
+      request(EDevice_Dispose, display);
     });
   }
 };
@@ -95,20 +95,24 @@ const std::u16string KTwoLines = u"ab\ncd";
 TInt Packed(const TSize& aSize) { return aSize.iWidth * 1000 + aSize.iHeight; }
 
 const TFontCase KFontCases[] = {
-    {"Ascent", [](TScene& s) { return s.iRequest(0x80003, s.iFont); }, [](CFontPeer& f) { return f.getAscent(); }},
-    {"Descent", [](TScene& s) { return s.iRequest(0x80004, s.iFont); }, [](CFontPeer& f) { return f.getDescent(); }},
-    {"AverageCharWidth", [](TScene& s) { return s.iRequest(0x80005, s.iFont); },
+    {"Ascent", [](TScene& s) { return s.iRequest(EFont_GetAscent, s.iFont); },
+     [](CFontPeer& f) { return f.getAscent(); }},
+    {"Descent", [](TScene& s) { return s.iRequest(EFont_GetDescent, s.iFont); },
+     [](CFontPeer& f) { return f.getDescent(); }},
+    {"AverageCharWidth", [](TScene& s) { return s.iRequest(EFont_GetAverageCharWidth, s.iFont); },
      [](CFontPeer& f) { return f.getAverageCharWidth(); }},
-    {"Leading", [](TScene& s) { return s.iRequest(0x80006, s.iFont); }, [](CFontPeer& f) { return f.getLeading(); }},
-    {"SizeInPoints", [](TScene& s) { return s.iRequest(0x80007, s.iFont); }, [](CFontPeer&) { return 11; }},
-    {"Style", [](TScene& s) { return s.iRequest(0x8000A, s.iFont); },
+    {"Leading", [](TScene& s) { return s.iRequest(EFont_GetLeading, s.iFont); },
+     [](CFontPeer& f) { return f.getLeading(); }},
+    {"SizeInPoints", [](TScene& s) { return s.iRequest(EFont_GetSizeInPoints, s.iFont); },
+     [](CFontPeer&) { return 11; }},
+    {"Style", [](TScene& s) { return s.iRequest(EFont_GetStyle, s.iFont); },
      [](CFontPeer&) { return KFontStyleBold | KFontStyleItalic; }},
-    {"AdvanceWidthOfTheLow16Bits", [](TScene& s) { return s.iRequest(0x80009, s.iFont, 0x10000 | 'W'); },
+    {"AdvanceWidthOfTheLow16Bits", [](TScene& s) { return s.iRequest(EFont_GetAdvanceWidth, s.iFont, 0x10000 | 'W'); },
      [](CFontPeer& f) { return f.getAdvanceWidth('W'); }},
     {"StringAdvance",
      [](TScene& s) {
        const TPtrC16 text = Text(KAbc);
-       return s.iRequest(0x8000D, s.iFont, At(text));
+       return s.iRequest(EFont_StringAdvance, s.iFont, At(text));
      },
      [](CFontPeer& f) {
        const TPtrC16 text = Text(KAbc);
@@ -118,7 +122,7 @@ const TFontCase KFontCases[] = {
      [](TScene& s) {
        const TPtrC16 text = Text(KTwoLines);
        TSize size(-1, -1);
-       EXPECT_EQ(s.iRequest(0x80008, s.iFont, At(text), 0, At(size)), 0);
+       EXPECT_EQ(s.iRequest(EFont_StringExtent, s.iFont, At(text), 0, At(size)), 0);
        return Packed(size);
      },
      [](CFontPeer& f) {
@@ -131,7 +135,7 @@ const TFontCase KFontCases[] = {
     {"NameIntoACallersBuffer",
      [](TScene& s) {
        TBuf16<24> name;
-       EXPECT_EQ(s.iRequest(0x8000B, s.iFont, At(name)), 0);
+       EXPECT_EQ(s.iRequest(EFont_GetName, s.iFont, At(name)), 0);
        return TInt(std::hash<std::u16string>()(Str(name)));
      },
      [](CFontPeer& f) {
@@ -142,9 +146,9 @@ const TFontCase KFontCases[] = {
      }},
     {"LogicalFontsSize",
      [](TScene& s) {
-       const TInt font = s.iRequest(0x8000C, s.iDisplay, 0, 9, 0);
-       const TInt size = font ? s.iRequest(0x80007, font) : -1;
-       s.iRequest(0x80002, font);
+       const TInt font = s.iRequest(EFont_NewLogical, s.iDisplay, 0, 9, 0);
+       const TInt size = font ? s.iRequest(EFont_GetSizeInPoints, font) : -1;
+       s.iRequest(EFont_Dispose, font);
        return size;
      },
      [](CFontPeer&) { return 9; }},
@@ -156,17 +160,17 @@ TEST_P(FontRowTest, AnswersAsThePeer) {
   TInt display = 0, font = 0, answer = 0;
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    display = request(0x50001);
+    display = request(EDisplay_New);
     const TPtrC16 face = Text(u"Sans");
-    font = request(0x80001, display, At(face), 11, KFontStyleBold | KFontStyleItalic);
+    font = request(EFont_New, display, At(face), 11, KFontStyleBold | KFontStyleItalic);
     ASSERT_NE(font, 0);
     TScene scene{request, display, font};
     answer = GetParam().iRequest(scene);
   });
   ASSERT_NE(font, 0);
   EXPECT_EQ(answer, GetParam().iExpected(*AddressOf<CFontPeer>(font)));
-  EXPECT_EQ(Send(0x80002, font), 0);
-  Send(0x60004, display);
+  EXPECT_EQ(Send(EFont_Dispose, font), 0);
+  Send(EDevice_Dispose, display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FontRowTest, ::testing::ValuesIn(KFontCases),
@@ -174,15 +178,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, FontRowTest, ::testing::ValuesIn(KFontCases),
 
 TEST_F(ResourceRequestTest, ColoursAndCursorsAreMadeOnTheDeviceAndDisposed) {
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
-    const TInt colour = aRequest(0x70001, aDisplay, 10, 200, 30);
+    const TInt colour = aRequest(EColor_New, aDisplay, 10, 200, 30);
     ASSERT_NE(colour, 0);
     const CColorPeer* peer = AddressOf<CColorPeer>(colour);
     EXPECT_EQ((std::array<int, 3>{peer->getRed(), peer->getGreen(), peer->getBlue()}),
               (std::array<int, 3>{10, 200, 30}));
-    EXPECT_EQ(aRequest(0x70002, colour), 0);
-    const TInt cursor = aRequest(0x120002, aDisplay, 3);
+    EXPECT_EQ(aRequest(EColor_Dispose, colour), 0);
+    const TInt cursor = aRequest(ECursor_New, aDisplay, 3);
     EXPECT_NE(cursor, 0);
-    EXPECT_EQ(aRequest(0x120001, cursor), 0);
+    EXPECT_EQ(aRequest(ECursor_Dispose, cursor), 0);
   });
 }
 
@@ -222,9 +226,9 @@ TEST_P(KindTest, OperationsWithoutARowAnswerAndDoNothing) {
   const TKindCase& kind = GetParam();
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
     KIV_ErrorStruct error{};
-    const TInt frame = aRequest(0x40001, aDisplay);
-    const TInt image = aRequest(0x170002, 4, 4, KRed, At(error));
-    const TInt colour = aRequest(0x70001, aDisplay, 1, 2, 3);
+    const TInt frame = aRequest(EShell_New, aDisplay);
+    const TInt image = aRequest(EImage_NewFromSize, 4, 4, KRed, At(error));
+    const TInt colour = aRequest(EColor_New, aDisplay, 1, 2, 3);
     ASSERT_NE(image, 0);
     const TInt objects[] = {aDisplay, frame, image, colour};
     for (TInt op = 0; op <= 0x20; ++op) {
@@ -237,13 +241,13 @@ TEST_P(KindTest, OperationsWithoutARowAnswerAndDoNothing) {
     TInt pixel = 0;
     const TRect one(1, 1, 2, 2);
     const RGBArrayRegion region{0, 1};
-    aRequest(0x170005, image, At(one), At(region), At(pixel));
+    aRequest(EImage_GetRGB, image, At(one), At(region), At(pixel));
     EXPECT_EQ(pixel, KRed);
     EXPECT_EQ(AddressOf<CColorPeer>(colour)->getBlue(), 3);
     EXPECT_EQ(error.error_code, 0);
-    aRequest(0x170009, image);
-    aRequest(0x70002, colour);
-    aRequest(0xB0002, frame);
+    aRequest(EImage_Dispose, image);
+    aRequest(EColor_Dispose, colour);
+    aRequest(EWidget_Dispose, frame);
   });
 }
 
@@ -252,7 +256,8 @@ TEST_P(KindTest, OperationsWithoutARowAnswerAndDoNothing) {
 // box's rows, have none to need).
 TEST_P(KindTest, RowsWithoutTheirObjectAnswerZero) {
   const TKindCase& kind = GetParam();
-  const std::vector<TInt> withoutObject = {0x200001, 0x200002, 0x170002, 0x90001, 0x230001};
+  const std::vector<TInt> withoutObject = {EClipboard_GetText, EClipboard_SetText, EImage_NewFromSize, EMessageBox_Open,
+                                           ESound_New};
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
     KIV_ErrorStruct error{};
@@ -296,11 +301,11 @@ public:
   // A 4x4 image of one colour, freed with the scene.
   TInt Image(TInt aArgb) {
     KIV_ErrorStruct error{};
-    iImages.push_back(iRequest(0x170002, 4, 4, aArgb, At(error)));
+    iImages.push_back(iRequest(EImage_NewFromSize, 4, 4, aArgb, At(error)));
     return iImages.back();
   }
   TInt Colour(TInt aRed, TInt aGreen, TInt aBlue) {
-    iColours.push_back(iRequest(0x70001, iDisplay, aRed, aGreen, aBlue));
+    iColours.push_back(iRequest(EColor_New, iDisplay, aRed, aGreen, aBlue));
     return iColours.back();
   }
   TInt Text(const std::u16string& aText) {
@@ -308,10 +313,10 @@ public:
     iDescriptors.emplace_back(::Text(iTexts.back()));
     return At(iDescriptors.back());
   }
-  TInt Font() { return iRequest(0x60002, iDisplay); }
+  TInt Font() { return iRequest(EDevice_GetSystemFont, iDisplay); }
   void Free() {
-    for (TInt image : iImages) iRequest(0x170009, image);
-    for (TInt colour : iColours) iRequest(0x70002, colour);
+    for (TInt image : iImages) iRequest(EImage_Dispose, image);
+    for (TInt colour : iColours) iRequest(EColor_Dispose, colour);
   }
 
 private:
@@ -341,105 +346,110 @@ void PrintTo(const TDrawCase& aCase, std::ostream* aStream) { *aStream << aCase.
 
 const TDrawCase KDrawCases[] = {
     {"DrawImage",
-     [](TDraw& d) { EXPECT_EQ(d(0x110002, d.Image(KBlue), d.Point(10, 10)), 0); },
+     [](TDraw& d) { EXPECT_EQ(d(EGraphics_DrawImage, d.Image(KBlue), d.Point(10, 10)), 0); },
      {{{10, 10}, KBlue}, {{13, 13}, KBlue}, {{14, 14}, KWhite}}},
     {"DrawImageRegionScales",
-     [](TDraw& d) { d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(2, 2, 10, 10)); },
+     [](TDraw& d) { d(EGraphics_DrawImageRegion, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(2, 2, 10, 10)); },
      {{{2, 2}, KBlue}, {{9, 9}, KBlue}, {{10, 10}, KWhite}}},
     {"DrawLine",
-     [](TDraw& d) { d(0x110004, d.Point(0, 5), d.Point(19, 5)); },
+     [](TDraw& d) { d(EGraphics_DrawLine, d.Point(0, 5), d.Point(19, 5)); },
      {{{0, 5}, KRed}, {{10, 5}, KRed}, {{10, 6}, KWhite}}},
     {"DrawRectangle",
-     [](TDraw& d) { d(0x110005, d.Rect(2, 2, 12, 12)); },
+     [](TDraw& d) { d(EGraphics_DrawRectangle, d.Rect(2, 2, 12, 12)); },
      {{{2, 6}, KRed}, {{6, 2}, KRed}, {{6, 6}, KWhite}}},
     {"FillBackgroundInItsColour",
-     [](TDraw& d) { d(0x110006, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
+     [](TDraw& d) { d(EGraphics_FillBackground, d.Colour(0, 0, 255), d.Rect(0, 0, 5, 5)); },
      {{{0, 0}, KBlue}, {{4, 4}, KBlue}, {{5, 5}, KWhite}}},
     {"FillOval",
-     [](TDraw& d) { d(0x110007, d.Rect(0, 0, 20, 20)); },
+     [](TDraw& d) { d(EGraphics_FillOval, d.Rect(0, 0, 20, 20)); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}, {{19, 19}, KWhite}}},
     {"FillRectangle",
-     [](TDraw& d) { d(0x110008, d.Rect(3, 3, 6, 6)); },
+     [](TDraw& d) { d(EGraphics_FillRectangle, d.Rect(3, 3, 6, 6)); },
      {{{3, 3}, KRed}, {{5, 5}, KRed}, {{6, 6}, KWhite}, {{2, 2}, KWhite}}},
     {"Clipping",
      [](TDraw& d) {
-       d(0x11000A, d.Rect(0, 0, 5, 5));
-       d(0x110008, d.Rect(0, 0, 20, 20));
+       d(EGraphics_SetClipping, d.Rect(0, 0, 5, 5));
+       d(EGraphics_FillRectangle, d.Rect(0, 0, 20, 20));
      },
      {{{4, 4}, KRed}, {{5, 5}, KWhite}}},
     {"ClippingCleared",
      [](TDraw& d) {
-       d(0x11000A, d.Rect(0, 0, 5, 5));
-       d(0x11000A, 0);
-       d(0x110008, d.Rect(0, 0, 20, 20));
+       d(EGraphics_SetClipping, d.Rect(0, 0, 5, 5));
+       d(EGraphics_SetClipping, 0);
+       d(EGraphics_FillRectangle, d.Rect(0, 0, 20, 20));
      },
      {{{4, 4}, KRed}, {{15, 15}, KRed}}},
     {"Foreground",
      [](TDraw& d) {
-       d(0x11000B, d.Colour(0, 0, 255));
-       d(0x110004, d.Point(0, 1), d.Point(19, 1));
+       d(EGraphics_SetForeground, d.Colour(0, 0, 255));
+       d(EGraphics_DrawLine, d.Point(0, 1), d.Point(19, 1));
      },
      {{{1, 1}, KBlue}}},
-    {"DrawArc", [](TDraw& d) { d(0x11000D, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
-    {"FillArc", [](TDraw& d) { d(0x11000E, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KRed}}},
+    {"DrawArc",
+     [](TDraw& d) { d(EGraphics_DrawArc, d.Rect(0, 0, 20, 20), 0, 360); },
+     {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
+    {"FillArc", [](TDraw& d) { d(EGraphics_FillArc, d.Rect(0, 0, 20, 20), 0, 360); }, {{{10, 10}, KRed}}},
     {"DrawPolyline",
      [](TDraw& d) {
-       d(0x11000F, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3);
+       d(EGraphics_DrawPolyline, d.Points({{0, 2}, {19, 2}, {19, 10}}), 3);
      },
      {{{10, 2}, KRed}, {{19, 6}, KRed}, {{0, 10}, KWhite}}},
     {"CopyArea",
      [](TDraw& d) {
-       d(0x110008, d.Rect(0, 0, 3, 3));
-       d(0x110010, d.Rect(0, 0, 3, 3), 10, 10);
+       d(EGraphics_FillRectangle, d.Rect(0, 0, 3, 3));
+       d(EGraphics_CopyArea, d.Rect(0, 0, 3, 3), 10, 10);
      },
      {{{11, 11}, KRed}, {{1, 1}, KRed}, {{14, 14}, KWhite}}},
     {"DrawRoundRectangle",
-     [](TDraw& d) { d(0x110011, d.Rect(0, 0, 20, 20), 6, 6); },
+     [](TDraw& d) { d(EGraphics_DrawRoundRectangle, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 0}, KRed}, {{10, 10}, KWhite}}},
     {"FillRoundRectangle",
-     [](TDraw& d) { d(0x110012, d.Rect(0, 0, 20, 20), 6, 6); },
+     [](TDraw& d) { d(EGraphics_FillRoundRectangle, d.Rect(0, 0, 20, 20), 6, 6); },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
-    {"DrawOval", [](TDraw& d) { d(0x110013, d.Rect(0, 0, 20, 20)); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
+    {"DrawOval", [](TDraw& d) { d(EGraphics_DrawOval, d.Rect(0, 0, 20, 20)); }, {{{10, 10}, KWhite}, {{10, 0}, KRed}}},
     {"DrawPolygon",
      [](TDraw& d) {
-       d(0x110017, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+       d(EGraphics_DrawPolygon, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
      },
      {{{2, 10}, KRed}, {{10, 17}, KRed}, {{10, 10}, KWhite}}},
     {"FillPolygon",
      [](TDraw& d) {
-       d(0x110018, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
+       d(EGraphics_FillPolygon, d.Points({{2, 2}, {17, 2}, {17, 17}, {2, 17}}), 4);
      },
      {{{10, 10}, KRed}, {{0, 0}, KWhite}}},
     {"LineWidth",
      [](TDraw& d) {
-       d(0x11001A, 5);
-       d(0x110004, d.Point(0, 10), d.Point(19, 10));
+       d(EGraphics_SetLineWidth, 5);
+       d(EGraphics_DrawLine, d.Point(0, 10), d.Point(19, 10));
      },
      {{{10, 8}, KRed}, {{10, 12}, KRed}, {{10, 15}, KWhite}}},
     {"XorTwiceLeavesWhite",
      [](TDraw& d) {
-       d(0x11001B, 1);
-       d(0x110008, d.Rect(0, 0, 5, 5));
-       d(0x110008, d.Rect(0, 0, 5, 5));
+       d(EGraphics_SetXORMode, 1);
+       d(EGraphics_FillRectangle, d.Rect(0, 0, 5, 5));
+       d(EGraphics_FillRectangle, d.Rect(0, 0, 5, 5));
      },
      {{{2, 2}, KWhite}}},
     // Not drawn: a negative count, and a row without its image.
     {"NegativePointCounts",
      [](TDraw& d) {
        const TInt points = d.Points({{0, 0}, {19, 19}, {0, 19}});
-       for (TInt code : {0x11000F, 0x110017, 0x110018}) EXPECT_EQ(d(code, points, -1), 0);
+       for (TInt code : {EGraphics_DrawPolyline, EGraphics_DrawPolygon, EGraphics_FillPolygon})
+         EXPECT_EQ(d(code, points, -1), 0);
      },
      {{{0, 0}, KWhite}, {{5, 10}, KWhite}}},
-    {"DrawImageWithoutImage", [](TDraw& d) { EXPECT_EQ(d(0x110002, 0, d.Point(0, 0)), 0); }, {{{0, 0}, KWhite}}},
+    {"DrawImageWithoutImage",
+     [](TDraw& d) { EXPECT_EQ(d(EGraphics_DrawImage, 0, d.Point(0, 0)), 0); },
+     {{{0, 0}, KWhite}}},
     // Answered and kept: the drawing that follows uses them; fills are in
     // the background colour.
     {"SettersBeforeAFill",
      [](TDraw& d) {
-       d(0x11001C, d.Colour(0, 0, 255));
-       d(0x11000C, d.Font());
-       d(0x110019, 1);
-       d(0x110014, d.Text(u"x"), d.Point(0, 0), 0);
-       d(0x110008, d.Rect(15, 15, 20, 20));
+       d(EGraphics_SetBackground, d.Colour(0, 0, 255));
+       d(EGraphics_SetFont, d.Font());
+       d(EGraphics_SetLineStyle, 1);
+       d(EGraphics_DrawString, d.Text(u"x"), d.Point(0, 0), 0);
+       d(EGraphics_FillRectangle, d.Rect(15, 15, 20, 20));
      },
      {{{17, 17}, KBlue}}},
 };
@@ -449,26 +459,26 @@ class DrawRowTest : public ResourceRequestTest, public ::testing::WithParamInter
 TEST_P(DrawRowTest, DrawsIntoTheImage) {
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
     KIV_ErrorStruct error{};
-    const TInt image = aRequest(0x170002, 20, 20, KWhite, At(error));
+    const TInt image = aRequest(EImage_NewFromSize, 20, 20, KWhite, At(error));
     ASSERT_NE(image, 0);
-    const TInt gc = aRequest(0x17000E, image, At(error));
+    const TInt gc = aRequest(EImage_NewGraphics, image, At(error));
     ASSERT_NE(gc, 0);
-    const TInt red = aRequest(0x70001, aDisplay, 255, 0, 0);
-    aRequest(0x11000B, gc, red);
-    aRequest(0x11001C, gc, red);
+    const TInt red = aRequest(EColor_New, aDisplay, 255, 0, 0);
+    aRequest(EGraphics_SetForeground, gc, red);
+    aRequest(EGraphics_SetBackground, gc, red);
     TDraw draw(aRequest, aDisplay, gc);
     GetParam().iDraw(draw);
     std::vector<TInt> pixels(400);
     const TRect all(0, 0, 20, 20);
     const RGBArrayRegion region{0, 20};
-    EXPECT_EQ(aRequest(0x170005, image, At(all), At(region), AddressValue(pixels.data())), 0);
+    EXPECT_EQ(aRequest(EImage_GetRGB, image, At(all), At(region), AddressValue(pixels.data())), 0);
     for (const TProbe& probe : GetParam().iProbes) {
       EXPECT_EQ(pixels[probe.iAt.iY * 20 + probe.iAt.iX] | 0xFF000000, TUint32(probe.iArgb))
           << probe.iAt.iX << "," << probe.iAt.iY;
     }
     draw.Free();
-    aRequest(0x70002, red);
-    aRequest(0x170009, image);
+    aRequest(EColor_Dispose, red);
+    aRequest(EImage_Dispose, image);
     EXPECT_EQ(error.error_code, 0);
   });
 }
@@ -487,14 +497,14 @@ struct TImageScene {
     TInt pixel = 0;
     const TRect one(aX, aY, aX + 1, aY + 1);
     const RGBArrayRegion region{0, 1};
-    iRequest(0x170005, aImage, At(one), At(region), At(pixel));
+    iRequest(EImage_GetRGB, aImage, At(one), At(region), At(pixel));
     return pixel;
   }
   // The pixel of a new image that a row answered, which then goes.
   TInt PixelOfNew(TInt aImage, TInt aX, TInt aY) {
     if (!aImage) return 0;
     const TInt pixel = Pixel(aImage, aX, aY);
-    iRequest(0x170009, aImage);
+    iRequest(EImage_Dispose, aImage);
     return pixel;
   }
 };
@@ -521,7 +531,7 @@ const TImageCase KImageCases[] = {
     {"Bounds",
      [](TImageScene& s) {
        TRect bounds;
-       s.iRequest(0x170006, s.iImage, At(bounds));
+       s.iRequest(EImage_GetBounds, s.iImage, At(bounds));
        return Packed(bounds);
      },
      [](CImagePeer& i) {
@@ -529,17 +539,18 @@ const TImageCase KImageCases[] = {
        i.getBounds(&bounds);
        return Packed(bounds);
      }},
-    {"Size", [](TImageScene& s) { return s.iRequest(0x170007, s.iImage); }, [](CImagePeer& i) { return i.getSize(); }},
-    {"Depth", [](TImageScene& s) { return s.iRequest(0x170008, s.iImage); },
+    {"Size", [](TImageScene& s) { return s.iRequest(EImage_GetSize, s.iImage); },
+     [](CImagePeer& i) { return i.getSize(); }},
+    {"Depth", [](TImageScene& s) { return s.iRequest(EImage_GetDepth, s.iImage); },
      [](CImagePeer& i) { return i.getDepth(); }},
-    {"TransparentColor", [](TImageScene& s) { return s.iRequest(0x170015, s.iImage); },
+    {"TransparentColor", [](TImageScene& s) { return s.iRequest(EImage_GetTransparentColor, s.iImage); },
      [](CImagePeer& i) { return i.getTransparentColor(); }},
     {"RGBIntoARegionOfTheArray",
      [](TImageScene& s) {
        std::vector<TInt> pixels(12, 7);
        const TRect region(0, 0, 2, 2);
        const RGBArrayRegion array{2, 5};
-       s.iRequest(0x170005, s.iImage, At(region), At(array), AddressValue(pixels.data()));
+       s.iRequest(EImage_GetRGB, s.iImage, At(region), At(array), AddressValue(pixels.data()));
        return Hash(pixels);
      },
      [](CImagePeer&) {
@@ -548,7 +559,7 @@ const TImageCase KImageCases[] = {
     {"HighColorPixels",
      [](TImageScene& s) {
        std::vector<TInt> pixels(24);
-       s.iRequest(0x17000F, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       s.iRequest(EImage_GetPixelsHighColor, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
        return Hash(pixels);
      },
      [](CImagePeer& i) {
@@ -559,7 +570,7 @@ const TImageCase KImageCases[] = {
     {"LowColorPixelsOfADirectImage",
      [](TImageScene& s) {
        std::vector<TUint8> pixels(24);
-       s.iRequest(0x170010, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
+       s.iRequest(EImage_GetPixelsLowColor, s.iImage, AddressValue(pixels.data()), 24, At(s.iError));
        return s.iError.error_code;
      },
      [](CImagePeer& i) {
@@ -572,7 +583,7 @@ const TImageCase KImageCases[] = {
      [](TImageScene& s) {
        std::vector<TInt> masks(4, -5);
        const DirectPaletteMasks into{&masks[0], &masks[1], &masks[2], &masks[3]};
-       s.iRequest(0x170016, s.iImage, At(into), At(s.iError));
+       s.iRequest(EImage_GetDirectPaletteMasks, s.iImage, At(into), At(s.iError));
        return Hash(masks);
      },
      [](CImagePeer& i) {
@@ -586,7 +597,7 @@ const TImageCase KImageCases[] = {
      [](TImageScene& s) {
        std::vector<TUint8> colours(3 * 256 + 3, 9);
        const IndexedPalette into{256, &colours[0], &colours[257], &colours[514]};
-       s.iRequest(0x170011, s.iImage, At(into), At(s.iError));
+       s.iRequest(EImage_GetIndexedPalette, s.iImage, At(into), At(s.iError));
        EXPECT_EQ((std::array<TUint8, 3>{colours[256], colours[513], colours[770]}), (std::array<TUint8, 3>{9, 9, 9}))
            << "nothing past the arrays";
        return Hash(colours);
@@ -605,29 +616,30 @@ const TImageCase KImageCases[] = {
     {"SetRGB",
      [](TImageScene& s) {
        const TPoint at(4, 3);
-       s.iRequest(0x17000C, s.iImage, At(at), KBlue);
+       s.iRequest(EImage_SetRGB, s.iImage, At(at), KBlue);
        return s.Pixel(s.iImage, 4, 3);
      },
      [](CImagePeer&) { return KBlue; }},
-    {"Copy", [](TImageScene& s) { return s.PixelOfNew(s.iRequest(0x170003, s.iImage, At(s.iError)), 0, 0); },
+    {"Copy",
+     [](TImageScene& s) { return s.PixelOfNew(s.iRequest(EImage_NewFromHandle, s.iImage, At(s.iError)), 0, 0); },
      [](CImagePeer&) { return KBlue; }},
     {"FlipHorizontally",
      [](TImageScene& s) {
        TRect all(0, 0, 6, 4);
-       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 1, 0, At(all)), 5, 0);
+       return s.PixelOfNew(s.iRequest(EImage_Flip, s.iImage, 1, 0, At(all)), 5, 0);
      },
      [](CImagePeer&) { return KBlue; }},
     {"FlipVertically",
      [](TImageScene& s) {
        TRect all(0, 0, 6, 4);
-       return s.PixelOfNew(s.iRequest(0x17000B, s.iImage, 0, 1, At(all)), 0, 3);
+       return s.PixelOfNew(s.iRequest(EImage_Flip, s.iImage, 0, 1, At(all)), 0, 3);
      },
      [](CImagePeer&) { return KBlue; }},
     {"CopyAreaIntoAnother",
      [](TImageScene& s) {
-       const TInt into = s.iRequest(0x170002, 2, 2, KWhite, At(s.iError));
+       const TInt into = s.iRequest(EImage_NewFromSize, 2, 2, KWhite, At(s.iError));
        const TRect area(0, 0, 2, 2);
-       s.iRequest(0x170012, s.iImage, into, At(area));
+       s.iRequest(EImage_CopyArea, s.iImage, into, At(area));
        return s.PixelOfNew(into, 0, 0);
      },
      [](CImagePeer&) { return KBlue; }},
@@ -638,7 +650,7 @@ const TImageCase KImageCases[] = {
        TUint8 red[] = {255, 0}, green[] = {0, 0}, blue[] = {0, 255};
        IndexedPalette palette{2, red, green, blue};
        const PaletteData format{8, &palette, -1, -1, nullptr};
-       const TInt image = s.iRequest(0x170013, At(spec), AddressValue(bytes), At(format), At(s.iError));
+       const TInt image = s.iRequest(EImage_NewFromByteData, At(spec), AddressValue(bytes), At(format), At(s.iError));
        return s.PixelOfNew(image, 1, 0);
      },
      [](CImagePeer&) { return KBlue; }},
@@ -647,7 +659,7 @@ const TImageCase KImageCases[] = {
        const TSize size(2, 1);
        const TInt pixels[] = {KRed, KBlue};
        const PaletteData format{32, nullptr, -1, -1, nullptr};
-       const TInt image = s.iRequest(0x170014, At(size), AddressValue(pixels), At(format), At(s.iError));
+       const TInt image = s.iRequest(EImage_NewFromIntData, At(size), AddressValue(pixels), At(format), At(s.iError));
        return s.PixelOfNew(image, 1, 0);
      },
      [](CImagePeer&) { return KBlue; }},
@@ -662,10 +674,10 @@ TEST_P(ImageRowTest, AnswersAsThePeer) {
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
     TImageScene scene{request, 0, {}};
-    image = scene.iImage = request(0x170002, 6, 4, KRed, At(scene.iError));
+    image = scene.iImage = request(EImage_NewFromSize, 6, 4, KRed, At(scene.iError));
     ASSERT_NE(image, 0);
     const TPoint origin(0, 0);
-    request(0x17000C, image, At(origin), KBlue);
+    request(EImage_SetRGB, image, At(origin), KBlue);
     answer = GetParam().iRequest(scene);
     error = scene.iError.error_code;
     if (scene.iError.free_error_string) freeNativeString(scene.iError.error_string);
@@ -675,7 +687,7 @@ TEST_P(ImageRowTest, AnswersAsThePeer) {
   if (std::string(GetParam().iName) != "LowColorPixelsOfADirectImage") {
     EXPECT_EQ(error, 0);
   }
-  EXPECT_EQ(Send(0x170009, image), 0);
+  EXPECT_EQ(Send(EImage_Dispose, image), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImageRowTest, ::testing::ValuesIn(KImageCases),
@@ -685,27 +697,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImageRowTest, ::testing::ValuesIn(KImageCases),
 
 TEST_F(ResourceRequestTest, GraphicsDisposedTwiceIsDeletedOnce) {
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
-    const TInt frame = aRequest(0x40001, aDisplay);
-    const TInt gc = aRequest(0x3000D, frame);
+    const TInt frame = aRequest(EShell_New, aDisplay);
+    const TInt gc = aRequest(EControl_NewGraphics, frame);
     ASSERT_NE(gc, 0);
     EXPECT_TRUE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(gc)));
-    EXPECT_EQ(aRequest(0x110001, gc), 0);
+    EXPECT_EQ(aRequest(EGraphics_Dispose, gc), 0);
     EXPECT_FALSE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(gc)));
-    EXPECT_EQ(aRequest(0x110001, gc), 0) << "not listed: nothing";
-    aRequest(0xB0002, frame);
+    EXPECT_EQ(aRequest(EGraphics_Dispose, gc), 0) << "not listed: nothing";
+    aRequest(EWidget_Dispose, frame);
   });
 }
 
 TEST_F(ResourceRequestTest, ImageDisposeDelistsItsContexts) {
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
     KIV_ErrorStruct error{};
-    const TInt image = aRequest(0x170002, 8, 8, KWhite, At(error));
-    const TInt first = aRequest(0x17000E, image, At(error));
-    const TInt second = aRequest(0x17000E, image, At(error));
-    const TInt other = aRequest(0x170002, 8, 8, KWhite, At(error));
-    const TInt kept = aRequest(0x17000E, other, At(error));
+    const TInt image = aRequest(EImage_NewFromSize, 8, 8, KWhite, At(error));
+    const TInt first = aRequest(EImage_NewGraphics, image, At(error));
+    const TInt second = aRequest(EImage_NewGraphics, image, At(error));
+    const TInt other = aRequest(EImage_NewFromSize, 8, 8, KWhite, At(error));
+    const TInt kept = aRequest(EImage_NewGraphics, other, At(error));
     for (TInt gc : {first, second, kept}) EXPECT_TRUE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(gc)));
-    EXPECT_EQ(aRequest(0x170009, image), 0);
+    EXPECT_EQ(aRequest(EImage_Dispose, image), 0);
     EXPECT_FALSE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(first)));
     EXPECT_FALSE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(second)));
     EXPECT_TRUE(iServer->IsListedGraphics(AddressOf<CGraphicsPeer>(kept)));
@@ -713,19 +725,19 @@ TEST_F(ResourceRequestTest, ImageDisposeDelistsItsContexts) {
     // touches nothing.
     const TRect rect(0, 0, 8, 8);
     for (TInt gc : {first, second}) {
-      EXPECT_EQ(aRequest(0x110008, gc, At(rect)), 0);
-      EXPECT_EQ(aRequest(0x110001, gc), 0);
+      EXPECT_EQ(aRequest(EGraphics_FillRectangle, gc, At(rect)), 0);
+      EXPECT_EQ(aRequest(EGraphics_Dispose, gc), 0);
     }
-    const TInt red = aRequest(0x70001, aDisplay, 255, 0, 0);
-    EXPECT_EQ(aRequest(0x110006, kept, red, At(rect)), 0);
+    const TInt red = aRequest(EColor_New, aDisplay, 255, 0, 0);
+    EXPECT_EQ(aRequest(EGraphics_FillBackground, kept, red, At(rect)), 0);
     TInt pixel = 0;
     const RGBArrayRegion region{0, 1};
     const TRect one(3, 3, 4, 4);
-    aRequest(0x170005, other, At(one), At(region), At(pixel));
+    aRequest(EImage_GetRGB, other, At(one), At(region), At(pixel));
     EXPECT_EQ(TUint32(pixel) | 0xFF000000, TUint32(KRed)) << "the other image's context still draws";
-    aRequest(0x110001, kept);
-    aRequest(0x170009, other);
-    aRequest(0x70002, red);
+    aRequest(EGraphics_Dispose, kept);
+    aRequest(EImage_Dispose, other);
+    aRequest(EColor_Dispose, red);
   });
 }
 
@@ -736,13 +748,13 @@ protected:
   // The clipboard's text as a Java thread reads it: the text object of
   // operation 1, read in the client thread and freed by operation 3.
   static std::u16string Read(TClient& aRequest) {
-    const TInt text = aRequest(0x200001);
+    const TInt text = aRequest(EClipboard_GetText);
     EXPECT_NE(text, 0);
     if (!text) return u"(none)";
     const CPlainText* plain = AddressOf<CPlainText>(text);
     std::u16string read;
     while (TInt(read.size()) < plain->DocumentLength()) read += Str(plain->Read(TInt(read.size())));
-    EXPECT_EQ(aRequest(0x200003, text), 0);
+    EXPECT_EQ(aRequest(EClipboard_FreeText, text), 0);
     return read;
   }
 };
@@ -754,7 +766,7 @@ TEST_F(ClipboardTest, WrittenTextReadsBackUnitForUnit) {
     TClient request{aSession};
     for (const std::u16string& text : texts) {
       const TPtrC16 descriptor = Text(text);
-      EXPECT_EQ(request(0x200002, At(descriptor)), 0);
+      EXPECT_EQ(request(EClipboard_SetText, At(descriptor)), 0);
       EXPECT_EQ(Read(request), text);
       EXPECT_EQ(Read(request), text) << "reading leaves it";
     }
@@ -781,10 +793,10 @@ TEST_F(ClipboardTest, ANullWriteEmptiesTheClipboard) {
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
     const TPtrC16 text = Text(u"before");
-    request(0x200002, At(text));
-    EXPECT_EQ(request(0x200002, 0), 0);
+    request(EClipboard_SetText, At(text));
+    EXPECT_EQ(request(EClipboard_SetText, 0), 0);
     EXPECT_EQ(Read(request), u"");
-    EXPECT_EQ(request(0x200003, 0), 0) << "no text, nothing to free";
+    EXPECT_EQ(request(EClipboard_FreeText, 0), 0) << "no text, nothing to free";
   });
 }
 
@@ -795,18 +807,22 @@ protected:
   void SetUp() override {
     ResourceRequestTest::SetUp();
     TAudioPlayerTestHook::Reset();
+    VirtualClock::Install();
   }
   void TearDown() override {
+    VirtualClock::Uninstall();
     TAudioPlayerTestHook::Reset();
     __UHEAP_RESET;
     ResourceRequestTest::TearDown();
   }
-  // Serves until the players have played aSamples samples.
+  // Serves, a virtual millisecond at a time, until the players have played
+  // aSamples samples (or two virtual seconds have passed).
   void PlayOut(size_t aSamples) {
     for (TInt i = 0; i < 2000 && TAudioPlayerTestHook::Samples().size() < aSamples; ++i) {
       RunReady();
-      User::After(1000);
+      VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));
     }
+    RunReady();
   }
   const std::string iWav = MakeWav(400);
   const std::vector<int16_t> iSamples = WavSamples(400, 1);
@@ -818,19 +834,19 @@ TEST_F(SoundRequestTest, PlaysItsCopyOfTheBytes) {
   TInt sound = 0;
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    sound = request(0x230001);
+    sound = request(ESound_New);
     ASSERT_NE(sound, 0);
-    EXPECT_EQ(request(0x230002, sound), -1);
+    EXPECT_EQ(request(ESound_GetPreferredChunkSize, sound), -1);
     std::string bytes = iWav;
     TPtr8 data(reinterpret_cast<TUint8*>(bytes.data()), TInt(bytes.size()), TInt(bytes.size()));
     KIV_ErrorStruct error{};
-    EXPECT_EQ(request(0x230003, sound, At(data), 0, At(error)), 0);
+    EXPECT_EQ(request(ESound_Play, sound, At(data), 0, At(error)), 0);
     std::fill(bytes.begin() + 44, bytes.end(), '\x55');
     EXPECT_EQ(error.error_code, 0);
   });
   PlayOut(iSamples.size());
   EXPECT_EQ(TAudioPlayerTestHook::Samples(), std::vector<TInt16>(iSamples.begin(), iSamples.end()));
-  EXPECT_EQ(Send(0x230005, sound), 0);
+  EXPECT_EQ(Send(ESound_Dispose, sound), 0);
 }
 
 // A play while the sound plays is ignored: only the first sound is heard,
@@ -840,20 +856,20 @@ TEST_F(SoundRequestTest, APlayWhileBusyIsIgnored) {
   const std::string other = MakeWav(100);
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    sound = request(0x230001);
+    sound = request(ESound_New);
     TPtr8 data(reinterpret_cast<TUint8*>(const_cast<char*>(iWav.data())), TInt(iWav.size()), TInt(iWav.size()));
     TPtr8 busy(reinterpret_cast<TUint8*>(const_cast<char*>(other.data())), TInt(other.size()), TInt(other.size()));
     KIV_ErrorStruct error{};
-    EXPECT_EQ(request(0x230003, sound, At(data), 0, At(error)), 0);
-    EXPECT_EQ(request(0x230003, sound, At(busy), 2, At(error)), 0);
+    EXPECT_EQ(request(ESound_Play, sound, At(data), 0, At(error)), 0);
+    EXPECT_EQ(request(ESound_Play, sound, At(busy), 2, At(error)), 0);
     EXPECT_EQ(error.error_code, 0);
   });
   PlayOut(iSamples.size());
   for (TInt i = 0; i < 20; ++i) RunReady();
   EXPECT_EQ(TAudioPlayerTestHook::Samples(), std::vector<TInt16>(iSamples.begin(), iSamples.end()));
-  EXPECT_EQ(Send(0x230004, sound), 0);
+  EXPECT_EQ(Send(ESound_Stop, sound), 0);
   EXPECT_EQ(AddressOf<CSoundPeer>(sound)->IsBusy(), 0);
-  EXPECT_EQ(Send(0x230005, sound), 0);
+  EXPECT_EQ(Send(ESound_Dispose, sound), 0);
 }
 
 // The copy cannot be made: the record says no memory and the peer stays
@@ -863,15 +879,15 @@ TEST_F(SoundRequestTest, ACopyWithoutMemoryLeavesTheErrorInTheRecord) {
   TInt sound = 0;
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    sound = request(0x230001);
+    sound = request(ESound_New);
     ASSERT_NE(sound, 0);
     KIV_ErrorStruct error{};
     TPtr8 data(reinterpret_cast<TUint8*>(const_cast<char*>(iWav.data())), TInt(iWav.size()), TInt(iWav.size()));
     failNext.Take();  // the server's next allocation
-    EXPECT_EQ(request(0x230003, sound, At(data), 0, At(error)), 0);
+    EXPECT_EQ(request(ESound_Play, sound, At(data), 0, At(error)), 0);
     EXPECT_EQ(error.error_code, -4);
     EXPECT_EQ(AddressOf<CSoundPeer>(sound)->IsBusy(), 0);
-    EXPECT_EQ(request(0x230005, sound), 0);
+    EXPECT_EQ(request(ESound_Dispose, sound), 0);
   });
 }
 
@@ -911,19 +927,19 @@ TEST_F(DecodeRequestTest, AnOuterFileDecodeLetsOthersThroughAndQueuesEvents) {
   });
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    display = request(0x50001);
+    display = request(EDisplay_New);
     std::thread other([&] {
       scripted.WaitUntilHeld();
       TTestSession session;
       ASSERT_EQ(session.Connect(), KErrNone);
-      colour = session.SendMessageAndWait(0x70001, display, 1, 2, 3);
+      colour = session.SendMessageAndWait(EColor_New, display, 1, 2, 3);
       session.Close();
       post.Take();
       callsWhileWaiting = Calls();
       EXPECT_TRUE(scripted.Release());
     });
     KIV_ErrorStruct error{};
-    image = request(0x170001, At(name), At(error));
+    image = request(EImage_NewFromFile, At(name), At(error));
     other.join();
     EXPECT_NE(colour, 0) << "served before this thread's answer";
     EXPECT_EQ(request(0xFFFF), 0) << "the next request has its own answer";
@@ -937,9 +953,9 @@ TEST_F(DecodeRequestTest, AnOuterFileDecodeLetsOthersThroughAndQueuesEvents) {
   EXPECT_EQ(callsWhileWaiting, "");
   EXPECT_NE(Calls().find(TimerCall(display, 7)), std::string::npos) << Calls();
   EXPECT_EQ(scripted.Conversions(), 1);
-  Send(0x170009, image);
-  Send(0x70002, colour);
-  Send(0x60004, display);
+  Send(EImage_Dispose, image);
+  Send(EColor_Dispose, colour);
+  Send(EDevice_Dispose, display);
 }
 
 TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
@@ -951,7 +967,7 @@ TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
   root.Put("c/images/bad.png", "bad");
   const TPtrC16 name = Text(u"C:\\images\\bad.png");
   KIV_ErrorStruct error{};
-  EXPECT_EQ(Send(0x170001, At(name), At(error)), 0);
+  EXPECT_EQ(Send(EImage_NewFromFile, At(name), At(error)), 0);
   EXPECT_EQ(error.error_code, -8);
   if (error.free_error_string) freeNativeString(error.error_string);
   EXPECT_EQ(Send(0xFFFF), 0) << "answered once";
@@ -960,6 +976,11 @@ TEST_F(DecodeRequestTest, AnUndecodableFileAnswersZeroWithTheError) {
 // A decode from an event callback runs the decoder alone; a timer that
 // becomes due meanwhile still fires afterwards.
 TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
+  // The timer falls due on the virtual clock, while the decoder is held.
+  VirtualClock::Install();
+  struct TUninstall {
+    ~TUninstall() { VirtualClock::Uninstall(); }
+  } uninstall;
   ScriptedDecoder scripted(HeldScript());
   TInt display = 0, frame = 0, nestedImage = 0;
   CallbackTarget target{0, "frame"};
@@ -967,15 +988,15 @@ TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
   CServerStep post([&] { AddressOf<CDisplay>(display)->getEventPoster()->postWindowEvent(&target, 201); });
   Client([&](TTestSession& aSession) {
     TClient request{aSession};
-    display = request(0x50001);
-    frame = target.widgetHandle = request(0x40001, display);
-    request(0xB0001, frame, At(target));
+    display = request(EDisplay_New);
+    frame = target.widgetHandle = request(EShell_New, display);
+    request(EWidget_SetCallbackTarget, frame, At(target));
     Fakes().session = &aSession;
     KIV_ErrorStruct error{};
     TBool nested = EFalse;
     std::thread releaser([&] {
       scripted.WaitUntilHeld();
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due by now
+      VirtualClock::Advance(TTimeIntervalMicroSeconds(1000));  // the timer is due now
       EXPECT_TRUE(scripted.Release());
     });
     Fakes().onCallback = [&] {
@@ -994,14 +1015,14 @@ TEST_F(DecodeRequestTest, ANestedDecodeKeepsATimerDueMeanwhile) {
     Fakes().onCallback = nullptr;
     Fakes().session = nullptr;
     calls = Calls();
-    request(0xB0001, frame, 0);
-    request(0xB0002, frame);
+    request(EWidget_SetCallbackTarget, frame, 0);
+    request(EWidget_Dispose, frame);
   });
   EXPECT_NE(nestedImage, 0);
   EXPECT_NE(calls.find(TimerCall(display, 2)), std::string::npos)
       << "the timer due during the decode was lost: " << calls;
-  Send(0x170009, nestedImage);
-  Send(0x60004, display);
+  Send(EImage_Dispose, nestedImage);
+  Send(EDevice_Dispose, display);
 }
 
 // The server goes while a decode is pending: the requesting thread is
@@ -1019,7 +1040,7 @@ TEST_F(DecodeRequestTest, AServerThatGoesMidDecodeAnswersTheRequester) {
       scripted.WaitUntilHeld();
       shutDown.Take();
     });
-    image = aSession.SendMessageAndWait(0x170004, AddressValue(iBytes), 3, At(error), 0);
+    image = aSession.SendMessageAndWait(EImage_NewFromFileData, AddressValue(iBytes), 3, At(error), 0);
     other.join();
   });
   EXPECT_EQ(image, 0);
@@ -1046,84 +1067,94 @@ struct TCellCase {
 
 const TCellCase KCells[] = {
     {"FillRectangle",
-     [](TDraw& d, const TRect& c) { d(0x110008, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     [](TDraw& d, const TRect& c) {
+       d(EGraphics_FillRectangle, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
+     },
      {20, 20},
      {2, 2}},
     {"DrawLine",
      [](TDraw& d, const TRect& c) {
-       d(0x110004, d.Point(c.iTl.iX, c.iTl.iY + 20), d.Point(c.iBr.iX - 1, c.iTl.iY + 20));
+       d(EGraphics_DrawLine, d.Point(c.iTl.iX, c.iTl.iY + 20), d.Point(c.iBr.iX - 1, c.iTl.iY + 20));
      },
      {30, 20},
      {30, 25}},
     {"FillPolygon",
      [](TDraw& d, const TRect& c) {
        const TPoint o = c.iTl;
-       d(0x110018, d.Points({o + TPoint(20, 2), o + TPoint(37, 37), o + TPoint(2, 37)}), 3);
+       d(EGraphics_FillPolygon, d.Points({o + TPoint(20, 2), o + TPoint(37, 37), o + TPoint(2, 37)}), 3);
      },
      {20, 30},
      {3, 5}},
     {"DrawPolygon",
      [](TDraw& d, const TRect& c) {
        const TPoint o = c.iTl;
-       d(0x110017, d.Points({o + TPoint(5, 5), o + TPoint(34, 5), o + TPoint(34, 34), o + TPoint(5, 34)}), 4);
+       d(EGraphics_DrawPolygon, d.Points({o + TPoint(5, 5), o + TPoint(34, 5), o + TPoint(34, 34), o + TPoint(5, 34)}),
+         4);
      },
      {5, 20},
      {20, 20}},
     {"DrawRectangle",
-     [](TDraw& d, const TRect& c) { d(0x110005, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5)); },
+     [](TDraw& d, const TRect& c) {
+       d(EGraphics_DrawRectangle, d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
+     },
      {5, 20},
      {20, 20}},
     {"FillOval",
-     [](TDraw& d, const TRect& c) { d(0x110007, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     [](TDraw& d, const TRect& c) { d(EGraphics_FillOval, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
      {20, 20},
      {1, 1}},
     {"DrawOval",
-     [](TDraw& d, const TRect& c) { d(0x110013, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
+     [](TDraw& d, const TRect& c) { d(EGraphics_DrawOval, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY)); },
      {20, 0},
      {20, 20}},
     {"FillArc",
-     [](TDraw& d, const TRect& c) { d(0x11000E, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 90); },
+     [](TDraw& d, const TRect& c) { d(EGraphics_FillArc, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 90); },
      {28, 12},
      {12, 28}},
     {"FillRoundRectangle",
-     [](TDraw& d, const TRect& c) { d(0x110012, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     [](TDraw& d, const TRect& c) {
+       d(EGraphics_FillRoundRectangle, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16);
+     },
      {20, 20},
      {0, 0}},
     {"DrawPolyline",
      [](TDraw& d, const TRect& c) {
        const TPoint o = c.iTl;
-       d(0x11000F, d.Points({o + TPoint(0, 10), o + TPoint(39, 10), o + TPoint(39, 30)}), 3);
+       d(EGraphics_DrawPolyline, d.Points({o + TPoint(0, 10), o + TPoint(39, 10), o + TPoint(39, 30)}), 3);
      },
      {20, 10},
      {20, 30}},
     {"DrawImage",
-     [](TDraw& d, const TRect& c) { d(0x110002, d.Image(KBlue), d.Point(c.iTl.iX + 10, c.iTl.iY + 10)); },
+     [](TDraw& d, const TRect& c) { d(EGraphics_DrawImage, d.Image(KBlue), d.Point(c.iTl.iX + 10, c.iTl.iY + 10)); },
      {11, 11},
      {20, 20}},
     {"DrawArc",
-     [](TDraw& d, const TRect& c) { d(0x11000D, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 180); },
+     [](TDraw& d, const TRect& c) { d(EGraphics_DrawArc, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 0, 180); },
      {20, 0},
      {20, 39}},
     {"DrawRoundRectangle",
-     [](TDraw& d, const TRect& c) { d(0x110011, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16); },
+     [](TDraw& d, const TRect& c) {
+       d(EGraphics_DrawRoundRectangle, d.Rect(c.iTl.iX, c.iTl.iY, c.iBr.iX, c.iBr.iY), 16, 16);
+     },
      {20, 0},
      {20, 20}},
     {"CopyArea",
      [](TDraw& d, const TRect& c) {
-       d(0x110008, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10));
-       d(0x110010, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10), c.iTl.iX + 20, c.iTl.iY + 20);
+       d(EGraphics_FillRectangle, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10));
+       d(EGraphics_CopyArea, d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 10, c.iTl.iY + 10), c.iTl.iX + 20, c.iTl.iY + 20);
      },
      {25, 25},
      {15, 15}},
     {"DrawImageRegion",
      [](TDraw& d, const TRect& c) {
-       d(0x110003, d.Image(KBlue), d.Rect(0, 0, 2, 2), d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
+       d(EGraphics_DrawImageRegion, d.Image(KBlue), d.Rect(0, 0, 2, 2),
+         d.Rect(c.iTl.iX + 5, c.iTl.iY + 5, c.iBr.iX - 5, c.iBr.iY - 5));
      },
      {20, 20},
      {2, 2}},
     {"FillBackground",
      [](TDraw& d, const TRect& c) {
-       d(0x110006, d.Colour(255, 0, 0), d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 20, c.iTl.iY + 20));
+       d(EGraphics_FillBackground, d.Colour(255, 0, 0), d.Rect(c.iTl.iX, c.iTl.iY, c.iTl.iX + 20, c.iTl.iY + 20));
      },
      {10, 10},
      {30, 30}},
@@ -1162,10 +1193,10 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
     Control_SetVisible(shell, 1, &shellError);
     const TInt gc = Control_NewGraphics(shell, &shellError);
     ASSERT_NE(gc, 0);
-    colours[0] = request(0x70001, display, 0, 128, 0);
-    colours[1] = request(0x70001, display, 0, 0, 0);
-    request(0x11000B, gc, colours[0]);
-    request(0x11001C, gc, colours[0]);
+    colours[0] = request(EColor_New, display, 0, 128, 0);
+    colours[1] = request(EColor_New, display, 0, 0, 0);
+    request(EGraphics_SetForeground, gc, colours[0]);
+    request(EGraphics_SetBackground, gc, colours[0]);
     TDraw draw(request, display, gc);
     for (size_t i = 0; i < std::size(KCells); ++i) {
       const TPoint corner(TInt(i % 6) * 40, TInt(i / 6) * 40);
@@ -1183,15 +1214,16 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
       std::u16string file = u"C:\\images\\";
       for (const char* c = KFixtures[i]; *c; ++c) file += char16_t(*c);
       const TPtrC16 fileName = Text(file);
-      const TInt images[] = {request(0x170004, AddressValue(fixtures[i].data()), TInt(fixtures[i].size()), At(error)),
-                             request(0x170001, At(fileName), At(error))};
+      const TInt images[] = {
+          request(EImage_NewFromFileData, AddressValue(fixtures[i].data()), TInt(fixtures[i].size()), At(error)),
+          request(EImage_NewFromFile, At(fileName), At(error))};
       for (TInt j = 0; j < 2; ++j) {
         ASSERT_NE(images[j], 0) << KFixtures[i];
         TRect bounds;
-        request(0x170006, images[j], At(bounds));
+        request(EImage_GetBounds, images[j], At(bounds));
         std::vector<TInt> pixels(size_t(bounds.Width() * bounds.Height()));
         const RGBArrayRegion region{0, bounds.Width()};
-        request(0x170005, images[j], At(bounds), At(region), AddressValue(pixels.data()));
+        request(EImage_GetRGB, images[j], At(bounds), At(region), AddressValue(pixels.data()));
         TShownImage image{KFixtures[i], TPoint(TInt(i) * 48, 140 + j * 60), TPoint(-1, -1), 0};
         for (size_t k = 0; k < pixels.size() && image.iPixelAt.iX < 0; ++k) {
           if (TUint32(pixels[k]) >> 24 != 0xFF) continue;
@@ -1199,17 +1231,17 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
           image.iArgb = pixels[k];
         }
         EXPECT_GE(image.iPixelAt.iX, 0) << KFixtures[i] << ": an opaque pixel";
-        request(0x110002, gc, images[j], At(image.iAt));
+        request(EGraphics_DrawImage, gc, images[j], At(image.iAt));
         shown.push_back(image);
-        request(0x170009, images[j]);
+        request(EImage_Dispose, images[j]);
       }
     }
     root.reset();
     // Disposed, the context draws nothing: a fill over the whole window
     // would cover every cell.
-    EXPECT_EQ(request(0x110001, gc), 0);
+    EXPECT_EQ(request(EGraphics_Dispose, gc), 0);
     const TRect whole(0, 0, 240, 300);
-    EXPECT_EQ(request(0x110008, gc, At(whole)), 0);
+    EXPECT_EQ(request(EGraphics_FillRectangle, gc, At(whole)), 0);
     EXPECT_EQ(error.error_code, 0);
     draw.Free();
     Widget_SetCallbackTarget(shell, nullptr);
@@ -1241,35 +1273,35 @@ TEST_F(ScreenTest, TheWindowShowsWhatItsContextDrew) {
                         TUint32(image.iArgb) & 0xFF);
     EXPECT_EQ(pixel(image.iAt + image.iPixelAt), expected.Color64K());
   }
-  Send(0xB0002, shell);
-  for (TInt colour : colours) Send(0x70002, colour);
-  Send(0x60004, display);
+  Send(EWidget_Dispose, shell);
+  for (TInt colour : colours) Send(EColor_Dispose, colour);
+  Send(EDevice_Dispose, display);
 }
 
 // ---- file dialogs and message boxes (without running the dialog)
 
 TEST_F(ResourceRequestTest, FileDialogRowsAnswerWithoutRunningTheDialog) {
   WithDisplay([&](TClient& aRequest, TInt aDisplay) {
-    const TInt frame = aRequest(0x40001, aDisplay);
-    const TInt dialog = aRequest(0x210001, frame, 0x2000);
+    const TInt frame = aRequest(EShell_New, aDisplay);
+    const TInt dialog = aRequest(EFileDialog_New, frame, 0x2000);
     ASSERT_NE(dialog, 0);
     const TRect bounds(10, 20, 110, 220);
     const TPtrC16 path = Text(u"C:\\data\\");
     const TPtrC16 name = Text(u"a.txt");
     const TPtrC16 title = Text(u"Save");
-    EXPECT_EQ(aRequest(0x210003, dialog, At(bounds)), 0);
-    EXPECT_EQ(aRequest(0x210004, dialog, At(path)), 0);
-    EXPECT_EQ(aRequest(0x210005, dialog, At(name)), 0);
-    EXPECT_EQ(aRequest(0x210006, dialog, At(title)), 0);
-    EXPECT_EQ(aRequest(0x210004, dialog, 0), 0) << "no text is the empty text";
-    EXPECT_EQ(aRequest(0x210007, dialog), 0x2000);
-    EXPECT_EQ(aRequest(0x210008, dialog), 0) << "no file chosen yet";
+    EXPECT_EQ(aRequest(EFileDialog_SetBounds, dialog, At(bounds)), 0);
+    EXPECT_EQ(aRequest(EFileDialog_SetFilterPath, dialog, At(path)), 0);
+    EXPECT_EQ(aRequest(EFileDialog_SetFileName, dialog, At(name)), 0);
+    EXPECT_EQ(aRequest(EFileDialog_SetTitle, dialog, At(title)), 0);
+    EXPECT_EQ(aRequest(EFileDialog_SetFilterPath, dialog, 0), 0) << "no text is the empty text";
+    EXPECT_EQ(aRequest(EFileDialog_GetStyle, dialog), 0x2000);
+    EXPECT_EQ(aRequest(EFileDialog_GetFile, dialog), 0) << "no file chosen yet";
     EXPECT_EQ(aRequest(0x210009, dialog), -1);
     const TPtrC16 message = Text(u"Hello");
-    EXPECT_EQ(aRequest(0x90001, frame, 0, At(title), At(message)), 0x1000);
-    EXPECT_EQ(aRequest(0x90001, 0, 0, 0, 0), 0x1000);
-    aRequest(0xB0002, dialog);
-    aRequest(0xB0002, frame);
+    EXPECT_EQ(aRequest(EMessageBox_Open, frame, 0, At(title), At(message)), 0x1000);
+    EXPECT_EQ(aRequest(EMessageBox_Open, 0, 0, 0, 0), 0x1000);
+    aRequest(EWidget_Dispose, dialog);
+    aRequest(EWidget_Dispose, frame);
   });
 }
 

@@ -4,6 +4,7 @@
 // records and name lists, the client rectangle, the graphics validity list
 // and widget disposal.
 #include <gtest/gtest.h>
+#include <kivrequests.h>
 
 #include <badesca.h>
 #include <kivaddress.h>
@@ -37,7 +38,7 @@ protected:
     EXPECT_EQ(error, KErrNone);
   }
   ~DispatchTest() override {
-    for (auto it = iMade.rbegin(); it != iMade.rend(); ++it) Request(0xB0002, *it);
+    for (auto it = iMade.rbegin(); it != iMade.rend(); ++it) Request(EWidget_Dispose, *it);
   }
 
   // The request's result; a leave comes back as "leave <code>".
@@ -82,7 +83,7 @@ const TCodeCase KCodeCases[] = {
     {"KindZero", 0, "0"},
     {"KindZeroLast", 0xFFFF, "0"},
     {"KindWithoutHandler", 0x0C0001, "leave -1"},
-    {"ImageKindHere", 0x170001, "leave -1"},
+    {"ImageKindHere", EImage_NewFromFile, "leave -1"},
     {"KindAboveTheLast", 0x270001, "leave -1"},
     {"NegativeCode", -1, "leave -1"},
     {"ContainerUnknown", 0x20002, "0"},
@@ -105,85 +106,85 @@ INSTANTIATE_TEST_SUITE_P(Codes, DispatchCodeTest, ::testing::ValuesIn(KCodeCases
 
 TEST_F(DispatchTest, EachDisplayRequestMakesADisplayWithTheServersProvider) {
   TakeLog();
-  CDisplay* first = AddressOf<CDisplay>(Request(0x50001, 99));
-  CDisplay* second = AddressOf<CDisplay>(Request(0x50001));
+  CDisplay* first = AddressOf<CDisplay>(Request(EDisplay_New, 99));
+  CDisplay* second = AddressOf<CDisplay>(Request(EDisplay_New));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first, second);
   EXPECT_EQ(first->getEventPoster()->ConnectionProvider(), iServer.Provider());
   EXPECT_EQ(second->getEventPoster()->ConnectionProvider(), iServer.Provider());
   EXPECT_EQ(TakeLog(), "changed changed");
-  Request(0x60004, AddressValue(first));
-  Request(0x60004, AddressValue(second));
+  Request(EDevice_Dispose, AddressValue(first));
+  Request(EDevice_Dispose, AddressValue(second));
   EXPECT_EQ(TakeLog(), "changed(none) changed(none)");
 }
 
 TEST_F(DispatchTest, FramesAndContainersAreMadeByRequest) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
-  const TInt child = Make(0x40002, frame, 0x800);
-  const TInt composite = Make(0x20001, frame, 0x20000);
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
+  const TInt child = Make(EShell_NewChild, frame, 0x800);
+  const TInt composite = Make(EComposite_New, frame, 0x20000);
   EXPECT_EQ(iDisplay->GetOpenFrames().Count(), 1);
   EXPECT_EQ(AddressOf<CFramePeer>(child)->GetFrameParent(), AddressOf<CFramePeer>(frame));
   EXPECT_EQ(AddressOf<CContainerPeer>(composite)->getParent(), AddressOf<CContainerPeer>(frame));
-  EXPECT_EQ(Request(0xB0003, composite), AddressValue(iDisplay));
-  EXPECT_NE(Request(0xA0004, composite), 0) << "its vertical bar";
-  EXPECT_EQ(Request(0xA0003, composite), 0);
+  EXPECT_EQ(Request(EWidget_GetDisplay, composite), AddressValue(iDisplay));
+  EXPECT_NE(Request(EScrollable_GetVerticalBar, composite), 0) << "its vertical bar";
+  EXPECT_EQ(Request(EScrollable_GetHorizontalBar, composite), 0);
 
   const TPtrC title(u"Title");
-  Request(0x40008, frame, AddressValue(&title));
+  Request(EShell_SetText, frame, AddressValue(&title));
   EXPECT_EQ(iView->iText.Compare(title), 0);
-  for (TInt code : {0x40004, 0x4000A}) EXPECT_EQ(Request(code, frame), 0);
-  Request(0x40005, frame, 1);
-  Request(0x40006, frame, 1);
-  EXPECT_EQ(Request(0x40004, frame), 0);
+  for (TInt code : {EShell_GetMinimized, EShell_GetMaximized}) EXPECT_EQ(Request(code, frame), 0);
+  Request(EShell_SetMinimized, frame, 1);
+  Request(EShell_SetMaximized, frame, 1);
+  EXPECT_EQ(Request(EShell_GetMinimized, frame), 0);
 
   const TPoint position(5, 6);
   const TSize size(70, 80);
-  Request(0x30001, composite, AddressValue(&position), AddressValue(&size));
+  Request(EControl_SetBounds, composite, AddressValue(&position), AddressValue(&size));
   TRect bounds;
-  Request(0x3000B, composite, AddressValue(&bounds));
+  Request(EControl_GetBounds, composite, AddressValue(&bounds));
   EXPECT_EQ(bounds, TRect(5, 6, 75, 86));
-  Request(0x30006, frame, 1);
+  Request(EControl_SetVisible, frame, 1);
   EXPECT_EQ(iDisplay->GetActiveFrame(), AddressOf<CFramePeer>(child)) << "in front of its parent";
 }
 
 TEST_F(DispatchTest, TheDeviceAnswersWithRecordsItKeeps) {
   const TInt display = AddressValue(iDisplay);
-  const TRect* bounds = AddressOf<TRect>(Request(0x60009, display));
+  const TRect* bounds = AddressOf<TRect>(Request(EDevice_GetBounds, display));
   ASSERT_NE(bounds, nullptr);
   EXPECT_EQ(*bounds, TRect(0, 0, 240, 320));
-  EXPECT_EQ(Request(0x60009, display), AddressValue(bounds)) << "the same record each time";
-  const TPoint* dpi = AddressOf<TPoint>(Request(0x60001, display));
+  EXPECT_EQ(Request(EDevice_GetBounds, display), AddressValue(bounds)) << "the same record each time";
+  const TPoint* dpi = AddressOf<TPoint>(Request(EDevice_GetDPI, display));
   ASSERT_NE(dpi, nullptr);
   EXPECT_GT(dpi->iX, 0);
-  EXPECT_EQ(Request(0x60005, display), 16);
-  const TInt names = Request(0x60003, display, 1);
+  EXPECT_EQ(Request(EDevice_GetDepth, display), 16);
+  const TInt names = Request(EDevice_GetTypefaces, display, 1);
   EXPECT_NE(names, 0);
-  EXPECT_EQ(Request(0x60008, names), 0);
-  EXPECT_EQ(Request(0x60008, 0), 0) << "no list, nothing";
+  EXPECT_EQ(Request(EDevice_FreeStringArray, names), 0);
+  EXPECT_EQ(Request(EDevice_FreeStringArray, 0), 0) << "no list, nothing";
 }
 
 TEST_F(DispatchTest, TheOSKindFillsTheClientRectangleAndSwitchesTheVirtualCursor) {
   TRect rect;
-  Request(0xD0003, AddressValue(&rect));
+  Request(EOS_GetClientRect, AddressValue(&rect));
   EXPECT_EQ(rect, TRect(0, 26, 240, 320));
-  Request(0xD0001, 1);
+  Request(EOS_SetVirtualCursor, 1);
   EXPECT_EQ(iEnv->VirtualCursor().CursorState(*iEnv), TEikVirtualCursor::EOn);
-  Request(0xD0001, 0);
+  Request(EOS_SetVirtualCursor, 0);
   EXPECT_EQ(iEnv->VirtualCursor().CursorState(*iEnv), TEikVirtualCursor::EOff);
 }
 
 // A control's contexts leave the validity list with it; a context that
 // was never listed is not a graphics context made by request.
 TEST_F(DispatchTest, DisposingAControlTakesItsContextsOutOfTheValidityList) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
-  const TInt composite = Request(0x20001, frame, 0);
-  CGraphicsPeer* first = AddressOf<CGraphicsPeer>(Request(0x3000D, composite));
-  CGraphicsPeer* second = AddressOf<CGraphicsPeer>(Request(0x3000D, composite));
-  const TInt other = Request(0x3000D, frame);
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
+  const TInt composite = Request(EComposite_New, frame, 0);
+  CGraphicsPeer* first = AddressOf<CGraphicsPeer>(Request(EControl_NewGraphics, composite));
+  CGraphicsPeer* second = AddressOf<CGraphicsPeer>(Request(EControl_NewGraphics, composite));
+  const TInt other = Request(EControl_NewGraphics, frame);
   EXPECT_TRUE(iServer.IsListedGraphics(first));
   EXPECT_TRUE(iServer.IsListedGraphics(second));
   EXPECT_EQ(iServer.ListedGraphics(), 3);
-  Request(0xB0002, composite);
+  Request(EWidget_Dispose, composite);
   EXPECT_FALSE(iServer.IsListedGraphics(first));
   EXPECT_FALSE(iServer.IsListedGraphics(second));
   EXPECT_TRUE(iServer.IsListedGraphics(AddressOf<CGraphicsPeer>(other)));
@@ -191,50 +192,50 @@ TEST_F(DispatchTest, DisposingAControlTakesItsContextsOutOfTheValidityList) {
 }
 
 TEST_F(DispatchTest, AWidgetDisposedWhileItsEventIsQueuedLosesTheEvent) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
-  const TInt composite = Request(0x20001, frame, 0);
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
+  const TInt composite = Request(EComposite_New, frame, 0);
   CallbackTarget target{composite, "composite"};
-  EXPECT_EQ(Request(0xB0001, composite, AddressValue(&target)), 0) << "no target before";
+  EXPECT_EQ(Request(EWidget_SetCallbackTarget, composite, AddressValue(&target)), 0) << "no target before";
   TakeCalls();
   CEventPoster* poster = iDisplay->getEventPoster();
   EXPECT_EQ(poster->postComponentFocusEvent(&target, 1), 1);
   ASSERT_NE(poster->NextEvent(), nullptr);
-  Request(0xB0002, composite);
+  Request(EWidget_Dispose, composite);
   EXPECT_EQ(TakeCalls(), "") << "the queued event was deleted, not run";
   EXPECT_EQ(poster->NextEvent(), nullptr);
 }
 
 TEST_F(DispatchTest, TheCallbackTargetRequestAnswersThePreviousTarget) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
   CallbackTarget first{frame, "first"}, second{frame, "second"};
-  EXPECT_EQ(Request(0xB0001, frame, AddressValue(&first)), 0);
-  EXPECT_EQ(Request(0xB0001, frame, AddressValue(&second)), AddressValue(&first));
-  EXPECT_EQ(Request(0xB0001, frame, 0), AddressValue(&second));
+  EXPECT_EQ(Request(EWidget_SetCallbackTarget, frame, AddressValue(&first)), 0);
+  EXPECT_EQ(Request(EWidget_SetCallbackTarget, frame, AddressValue(&second)), AddressValue(&first));
+  EXPECT_EQ(Request(EWidget_SetCallbackTarget, frame, 0), AddressValue(&second));
 }
 
 // A text area's bar is the area's: a dispose request of the bar leaves it
 // working and registered, and it leaves the registry with the area.
 TEST_F(DispatchTest, ATextAreasBarGoesOnlyWithTheArea) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
   CTextAreaPeer* area = new CTextAreaPeer(AddressOf<CContainerPeer>(frame), 0x20000);
   area->ConstructL();
-  const TInt bar = Request(0xA0004, AddressValue(area));
+  const TInt bar = Request(EScrollable_GetVerticalBar, AddressValue(area));
   ASSERT_NE(bar, 0);
   CallbackTarget target{bar, "bar"};
-  Request(0xB0001, bar, AddressValue(&target));
-  Request(0xB0002, bar);
-  EXPECT_EQ(Request(0xA0004, AddressValue(area)), bar) << "the same bar, still the area's";
+  Request(EWidget_SetCallbackTarget, bar, AddressValue(&target));
+  Request(EWidget_Dispose, bar);
+  EXPECT_EQ(Request(EScrollable_GetVerticalBar, AddressValue(area)), bar) << "the same bar, still the area's";
   CEventPoster* poster = iDisplay->getEventPoster();
   EXPECT_EQ(poster->postComponentFocusEvent(&target, 1), 1) << "still registered";
   ASSERT_NE(poster->NextEvent(), nullptr);
-  const TInt context = Request(0x3000D, bar);
+  const TInt context = Request(EControl_NewGraphics, bar);
   ASSERT_NE(context, 0);
   TakeCalls();
-  Request(0xB0002, AddressValue(area));
+  Request(EWidget_Dispose, AddressValue(area));
   EXPECT_EQ(TakeCalls(), "") << "the bar's queued event went with the area";
   EXPECT_EQ(poster->NextEvent(), nullptr);
   EXPECT_FALSE(iServer.IsListedGraphics(AddressOf<CGraphicsPeer>(context))) << "the bar's context went too";
-  EXPECT_EQ(Request(0x110001, context), 0) << "its dispose is ignored";
+  EXPECT_EQ(Request(EGraphics_Dispose, context), 0) << "its dispose is ignored";
 }
 
 struct TEventCodeCase {
@@ -248,13 +249,13 @@ class KeyEventCodeTest : public DispatchTest, public ::testing::WithParamInterfa
 // event code does nothing and answers 0 (the undefined-behaviour sanitizer
 // sees an int outside the enumeration passed on as its type).
 TEST_P(KeyEventCodeTest, OnlyEventCodesReachTheControlAndTheAnswerIs0) {
-  const TInt frame = Make(0x40001, AddressValue(iDisplay));
+  const TInt frame = Make(EShell_New, AddressValue(iDisplay));
   CTextAreaPeer* area = new CTextAreaPeer(AddressOf<CContainerPeer>(frame), 0x20000);
   area->ConstructL();  // goes with the frame
   const TInt field = AddressValue(area);
   const TKeyEvent key{'a', 'A', 0, 0};
-  EXPECT_EQ(Answer(0x30014, field, AddressValue(&key), GetParam().type), "0");
-  EXPECT_EQ(Request(0x190003, field), 0);
+  EXPECT_EQ(Answer(EControl_ProcessKeyEvent, field, AddressValue(&key), GetParam().type), "0");
+  EXPECT_EQ(Request(EAbstractTextComponent_GetCharCount, field), 0);
 }
 
 const TEventCodeCase KEventCodeCases[] = {

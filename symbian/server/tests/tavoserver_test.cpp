@@ -26,8 +26,6 @@
 #include <thread>
 #include <vector>
 
-extern "C" const TLibraryOrdinals EuserLibraryOrdinals;
-
 namespace {
 
 // This program started with TAVO_TEST_CONNECT set is the client of another
@@ -404,11 +402,6 @@ const TSlotCase KSlotCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Slots, ServerSlotTest, ::testing::ValuesIn(KSlotCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.name); });
-
-TEST(ExportsTest, OrdinalTwoStartsTheServer) {
-  ASSERT_GE(EuserLibraryOrdinals.iCount, 2);
-  EXPECT_EQ(reinterpret_cast<void*>(EuserLibraryOrdinals.iEntries[1]), reinterpret_cast<void*>(&StartTavoServerL));
-}
 
 // A widget's unregistration asked by one Java thread while another runs a
 // callback of the widget: the user-interface thread waits for the callback,

@@ -23,7 +23,6 @@ namespace {
 
 const int KCtrlA = 0x61 | (4 << 16);
 const int KAltB = 0x62 | (1 << 16);
-const TInt KDeviceDispose = 0x60004;
 
 // The server still answers the session: none of its requests left and
 // was given up, which would leave every later call without effect.
@@ -31,7 +30,7 @@ void ExpectAnswered(TTestSession& aSession) {
   KIV_ErrorStruct error{};
   const int display = Display_New(&error);
   EXPECT_NE(display, 0) << "the session's requests are no longer served";
-  aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+  aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
 }
 
 // ---- menus
@@ -135,7 +134,7 @@ TEST_P(MenuTeardownTest, NoMenuOrItemKeepsACollectorThatIsGone) {
       if (!iDone.count(disposal.iStep)) Widget_Dispose(disposal.iHandle, &error);
     }
     Widget_Dispose(iOtherBar, &error);
-    aSession.SendMessageAndWait(KDeviceDispose, iDisplay, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, iDisplay, 0, 0, 0);
     Fakes().session = nullptr;
   });
 }
@@ -243,7 +242,7 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
       if (row.iDisposal != EControlAndDisplay) dispose(shell);
       if (row.iDisposal != EEverything && row.iDisposal != EControlAndDisplay) return;
       dispose(other);
-      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+      aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     };
     switch (row.iTrigger) {
       case EShowShell:
@@ -275,7 +274,7 @@ TEST_P(EventTeardownTest, ThePosterGoesOnWithoutWhatJavaDisposed) {
     if (row.iDisposal == EControl) dispose(shell);
     if (row.iDisposal != EEverything && row.iDisposal != EControlAndDisplay) {
       dispose(other);
-      aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+      aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     }
     Fakes().session = nullptr;
   });
@@ -340,7 +339,7 @@ TEST_P(RebuildingDisposeTest, DeletesThePeerThoughTheRebuildFails) {
     KIV_ErrorStruct error{};
     const int display = Widget_GetDisplay(shell);
     Widget_Dispose(shell, &error);
-    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     Fakes().session = nullptr;
   });
 }
@@ -386,8 +385,8 @@ TEST_P(OrphanTeardownTest, KeepsItsDisplayWithTwoDisplays) {
     if (parent != shell) Widget_Dispose(shell, &error);
     EXPECT_EQ(error.error_code, 0);
     ExpectAnswered(aSession);
-    aSession.SendMessageAndWait(KDeviceDispose, second, 0, 0, 0);
-    aSession.SendMessageAndWait(KDeviceDispose, first, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, second, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, first, 0, 0, 0);
     Fakes().session = nullptr;
   });
 }
@@ -419,7 +418,7 @@ TEST_F(TargetTeardownTest, ATargetThatJavaDidNotClearGoesWithItsWidget) {
     Widget_SetCallbackTarget(cleared, nullptr);
     for (int widget : {button, composite, cleared, shell}) Widget_Dispose(widget, &error);
     EXPECT_EQ(error.error_code, 0);
-    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     Fakes().session = nullptr;
   });
   EXPECT_EQ(Fakes().released, (std::vector<std::string>{"button", "bar"}));
@@ -449,7 +448,7 @@ TEST_F(FocusTeardownTest, AShellForgetsALastFocusWhoseParentWentFirst) {
     ExpectAnswered(aSession);
     Widget_Dispose(other, &error);
     Widget_Dispose(shell, &error);
-    aSession.SendMessageAndWait(KDeviceDispose, display, 0, 0, 0);
+    aSession.SendMessageAndWait(EDevice_Dispose, display, 0, 0, 0);
     Fakes().session = nullptr;
   });
 }
