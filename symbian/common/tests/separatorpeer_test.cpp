@@ -11,15 +11,8 @@
 namespace {
 
 // The separators lie in a visible container at the screen's top-left.
-class SeparatorTest : public PeerTest {
+class SeparatorTest : public ContainedPeerTest {
 protected:
-  void SetUp() override {
-    iContainer = new CContainerPeer(nullptr, 0);
-    iContainer->ConstructL();
-    iContainer->setBounds(0, 0, 240, 200);
-    iContainer->setVisible(1);
-  }
-  void TearDown() override { Dispose(iContainer); }
   CSeparatorPeer* Separator(TInt aStyle, TInt aWidth, TInt aHeight) {
     CSeparatorPeer* peer = new CSeparatorPeer(iContainer, aStyle);
     peer->ConstructL();
@@ -56,7 +49,6 @@ protected:
 
   static const TInt KLeft = 20;
   static const TInt KTop = 30;
-  CContainerPeer* iContainer = nullptr;
 };
 
 struct LineRow {
