@@ -68,6 +68,10 @@ CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* 
 // Deleting the timers still running cancels them; the poster, a member,
 // goes last and takes its queued events and registry with it.
 CDisplay::~CDisplay() {
+  // The command lists made here name this display as their handler: none
+  // may be chosen afterwards, from a pane that still shows or later.
+  if (fCommandClientFrame && CCoeEnv::Static()) DeleteCommandList(*fCommandClientFrame->getControl());
+  if (MView* view = HostView(); view && fViewCommandList) DeleteCommandList(*view);
   CEikStatusPaneBase* statusPane = CEikStatusPaneBase::Current();
   if (statusPane && statusPane->Observer() == this) statusPane->SetObserver(nullptr);
   if (fDisplayObserver) fDisplayObserver->DisplayChanged(nullptr);
@@ -78,6 +82,7 @@ CDisplay::~CDisplay() {
   delete fBounds;
   delete fDpi;
   delete fGlobalMenu;
+  for (TInt i = 0; i < fFrames.Count(); ++i) fFrames[i]->DisplayGone();
   fFrames.Close();
   if (fResourceFileOffset && CCoeEnv::Static()) CCoeEnv::Static()->DeleteResourceFile(fResourceFileOffset);
   std::erase(gDisplays, this);
@@ -255,6 +260,7 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
 }
 
 void CDisplay::MakeCommandList(const CCoeControl& aClient) {
+  if (&aClient == HostView()) fViewCommandList = ETrue;
   DeleteCommandList(aClient);
   TRAPD(error, {
     CreateCommandListL(aClient);

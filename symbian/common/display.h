@@ -189,6 +189,9 @@ private:
   TPointerEvent fLastPointerEvent;
   CFramePeer* fActiveFrame;
   CFramePeer* fCommandClientFrame;
+  // Whether the host view holds a command list made here: its commands
+  // name this display as their handler.
+  TBool fViewCommandList = EFalse;
   CCoeControl* fCaptureControl;
   CMdaAudioToneUtility* fToneUtility;
   int fBeepCount;

@@ -97,6 +97,9 @@ public:
   const TDesC16* GetText() const { return fText; }
   int IsActivated() const { return fActivated; }
   void SetLastFocusedControl(CComponentPeer* aPeer) { fLastFocusedControl = aPeer; }
+  // The display that this top-level frame is shown on is being deleted
+  // before it: the frame has none from then on.
+  void DisplayGone() { fDisplay = nullptr; }
   CComponentPeer* GetLastFocusedControl() const { return fLastFocusedControl; }
   // The peer becomes the control to focus; an active frame focuses it at
   // once, an inactive one comes to the front for it.

@@ -21,6 +21,7 @@
 #include <qikcommandmanager.h>
 #include <qiklistbox.h>
 #include <qikviewbase.h>
+#include <screen_helpers.h>
 #include <tavoclientsession.h>
 #include <w32std.h>
 
@@ -103,6 +104,13 @@ public:
     Display_StartTimer(iDisplay, KWatchdogMilliseconds, KWatchdogId, &iError);
   }
   ~TProgram() {
+    DisposeWidgets();
+    if (iDisplay) Device_Dispose(iDisplay, &iError);
+  }
+  // The shell with its menus and controls disposed, as Java disposes them
+  // before their display.
+  void DisposeWidgets() {
+    if (!iShell) return;
     Shell_SetMenuBar(iShell, 0, &iError);
     for (auto& item : iItems) {
       Widget_SetCallbackTarget(item.second, nullptr);
@@ -115,7 +123,10 @@ public:
     }
     Widget_SetCallbackTarget(iShell, nullptr);
     Widget_Dispose(iShell, &iError);
-    Device_Dispose(iDisplay, &iError);
+    iItems.clear();
+    iMenus.clear();
+    iControls.clear();
+    iShell = 0;
   }
 
   // A control at (aX, aY) of the shell's client area, aWidth by aHeight.
@@ -864,6 +875,43 @@ const TInputCase KInputCases[] = {
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(save,0) ");
        EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // Java disposes the shell and the display while a pane of the shell's
+    // menus shows: the pen then lands on an item that no display handles
+    // any more. It chooses nothing and the pane closes.
+    {"AMenuItemTappedAfterItsDisplayWentChoosesNothing",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       const TRect item = aProgram.PaneItem(1);
+       aProgram.DisposeWidgets();
+       Device_Dispose(aProgram.iDisplay, &aProgram.iError);
+       aProgram.iDisplay = 0;
+       const TPoint centre((item.iTl.iX + item.iBr.iX) / 2, (item.iTl.iY + item.iBr.iY) / 2);
+       aProgram.InServer([centre] {
+         RWsSession& ws = CCoeEnv::Static()->WsSession();
+         SimulatePen(ws, TRawEvent::EButton1Down, centre.iX, centre.iY);
+         SimulatePen(ws, TRawEvent::EButton1Up, centre.iX, centre.iY);
+         return 0;
+       });
+       for (int i = 0; i < 1000 && aProgram.PanesShown() > 0; ++i) User::After(1000);
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
+     }},
+    // A display that goes leaves nothing of its menus in the title strip
+    // for the next program's user to choose.
+    {"TheStripShowsNoMenuOfADisplayThatWent",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       aProgram.Show(0);
+       Control_SetVisible(aProgram.iShell, 0, &aProgram.iError);
+       aProgram.DisposeWidgets();
+       Device_Dispose(aProgram.iDisplay, &aProgram.iError);
+       aProgram.iDisplay = Display_New(&aProgram.iError);
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"Window")).IsEmpty());
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"File")).IsEmpty());
      }},
     // The toolkit's global menu shows in the strip as well: its Close
     // asks the shell to close, so that a program without an exit control
