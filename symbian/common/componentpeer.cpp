@@ -21,8 +21,11 @@ TInt ToJavaRgb(const TRgb& aColor) { return TInt(aColor.Value() & 0xFFFFFF); }
 
 }  // namespace
 
+// Without a display (it was deleted before the widget) nothing is
+// installed: the new target comes back as the one to free.
 CallbackTarget* CWidgetPeer::setData(CallbackTarget* aTarget) {
-  return getDisplay()->getEventPoster()->widgetSetData(this, aTarget);
+  CDisplay* display = getDisplay();
+  return display ? display->getEventPoster()->widgetSetData(this, aTarget) : aTarget;
 }
 
 CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, TInt aStyle)

@@ -48,4 +48,18 @@ private:
   TBool fGone;
 };
 
+// A pointer kept by an object that may outlive what it points to (a menu
+// keeps its display): it reads as null once the object is deleted.
+template <typename T> class TWatchedPointer {
+public:
+  explicit TWatchedPointer(T* aObject) : fObject(aObject), fWatch(aObject) {}
+  T* Get() const { return fWatch.Gone() ? nullptr : fObject; }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
+
+private:
+  T* fObject;
+  TLifeWatch fWatch;
+};
+
 #endif

@@ -72,7 +72,7 @@ private:
   TInt fIndex;
   int fHotkeyModifiers;
   int fHotkeyKeycode;
-  CDisplay* fDisplay;
+  TWatchedPointer<CDisplay> fDisplay;  // null once the display is deleted
 };
 
 #endif

@@ -60,7 +60,7 @@ protected:
   RPointerArray<CMenuItemPeer> fItemArray;
   CFramePeer* fParent;
   MHotkeyCollector* fCollector;
-  CDisplay* fDisplay;
+  TWatchedPointer<CDisplay> fDisplay;  // null once the display is deleted
 
 private:
   // Every live menu, so that a frame that goes can be forgotten.

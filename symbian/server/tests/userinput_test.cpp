@@ -371,6 +371,31 @@ TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
   });
 }
 
+// A pane of the shell's File menu opened from the title strip; the shell
+// with its menus and the display disposed (the display first when
+// aDisplayFirst), then a tap on the pane's second item.
+void TapAfterTheDisplayWent(TProgram& aProgram, bool aDisplayFirst) {
+  aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+  aProgram.Show(0);
+  aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+  ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+  const TRect item = aProgram.PaneItem(1);
+  if (!aDisplayFirst) aProgram.DisposeWidgets();
+  Device_Dispose(aProgram.iDisplay, &aProgram.iError);
+  aProgram.iDisplay = 0;
+  aProgram.DisposeWidgets();
+  const TPoint centre((item.iTl.iX + item.iBr.iX) / 2, (item.iTl.iY + item.iBr.iY) / 2);
+  aProgram.InServer([centre] {
+    RWsSession& ws = CCoeEnv::Static()->WsSession();
+    SimulatePen(ws, TRawEvent::EButton1Down, centre.iX, centre.iY);
+    SimulatePen(ws, TRawEvent::EButton1Up, centre.iX, centre.iY);
+    return 0;
+  });
+  for (int i = 0; i < 1000 && aProgram.PanesShown() > 0; ++i) User::After(1000);
+  EXPECT_EQ(aProgram.PanesShown(), 0);
+  EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
+}
+
 const TInputCase KInputCases[] = {
     // The editor takes the key event at once; Java's answer adds nothing.
     {"TypingTypesOneCharacterPerPressIntoATextField",
@@ -877,29 +902,13 @@ const TInputCase KInputCases[] = {
        EXPECT_EQ(aProgram.PanesShown(), 0);
      }},
     // Java disposes the shell and the display while a pane of the shell's
-    // menus shows: the pen then lands on an item that no display handles
-    // any more. It chooses nothing and the pane closes.
+    // menus shows, in that order or the display first: the pen then lands
+    // on an item that no display handles any more. It chooses nothing and
+    // the pane closes.
     {"AMenuItemTappedAfterItsDisplayWentChoosesNothing",
-     [](TProgram& aProgram) {
-       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
-       aProgram.Show(0);
-       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
-       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
-       const TRect item = aProgram.PaneItem(1);
-       aProgram.DisposeWidgets();
-       Device_Dispose(aProgram.iDisplay, &aProgram.iError);
-       aProgram.iDisplay = 0;
-       const TPoint centre((item.iTl.iX + item.iBr.iX) / 2, (item.iTl.iY + item.iBr.iY) / 2);
-       aProgram.InServer([centre] {
-         RWsSession& ws = CCoeEnv::Static()->WsSession();
-         SimulatePen(ws, TRawEvent::EButton1Down, centre.iX, centre.iY);
-         SimulatePen(ws, TRawEvent::EButton1Up, centre.iX, centre.iY);
-         return 0;
-       });
-       for (int i = 0; i < 1000 && aProgram.PanesShown() > 0; ++i) User::After(1000);
-       EXPECT_EQ(aProgram.PanesShown(), 0);
-       EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "");
-     }},
+     [](TProgram& aProgram) { TapAfterTheDisplayWent(aProgram, false); }},
+    {"AMenuItemTappedAfterItsDisplayWentFirstChoosesNothing",
+     [](TProgram& aProgram) { TapAfterTheDisplayWent(aProgram, true); }},
     // A display that goes leaves nothing of its menus in the title strip
     // for the next program's user to choose.
     {"TheStripShowsNoMenuOfADisplayThatWent",
