@@ -192,11 +192,6 @@ void ExpectData(const CHulData &data, EZorTDataType eType, unsigned nComponents,
     EXPECT_EQ(data.nStride, nStride);
 }
 
-unsigned Offset(const CHulData &data)
-{
-    return ZorTDataOffset(&data);
-}
-
 struct OptionCase {
     const char *name;
     std::function<void(SExportOptions &)> set;
@@ -239,10 +234,10 @@ const OptionCase kOptionCases[] = {
       [](const SHulMesh &mesh, const SBuilt &) {
           ASSERT_NE(mesh.pInterleaved, nullptr);
           EXPECT_EQ(mesh.sVertex.nStride, 36u);
-          EXPECT_EQ(Offset(mesh.sVertex), 0u);
-          EXPECT_EQ(Offset(mesh.sNormals), 12u);
-          EXPECT_EQ(Offset(mesh.sVtxColours), 24u);
-          EXPECT_EQ(Offset(mesh.psUVW[0]), 28u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.sVertex), 0u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.sNormals), 12u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.sVtxColours), 24u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.psUVW[0]), 28u);
           EXPECT_EQ(mesh.psUVW[0].nStride, 36u);
       } },
     { "Dec3nPositionInterleaved",
@@ -252,8 +247,8 @@ const OptionCase kOptionCases[] = {
       },
       [](const SHulMesh &mesh, const SBuilt &) {
           ExpectData(mesh.sVertex, EZorTDataDec3N, 1, 28);
-          EXPECT_EQ(Offset(mesh.sVertex), 0u);
-          EXPECT_EQ(Offset(mesh.sNormals), 4u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.sVertex), 0u);
+          EXPECT_EQ(ZorTDataOffset(&mesh.sNormals), 4u);
       } },
     { "NormalAsOneShort",
       [](SExportOptions &o) {

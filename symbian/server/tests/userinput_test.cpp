@@ -228,11 +228,7 @@ public:
       const int cascade = CascadeMenuItem_New(bar, -1, &iError);
       SetText(cascade, title.first);
       const int menu = DropDownMenu_New(iShell, &iError);
-      for (const char16_t* text : title.second) {
-        const int item = PushMenuItem_New(menu, -1, &iError);
-        SetText(item, text);
-        iItems[text] = item;
-      }
+      AddPushItems(menu, title.second);
       CascadeMenuItem_SetMenu(cascade, menu, &iError);
       iTitleMenus[title.first] = menu;
       iMenus.push_back(menu);
@@ -262,22 +258,14 @@ public:
   // A popup menu of the shell with the items, bound as the menu bar's.
   int Popup(std::initializer_list<const char16_t*> aItems) {
     const int popup = PopupMenu_New(iShell, &iError);
-    for (const char16_t* text : aItems) {
-      const int item = PushMenuItem_New(popup, -1, &iError);
-      SetText(item, text);
-      iItems[text] = item;
-    }
+    AddPushItems(popup, aItems);
     iMenus.push_back(popup);
     return popup;
   }
   // A drop-down menu of the shell, shown nowhere, with the items.
   int Menu(std::initializer_list<const char16_t*> aItems) {
     const int menu = DropDownMenu_New(iShell, &iError);
-    for (const char16_t* text : aItems) {
-      const int item = PushMenuItem_New(menu, -1, &iError);
-      SetText(item, text);
-      iItems[text] = item;
-    }
+    AddPushItems(menu, aItems);
     iMenus.push_back(menu);
     return menu;
   }
@@ -332,6 +320,15 @@ private:
   void Bind(int aWidget, const char* aName) {
     iTargets.push_back({aWidget, aName});
     Widget_SetCallbackTarget(aWidget, &iTargets.back());
+  }
+  // Push items with the texts at the end of the menu, each bound by its
+  // text.
+  template <typename TTexts> void AddPushItems(int aMenu, const TTexts& aTexts) {
+    for (const char16_t* text : aTexts) {
+      const int item = PushMenuItem_New(aMenu, -1, &iError);
+      SetText(item, text);
+      iItems[text] = item;
+    }
   }
   void SetText(int aItem, const char16_t* aText) {
     TPtrC text(aText);
