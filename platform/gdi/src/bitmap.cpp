@@ -1,5 +1,6 @@
 // CFbsBitmap: pixels in one block of padded rows.
 #include "pixels.h"
+#include "raster.h"
 
 #include <sys/mman.h>
 
@@ -69,12 +70,11 @@ TInt CFbsBitmap::Create(const TSize& aSizeInPixels, TDisplayMode aDisplayMode) {
   iMode = aDisplayMode;
   // A new bitmap is white. All bits set are white in most modes, but in
   // EColor256 an index of another colour and in EColor4K bits beyond the
-  // pixel's twelve.
+  // pixel's twelve: there the pixels are filled as a white brush fills them.
   const TUint32 white = gdi::ToPixel(aDisplayMode, KRgbWhite);
-  if (white != TUint32(-1) >> (32 - gdi::StorageBits(aDisplayMode))) {
-    for (TInt y = 0; y < iSize.iHeight; ++y) {
-      for (TInt x = 0; x < iSize.iWidth; ++x) gdi::WriteRaw(*this, x, y, white);
-    }
+  const gdi::TBox box = {0, 0, aSizeInPixels.iWidth, aSizeInPixels.iHeight};
+  if (white != TUint32(-1) >> (32 - gdi::StorageBits(aDisplayMode)) && !box.IsEmpty()) {
+    gdi::TPainter(*this, TRect(aSizeInPixels), box, EFalse, KRgbWhite, KRgbWhite).Fill(gdi::TPainter::EBrush, box);
   }
   std::lock_guard lock(gPixelsLock);
   do {
