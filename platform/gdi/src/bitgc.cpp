@@ -555,7 +555,8 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   const TBool maskRows = aMask && oneToOne && aMask->DisplayMode() == EGray256 && !aInvertMask &&
                          aMask->DataAddress() && columns.back() < aMask->SizeInPixels().iWidth;
   std::vector<TUint32> colours(static_cast<size_t>(count));
-  std::vector<TUint8> opacities(aMask && !maskRows ? static_cast<size_t>(count) : 0);
+  // Rows below a shorter mask take their opacities from here as well.
+  std::vector<TUint8> opacities(aMask ? static_cast<size_t>(count) : 0);
   for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
     const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
     if (sy < 0 || sy >= sourceSize.iHeight) continue;

@@ -174,6 +174,48 @@ const TBlit KBlits[] = {
        blitreference::BitBltMasked(aTarget, aClip, TPoint(4, 1), aSource, KAll, *aMask, ETrue);
      },
      EGray256, TSize(9, 5)},
+    // A mask as wide as the source but shorter: the rows below it are
+    // transparent, opaque when inverted, whichever path draws them.
+    {"MaskShorterThanTheSource", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(4, 1), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(4, 1), aSource, KAll, *aMask, EFalse);
+     },
+     EGray256, TSize(13, 4)},
+    {"MaskShorterThanTheSourceInverted", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(4, 1), &aSource, KAll, aMask, ETrue);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(4, 1), aSource, KAll, *aMask, ETrue);
+     },
+     EGray256, TSize(13, 4)},
+    {"DrawBitmapMaskedShorterMask", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.DrawBitmapMasked(TRect(2, 3, 13, 9), &aSource, TRect(1, 1, 12, 7), aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::Scale(aTarget, aClip, TRect(2, 3, 13, 9), aSource, TRect(1, 1, 12, 7), aMask, EFalse);
+     },
+     EGray256, TSize(13, 3)},
+    {"ScaledShorterMask", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.DrawBitmapMasked(TRect(0, 0, 20, 12), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::Scale(aTarget, aClip, TRect(0, 0, 20, 12), aSource, KAll, aMask, EFalse);
+     },
+     EGray256, TSize(13, 4)},
+    {"ShorterMaskOfTwoGrays", TRect(),
+     [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       aGc.BitBltMasked(TPoint(1, 1), &aSource, KAll, aMask, EFalse);
+     },
+     [](CFbsBitmap& aTarget, const TRect& aClip, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
+       blitreference::BitBltMasked(aTarget, aClip, TPoint(1, 1), aSource, KAll, *aMask, EFalse);
+     },
+     EGray2, TSize(13, 4)},
     {"MaskOfTwoGrays", TRect(),
      [](CFbsBitGc& aGc, const CFbsBitmap& aSource, const CFbsBitmap* aMask) {
        aGc.BitBltMasked(TPoint(1, 1), &aSource, KAll, aMask, EFalse);
