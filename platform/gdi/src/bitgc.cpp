@@ -394,7 +394,8 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
 
 // ---- text
 
-// Glyph by glyph, only the rows and columns of each that fall in the area.
+// Glyph by glyph, only the rows and columns of each that fall in the area,
+// a row of coverage at a time.
 void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, TInt64 aBaseline) const {
   const gdi::TBox& area = aPainter.Area();
   TInt64 pen = aX;
@@ -408,11 +409,9 @@ void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, T
     if (!ink) continue;
     const TInt64 x0 = std::max(left, area.iL), x1 = std::min(left + size.iWidth, area.iR);
     const TInt64 y0 = std::max(top, area.iT), y1 = std::min(top + size.iHeight, area.iB);
+    if (x0 >= x1) continue;
     for (TInt64 y = y0; y < y1; ++y) {
-      const TUint8* row = ink + (y - top) * size.iWidth;
-      for (TInt64 x = x0; x < x1; ++x) {
-        if (row[x - left] >= 128) aPainter.PlotInside(gdi::TPainter::EPen, x, y);
-      }
+      aPainter.CoverageRow(gdi::TPainter::EPen, y, x0, x1, ink + (y - top) * size.iWidth + (x0 - left));
     }
   }
 }

@@ -23,7 +23,7 @@ TInt64 Floor(double aValue, TInt64 aLo, TInt64 aHi) {
 
 TPainter::TPainter(CFbsBitmap& aTarget, const TRect& aVisible, const TBox& aBounds, TBool aXor, const TRgb& aPen,
                    const TRgb& aBrush)
-    : iTarget(aTarget), iXor(aXor) {
+    : iTarget(aTarget), iXor(aXor), iBits(StorageBits(aTarget.DisplayMode())) {
   iArea = {Max(aVisible.iTl.iX, aBounds.iL), Max(aVisible.iTl.iY, aBounds.iT), Min(aVisible.iBr.iX, aBounds.iR),
            Min(aVisible.iBr.iY, aBounds.iB)};
   if (iArea.IsEmpty()) iArea = {0, 0, 0, 0};
@@ -100,6 +100,59 @@ void TPainter::Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue) {
     const size_t count = std::min(done, aCount - done);
     std::memcpy(aPixels + done, aPixels, count * 2);
     done += count;
+  }
+}
+
+namespace {
+
+// Whole pixels of one size: each covered pixel takes the value. Every pixel
+// is written, covered or not, so that the loop needs no branch.
+template <class TPixel> void CoverPixels(TPixel* aPixels, const TUint8* aCoverage, TInt aCount, TPixel aValue) {
+  for (TInt i = 0; i < aCount; ++i) aPixels[i] = aCoverage[i] >= 128 ? aValue : aPixels[i];
+}
+
+}  // namespace
+
+void TPainter::CoverageRow(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1, const TUint8* aCoverage) {
+  const TInt x0 = TInt(aX0), count = TInt(aX1 - aX0);
+  if (iXor) {
+    TUint8* cell = &iCoverage[(aY - iArea.iT) * (iArea.iR - iArea.iL) + (x0 - iArea.iL)];
+    for (TInt i = 0; i < count; ++i)
+      if (aCoverage[i] >= 128 && cell[i] < aSlot) cell[i] = TUint8(aSlot);
+    return;
+  }
+  const TUint32 value = iValue[aSlot];
+  TUint8* row = Row(iTarget, TInt(aY));
+  switch (iBits) {
+    case 8:
+      CoverPixels(row + x0, aCoverage, count, TUint8(value));
+      return;
+    case 16:
+      CoverPixels(reinterpret_cast<TUint16*>(row) + x0, aCoverage, count, TUint16(value));
+      return;
+    case 32:
+      CoverPixels(reinterpret_cast<TUint32*>(row) + x0, aCoverage, count, value);
+      return;
+    case 24: {
+      TUint8* pixel = row + 3 * x0;
+      for (TInt i = 0; i < count; ++i, pixel += 3) {
+        if (aCoverage[i] < 128) continue;
+        pixel[0] = TUint8(value);
+        pixel[1] = TUint8(value >> 8);
+        pixel[2] = TUint8(value >> 16);
+      }
+      return;
+    }
+    default: {
+      // 1, 2 or 4 bits, the first pixel of a byte in its low bits.
+      const TUint32 ones = (1u << iBits) - 1, bits = value & ones;
+      for (TInt i = 0; i < count; ++i) {
+        if (aCoverage[i] < 128) continue;
+        const TInt bit = (x0 + i) * iBits;
+        TUint8& byte = row[bit / 8];
+        byte = TUint8((byte & ~(ones << bit % 8)) | bits << bit % 8);
+      }
+    }
   }
 }
 

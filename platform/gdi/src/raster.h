@@ -46,6 +46,10 @@ public:
   void Plot(TInt aSlot, TInt64 aX, TInt64 aY) {
     if (aX >= iArea.iL && aX < iArea.iR && aY >= iArea.iT && aY < iArea.iB) PlotInside(aSlot, aX, aY);
   }
+  // A row of coverage, such as a glyph's: of the pixels aX0 to aX1 of row
+  // aY, which the caller keeps inside Area(), those whose coverage
+  // aCoverage[x - aX0] is 128 or more.
+  void CoverageRow(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1, const TUint8* aCoverage);
   TBool Xor() const { return iXor; }
   TUint32 Value(TInt aSlot) const { return iValue[aSlot]; }
 
@@ -53,6 +57,7 @@ private:
   CFbsBitmap& iTarget;
   TBox iArea;
   TBool iXor;
+  TInt iBits;  // bits a pixel takes in the target's memory
   TUint32 iValue[3];
   static void Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue);
   static void FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 aValue);
