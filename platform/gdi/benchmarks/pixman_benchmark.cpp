@@ -32,10 +32,12 @@ struct TMode {
   const char* iName;
 };
 
-const TMode KDirect[] = {
-    {EColor4K, "Color4K"}, {EColor64K, "Color64K"}, {EColor16M, "Color16M"}, {EColor16MU, "Color16MU"},
-    {EColor16MA, "Color16MA"}};
-const TMode KTargets[] = {{EColor4K, "Color4K"},    {EColor64K, "Color64K"},   {EColor16M, "Color16M"},
+const TMode KDirect[] = {{EColor4K, "Color4K"},
+                         {EColor64K, "Color64K"},
+                         {EColor16M, "Color16M"},
+                         {EColor16MU, "Color16MU"},
+                         {EColor16MA, "Color16MA"}};
+const TMode KTargets[] = {{EColor4K, "Color4K"},     {EColor64K, "Color64K"},   {EColor16M, "Color16M"},
                           {EColor16MU, "Color16MU"}, {EColor16MA, "Color16MA"}, {EColor256, "Color256"},
                           {EColor16, "Color16"},     {EGray256, "Gray256"}};
 
@@ -79,7 +81,9 @@ std::unique_ptr<pixman_indexed_t> Indexed(TDisplayMode aMode) {
   indexed->color = aMode != EGray256;
   const TInt entries = aMode == EColor16 ? 16 : 256;
   for (TInt i = 0; i < entries; ++i) {
-    const TRgb colour = aMode == EColor16 ? TRgb::Color16(i) : aMode == EColor256 ? TRgb::Color256(i) : TRgb::Gray256(i);
+    const TRgb colour = aMode == EColor16    ? TRgb::Color16(i)
+                        : aMode == EColor256 ? TRgb::Color256(i)
+                                             : TRgb::Gray256(i);
     indexed->rgba[i] = 0xFF000000u | colour.Value();
   }
   for (TUint32 c = 0; c < 32768; ++c) {
