@@ -8,6 +8,8 @@ packages=(
   libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
   openjdk-17-jdk-headless:i386
   libmeshoptimizer-dev:i386 libassimp-dev:i386
+  # the drawing benchmarks' reference
+  libpixman-1-dev:i386 libpixman-1-dev:amd64
   # fonts: the faces that the platform's typeface names stand for, found
   # through fontconfig and drawn with FreeType (the :i386 -dev packages
   # install beside the amd64 ones; they pull in pkgconf:i386, which adds

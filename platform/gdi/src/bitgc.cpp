@@ -22,6 +22,34 @@ TRect Moved(const TRect& aRect, const TPoint& aOffset) {
                Clamp(TInt64(aRect.iBr.iX) + aOffset.iX), Clamp(TInt64(aRect.iBr.iY) + aOffset.iY));
 }
 
+// A blit's rows, for a source that may be the target's own pixels (the
+// same bitmap, or one sharing them): the target rows in the order that reads
+// each source row before it is overwritten (bottom-up when the source lies
+// above), and a source row that is also the target row taken from a copy.
+class TOwnRows {
+public:
+  // Target row y shows source row y + aDy.
+  TOwnRows(const CFbsBitmap& aSource, const CFbsBitmap& aTarget, TInt64 aDy)
+      : iSource(aSource), iOwn(aSource.DataAddress() == aTarget.DataAddress()), iUp(iOwn && aDy < 0) {
+    if (iOwn && aDy == 0) iCopy.resize(static_cast<size_t>(aSource.DataStride()));
+  }
+  // The target row of step aI of the rows of aDest.
+  TInt Y(const TRect& aDest, TInt aI) const { return iUp ? aDest.iBr.iY - 1 - aI : aDest.iTl.iY + aI; }
+  // Source row aY, as it is before the row drawn from it.
+  const TUint8* From(TInt aY) {
+    const TUint8* row = gdi::Row(iSource, aY);
+    if (iCopy.empty()) return row;
+    std::memcpy(iCopy.data(), row, iCopy.size());
+    return iCopy.data();
+  }
+
+private:
+  const CFbsBitmap& iSource;
+  TBool iOwn;
+  TBool iUp;
+  std::vector<TUint8> iCopy;
+};
+
 }  // namespace
 
 CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
@@ -476,13 +504,10 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
   gdi::TRowConverter converter(aBitmap->DisplayMode(), iTarget->DisplayMode(), ETrue);
-  // The rows are a stride apart in each bitmap.
-  const TUint8* from = gdi::Row(*aBitmap, dest.iTl.iY + dy);
-  TUint8* to = gdi::Row(*iTarget, dest.iTl.iY);
-  const TInt fromStride = aBitmap->DataStride();
-  const TInt toStride = iTarget->DataStride();
-  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y, from += fromStride, to += toStride) {
-    converter.Convert(from, dest.iTl.iX + dx, to, dest.iTl.iX, dest.Width());
+  TOwnRows own(*aBitmap, *iTarget, dy64);
+  for (TInt i = 0; i < dest.Height(); ++i) {
+    const TInt y = own.Y(dest, i);
+    converter.Convert(own.From(y + dy), dest.iTl.iX + dx, gdi::Row(*iTarget, y), dest.iTl.iX, dest.Width());
   }
 }
 
@@ -546,6 +571,19 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   if (columns.empty()) return;
   const TInt count = TInt(columns.size());
   const TBool oneToOne = sourceWidth == destWidth;
+  // Drawn onto its own pixels: one to one, the rows go in the order that
+  // reads each before it is overwritten; scaled, no order does for every
+  // row, so the source is drawn from a copy.
+  const TBool own = aSource->DataAddress() == iTarget->DataAddress();
+  CFbsBitmap copy;
+  if (own && !(oneToOne && sourceHeight == destHeight)) {
+    if (copy.Create(sourceSize, aSource->DisplayMode()) != KErrNone) return;
+    std::memcpy(copy.DataAddress(), aSource->DataAddress(), size_t(aSource->DataStride()) * size_t(sourceSize.iHeight));
+    aSource = &copy;
+  }
+  // Target row y shows source row y + dy when one to one.
+  const TInt64 dy = TInt64(aSourceRect.iTl.iY) - destInTarget.iTl.iY;
+  TOwnRows rows(*aSource, *iTarget, sourceHeight == destHeight ? dy : 1);
   gdi::TRowConverter converter(aSource->DisplayMode(), iTarget->DisplayMode(), EFalse);
   const gdi::TRowReader target(iTarget->DisplayMode());
   const gdi::TRowReader maskReader(aMask ? aMask->DisplayMode() : ENone);
@@ -556,10 +594,11 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   std::vector<TUint32> colours(static_cast<size_t>(count));
   // Rows below a shorter mask take their opacities from here as well.
   std::vector<TUint8> opacities(aMask ? static_cast<size_t>(count) : 0);
-  for (TInt y = dest.iTl.iY; y < dest.iBr.iY; ++y) {
+  for (TInt i = 0; i < dest.Height(); ++i) {
+    const TInt y = rows.Y(dest, i);
     const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
     if (sy < 0 || sy >= sourceSize.iHeight) continue;
-    const TUint8* from = gdi::Row(*aSource, TInt(sy));
+    const TUint8* from = rows.From(TInt(sy));
     TUint8* to = gdi::Row(*iTarget, y);
     if (!aMask) {
       if (oneToOne) {

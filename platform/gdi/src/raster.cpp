@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace gdi {
 
@@ -47,23 +50,11 @@ void TPainter::Span(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1) {
   }
   const TUint32 value = iValue[aSlot];
   TUint8* row = Row(iTarget, TInt(aY));
-  switch (gdi::StorageBits(iTarget.DisplayMode())) {
-    case 8:
-      std::memset(row + x0, TUint8(value), size_t(x1 - x0));
-      return;
-    case 16:
-      Fill16(reinterpret_cast<TUint16*>(row) + x0, size_t(x1 - x0), TUint16(value));
-      return;
-    case 32:
-      std::fill(reinterpret_cast<TUint32*>(row) + x0, reinterpret_cast<TUint32*>(row) + x1, value);
-      return;
-    case 1:
-    case 2:
-    case 4:
-      FillSmall(row, gdi::StorageBits(iTarget.DisplayMode()), x0, x1, value);
-      return;
-    default:
-      for (TInt x = x0; x < x1; ++x) WriteRaw(iTarget, x, TInt(aY), value);
+  const TInt bits = gdi::StorageBits(iTarget.DisplayMode());
+  if (bits < 8) {
+    FillSmall(row, bits, x0, x1, value);
+  } else {
+    FillPixels(row + x0 * (bits / 8), bits / 8, value, size_t(x1 - x0));
   }
 }
 
@@ -86,21 +77,35 @@ void TPainter::FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 a
   for (x += bytes * perByte; x < aX1; ++x) put(x);
 }
 
-// 16-bit pixels at the pace of the C library's wide stores: memset when
-// the pixel's two bytes are equal; otherwise a block of pixels stored one by
-// one and doubled by copying what is already filled.
-void TPainter::Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue) {
-  if ((aValue & 0xFF) == (aValue >> 8)) {
-    std::memset(aPixels, aValue & 0xFF, aCount * 2);
+// aCount pixels of aBytes (1 to 4) bytes each: memset when the pixel's
+// bytes are all the same; otherwise the pattern of the pixel repeated over
+// 48 bytes (a whole number of pixels of every size) and stored 16 bytes at a
+// time, so that nothing is read back of what is filled.
+void TPainter::FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCount) {
+  const size_t bytes = aCount * size_t(aBytes);
+  TUint8 pattern[48];
+  TBool same = ETrue;
+  for (TInt i = 0; i < 48; ++i) {
+    pattern[i] = TUint8(aPixel >> (8 * (i % aBytes)));
+    same = same && pattern[i] == pattern[0];
+  }
+  if (same) {
+    std::memset(aOut, pattern[0], bytes);
     return;
   }
-  const size_t block = std::min<size_t>(aCount, 32);
-  for (size_t i = 0; i < block; ++i) aPixels[i] = aValue;
-  for (size_t done = block; done < aCount;) {
-    const size_t count = std::min(done, aCount - done);
-    std::memcpy(aPixels + done, aPixels, count * 2);
-    done += count;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+  for (; i + 48 <= bytes; i += 48) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 16), v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 32), v2);
   }
+#endif
+  // The rest, less than 48 bytes, from where the pattern stands.
+  for (; i < bytes; i += 16) std::memcpy(aOut + i, pattern + i % 48, std::min<size_t>(16, bytes - i));
 }
 
 namespace {
@@ -165,25 +170,25 @@ void TPainter::Fill(TInt aSlot, const TBox& aBox) {
     return;
   }
   const TInt stride = iTarget.DataStride();
+  if (bits < 8 && (box.iR - box.iL) * bits == stride * 8) {
+    // Whole rows that follow each other: one run.
+    FillSmall(Row(iTarget, TInt(box.iT)), bits, 0, TInt((box.iR - box.iL) * (box.iB - box.iT)), iValue[aSlot]);
+    return;
+  }
   if (bits < 8) {
     TUint8* row = Row(iTarget, TInt(box.iT));
     for (TInt64 y = box.iT; y < box.iB; ++y, row += stride)
       FillSmall(row, StorageBits(iTarget.DisplayMode()), TInt(box.iL), TInt(box.iR), iValue[aSlot]);
     return;
   }
-  // Rows that follow each other in memory are filled as one run; other
-  // rows are copies of the first.
+  // Rows that follow each other in memory are filled as one run; others
+  // one by one.
   const TInt bytes = StorageBits(iTarget.DisplayMode()) / 8;
-  if (bytes == 2 && (box.iR - box.iL) * 2 == stride) {
-    Fill16(reinterpret_cast<TUint16*>(Row(iTarget, TInt(box.iT))), size_t((box.iR - box.iL) * (box.iB - box.iT)),
-           TUint16(iValue[aSlot]));
+  if ((box.iR - box.iL) * bytes == stride) {
+    FillPixels(Row(iTarget, TInt(box.iT)), bytes, iValue[aSlot], size_t((box.iR - box.iL) * (box.iB - box.iT)));
     return;
   }
-  Span(aSlot, box.iT, box.iL, box.iR);
-  const TUint8* first = Row(iTarget, TInt(box.iT)) + box.iL * bytes;
-  for (TInt64 y = box.iT + 1; y < box.iB; ++y) {
-    std::memcpy(Row(iTarget, TInt(y)) + box.iL * bytes, first, size_t((box.iR - box.iL) * bytes));
-  }
+  for (TInt64 y = box.iT; y < box.iB; ++y) Span(aSlot, y, box.iL, box.iR);
 }
 
 void TPainter::Flush() {

@@ -59,7 +59,7 @@ private:
   TBool iXor;
   TInt iBits;  // bits a pixel takes in the target's memory
   TUint32 iValue[3];
-  static void Fill16(TUint16* aPixels, size_t aCount, TUint16 aValue);
+  static void FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCount);
   static void FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 aValue);
 
   std::vector<TUint8> iCoverage;

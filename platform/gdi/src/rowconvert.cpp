@@ -705,7 +705,7 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
 TRowConverter::~TRowConverter() = default;
 
 void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {
-  std::memcpy(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
+  std::memmove(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
 }
 
 TBool TRowConverter::SmallCopy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {

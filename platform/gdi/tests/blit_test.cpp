@@ -362,6 +362,60 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
   }
 }
 
+// A bitmap drawn onto itself, as a program scrolls an off-screen picture,
+// moved each way by runs of each width: the result is the same drawing from
+// a copy of the bitmap, in every mode (rows of one mode copied as stored,
+// and those that go through their colours) and every kind of blit.
+TEST(BlitOntoItself, MatchesTheBlitFromACopy) {
+  const TSize size(48, 12);
+  const TPoint moves[] = {TPoint(-1, 0), TPoint(1, 0),  TPoint(0, -1), TPoint(0, 1),   TPoint(1, 1), TPoint(-1, -1),
+                          TPoint(1, -1), TPoint(-1, 1), TPoint(5, 3),  TPoint(-3, -2), TPoint(0, 0)};
+  const TInt widths[] = {1, 3, 8, 17, 40};
+  const struct {
+    const char* iName;
+    std::function<void(CFbsBitGc&, const TPoint&, const CFbsBitmap&, const TRect&, const CFbsBitmap&)> iDraw;
+  } draws[] = {
+      {"BitBlt", [](CFbsBitGc& aGc, const TPoint& aAt, const CFbsBitmap& aSource, const TRect& aRect,
+                    const CFbsBitmap&) { aGc.BitBlt(aAt, &aSource, aRect); }},
+      {"DrawBitmap", [](CFbsBitGc& aGc, const TPoint& aAt, const CFbsBitmap& aSource, const TRect& aRect,
+                        const CFbsBitmap&) { aGc.DrawBitmap(TRect(aAt, aRect.Size()), &aSource, aRect); }},
+      {"Masked", [](CFbsBitGc& aGc, const TPoint& aAt, const CFbsBitmap& aSource, const TRect& aRect,
+                    const CFbsBitmap& aMask) { aGc.BitBltMasked(aAt, &aSource, aRect, &aMask, EFalse); }},
+      {"ScaledUp",
+       [](CFbsBitGc& aGc, const TPoint& aAt, const CFbsBitmap& aSource, const TRect& aRect, const CFbsBitmap&) {
+         aGc.DrawBitmap(TRect(aAt, TSize(aRect.Width() * 3 / 2 + 1, aRect.Height() + 2)), &aSource, aRect);
+       }},
+  };
+  const std::unique_ptr<CFbsBitmap> mask = Mask(EGray256, size, ETrue);
+  for (TDisplayMode mode : KModes) {
+    CFbsBitmap picture;
+    ASSERT_EQ(picture.Create(size, mode), KErrNone);
+    Noise(picture, 17);
+    for (const auto& draw : draws) {
+      for (const TPoint& move : moves) {
+        for (TInt width : widths) {
+          SCOPED_TRACE(ModeName(mode) + " " + draw.iName + " by " + std::to_string(move.iX) + "," +
+                       std::to_string(move.iY) + " width " + std::to_string(width));
+          const TRect rect(TPoint(4, 3), TSize(width, 6));
+          CFbsBitmap own;
+          CFbsBitmap copy;
+          CFbsBitmap expected;
+          for (CFbsBitmap* bitmap : {&own, &copy, &expected}) {
+            ASSERT_EQ(bitmap->Create(size, mode), KErrNone);
+            std::memcpy(bitmap->DataAddress(), picture.DataAddress(), size_t(picture.DataStride()) * size.iHeight);
+          }
+          std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+          gc->ActivateBitmap(&own);
+          draw.iDraw(*gc, rect.iTl + move, own, rect, *mask);
+          gc->ActivateBitmap(&expected);
+          draw.iDraw(*gc, rect.iTl + move, copy, rect, *mask);
+          EXPECT_EQ(Bytes(own), Bytes(expected));
+        }
+      }
+    }
+  }
+}
+
 // A reference that drew nothing would pass beside a blit that draws
 // nothing: the blits change the target, and a colour the target's mode
 // holds arrives as itself.

@@ -544,6 +544,47 @@ TEST_F(Raster, FillsUnderAByteSetOnlyTheirRun) {
   }
 }
 
+// A fill stores the brush's pixel in every pixel of its rectangle,
+// whatever its width and start (the wide stores of the pattern and the
+// bytes after them), and nothing around it; a fill of whole rows of a
+// bitmap whose rows follow each other in memory too. Colours of equal and
+// of unequal bytes.
+TEST_F(Raster, FillsOfEveryWidthStoreTheBrushPixel) {
+  const TDisplayMode modes[] = {EGray2,   EGray4,    EColor16,  EGray256,   EColor256,
+                                EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA};
+  const TRgb colours[] = {TRgb(0x12, 0x34, 0x56, 0x78), KRgbWhite, TRgb(0xF0, 0x0F, 0x88)};
+  for (TDisplayMode mode : modes) {
+    for (TInt width : {61, 64}) {  // 64: the rows follow each other in memory
+      Start(mode, TSize(width, 4));
+      const TInt bits = TDisplayModeUtils::NumDisplayModeBitsPerPixel(mode);
+      const TInt stored = bits == 12 ? 16 : bits;
+      const auto pixel = [&](TInt aX, TInt aY) {
+        const TUint8* row = reinterpret_cast<const TUint8*>(iTarget.DataAddress()) + aY * iTarget.DataStride();
+        TUint64 value = 0;
+        for (TInt i = 0; i < (stored + 7) / 8; ++i) value |= TUint64(row[aX * stored / 8 + i]) << (8 * i);
+        return TUint32(value >> (aX * stored % 8) & ((TUint64(1) << stored) - 1));
+      };
+      for (const TRgb& colour : colours) {
+        const TUint32 value = TDisplayModeUtils::PixelValue(mode, colour);
+        iGc->SetBrushColor(colour);
+        for (TInt from = 0; from < 6; ++from) {
+          for (TInt to = from; to <= width; ++to) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << mode << " colour " << colour.Value() << " run " << from << " to " << to);
+            std::memset(iTarget.DataAddress(), 0, size_t(iTarget.DataStride()) * 4);
+            const TRect rect = from == 0 && to == width ? TRect(0, 0, width, 4) : TRect(from, 1, to, 3);
+            iGc->Clear(rect);
+            for (TInt y = 0; y < 4; ++y) {
+              for (TInt x = 0; x < width; ++x)
+                ASSERT_EQ(pixel(x, y), rect.Contains(TPoint(x, y)) ? value : 0u) << "pixel " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Raster, XorFlipsAPixelOncePerPrimitive) {
   iGc->SetDrawMode(G::EDrawModeXOR);
   iGc->SetPenColor(KRgbWhite);  // white on white flips to black
