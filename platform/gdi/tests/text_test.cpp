@@ -157,9 +157,8 @@ TEST_P(Text, RowsMatchThePixelAtATimeReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Text, ::testing::ValuesIn(KModes), [](const auto& aInfo) {
-  return "Mode" + std::to_string(int(aInfo.param));
-});
+INSTANTIATE_TEST_SUITE_P(Modes, Text, ::testing::ValuesIn(KModes),
+                         [](const auto& aInfo) { return "Mode" + std::to_string(int(aInfo.param)); });
 
 // A reference that painted nothing would pass beside a context that paints
 // nothing: the text's ink arrives in the pen's colour, and only there.
