@@ -84,8 +84,12 @@ public:
       const TUint8* ink = nullptr;
       TSize size;
       aFont.GetCharacterData(aText[i], metrics, ink, size);
-      TGlyph glyph = {pen + metrics.HorizBearingX(), aOrigin.iY - metrics.HorizBearingY(), size.iWidth, size.iHeight,
-                      nullptr, aText[i]};
+      TGlyph glyph = {pen + metrics.HorizBearingX(),
+                      aOrigin.iY - metrics.HorizBearingY(),
+                      size.iWidth,
+                      size.iHeight,
+                      nullptr,
+                      aText[i]};
       pen += metrics.HorizAdvance();
       if (!ink || size.iWidth <= 0 || size.iHeight <= 0) continue;
       const TInt stride = (size.iWidth + 3) & ~3;
@@ -112,8 +116,8 @@ public:
   }
   void PerGlyph(pixman_image_t* aPen, pixman_image_t* aTarget) const {
     for (const TGlyph& glyph : iGlyphs) {
-      pixman_image_composite32(PIXMAN_OP_OVER, aPen, glyph.iMask, aTarget, 0, 0, 0, 0, glyph.iX, glyph.iY,
-                               glyph.iWidth, glyph.iHeight);
+      pixman_image_composite32(PIXMAN_OP_OVER, aPen, glyph.iMask, aTarget, 0, 0, 0, 0, glyph.iX, glyph.iY, glyph.iWidth,
+                               glyph.iHeight);
     }
   }
   void NoMask(pixman_image_t* aPen, pixman_image_t* aTarget) const {

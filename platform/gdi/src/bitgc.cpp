@@ -423,7 +423,7 @@ void CFbsBitGc::DrawShape(const TRect& aRect, TShapeKind aKind, TBool aEllipse, 
 // ---- text
 
 // Glyph by glyph, only the rows and columns of each that fall in the area,
-// a row of coverage at a time.
+// each glyph's block of coverage at once.
 void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, TInt64 aBaseline) const {
   const gdi::TBox& area = aPainter.Area();
   TInt64 pen = aX;
@@ -437,10 +437,8 @@ void CFbsBitGc::Glyphs(gdi::TPainter& aPainter, const TDesC& aText, TInt64 aX, T
     if (!ink) continue;
     const TInt64 x0 = std::max(left, area.iL), x1 = std::min(left + size.iWidth, area.iR);
     const TInt64 y0 = std::max(top, area.iT), y1 = std::min(top + size.iHeight, area.iB);
-    if (x0 >= x1) continue;
-    for (TInt64 y = y0; y < y1; ++y) {
-      aPainter.CoverageRow(gdi::TPainter::EPen, y, x0, x1, ink + (y - top) * size.iWidth + (x0 - left));
-    }
+    if (x0 >= x1 || y0 >= y1) continue;
+    aPainter.Cover(gdi::TPainter::EPen, {x0, y0, x1, y1}, ink + (y0 - top) * size.iWidth + (x0 - left), size.iWidth);
   }
 }
 

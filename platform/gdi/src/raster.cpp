@@ -110,52 +110,114 @@ void TPainter::FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCou
 
 namespace {
 
-// Whole pixels of one size: each covered pixel takes the value. Every pixel
-// is written, covered or not, so that the loop needs no branch.
+// A row of whole pixels of one size: each pixel whose coverage is 128 or
+// more takes the value. Every pixel is written back, covered or not, so that
+// the steps need no branch: eight, or four, pixels at a time in vectors
+// while that many remain, the rest one by one.
 template <class TPixel> void CoverPixels(TPixel* aPixels, const TUint8* aCoverage, TInt aCount, TPixel aValue) {
-  for (TInt i = 0; i < aCount; ++i) aPixels[i] = aCoverage[i] >= 128 ? aValue : aPixels[i];
+  TInt i = 0;
+#ifdef __SSE2__
+  // Coverage of 128 or more is a negative byte: its lane of the mask is
+  // all ones, widened to the pixel's size.
+  const __m128i zero = _mm_setzero_si128();
+  if constexpr (sizeof(TPixel) == 1) {
+    const __m128i value = _mm_set1_epi8(char(aValue));
+    for (; i + 8 <= aCount; i += 8) {
+      const __m128i mask = _mm_cmplt_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aCoverage + i)), zero);
+      const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(aPixels + i));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(aPixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+    }
+  } else if constexpr (sizeof(TPixel) == 2) {
+    const __m128i value = _mm_set1_epi16(short(aValue));
+    for (; i + 8 <= aCount; i += 8) {
+      __m128i mask = _mm_cmplt_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aCoverage + i)), zero);
+      mask = _mm_unpacklo_epi8(mask, mask);
+      const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+    }
+    if (i + 4 <= aCount) {
+      TInt32 four;
+      std::memcpy(&four, aCoverage + i, 4);
+      __m128i mask = _mm_cmplt_epi8(_mm_cvtsi32_si128(four), zero);
+      mask = _mm_unpacklo_epi8(mask, mask);
+      const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(aPixels + i));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(aPixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+      i += 4;
+    }
+  } else {
+    const __m128i value = _mm_set1_epi32(TInt32(aValue));
+    for (; i + 4 <= aCount; i += 4) {
+      TInt32 four;
+      std::memcpy(&four, aCoverage + i, 4);
+      __m128i mask = _mm_cmplt_epi8(_mm_cvtsi32_si128(four), zero);
+      mask = _mm_unpacklo_epi8(mask, mask);
+      mask = _mm_unpacklo_epi16(mask, mask);
+      const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+    }
+  }
+#endif
+  for (; i < aCount; ++i) aPixels[i] = aCoverage[i] >= 128 ? aValue : aPixels[i];
+}
+
+// Each row of a block of whole pixels, the pixel type chosen once.
+template <class TPixel>
+void CoverRows(TUint8* aRow, TInt aStride, TInt aX, TInt aWidth, TInt aHeight, const TUint8* aCoverage,
+               TInt aCoverageStride, TPixel aValue) {
+  for (TInt y = 0; y < aHeight; ++y, aRow += aStride, aCoverage += aCoverageStride)
+    CoverPixels(reinterpret_cast<TPixel*>(aRow) + aX, aCoverage, aWidth, aValue);
 }
 
 }  // namespace
 
-void TPainter::CoverageRow(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1, const TUint8* aCoverage) {
-  const TInt x0 = TInt(aX0), count = TInt(aX1 - aX0);
+void TPainter::Cover(TInt aSlot, const TBox& aBox, const TUint8* aCoverage, TInt aStride) {
+  const TInt x0 = TInt(aBox.iL), width = TInt(aBox.iR - aBox.iL), height = TInt(aBox.iB - aBox.iT);
   if (iXor) {
-    TUint8* cell = &iCoverage[(aY - iArea.iT) * (iArea.iR - iArea.iL) + (x0 - iArea.iL)];
-    for (TInt i = 0; i < count; ++i)
-      if (aCoverage[i] >= 128 && cell[i] < aSlot) cell[i] = TUint8(aSlot);
+    const TInt64 cells = iArea.iR - iArea.iL;
+    TUint8* cell = &iCoverage[(aBox.iT - iArea.iT) * cells + (x0 - iArea.iL)];
+    for (TInt y = 0; y < height; ++y, cell += cells, aCoverage += aStride)
+      for (TInt i = 0; i < width; ++i)
+        if (aCoverage[i] >= 128 && cell[i] < aSlot) cell[i] = TUint8(aSlot);
     return;
   }
   const TUint32 value = iValue[aSlot];
-  TUint8* row = Row(iTarget, TInt(aY));
+  const TInt stride = iTarget.DataStride();
+  TUint8* row = Row(iTarget, TInt(aBox.iT));
   switch (iBits) {
     case 8:
-      CoverPixels(row + x0, aCoverage, count, TUint8(value));
+      CoverRows(row, stride, x0, width, height, aCoverage, aStride, TUint8(value));
       return;
     case 16:
-      CoverPixels(reinterpret_cast<TUint16*>(row) + x0, aCoverage, count, TUint16(value));
+      CoverRows(row, stride, x0, width, height, aCoverage, aStride, TUint16(value));
       return;
     case 32:
-      CoverPixels(reinterpret_cast<TUint32*>(row) + x0, aCoverage, count, value);
+      CoverRows(row, stride, x0, width, height, aCoverage, aStride, value);
       return;
-    case 24: {
-      TUint8* pixel = row + 3 * x0;
-      for (TInt i = 0; i < count; ++i, pixel += 3) {
-        if (aCoverage[i] < 128) continue;
-        pixel[0] = TUint8(value);
-        pixel[1] = TUint8(value >> 8);
-        pixel[2] = TUint8(value >> 16);
+    case 24:
+      for (TInt y = 0; y < height; ++y, row += stride, aCoverage += aStride) {
+        TUint8* pixel = row + 3 * x0;
+        for (TInt i = 0; i < width; ++i, pixel += 3) {
+          if (aCoverage[i] < 128) continue;
+          pixel[0] = TUint8(value);
+          pixel[1] = TUint8(value >> 8);
+          pixel[2] = TUint8(value >> 16);
+        }
       }
       return;
-    }
     default: {
       // 1, 2 or 4 bits, the first pixel of a byte in its low bits.
       const TUint32 ones = (1u << iBits) - 1, bits = value & ones;
-      for (TInt i = 0; i < count; ++i) {
-        if (aCoverage[i] < 128) continue;
-        const TInt bit = (x0 + i) * iBits;
-        TUint8& byte = row[bit / 8];
-        byte = TUint8((byte & ~(ones << bit % 8)) | bits << bit % 8);
+      for (TInt y = 0; y < height; ++y, row += stride, aCoverage += aStride) {
+        for (TInt i = 0; i < width; ++i) {
+          if (aCoverage[i] < 128) continue;
+          const TInt bit = (x0 + i) * iBits;
+          TUint8& byte = row[bit / 8];
+          byte = TUint8((byte & ~(ones << bit % 8)) | bits << bit % 8);
+        }
       }
     }
   }

@@ -46,10 +46,10 @@ public:
   void Plot(TInt aSlot, TInt64 aX, TInt64 aY) {
     if (aX >= iArea.iL && aX < iArea.iR && aY >= iArea.iT && aY < iArea.iB) PlotInside(aSlot, aX, aY);
   }
-  // A row of coverage, such as a glyph's: of the pixels aX0 to aX1 of row
-  // aY, which the caller keeps inside Area(), those whose coverage
-  // aCoverage[x - aX0] is 128 or more.
-  void CoverageRow(TInt aSlot, TInt64 aY, TInt64 aX0, TInt64 aX1, const TUint8* aCoverage);
+  // A block of coverage, such as a glyph's: of the pixels of aBox, which
+  // the caller keeps inside Area(), those whose coverage is 128 or more;
+  // pixel (x, y) has aCoverage[(y - aBox.iT) * aStride + x - aBox.iL].
+  void Cover(TInt aSlot, const TBox& aBox, const TUint8* aCoverage, TInt aStride);
   TBool Xor() const { return iXor; }
   TUint32 Value(TInt aSlot) const { return iValue[aSlot]; }
 

@@ -91,17 +91,46 @@ const TStyleRow KStyles[] = {
     {"BlackAndWhite", {KRgbBlack, KRgbWhite, ETrue, ETrue, EFalse}},
 };
 
-// A font of the store for a row, given back afterwards: the test font, or a
-// FreeType face in pixels.
+// A font whose glyphs have coverage of every level, not only 0 and 255:
+// each 11 x 9, from 2 left of the pen to 7 below the baseline, a gradient
+// that differs from character to character.
+class TGradientFont : public CFont {
+public:
+  TGradientFont() {
+    for (TInt c = 0; c < 4; ++c)
+      for (TInt i = 0; i < 99; ++i) iCoverage[c][i] = TUint8((i % 11) * 29 + (i / 11) * 13 + c * 71);
+  }
+  TInt HeightInPixels() const override { return 12; }
+  TInt AscentInPixels() const override { return 9; }
+  TInt DescentInPixels() const override { return 3; }
+  TInt CharWidthInPixels(TChar) const override { return 8; }
+  TInt MaxCharWidthInPixels() const override { return 8; }
+  TFontSpec FontSpecInTwips() const override { return TFontSpec(); }
+  TCharacterDataAvailability GetCharacterData(TUint aCode, TOpenFontCharMetrics& aMetrics, const TUint8*& aBitmap,
+                                              TSize& aBitmapSize) const override {
+    aMetrics = TOpenFontCharMetrics(11, 9, -2, 7, 8);
+    aBitmap = iCoverage[aCode % 4];
+    aBitmapSize = TSize(11, 9);
+    return EAllCharacterData;
+  }
+
+private:
+  TUint8 iCoverage[4][99];
+};
+
+// A font for a row: the test font, a FreeType face of the store in pixels
+// (given back afterwards), or the gradient font.
 struct TFontRow {
   const char* iName;
-  const char16_t* iTypeface;  // null for the test font
+  const char16_t* iTypeface;  // null for the test font or the gradient font
   TInt iHeight;
   TBool iItalic;
+  TBool iGradient = EFalse;
 };
 
 const TFontRow KFonts[] = {
     {"TestFont", nullptr, 0, EFalse},
+    {"Gradient", nullptr, 0, EFalse, ETrue},
     {"System14", u"System", 14, EFalse},
     {"NewTimesItalic17", u"NewTimes", 17, ETrue},  // glyph boxes that overlap
     {"NewCourier9", u"NewCourier", 9, EFalse},
@@ -110,8 +139,9 @@ const TFontRow KFonts[] = {
 class Text : public ::testing::TestWithParam<TDisplayMode> {};
 
 TEST_P(Text, RowsMatchThePixelAtATimeReference) {
+  const TGradientFont gradient;
   for (const TFontRow& fontRow : KFonts) {
-    const CFont* font = &FontStore::TestFont();
+    const CFont* font = fontRow.iGradient ? static_cast<const CFont*>(&gradient) : &FontStore::TestFont();
     CFont* shared = nullptr;
     if (fontRow.iTypeface) {
       TFontSpec spec(TPtrC(reinterpret_cast<const TText16*>(fontRow.iTypeface)), fontRow.iHeight);
