@@ -6,6 +6,7 @@
 
 #include <fontstore.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -52,8 +53,9 @@ private:
   // References stay valid as the map grows.
   mutable std::unordered_map<TUint, TGlyph> iGlyphs;
   // The glyphs of the codes that most texts are made of, found without
-  // hashing.
-  mutable const TGlyph* iLatin[256];
+  // hashing or the lock once made: each is set, under the lock, after its
+  // glyph is complete.
+  mutable std::atomic<const TGlyph*> iLatin[256];
 };
 
 // The test font, made on first use.

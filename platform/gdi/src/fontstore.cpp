@@ -158,15 +158,17 @@ CStoreFont::CStoreFont(const TFontSpec& aFontSpecInTwips, TInt aAscent, TInt aDe
       iLatin{} {}
 
 const TGlyph& CStoreFont::Glyph(TUint aCode) const {
+  if (aCode < 256) {
+    if (const TGlyph* latin = iLatin[aCode].load(std::memory_order_acquire)) return *latin;
+  }
   std::lock_guard<std::mutex> hold(iLock);
-  if (aCode < 256 && iLatin[aCode]) return *iLatin[aCode];
   auto found = iGlyphs.find(aCode);
   if (found == iGlyphs.end()) {
     found = iGlyphs.emplace(aCode, TGlyph()).first;
     Render(aCode, found->second);
     CropToInk(found->second);
   }
-  if (aCode < 256) iLatin[aCode] = &found->second;
+  if (aCode < 256) iLatin[aCode].store(&found->second, std::memory_order_release);
   return found->second;
 }
 
