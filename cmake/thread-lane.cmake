@@ -12,6 +12,7 @@ set(KIV_SINGLE_THREAD_TESTS
   elftran_test etext_plain_text_test euser_arrays_test euser_debug_test euser_desarray_test
   euser_descriptor_test euser_leave_test euser_lex_test euser_math_test euser_types_test
   filedata_test flogger_flogger_test gdi_bitmap_test gdi_bitmapmodes_test gdi_displaymodes_test gdi_raster_test
+  gdi_text_test
   raster_fuzz_regressions icl_displaymodes_test
   gdi_rgb_test hidservpluginint_bt_test jnitab_jnitab_test jnitab_lookup_test
   kivpeer10_bindings_test kivpeer10_buttonpeer_test kivpeer10_colorpeer_test
