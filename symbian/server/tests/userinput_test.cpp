@@ -215,6 +215,54 @@ public:
     AbstractTextComponent_GetSelection(aText, &start, &end, &iError);
     return {start, end};
   }
+  // What a text component shows: its text's rectangle on the screen, a
+  // line's height and the number of whole lines in the rectangle.
+  struct TTextView {
+    TRect iText;
+    TInt iLineHeight = 0;
+    TInt iLines = 0;
+  };
+  TTextView View(int aText) {
+    TTextView view;
+    InServer([&] {
+      const CEikEdwin* editor = AddressOf<CAbstractTextComponentPeer>(aText);
+      const TMargins margins = editor->Border().Margins();
+      const TRect whole(editor->PositionRelativeToScreen(), editor->Size());
+      view.iText =
+          TRect(whole.iTl + TPoint(margins.iLeft, margins.iTop), whole.iBr - TPoint(margins.iRight, margins.iBottom));
+      const CEikScrollBar* bar =
+          editor->ScrollBarFrame() ? editor->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical) : nullptr;
+      if (bar && bar->IsVisible()) view.iText.iBr.iX -= CEikScrollBar::DefaultScrollBarBreadth();
+      view.iLineHeight = editor->TextLayout()->LineHeight();
+      view.iLines = view.iLineHeight > 0 ? view.iText.Height() / view.iLineHeight : 0;
+      return 0;
+    });
+    return view;
+  }
+  // Whether the text's row aRow of the view shows aText from its left
+  // end, black on white, the caret's column at the left end left out.
+  bool ShowsRow(const TTextView& aView, TInt aRow, const TDesC& aText) {
+    const TInt top = aView.iText.iTl.iY + aRow * aView.iLineHeight;
+    const TRect row(aView.iText.iTl.iX + 1, top, aView.iText.iBr.iX, top + aView.iLineHeight);
+    return WaitFor(
+        [&] { return bool(ScreenShowsText(row, aText, *CCoeEnv::Static()->NormalFont(), KRgbBlack, KRgbWhite, -1)); },
+        "the row's text");
+  }
+  // Types aLines lines into the focused text component aName, line i the
+  // letter 'a' + i (from 'a' again after 'z') and a line break: the caret
+  // ends on the empty line after them.
+  void TypeLines(const char* aName, int aLines) {
+    for (int line = 0; line < aLines; ++line) {
+      Press('a' + line % 26, 'A' + line % 26);
+      Press(EKeyEnter, 3);
+    }
+    Until("ControlKeyCallback(" + std::string(aName) + ",2,", 2 * aLines);
+  }
+  static TBuf<1> LineText(int aLine) {
+    TBuf<1> text;
+    text.Append(TChar('a' + aLine % 26));
+    return text;
+  }
   void SetValue(int aText, const char16_t* aValue) {
     TPtrC text(aValue);
     AbstractTextComponent_SetText(aText, &text, &iError);
@@ -571,20 +619,15 @@ const TInputCase KInputCases[] = {
            aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
        aProgram.Show(area);
        const int lines = 30;
-       for (int line = 0; line < lines; ++line) {
-         aProgram.Press('a', 'A');
-         aProgram.Press(EKeyEnter, 3);
-       }
-       aProgram.Until("ControlKeyCallback(area,2,", 2 * lines);
+       aProgram.TypeLines("area", lines);
        const int top = TextArea_GetTopLine(area, &aProgram.iError);
        const int caret = TextArea_GetCaretLineNumber(area, &aProgram.iError);
        EXPECT_EQ(caret, lines);
-       EXPECT_GT(top, 0);
-       const int shown = aProgram.InServer([area] {
-         const CTextAreaPeer* peer = AddressOf<CTextAreaPeer>(area);
-         return peer->TextLayout()->LineHeight() > 0 ? (80 - 4) / peer->TextLayout()->LineHeight() : 0;
-       });
-       EXPECT_LE(caret, top + shown) << "the caret's line shows";
+       const TProgram::TTextView view = aProgram.View(area);
+       ASSERT_GT(view.iLines, 1);
+       EXPECT_EQ(top, caret - view.iLines + 1) << "the caret's line is the last one shown whole";
+       EXPECT_TRUE(aProgram.ShowsRow(view, view.iLines - 2, TProgram::LineText(lines - 1)))
+           << "the line before the caret's above it";
        EXPECT_EQ(aProgram.InServer([area] {
          const CEikScrollBar* bar =
              AddressOf<CTextAreaPeer>(area)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
@@ -594,6 +637,30 @@ const TInputCase KInputCases[] = {
        aProgram.Press(EKeyHome, 0);
        aProgram.Until("ControlKeyCallback(area,2,");
        EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0) << "back at the top with the caret";
+     }},
+    // Up and Down move one line wherever the view is, and the view
+    // follows the caret both ways: after thirty typed lines, thirty Ups
+    // reach the first line and show it at the top, thirty Downs the last.
+    {"UpAndDownMoveALineAndTheViewFollowsBothWays",
+     [](TProgram& aProgram) {
+       const int KVerticalBar = 0x20000;
+       const int area =
+           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.Show(area);
+       const int lines = 30;
+       aProgram.TypeLines("area", lines);
+       const TProgram::TTextView view = aProgram.View(area);
+       ASSERT_GT(view.iLines, 1);
+       for (int line = 0; line < lines; ++line) aProgram.Press(EKeyUpArrow, 0x10);
+       aProgram.Until("ControlKeyCallback(area,2,", lines);
+       EXPECT_EQ(TextArea_GetCaretLineNumber(area, &aProgram.iError), 0);
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0);
+       EXPECT_TRUE(aProgram.ShowsRow(view, 0, TProgram::LineText(0))) << "the first line at the top";
+       for (int line = 0; line < lines; ++line) aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Until("ControlKeyCallback(area,2,", lines);
+       EXPECT_EQ(TextArea_GetCaretLineNumber(area, &aProgram.iError), lines);
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), lines - view.iLines + 1);
+       EXPECT_TRUE(aProgram.ShowsRow(view, view.iLines - 2, TProgram::LineText(lines - 1)));
      }},
     // What Java or select-all selected comes back when the field has the
     // focus again, unless the caret or the text changed meanwhile: then
