@@ -117,9 +117,10 @@ public:
       Widget_Dispose(item.second, &iError);
     }
     for (int menu : iMenus) Widget_Dispose(menu, &iError);
-    for (int control : iControls) {
-      Widget_SetCallbackTarget(control, nullptr);
-      Widget_Dispose(control, &iError);
+    // The last added first: a shell added goes after its controls.
+    for (auto control = iControls.rbegin(); control != iControls.rend(); ++control) {
+      Widget_SetCallbackTarget(*control, nullptr);
+      Widget_Dispose(*control, &iError);
     }
     Widget_SetCallbackTarget(iShell, nullptr);
     Widget_Dispose(iShell, &iError);
@@ -577,18 +578,38 @@ const TInputCase KInputCases[] = {
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
        EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
      }},
-    // A drag over a field selects from the press to the pen; Java sees
-    // the drags and the selection.
+    // A drag over a field selects from the press to the pen, either way,
+    // and leaves the caret at the pen: Shift with an arrow then moves
+    // that end. Java sees the drags and the selection.
     {"ADragOverATextFieldSelectsFromThePressToThePen",
      [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         int iFrom;
+         int iTo;
+         TUint iArrow;  // pressed with Shift after the drag
+         TInt iScanCode;
+         std::pair<int, int> iMoved;  // the selection then
+       } rows[] = {
+           {"rightwards", 24, 165, EKeyLeftArrow, 0x0e, {0, 10}},
+           {"leftwards", 165, 24, EKeyRightArrow, 0x0f, {1, 11}},
+       };
        const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
        aProgram.SetValue(field, u"hello world");
        aProgram.Show(field);
        const int y = KClientTop + 32;
-       aProgram.Drag(24, y, 165, y);
-       const std::string calls = aProgram.Until("PointerCallback(field,2,");
-       EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << calls;
-       EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11));
+       for (const auto& row : rows) {
+         aProgram.Drag(row.iFrom, y, row.iTo, y);
+         const std::string calls = aProgram.Until("PointerCallback(field,2,");
+         EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << row.iName << calls;
+         EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11)) << row.iName;
+         EXPECT_EQ(aProgram.InServer([field] { return AddressOf<CTextFieldPeer>(field)->CursorPos(); }),
+                   row.iFrom < row.iTo ? 11 : 0)
+             << row.iName << ": the caret at the pen";
+         aProgram.Press(row.iArrow, row.iScanCode, EModifierShift);
+         aProgram.Until("ControlKeyCallback(field,2,");
+         EXPECT_EQ(aProgram.Selection(field), row.iMoved) << row.iName;
+       }
      }},
     // A double tap on a word of a text area selects the word.
     {"ADoubleTapOnATextAreaSelectsAWord",
@@ -748,6 +769,32 @@ const TInputCase KInputCases[] = {
        aProgram.Press('o', 'O', EModifierCtrl);
        calls = aProgram.Until("ControlKeyCallback(field,2,");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
+     }},
+    // A shell behind another takes none of its menu's accelerators: with
+    // a second shell in front, Ctrl+O is a key of the field there and
+    // chooses nothing; in front again, the shell's Ctrl+O chooses its
+    // Open.
+    {"AShellBehindAnotherTakesNoneOfItsAccelerators",
+     [](TProgram& aProgram) {
+       const int KJavaCtrl = 4;
+       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
+       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+       aProgram.Show(field);
+       const int front = aProgram.Add(Shell_New(aProgram.iDisplay, 0, &aProgram.iError), "front", 0, 0, 240, 294);
+       const int other = aProgram.Add(TextField_New(front, 0, &aProgram.iError), "other", 20, 20, 150, 24);
+       Control_ForceFocus(other, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('x', 'X');
+       std::string calls = aProgram.Until("TextModifyCallback(other)");
+       EXPECT_EQ(Count(calls, "ControlKeyCallback(other,1,"), 2U) << calls;
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "") << "the shell behind";
+       Control_SetVisible(front, 0, &aProgram.iError);
+       Control_ForceFocus(field, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('x', 'X');
+       calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(open,0) ") << "in front again";
      }},
     // A tap on a check box's or a radio button's text flips it, as one on
     // its box does: each tap one selection.
