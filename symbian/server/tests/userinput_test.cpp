@@ -198,6 +198,29 @@ public:
     });
     return item;
   }
+  // The rectangle of the pane shown aDepth deep (0 the root); empty when
+  // none shows there.
+  TRect Pane(TInt aDepth) {
+    TRect pane;
+    InServer([&] {
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+      if (aDepth < shown.Count()) pane = TRect(shown[aDepth]->PositionRelativeToScreen(), shown[aDepth]->Size());
+      return 0;
+    });
+    return pane;
+  }
+  // Whether the screen shows item aIndex's text in its row of the pane
+  // aDepth deep, on the background.
+  bool PaneShowsText(TInt aDepth, TInt aIndex, const TDesC& aText, TRgb aBackground) {
+    return WaitFor(
+        [&] {
+          const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+          return aDepth < shown.Count() &&
+                 bool(ScreenShowsText(TEikMenuPaneLayout::TextRect(*shown[aDepth], aIndex), aText,
+                                      *CCoeEnv::Static()->NormalFont(), KRgbBlack, aBackground));
+        },
+        "the item's text");
+  }
   TInt PanesShown() {
     return InServer([] { return TEikMenuPaneLayout::Shown().Count(); });
   }
@@ -295,9 +318,11 @@ public:
   // items; the cascade's handle, 0 without such a title.
   int Cascade(const char16_t* aTitle, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
     const auto title = iTitleMenus.find(aTitle);
-    if (title == iTitleMenus.end()) return 0;
-    const int menu = title->second;
-    const int cascade = CascadeMenuItem_New(menu, -1, &iError);
+    return title == iTitleMenus.end() ? 0 : Cascade(title->second, aText, aItems);
+  }
+  // The same at the end of a menu of the program.
+  int Cascade(int aMenu, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
+    const int cascade = CascadeMenuItem_New(aMenu, -1, &iError);
     SetText(cascade, aText);
     iItems[aText] = cascade;
     const int submenu = Menu(aItems);
@@ -982,6 +1007,7 @@ const TInputCase KInputCases[] = {
        ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.TapCentre(aProgram.PaneItem(1));
        ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 2; }, "the cascade"));
+       EXPECT_FALSE(aProgram.Pane(1).Intersects(aProgram.Pane(0))) << "beside the pane, not over it";
        aProgram.TapCentre(aProgram.PaneItem(1));
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
@@ -1011,6 +1037,56 @@ const TInputCase KInputCases[] = {
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(save,0) ");
        EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A menu of more items than the screen's rows shows in a pane that
+    // fits the screen; Down scrolls its rows to the highlight, and a tap
+    // on the last item's row then chooses it.
+    {"AMenuTallerThanTheScreenScrollsToItsHighlight",
+     [](TProgram& aProgram) {
+       const std::vector<const char16_t*> items = {
+           u"Alpha", u"Bravo", u"Charlie", u"Delta", u"Echo",  u"Foxtrot", u"Golf",   u"Hotel", u"India",  u"Juliett",
+           u"Kilo",  u"Lima",  u"Mike",    u"Nov",   u"Oscar", u"Papa",    u"Quebec", u"Romeo", u"Sierra", u"Tango"};
+       aProgram.MenuBar({{u"File", items}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       const TRect pane = aProgram.Pane(0);
+       EXPECT_GE(pane.iTl.iY, 0);
+       EXPECT_LE(pane.iBr.iY, 320) << "the pane fits the screen";
+       const TInt last = TInt(items.size()) - 1;
+       EXPECT_TRUE(aProgram.PaneItem(last).IsEmpty()) << "the last item's row is scrolled out";
+       for (size_t i = 0; i < items.size(); ++i) aProgram.Press(EKeyDownArrow, 0x11);
+       ASSERT_TRUE(aProgram.WaitFor(
+           [last] { return TEikMenuPaneLayout::Highlight(*TEikMenuPaneLayout::Shown()[0]) == last; }, "the highlight"));
+       const TRect row = aProgram.PaneItem(last);
+       EXPECT_TRUE(pane.Contains(row.iTl) && pane.Contains(row.iBr - TPoint(1, 1))) << "its row shows in the pane";
+       EXPECT_TRUE(aProgram.PaneShowsText(0, last, TPtrC(u"Tango"), CEikPopoutList::HighlightColor()));
+       aProgram.TapCentre(row);
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(tango,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A popup at the screen's right edge opens its cascade on its left,
+    // leaving the row that opened it in view; a tap there chooses the
+    // cascade's item.
+    {"ACascadeAtTheScreensRightEdgeOpensOnTheLeft",
+     [](TProgram& aProgram) {
+       const int popup = aProgram.Popup({u"Cut"});
+       aProgram.Cascade(popup, u"More", {u"Deep", u"Deeper"});
+       aProgram.Show(0);
+       PopupMenu_Show(popup, 230, 10, &aProgram.iError);
+       ASSERT_EQ(aProgram.PanesShown(), 1);
+       const TRect pane = aProgram.Pane(0);
+       EXPECT_EQ(pane.iBr.iX, 240) << "at the right edge";
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 2; }, "the cascade"));
+       const TRect cascade = aProgram.Pane(1);
+       EXPECT_EQ(cascade.iBr.iX, pane.iTl.iX) << "on the pane's left";
+       EXPECT_FALSE(cascade.Intersects(pane));
+       EXPECT_TRUE(aProgram.PaneShowsText(0, 1, TPtrC(u"More"), KRgbWhite)) << "the row that opened it shows";
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
      }},
     // Java disposes the shell and the display while a pane of the shell's
     // menus shows, in that order or the display first: the pen then lands
