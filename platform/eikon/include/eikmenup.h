@@ -180,6 +180,10 @@ public:
   static TRect HotKeyRect(const CEikMenuPane& aPane, TInt aIndex);
   static TInt HotKeyTextRight(const CEikMenuPane& aPane);
   static TRect CheckBoxRect(const CEikMenuPane& aPane, TInt aIndex);
+  // The highlight's fill within the row's edges, and the line along the
+  // row's foot that a separator after the item draws.
+  static TRect HighlightRect(const CEikMenuPane& aPane, TInt aIndex);
+  static TRect SeparatorRect(const CEikMenuPane& aPane, TInt aIndex);
   // The cascade mark's arrow pointing right: its columns, from the left,
   // are Height(), Height() - 2, ... pixels high about the middle row.
   static TRect CascadeMarkRect(const CEikMenuPane& aPane, TInt aIndex);

@@ -228,8 +228,8 @@ void CEikMenuPane::Report(TInt aCommandId) {
   (void)error;
 }
 
-// Each row shown as the layout places its parts; the highlighted row in
-// the pop-out lists' highlight colour.
+// Each row shown as the layout places its parts, in the pane's own
+// coordinates; the highlighted row in the pop-out lists' highlight colour.
 void CEikMenuPane::Draw(const TRect&) const {
   CWindowGc& gc = SystemGc();
   DrawFrontWindowFace(gc, Rect());
@@ -240,15 +240,14 @@ void CEikMenuPane::Draw(const TRect&) const {
   };
   const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
   if (font) gc.UseFont(font);
-  const TInt top = TEikMenuPaneLayout::TopItem(*this);
-  for (TInt i = top; i < std::min(NumberOfItemsInPane(), top + TEikMenuPaneLayout::Rows(*this)); ++i) {
+  // The items that rows show, from the top one.
+  for (TInt i = TEikMenuPaneLayout::TopItem(*this); !TEikMenuPaneLayout::ItemRect(*this, i).IsEmpty(); ++i) {
     const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;
-    const TRect row = local(TEikMenuPaneLayout::ItemRect(*this, i));
     if (i == iHighlight) {
       gc.SetPenStyle(CGraphicsContext::ENullPen);
       gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
       gc.SetBrushColor(CEikPopoutList::HighlightColor());
-      gc.DrawRect(TRect(row.iTl + TPoint(1, 1), row.iBr - TPoint(1, 1)));
+      gc.DrawRect(local(TEikMenuPaneLayout::HighlightRect(*this, i)));
       gc.SetPenStyle(CGraphicsContext::ESolidPen);
     }
     gc.SetBrushStyle(CGraphicsContext::ENullBrush);
@@ -274,8 +273,9 @@ void CEikMenuPane::Draw(const TRect&) const {
       }
     }
     if (item.iFlags & CEikMenuPaneItem::ESeparatorAfter) {
+      const TRect line = local(TEikMenuPaneLayout::SeparatorRect(*this, i));
       gc.SetPenColor(KRgbBlack);
-      gc.DrawLine(TPoint(2, row.iBr.iY - 1), TPoint(row.iBr.iX - 2, row.iBr.iY - 1));
+      gc.DrawLine(line.iTl, TPoint(line.iBr.iX, line.iTl.iY));
     }
   }
   if (font) gc.DiscardFont();
@@ -373,6 +373,16 @@ TPtrC TEikMenuPaneLayout::TextShown(const CEikMenuPane& aPane, TInt aIndex) {
 TRect TEikMenuPaneLayout::CheckBoxRect(const CEikMenuPane& aPane, TInt aIndex) {
   const TRect row = ItemRect(aPane, aIndex);
   return row.IsEmpty() ? TRect() : TRect(row.iTl + TPoint(4, 5), TSize(10, 10));
+}
+
+TRect TEikMenuPaneLayout::HighlightRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(row.iTl + TPoint(1, 1), row.iBr - TPoint(1, 1));
+}
+
+TRect TEikMenuPaneLayout::SeparatorRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(row.iTl.iX + 2, row.iBr.iY - 1, row.iBr.iX - 2, row.iBr.iY);
 }
 
 TRect TEikMenuPaneLayout::CascadeMarkRect(const CEikMenuPane& aPane, TInt aIndex) {
