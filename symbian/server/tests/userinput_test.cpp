@@ -272,15 +272,20 @@ public:
         [&] { return bool(ScreenShowsText(row, aText, *CCoeEnv::Static()->NormalFont(), KRgbBlack, KRgbWhite, -1)); },
         "the row's text");
   }
-  // Types aLines lines into the focused text component aName, line i the
-  // letter 'a' + i (from 'a' again after 'z') and a line break: the caret
-  // ends on the empty line after them.
-  void TypeLines(const char* aName, int aLines) {
+  // A text area with a vertical bar, 150 by 80 at (20, 20), focused and
+  // bound to "area", into which aLines lines are typed, line i the letter
+  // 'a' + i (from 'a' again after 'z') and a line break: the caret ends on
+  // the empty line after them.
+  int AreaWithTypedLines(int aLines) {
+    const int KVerticalBar = 0x20000;
+    const int area = Add(TextArea_New(iShell, KVerticalBar, &iError), "area", 20, 20, 150, 80);
+    Show(area);
     for (int line = 0; line < aLines; ++line) {
       Press('a' + line % 26, 'A' + line % 26);
       Press(EKeyEnter, 3);
     }
-    Until("ControlKeyCallback(" + std::string(aName) + ",2,", 2 * aLines);
+    Until("ControlKeyCallback(area,2,", 2 * aLines);
+    return area;
   }
   static TBuf<1> LineText(int aLine) {
     TBuf<1> text;
@@ -308,6 +313,17 @@ public:
     }
     Shell_SetMenuBar(iShell, bar, &iError);
     iMenus.push_back(bar);
+  }
+  // A shown shell with a File menu of Open, whose accelerator is Ctrl+O,
+  // and Quit, and a focused text field "field" at (20, 20), the field's
+  // handle.
+  int FieldUnderOpenWithCtrlO() {
+    const int KJavaCtrl = 4;
+    MenuBar({{u"File", {u"Open", u"Quit"}}});
+    LabeledMenuItem_SetAccelerator(Item(u"Open"), (KJavaCtrl << 16) | 'O', &iError);
+    const int field = Add(TextField_New(iShell, 0, &iError), "field", 20, 20, 150, 24);
+    Show(field);
+    return field;
   }
   // The item with the text; 0 when there is none.
   int Item(const char16_t* aText) {
@@ -660,12 +676,8 @@ const TInputCase KInputCases[] = {
     // its scroll bar shows where the view is.
     {"ATextAreaFollowsItsCaretAndItsBarTheView",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
-       const int area =
-           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
-       aProgram.Show(area);
        const int lines = 30;
-       aProgram.TypeLines("area", lines);
+       const int area = aProgram.AreaWithTypedLines(lines);
        const int top = TextArea_GetTopLine(area, &aProgram.iError);
        const int caret = TextArea_GetCaretLineNumber(area, &aProgram.iError);
        EXPECT_EQ(caret, lines);
@@ -689,12 +701,8 @@ const TInputCase KInputCases[] = {
     // reach the first line and show it at the top, thirty Downs the last.
     {"UpAndDownMoveALineAndTheViewFollowsBothWays",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
-       const int area =
-           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
-       aProgram.Show(area);
        const int lines = 30;
-       aProgram.TypeLines("area", lines);
+       const int area = aProgram.AreaWithTypedLines(lines);
        const TProgram::TTextView view = aProgram.View(area);
        ASSERT_GT(view.iLines, 1);
        for (int line = 0; line < lines; ++line) aProgram.Press(EKeyUpArrow, 0x10);
@@ -762,11 +770,7 @@ const TInputCase KInputCases[] = {
     // menu bar Ctrl+O chooses nothing.
     {"AMenuAcceleratorChoosesItsItemOnce",
      [](TProgram& aProgram) {
-       const int KJavaCtrl = 4;
-       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
-       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
-       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
-       aProgram.Show(field);
+       const int field = aProgram.FieldUnderOpenWithCtrlO();
        aProgram.Press('o', 'O', EModifierCtrl);
        aProgram.Press('o', 'O');
        // The accelerator's key is the menu's: the field hears only the o.
@@ -801,11 +805,7 @@ const TInputCase KInputCases[] = {
     // Open.
     {"AShellBehindAnotherTakesNoneOfItsAccelerators",
      [](TProgram& aProgram) {
-       const int KJavaCtrl = 4;
-       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
-       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
-       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
-       aProgram.Show(field);
+       const int field = aProgram.FieldUnderOpenWithCtrlO();
        const int front = aProgram.Add(Shell_New(aProgram.iDisplay, 0, &aProgram.iError), "front", 0, 0, 240, 294);
        const int other = aProgram.Add(TextField_New(front, 0, &aProgram.iError), "other", 20, 20, 150, 24);
        Control_ForceFocus(other, &aProgram.iError);
