@@ -51,7 +51,8 @@ CEikMenuPane::CEikMenuPane(MEikMenuObserver* aMenuObserver)
       iCascadeMenuPane(nullptr),
       iGloballyCapturing(EFalse),
       iShown(EFalse),
-      iHighlight(-1) {}
+      iHighlight(-1),
+      iTopItem(0) {}
 
 CEikMenuPane::~CEikMenuPane() {
   Close();
@@ -91,17 +92,7 @@ void CEikMenuPane::DeleteMenuItem(TInt aCommandId) {
 void CEikMenuPane::StartDisplayingMenuPane(const CEikHotKeyTable* aHotKeyTable, const TPoint& aTargetPos,
                                            const CEikMenuPaneTitle*, TInt aMinWidth, TPopupTargetPosType) {
   iHotKeyTable = aHotKeyTable;
-  TInt width = std::max(KWidth, aMinWidth);
-  if (const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr) {
-    _LIT(KGap, "  ");
-    const TInt gap = font->TextWidthInPixels(KGap);
-    for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
-      const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;
-      const TInt hotKey = font->TextWidthInPixels(HotKeyText(item.iCommandId));
-      width = std::max(width, KTextLeft + font->TextWidthInPixels(item.iText) + gap + hotKey + KCascadeRoom);
-    }
-  }
-  const TSize size(width, std::max(1, NumberOfItemsInPane()) * KItemHeight);
+  const TSize size = TEikMenuPaneLayout::PaneSize(*this, aMinWidth, iCoeEnv->ScreenDevice()->SizeInPixels());
   if (!DrawableWindow()) CreateWindowL();
   ShowAtFrontL(*this, aTargetPos, size);
   if (!iShown) User::LeaveIfError(ShownPanes().Append(this));
@@ -163,6 +154,7 @@ void CEikMenuPane::MoveHighlight(TInt aStep) {
   const TInt count = NumberOfItemsInPane();
   if (count == 0) return;
   iHighlight = iHighlight < 0 ? (aStep > 0 ? 0 : count - 1) : std::max(0, std::min(iHighlight + aStep, count - 1));
+  iTopItem = TEikMenuPaneLayout::TopItemShowing(*this, iHighlight);
   if (iShown) DrawDeferred();
 }
 
@@ -193,8 +185,8 @@ void CEikMenuPane::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
 TBool CEikMenuPane::TapL(const TPoint& aScreen) {
   if (iCascadeMenuPane && iCascadeMenuPane->TapL(aScreen)) return ETrue;
   if (!ScreenRect().Contains(aScreen)) return EFalse;
-  const TInt index = (aScreen.iY - ScreenRect().iTl.iY) / KItemHeight;
-  if (index < NumberOfItemsInPane()) ChooseL(index);
+  const TInt index = TEikMenuPaneLayout::ItemAt(*this, aScreen);
+  if (index >= 0) ChooseL(index);
   return ETrue;
 }
 
@@ -219,8 +211,11 @@ void CEikMenuPane::OpenCascadeL(TInt aIndex) {
   cascade->ConstructL(this);
   const TInt cascadeId = iItemArray->At(aIndex)->iData.iCascadeId;
   if (iMenuObserver) iMenuObserver->RestoreMenuL(cascade, cascadeId, MEikMenuObserver::EMenuPane);
-  const TRect item = TEikMenuPaneLayout::ItemRect(*this, aIndex);
-  cascade->StartDisplayingMenuPane(iHotKeyTable, TPoint(item.iBr.iX, item.iTl.iY), nullptr, 0);
+  cascade->iHotKeyTable = iHotKeyTable;
+  const TSize screen = iCoeEnv->ScreenDevice()->SizeInPixels();
+  const TSize size = TEikMenuPaneLayout::PaneSize(*cascade, 0, screen);
+  cascade->StartDisplayingMenuPane(iHotKeyTable, TEikMenuPaneLayout::CascadePosition(*this, aIndex, size, screen),
+                                   nullptr, 0);
   CleanupStack::Pop(cascade);
   iCascadeMenuPane = cascade;
 }
@@ -233,65 +228,173 @@ void CEikMenuPane::Report(TInt aCommandId) {
   (void)error;
 }
 
-// Each row: the check box, the text from KTextLeft, the hot key's text
-// ending before the cascade mark; the highlighted row in the pop-out
-// lists' highlight colour.
+// Each row shown as the layout places its parts, in the pane's own
+// coordinates; the highlighted row in the pop-out lists' highlight colour.
 void CEikMenuPane::Draw(const TRect&) const {
   CWindowGc& gc = SystemGc();
   DrawFrontWindowFace(gc, Rect());
+  const TPoint origin = PositionRelativeToScreen();
+  const auto local = [&origin](TRect aRect) {
+    aRect.Move(TPoint(-origin.iX, -origin.iY));
+    return aRect;
+  };
   const CFont* font = iCoeEnv ? iCoeEnv->NormalFont() : nullptr;
   if (font) gc.UseFont(font);
-  for (TInt i = 0; i < NumberOfItemsInPane(); ++i) {
+  // The items that rows show, from the top one.
+  for (TInt i = TEikMenuPaneLayout::TopItem(*this); !TEikMenuPaneLayout::ItemRect(*this, i).IsEmpty(); ++i) {
     const CEikMenuPaneItem::SData& item = iItemArray->At(i)->iData;
-    const TRect row(0, i * KItemHeight, Size().iWidth, (i + 1) * KItemHeight);
     if (i == iHighlight) {
       gc.SetPenStyle(CGraphicsContext::ENullPen);
       gc.SetBrushStyle(CGraphicsContext::ESolidBrush);
       gc.SetBrushColor(CEikPopoutList::HighlightColor());
-      gc.DrawRect(TRect(row.iTl + TPoint(1, 1), row.iBr - TPoint(1, 1)));
+      gc.DrawRect(local(TEikMenuPaneLayout::HighlightRect(*this, i)));
       gc.SetPenStyle(CGraphicsContext::ESolidPen);
     }
     gc.SetBrushStyle(CGraphicsContext::ENullBrush);
     gc.SetPenColor((item.iFlags & CEikMenuPaneItem::EDimmed) ? KRgbGray : KRgbBlack);
     if (font) {
-      const TRect box(KTextLeft, row.iTl.iY + 1, row.iBr.iX - KCascadeRoom, row.iBr.iY - 1);
-      const TInt baseline = (box.Height() - font->HeightInPixels()) / 2 + font->AscentInPixels();
-      gc.DrawText(item.iText, box, baseline);
-      const TBuf<32> hotKey = HotKeyText(item.iCommandId);
-      if (hotKey.Length() > 0) {
-        gc.DrawText(hotKey, box, baseline, CGraphicsContext::ERight);
-      }
+      const TRect text = local(TEikMenuPaneLayout::TextRect(*this, i));
+      const TInt baseline = (text.Height() - font->HeightInPixels()) / 2 + font->AscentInPixels();
+      gc.DrawText(TEikMenuPaneLayout::TextShown(*this, i), text, baseline);
+      const TRect hotKey = local(TEikMenuPaneLayout::HotKeyRect(*this, i));
+      if (!hotKey.IsEmpty()) gc.DrawText(HotKeyText(item.iCommandId), hotKey, baseline, CGraphicsContext::ERight);
     }
     if (item.iFlags & CEikMenuPaneItem::ECheckBox) {
-      const TRect box(row.iTl + TPoint(4, 5), TSize(10, 10));
+      const TRect box = local(TEikMenuPaneLayout::CheckBoxRect(*this, i));
       gc.DrawRect(box);
       if (item.iFlags & CEikMenuPaneItem::ESymbolOn) gc.DrawLine(box.iTl, box.iBr);
     }
-    if (item.iCascadeId != 0)
-      gc.DrawLine(TPoint(row.iBr.iX - 10, row.iTl.iY + 10), TPoint(row.iBr.iX - 4, row.iTl.iY + 10));
+    if (item.iCascadeId != 0) {
+      // Columns shorter by a pixel at each end, left to right: an arrow.
+      const TRect mark = local(TEikMenuPaneLayout::CascadeMarkRect(*this, i));
+      for (TInt column = 0; 2 * column < mark.Height(); ++column) {
+        gc.DrawLine(TPoint(mark.iTl.iX + column, mark.iTl.iY + column),
+                    TPoint(mark.iTl.iX + column, mark.iBr.iY - column));
+      }
+    }
     if (item.iFlags & CEikMenuPaneItem::ESeparatorAfter) {
+      const TRect line = local(TEikMenuPaneLayout::SeparatorRect(*this, i));
       gc.SetPenColor(KRgbBlack);
-      gc.DrawLine(TPoint(2, row.iBr.iY - 1), TPoint(row.iBr.iX - 2, row.iBr.iY - 1));
+      gc.DrawLine(line.iTl, TPoint(line.iBr.iX, line.iTl.iY));
     }
   }
   if (font) gc.DiscardFont();
 }
 
-// ---- test support
+// ---- the layout
 
-TRect TEikMenuPaneLayout::TextRect(const CEikMenuPane& aPane, TInt aIndex) {
-  TRect rect = ItemRect(aPane, aIndex);
-  return TRect(rect.iTl + TPoint(CEikMenuPane::KTextLeft, 1), rect.iBr - TPoint(CEikMenuPane::KCascadeRoom, 1));
+const RPointerArray<CEikMenuPane>& TEikMenuPaneLayout::Shown() { return ShownPanes(); }
+
+const CFont* TEikMenuPaneLayout::Font(const CEikMenuPane& aPane) {
+  return aPane.iCoeEnv ? aPane.iCoeEnv->NormalFont() : nullptr;
+}
+
+TInt TEikMenuPaneLayout::Gap(const CEikMenuPane& aPane) {
+  _LIT(KGap, "  ");
+  const CFont* font = Font(aPane);
+  return font ? font->TextWidthInPixels(KGap) : 0;
+}
+
+TSize TEikMenuPaneLayout::PaneSize(const CEikMenuPane& aPane, TInt aMinWidth, const TSize& aScreen) {
+  TInt width = std::max(CEikMenuPane::KWidth, aMinWidth);
+  if (const CFont* font = Font(aPane)) {
+    for (TInt i = 0; i < aPane.NumberOfItemsInPane(); ++i) {
+      const CEikMenuPaneItem::SData& item = aPane.iItemArray->At(i)->iData;
+      const TInt hotKey = font->TextWidthInPixels(aPane.HotKeyText(item.iCommandId));
+      width = std::max(width, CEikMenuPane::KTextLeft + font->TextWidthInPixels(item.iText) + Gap(aPane) + hotKey +
+                                  CEikMenuPane::KCascadeRoom);
+    }
+  }
+  const TInt rows =
+      std::min(std::max(1, aPane.NumberOfItemsInPane()), std::max(1, aScreen.iHeight / CEikMenuPane::KItemHeight));
+  return TSize(std::min(width, aScreen.iWidth), rows * CEikMenuPane::KItemHeight);
+}
+
+TInt TEikMenuPaneLayout::Rows(const CEikMenuPane& aPane) {
+  return std::max(1, aPane.Size().iHeight / CEikMenuPane::KItemHeight);
+}
+
+TInt TEikMenuPaneLayout::TopItem(const CEikMenuPane& aPane) {
+  return std::max(0, std::min(aPane.iTopItem, aPane.NumberOfItemsInPane() - Rows(aPane)));
+}
+
+TInt TEikMenuPaneLayout::TopItemShowing(const CEikMenuPane& aPane, TInt aItem) {
+  const TInt top = std::max(std::min(TopItem(aPane), aItem), aItem - Rows(aPane) + 1);
+  return std::max(0, std::min(top, aPane.NumberOfItemsInPane() - Rows(aPane)));
+}
+
+TInt TEikMenuPaneLayout::ItemAt(const CEikMenuPane& aPane, const TPoint& aScreen) {
+  if (!aPane.ScreenRect().Contains(aScreen)) return -1;
+  const TInt row = (aScreen.iY - aPane.ScreenRect().iTl.iY) / CEikMenuPane::KItemHeight;
+  const TInt index = TopItem(aPane) + row;
+  return row < Rows(aPane) && index < aPane.NumberOfItemsInPane() ? index : -1;
+}
+
+TRect TEikMenuPaneLayout::ItemRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TInt row = aIndex - TopItem(aPane);
+  if (aIndex < 0 || aIndex >= aPane.NumberOfItemsInPane() || row < 0 || row >= Rows(aPane)) return TRect();
+  return TRect(aPane.PositionRelativeToScreen() + TPoint(0, row * CEikMenuPane::KItemHeight),
+               TSize(aPane.Size().iWidth, CEikMenuPane::KItemHeight));
 }
 
 TInt TEikMenuPaneLayout::HotKeyTextRight(const CEikMenuPane& aPane) {
   return aPane.PositionRelativeToScreen().iX + aPane.Size().iWidth - CEikMenuPane::KCascadeRoom;
 }
 
-const RPointerArray<CEikMenuPane>& TEikMenuPaneLayout::Shown() { return ShownPanes(); }
+TRect TEikMenuPaneLayout::HotKeyRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  const CFont* font = Font(aPane);
+  if (row.IsEmpty() || !font) return TRect();
+  const TInt width = font->TextWidthInPixels(aPane.HotKeyText(aPane.iItemArray->At(aIndex)->iData.iCommandId));
+  if (width == 0) return TRect();
+  const TInt right = HotKeyTextRight(aPane);
+  return TRect(right - width, row.iTl.iY + 1, right, row.iBr.iY - 1);
+}
 
-TRect TEikMenuPaneLayout::ItemRect(const CEikMenuPane& aPane, TInt aIndex) {
-  const TPoint origin = aPane.PositionRelativeToScreen();
-  return TRect(origin + TPoint(0, aIndex * CEikMenuPane::KItemHeight),
-               TSize(aPane.Size().iWidth, CEikMenuPane::KItemHeight));
+TRect TEikMenuPaneLayout::TextRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  if (row.IsEmpty()) return TRect();
+  const TRect hotKey = HotKeyRect(aPane, aIndex);
+  const TInt right = hotKey.IsEmpty() ? HotKeyTextRight(aPane) : hotKey.iTl.iX - Gap(aPane);
+  return TRect(row.iTl.iX + CEikMenuPane::KTextLeft, row.iTl.iY + 1,
+               std::max(row.iTl.iX + CEikMenuPane::KTextLeft, right), row.iBr.iY - 1);
+}
+
+TPtrC TEikMenuPaneLayout::TextShown(const CEikMenuPane& aPane, TInt aIndex) {
+  if (aIndex < 0 || aIndex >= aPane.NumberOfItemsInPane()) return TPtrC();
+  const TDesC& text = aPane.iItemArray->At(aIndex)->iData.iText;
+  const CFont* font = Font(aPane);
+  const TInt room = TextRect(aPane, aIndex).Width();
+  TInt length = text.Length();
+  while (font && length > 0 && font->TextWidthInPixels(text.Left(length)) > room) --length;
+  return text.Left(length);
+}
+
+TRect TEikMenuPaneLayout::CheckBoxRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(row.iTl + TPoint(4, 5), TSize(10, 10));
+}
+
+TRect TEikMenuPaneLayout::HighlightRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(row.iTl + TPoint(1, 1), row.iBr - TPoint(1, 1));
+}
+
+TRect TEikMenuPaneLayout::SeparatorRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(row.iTl.iX + 2, row.iBr.iY - 1, row.iBr.iX - 2, row.iBr.iY);
+}
+
+TRect TEikMenuPaneLayout::CascadeMarkRect(const CEikMenuPane& aPane, TInt aIndex) {
+  const TRect row = ItemRect(aPane, aIndex);
+  return row.IsEmpty() ? TRect() : TRect(TPoint(row.iBr.iX - 10, row.iTl.iY + 6), TSize(5, 9));
+}
+
+TPoint TEikMenuPaneLayout::CascadePosition(const CEikMenuPane& aPane, TInt aIndex, const TSize& aSize,
+                                           const TSize& aScreen) {
+  const TRect pane = aPane.ScreenRect();
+  const TInt roomRight = aScreen.iWidth - pane.iBr.iX;
+  const TInt roomLeft = pane.iTl.iX;
+  const TBool right = aSize.iWidth <= roomRight || (aSize.iWidth > roomLeft && roomRight >= roomLeft);
+  return TPoint(right ? pane.iBr.iX : pane.iTl.iX - aSize.iWidth, ItemRect(aPane, aIndex).iTl.iY);
 }

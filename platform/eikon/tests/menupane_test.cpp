@@ -2,6 +2,7 @@
 // cascades, hot keys and cancels, a leaving observer, and the hot-key
 // table.
 #include <e32keys.h>
+#include <eikchlst.h>
 #include <eikenv_fixture.h>
 #include <eikhkeyt.h>
 #include <eikmenup.h>
@@ -224,6 +225,128 @@ TEST_F(MenuPaneTest, ArrowsMoveAndEnterChooses) {
   Key(EKeyEnter);
   EXPECT_EQ(iPane, nullptr);
   EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"restore 30", "restore 30", "command 31"}));
+}
+
+// Items numbered from 0, their texts "Item n", commands 100 + n.
+CEikMenuPane::CItemArray* NumberedItems(TInt aCount) {
+  CEikMenuPane::CItemArray* items = new CEikMenuPane::CItemArray;
+  for (TInt i = 0; i < aCount; ++i) {
+    CEikMenuPaneItem* item = CEikMenuPaneItem::NewL();
+    item->iData.iCommandId = 100 + i;
+    item->iData.iText.Format(TPtrC16(u"Item %d"), i);
+    items->AddItemL(item);
+  }
+  return items;
+}
+
+// A pane of more items than the screen's rows fits the screen; its rows
+// scroll to the highlight, whose row then shows its item and a tap there
+// chooses it.
+TEST_F(MenuPaneTest, APaneTallerThanTheScreenScrollsToItsHighlight) {
+  const TInt count = 20;
+  const TInt rows = 320 / CEikMenuPane::KItemHeight;
+  Show(NumberedItems(count), TPoint(0, 26));
+  EXPECT_EQ(iPane->Size().iHeight, rows * CEikMenuPane::KItemHeight);
+  EXPECT_EQ(iPane->PositionRelativeToScreen(), TPoint(0, 0)) << "moved up to fit";
+  EXPECT_TRUE(TEikMenuPaneLayout::ItemRect(*iPane, rows).IsEmpty()) << "no row shows the item after the last row";
+  for (TInt i = 0; i < count; ++i) Key(EKeyDownArrow);
+  EXPECT_EQ(TEikMenuPaneLayout::Highlight(*iPane), count - 1);
+  EXPECT_EQ(TEikMenuPaneLayout::TopItem(*iPane), count - rows);
+  const TRect last(0, (rows - 1) * CEikMenuPane::KItemHeight, iPane->Size().iWidth, rows * CEikMenuPane::KItemHeight);
+  EXPECT_EQ(TEikMenuPaneLayout::ItemRect(*iPane, count - 1), last);
+  EXPECT_TRUE(TEikMenuPaneLayout::ItemRect(*iPane, 0).IsEmpty()) << "scrolled out at the top";
+  RunReady();
+  const TRect text(CEikMenuPane::KTextLeft, last.iTl.iY + 1, last.iBr.iX - CEikMenuPane::KCascadeRoom, last.iBr.iY - 1);
+  EXPECT_TRUE(
+      ScreenShowsText(text, TPtrC16(u"Item 19"), *iEnv->NormalFont(), KRgbBlack, CEikPopoutList::HighlightColor()));
+  const TRect first(0, 0, iPane->Size().iWidth, CEikMenuPane::KItemHeight);
+  const TRect firstText(CEikMenuPane::KTextLeft, 1, first.iBr.iX - CEikMenuPane::KCascadeRoom, first.iBr.iY - 1);
+  EXPECT_TRUE(ScreenShowsText(firstText, TPtrC16(u"Item 4"), *iEnv->NormalFont(), KRgbBlack, KRgbWhite));
+  for (TInt i = 0; i < rows; ++i) Key(EKeyUpArrow);
+  EXPECT_EQ(TEikMenuPaneLayout::TopItem(*iPane), count - rows - 1) << "up scrolls once the highlight is at the top";
+  Tap(TPoint(50, 5));
+  EXPECT_EQ(iObserver.iCalls, std::vector<std::string>{"command 103"}) << "the first row's item";
+}
+
+// A text too long for the screen is cut before the gap to its hot key's
+// text, which stays whole inside the pane, before the cascade room.
+TEST_F(MenuPaneTest, ALongTextIsCutBeforeItsHotKey) {
+  CEikHotKeyTable* keys = new CEikHotKeyTable;
+  keys->AddItemL(100, 'o', EModifierCtrl);
+  CEikMenuPane::CItemArray* items = NumberedItems(1);
+  items->At(0)->iData.iText = TPtrC16(u"Open the file that was opened before the last one that was opened");
+  Show(items, TPoint(30, 40), keys);
+  RunReady();
+  EXPECT_EQ(iPane->PositionRelativeToScreen(), TPoint(0, 40));
+  EXPECT_EQ(iPane->Size().iWidth, 240) << "as wide as the screen";
+  const CFont& font = *iEnv->NormalFont();
+  _LIT(KCtrlO, "Ctrl+O");
+  const TInt keyRight = 240 - CEikMenuPane::KCascadeRoom;
+  const TRect key(keyRight - font.TextWidthInPixels(KCtrlO), 41, keyRight, 59);
+  EXPECT_EQ(TEikMenuPaneLayout::HotKeyRect(*iPane, 0), key);
+  EXPECT_TRUE(ScreenShowsText(key, KCtrlO, font, KRgbBlack, KRgbWhite));
+  const TRect text = TEikMenuPaneLayout::TextRect(*iPane, 0);
+  EXPECT_EQ(text.iBr.iX, key.iTl.iX - font.TextWidthInPixels(TPtrC16(u"  ")));
+  const TPtrC shown = TEikMenuPaneLayout::TextShown(*iPane, 0);
+  EXPECT_LT(shown.Length(), items->At(0)->iData.iText.Length());
+  EXPECT_GT(shown.Length(), 0);
+  EXPECT_EQ(shown, items->At(0)->iData.iText.Left(shown.Length())) << "its start";
+  EXPECT_LE(font.TextWidthInPixels(shown), text.Width());
+  EXPECT_GT(font.TextWidthInPixels(items->At(0)->iData.iText.Left(shown.Length() + 1)), text.Width())
+      << "as much as fits";
+  EXPECT_TRUE(ScreenShowsText(TRect(text.iTl, TPoint(key.iTl.iX, text.iBr.iY)), shown, font, KRgbBlack, KRgbWhite));
+  delete iPane;
+  iPane = nullptr;
+  delete keys;
+}
+
+// A cascade opens beside its pane at its row's top: on the right where
+// it fits, else on the left, never over the pane.
+TEST_F(MenuPaneTest, ACascadeOpensBesideItsPane) {
+  const struct {
+    const char* iName;
+    TPoint iAt;
+    TInt iCascadeX;  // from the pane's left
+  } rows[] = {
+      {"room on the right", TPoint(0, 0), CEikMenuPane::KWidth},
+      {"at the screen's right edge", TPoint(240, 60), -CEikMenuPane::KWidth},
+  };
+  for (const auto& row : rows) {
+    Show(TRecordingObserver::Items({{11, 0, 0}, {12, 30, 0}}), row.iAt);
+    TapItem(*iPane, 1);
+    const CEikMenuPane* cascade = TEikMenuPaneLayout::Cascade(*iPane);
+    ASSERT_NE(cascade, nullptr) << row.iName;
+    const TRect pane(iPane->PositionRelativeToScreen(), iPane->Size());
+    const TRect shown(cascade->PositionRelativeToScreen(), cascade->Size());
+    EXPECT_EQ(shown.iTl, TPoint(pane.iTl.iX + row.iCascadeX, pane.iTl.iY + CEikMenuPane::KItemHeight)) << row.iName;
+    EXPECT_FALSE(shown.Intersects(pane)) << row.iName;
+    TapItem(*cascade, 0);
+    EXPECT_EQ(iPane, nullptr) << row.iName;
+  }
+  EXPECT_EQ(iObserver.iCalls, (std::vector<std::string>{"restore 30", "command 31", "restore 30", "command 31"}));
+}
+
+// A cascade's mark is an arrow pointing right: its columns of ink get
+// shorter by two pixels from the left. A row without a cascade has none.
+TEST_F(MenuPaneTest, ACascadeIsMarkedByAnArrow) {
+  Show(TRecordingObserver::Items({{11, 0, 0}, {12, 30, 0}}), TPoint(10, 40));
+  RunReady();
+  // The heights of the columns of ink in the row's cascade room.
+  const auto mark = [this](TInt aIndex) {
+    const TRect row = TEikMenuPaneLayout::ItemRect(*iPane, aIndex);
+    std::vector<TInt> columns;
+    for (TInt x = row.iBr.iX - CEikMenuPane::KCascadeRoom; x < row.iBr.iX - 1; ++x) {
+      TInt ink = 0;
+      for (TInt y = row.iTl.iY + 1; y < row.iBr.iY - 1; ++y) ink += ScreenPixel(x, y) == KRgbBlack;
+      if (ink > 0) columns.push_back(ink);
+    }
+    return columns;
+  };
+  EXPECT_EQ(mark(1), (std::vector<TInt>{9, 7, 5, 3, 1}));
+  EXPECT_EQ(mark(0), std::vector<TInt>{});
+  const TRect arrow = TEikMenuPaneLayout::CascadeMarkRect(*iPane, 1);
+  EXPECT_EQ(arrow.Size(), TSize(5, 9));
+  EXPECT_EQ(ScreenPixel(arrow.iTl.iX, arrow.iTl.iY), KRgbBlack) << "the rectangle the layout gives";
 }
 
 // The table keeps duplicates; a letter matches in either case and as

@@ -36,7 +36,8 @@ public:
   // The caret's point for aDocPos (x from the line's start, y its baseline
   // below the band's top); EFalse when the position is not formatted.
   TBool DocPosToXyPosL(TInt aDocPos, TPoint& aXyPos) const;
-  // The position nearest to a point of the band.
+  // The position nearest to a point of the band; a point above or below
+  // the band lies on the lines there.
   TInt XyPosToDocPosL(const TPoint& aXyPos) const;
   // The width of aLength characters of the document from aPos.
   TInt TextWidth(TInt aPos, TInt aLength) const;

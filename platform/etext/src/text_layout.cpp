@@ -94,7 +94,9 @@ TBool CTextLayout::DocPosToXyPosL(TInt aDocPos, TPoint& aXyPos) const {
 
 TInt CTextLayout::XyPosToDocPosL(const TPoint& aXyPos) const {
   const TInt lineHeight = std::max(1, LineHeight());
-  const TInt line = std::max(0, std::min(iTopLine + aXyPos.iY / lineHeight, NumFormattedLines() - 1));
+  // Rounded down, so that a point above the band lies on a line above it.
+  const TInt below = aXyPos.iY >= 0 ? aXyPos.iY / lineHeight : -((lineHeight - 1 - aXyPos.iY) / lineHeight);
+  const TInt line = std::max(0, std::min(iTopLine + below, NumFormattedLines() - 1));
   const TInt start = iLineStarts[line];
   TInt end = line + 1 < NumFormattedLines() ? iLineStarts[line + 1] : iDocument->DocumentLength();
   // A line that a break ends keeps its caret before the break.

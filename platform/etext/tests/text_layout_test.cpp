@@ -95,6 +95,11 @@ TEST_F(LayoutTest, CaretPointsAndTheTopLine) {
   EXPECT_EQ(iLayout->FirstLineInBand(), 1);
   EXPECT_TRUE(view->DocPosToXyPosL(7, point));
   EXPECT_EQ(point, TPoint(20, 10));
+  // Points above the band's top lie on the lines above it, as the up
+  // arrow asks for one: a line up from the top line is the line before.
+  EXPECT_EQ(iLayout->XyPosToDocPosL(point - TPoint(0, 12)), 2);
+  EXPECT_EQ(iLayout->XyPosToDocPosL(TPoint(20, -1)), 2);
+  EXPECT_EQ(iLayout->XyPosToDocPosL(TPoint(20, -13)), 2) << "held to the first line";
   view->SetViewLineAtTopL(9);  // held to the last line
   EXPECT_EQ(iLayout->FirstLineInBand(), 2);
 }

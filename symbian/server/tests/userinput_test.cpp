@@ -117,9 +117,10 @@ public:
       Widget_Dispose(item.second, &iError);
     }
     for (int menu : iMenus) Widget_Dispose(menu, &iError);
-    for (int control : iControls) {
-      Widget_SetCallbackTarget(control, nullptr);
-      Widget_Dispose(control, &iError);
+    // The last added first: a shell added goes after its controls.
+    for (auto control = iControls.rbegin(); control != iControls.rend(); ++control) {
+      Widget_SetCallbackTarget(*control, nullptr);
+      Widget_Dispose(*control, &iError);
     }
     Widget_SetCallbackTarget(iShell, nullptr);
     Widget_Dispose(iShell, &iError);
@@ -197,6 +198,29 @@ public:
     });
     return item;
   }
+  // The rectangle of the pane shown aDepth deep (0 the root); empty when
+  // none shows there.
+  TRect Pane(TInt aDepth) {
+    TRect pane;
+    InServer([&] {
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+      if (aDepth < shown.Count()) pane = TRect(shown[aDepth]->PositionRelativeToScreen(), shown[aDepth]->Size());
+      return 0;
+    });
+    return pane;
+  }
+  // Whether the screen shows item aIndex's text in its row of the pane
+  // aDepth deep, on the background.
+  bool PaneShowsText(TInt aDepth, TInt aIndex, const TDesC& aText, TRgb aBackground) {
+    return WaitFor(
+        [&] {
+          const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+          return aDepth < shown.Count() &&
+                 bool(ScreenShowsText(TEikMenuPaneLayout::TextRect(*shown[aDepth], aIndex), aText,
+                                      *CCoeEnv::Static()->NormalFont(), KRgbBlack, aBackground));
+        },
+        "the item's text");
+  }
   TInt PanesShown() {
     return InServer([] { return TEikMenuPaneLayout::Shown().Count(); });
   }
@@ -214,6 +238,59 @@ public:
     int end = -1;
     AbstractTextComponent_GetSelection(aText, &start, &end, &iError);
     return {start, end};
+  }
+  // What a text component shows: its text's rectangle on the screen, a
+  // line's height and the number of whole lines in the rectangle.
+  struct TTextView {
+    TRect iText;
+    TInt iLineHeight = 0;
+    TInt iLines = 0;
+  };
+  TTextView View(int aText) {
+    TTextView view;
+    InServer([&] {
+      const CEikEdwin* editor = AddressOf<CAbstractTextComponentPeer>(aText);
+      const TMargins margins = editor->Border().Margins();
+      const TRect whole(editor->PositionRelativeToScreen(), editor->Size());
+      view.iText =
+          TRect(whole.iTl + TPoint(margins.iLeft, margins.iTop), whole.iBr - TPoint(margins.iRight, margins.iBottom));
+      const CEikScrollBar* bar =
+          editor->ScrollBarFrame() ? editor->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical) : nullptr;
+      if (bar && bar->IsVisible()) view.iText.iBr.iX -= CEikScrollBar::DefaultScrollBarBreadth();
+      view.iLineHeight = editor->TextLayout()->LineHeight();
+      view.iLines = view.iLineHeight > 0 ? view.iText.Height() / view.iLineHeight : 0;
+      return 0;
+    });
+    return view;
+  }
+  // Whether the text's row aRow of the view shows aText from its left
+  // end, black on white, the caret's column at the left end left out.
+  bool ShowsRow(const TTextView& aView, TInt aRow, const TDesC& aText) {
+    const TInt top = aView.iText.iTl.iY + aRow * aView.iLineHeight;
+    const TRect row(aView.iText.iTl.iX + 1, top, aView.iText.iBr.iX, top + aView.iLineHeight);
+    return WaitFor(
+        [&] { return bool(ScreenShowsText(row, aText, *CCoeEnv::Static()->NormalFont(), KRgbBlack, KRgbWhite, -1)); },
+        "the row's text");
+  }
+  // A text area with a vertical bar, 150 by 80 at (20, 20), focused and
+  // bound to "area", into which aLines lines are typed, line i the letter
+  // 'a' + i (from 'a' again after 'z') and a line break: the caret ends on
+  // the empty line after them.
+  int AreaWithTypedLines(int aLines) {
+    const int KVerticalBar = 0x20000;
+    const int area = Add(TextArea_New(iShell, KVerticalBar, &iError), "area", 20, 20, 150, 80);
+    Show(area);
+    for (int line = 0; line < aLines; ++line) {
+      Press('a' + line % 26, 'A' + line % 26);
+      Press(EKeyEnter, 3);
+    }
+    Until("ControlKeyCallback(area,2,", 2 * aLines);
+    return area;
+  }
+  static TBuf<1> LineText(int aLine) {
+    TBuf<1> text;
+    text.Append(TChar('a' + aLine % 26));
+    return text;
   }
   void SetValue(int aText, const char16_t* aValue) {
     TPtrC text(aValue);
@@ -237,6 +314,17 @@ public:
     Shell_SetMenuBar(iShell, bar, &iError);
     iMenus.push_back(bar);
   }
+  // A shown shell with a File menu of Open, whose accelerator is Ctrl+O,
+  // and Quit, and a focused text field "field" at (20, 20), the field's
+  // handle.
+  int FieldUnderOpenWithCtrlO() {
+    const int KJavaCtrl = 4;
+    MenuBar({{u"File", {u"Open", u"Quit"}}});
+    LabeledMenuItem_SetAccelerator(Item(u"Open"), (KJavaCtrl << 16) | 'O', &iError);
+    const int field = Add(TextField_New(iShell, 0, &iError), "field", 20, 20, 150, 24);
+    Show(field);
+    return field;
+  }
   // The item with the text; 0 when there is none.
   int Item(const char16_t* aText) {
     const auto item = iItems.find(aText);
@@ -246,9 +334,11 @@ public:
   // items; the cascade's handle, 0 without such a title.
   int Cascade(const char16_t* aTitle, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
     const auto title = iTitleMenus.find(aTitle);
-    if (title == iTitleMenus.end()) return 0;
-    const int menu = title->second;
-    const int cascade = CascadeMenuItem_New(menu, -1, &iError);
+    return title == iTitleMenus.end() ? 0 : Cascade(title->second, aText, aItems);
+  }
+  // The same at the end of a menu of the program.
+  int Cascade(int aMenu, const char16_t* aText, std::initializer_list<const char16_t*> aItems) {
+    const int cascade = CascadeMenuItem_New(aMenu, -1, &iError);
     SetText(cascade, aText);
     iItems[aText] = cascade;
     const int submenu = Menu(aItems);
@@ -529,18 +619,38 @@ const TInputCase KInputCases[] = {
                  "ControlKeyCallback(combo,2,13,1002,0) ChoiceCallback(combo,2) ");
        EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
      }},
-    // A drag over a field selects from the press to the pen; Java sees
-    // the drags and the selection.
+    // A drag over a field selects from the press to the pen, either way,
+    // and leaves the caret at the pen: Shift with an arrow then moves
+    // that end. Java sees the drags and the selection.
     {"ADragOverATextFieldSelectsFromThePressToThePen",
      [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         int iFrom;
+         int iTo;
+         TUint iArrow;  // pressed with Shift after the drag
+         TInt iScanCode;
+         std::pair<int, int> iMoved;  // the selection then
+       } rows[] = {
+           {"rightwards", 24, 165, EKeyLeftArrow, 0x0e, {0, 10}},
+           {"leftwards", 165, 24, EKeyRightArrow, 0x0f, {1, 11}},
+       };
        const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
        aProgram.SetValue(field, u"hello world");
        aProgram.Show(field);
        const int y = KClientTop + 32;
-       aProgram.Drag(24, y, 165, y);
-       const std::string calls = aProgram.Until("PointerCallback(field,2,");
-       EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << calls;
-       EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11));
+       for (const auto& row : rows) {
+         aProgram.Drag(row.iFrom, y, row.iTo, y);
+         const std::string calls = aProgram.Until("PointerCallback(field,2,");
+         EXPECT_NE(calls.find("PointerCallback(field,6,"), std::string::npos) << row.iName << calls;
+         EXPECT_EQ(aProgram.Selection(field), std::make_pair(0, 11)) << row.iName;
+         EXPECT_EQ(aProgram.InServer([field] { return AddressOf<CTextFieldPeer>(field)->CursorPos(); }),
+                   row.iFrom < row.iTo ? 11 : 0)
+             << row.iName << ": the caret at the pen";
+         aProgram.Press(row.iArrow, row.iScanCode, EModifierShift);
+         aProgram.Until("ControlKeyCallback(field,2,");
+         EXPECT_EQ(aProgram.Selection(field), row.iMoved) << row.iName;
+       }
      }},
     // A double tap on a word of a text area selects the word.
     {"ADoubleTapOnATextAreaSelectsAWord",
@@ -566,25 +676,16 @@ const TInputCase KInputCases[] = {
     // its scroll bar shows where the view is.
     {"ATextAreaFollowsItsCaretAndItsBarTheView",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
-       const int area =
-           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
-       aProgram.Show(area);
        const int lines = 30;
-       for (int line = 0; line < lines; ++line) {
-         aProgram.Press('a', 'A');
-         aProgram.Press(EKeyEnter, 3);
-       }
-       aProgram.Until("ControlKeyCallback(area,2,", 2 * lines);
+       const int area = aProgram.AreaWithTypedLines(lines);
        const int top = TextArea_GetTopLine(area, &aProgram.iError);
        const int caret = TextArea_GetCaretLineNumber(area, &aProgram.iError);
        EXPECT_EQ(caret, lines);
-       EXPECT_GT(top, 0);
-       const int shown = aProgram.InServer([area] {
-         const CTextAreaPeer* peer = AddressOf<CTextAreaPeer>(area);
-         return peer->TextLayout()->LineHeight() > 0 ? (80 - 4) / peer->TextLayout()->LineHeight() : 0;
-       });
-       EXPECT_LE(caret, top + shown) << "the caret's line shows";
+       const TProgram::TTextView view = aProgram.View(area);
+       ASSERT_GT(view.iLines, 1);
+       EXPECT_EQ(top, caret - view.iLines + 1) << "the caret's line is the last one shown whole";
+       EXPECT_TRUE(aProgram.ShowsRow(view, view.iLines - 2, TProgram::LineText(lines - 1)))
+           << "the line before the caret's above it";
        EXPECT_EQ(aProgram.InServer([area] {
          const CEikScrollBar* bar =
              AddressOf<CTextAreaPeer>(area)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
@@ -594,6 +695,26 @@ const TInputCase KInputCases[] = {
        aProgram.Press(EKeyHome, 0);
        aProgram.Until("ControlKeyCallback(area,2,");
        EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0) << "back at the top with the caret";
+     }},
+    // Up and Down move one line wherever the view is, and the view
+    // follows the caret both ways: after thirty typed lines, thirty Ups
+    // reach the first line and show it at the top, thirty Downs the last.
+    {"UpAndDownMoveALineAndTheViewFollowsBothWays",
+     [](TProgram& aProgram) {
+       const int lines = 30;
+       const int area = aProgram.AreaWithTypedLines(lines);
+       const TProgram::TTextView view = aProgram.View(area);
+       ASSERT_GT(view.iLines, 1);
+       for (int line = 0; line < lines; ++line) aProgram.Press(EKeyUpArrow, 0x10);
+       aProgram.Until("ControlKeyCallback(area,2,", lines);
+       EXPECT_EQ(TextArea_GetCaretLineNumber(area, &aProgram.iError), 0);
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), 0);
+       EXPECT_TRUE(aProgram.ShowsRow(view, 0, TProgram::LineText(0))) << "the first line at the top";
+       for (int line = 0; line < lines; ++line) aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Until("ControlKeyCallback(area,2,", lines);
+       EXPECT_EQ(TextArea_GetCaretLineNumber(area, &aProgram.iError), lines);
+       EXPECT_EQ(TextArea_GetTopLine(area, &aProgram.iError), lines - view.iLines + 1);
+       EXPECT_TRUE(aProgram.ShowsRow(view, view.iLines - 2, TProgram::LineText(lines - 1)));
      }},
     // What Java or select-all selected comes back when the field has the
     // focus again, unless the caret or the text changed meanwhile: then
@@ -649,11 +770,7 @@ const TInputCase KInputCases[] = {
     // menu bar Ctrl+O chooses nothing.
     {"AMenuAcceleratorChoosesItsItemOnce",
      [](TProgram& aProgram) {
-       const int KJavaCtrl = 4;
-       aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
-       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Open"), (KJavaCtrl << 16) | 'O', &aProgram.iError);
-       const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
-       aProgram.Show(field);
+       const int field = aProgram.FieldUnderOpenWithCtrlO();
        aProgram.Press('o', 'O', EModifierCtrl);
        aProgram.Press('o', 'O');
        // The accelerator's key is the menu's: the field hears only the o.
@@ -681,6 +798,28 @@ const TInputCase KInputCases[] = {
        aProgram.Press('o', 'O', EModifierCtrl);
        calls = aProgram.Until("ControlKeyCallback(field,2,");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
+     }},
+    // A shell behind another takes none of its menu's accelerators: with
+    // a second shell in front, Ctrl+O is a key of the field there and
+    // chooses nothing; in front again, the shell's Ctrl+O chooses its
+    // Open.
+    {"AShellBehindAnotherTakesNoneOfItsAccelerators",
+     [](TProgram& aProgram) {
+       const int field = aProgram.FieldUnderOpenWithCtrlO();
+       const int front = aProgram.Add(Shell_New(aProgram.iDisplay, 0, &aProgram.iError), "front", 0, 0, 240, 294);
+       const int other = aProgram.Add(TextField_New(front, 0, &aProgram.iError), "other", 20, 20, 150, 24);
+       Control_ForceFocus(other, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('x', 'X');
+       std::string calls = aProgram.Until("TextModifyCallback(other)");
+       EXPECT_EQ(Count(calls, "ControlKeyCallback(other,1,"), 2U) << calls;
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "") << "the shell behind";
+       Control_SetVisible(front, 0, &aProgram.iError);
+       Control_ForceFocus(field, &aProgram.iError);
+       aProgram.Press('o', 'O', EModifierCtrl);
+       aProgram.Press('x', 'X');
+       calls = aProgram.Until("ControlKeyCallback(field,2,");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(open,0) ") << "in front again";
      }},
     // A tap on a check box's or a radio button's text flips it, as one on
     // its box does: each tap one selection.
@@ -868,6 +1007,7 @@ const TInputCase KInputCases[] = {
        ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
        aProgram.TapCentre(aProgram.PaneItem(1));
        ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 2; }, "the cascade"));
+       EXPECT_FALSE(aProgram.Pane(1).Intersects(aProgram.Pane(0))) << "beside the pane, not over it";
        aProgram.TapCentre(aProgram.PaneItem(1));
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
@@ -897,6 +1037,56 @@ const TInputCase KInputCases[] = {
        const std::string calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(save,0) ");
        EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A menu of more items than the screen's rows shows in a pane that
+    // fits the screen; Down scrolls its rows to the highlight, and a tap
+    // on the last item's row then chooses it.
+    {"AMenuTallerThanTheScreenScrollsToItsHighlight",
+     [](TProgram& aProgram) {
+       const std::vector<const char16_t*> items = {
+           u"Alpha", u"Bravo", u"Charlie", u"Delta", u"Echo",  u"Foxtrot", u"Golf",   u"Hotel", u"India",  u"Juliett",
+           u"Kilo",  u"Lima",  u"Mike",    u"Nov",   u"Oscar", u"Papa",    u"Quebec", u"Romeo", u"Sierra", u"Tango"};
+       aProgram.MenuBar({{u"File", items}});
+       aProgram.Show(0);
+       aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       const TRect pane = aProgram.Pane(0);
+       EXPECT_GE(pane.iTl.iY, 0);
+       EXPECT_LE(pane.iBr.iY, 320) << "the pane fits the screen";
+       const TInt last = TInt(items.size()) - 1;
+       EXPECT_TRUE(aProgram.PaneItem(last).IsEmpty()) << "the last item's row is scrolled out";
+       for (size_t i = 0; i < items.size(); ++i) aProgram.Press(EKeyDownArrow, 0x11);
+       ASSERT_TRUE(aProgram.WaitFor(
+           [last] { return TEikMenuPaneLayout::Highlight(*TEikMenuPaneLayout::Shown()[0]) == last; }, "the highlight"));
+       const TRect row = aProgram.PaneItem(last);
+       EXPECT_TRUE(pane.Contains(row.iTl) && pane.Contains(row.iBr - TPoint(1, 1))) << "its row shows in the pane";
+       EXPECT_TRUE(aProgram.PaneShowsText(0, last, TPtrC(u"Tango"), CEikPopoutList::HighlightColor()));
+       aProgram.TapCentre(row);
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(tango,0) ");
+       EXPECT_EQ(aProgram.PanesShown(), 0);
+     }},
+    // A popup at the screen's right edge opens its cascade on its left,
+    // leaving the row that opened it in view; a tap there chooses the
+    // cascade's item.
+    {"ACascadeAtTheScreensRightEdgeOpensOnTheLeft",
+     [](TProgram& aProgram) {
+       const int popup = aProgram.Popup({u"Cut"});
+       aProgram.Cascade(popup, u"More", {u"Deep", u"Deeper"});
+       aProgram.Show(0);
+       PopupMenu_Show(popup, 230, 10, &aProgram.iError);
+       ASSERT_EQ(aProgram.PanesShown(), 1);
+       const TRect pane = aProgram.Pane(0);
+       EXPECT_EQ(pane.iBr.iX, 240) << "at the right edge";
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 2; }, "the cascade"));
+       const TRect cascade = aProgram.Pane(1);
+       EXPECT_EQ(cascade.iBr.iX, pane.iTl.iX) << "on the pane's left";
+       EXPECT_FALSE(cascade.Intersects(pane));
+       EXPECT_TRUE(aProgram.PaneShowsText(0, 1, TPtrC(u"More"), KRgbWhite)) << "the row that opened it shows";
+       aProgram.TapCentre(aProgram.PaneItem(1));
+       const std::string calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(deeper,0) ");
      }},
     // Java disposes the shell and the display while a pane of the shell's
     // menus shows, in that order or the display first: the pen then lands
