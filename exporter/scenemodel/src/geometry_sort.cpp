@@ -310,9 +310,11 @@ private:
     void AddGroupToBest(const Group &g);
     void Emit(unsigned t, uint16_t *&pOut);
     void DropEmitted(const std::vector<unsigned> &triangles);
+#ifdef ZORT_MESH_CHECKS
     bool SetsAgree(unsigned v) const;
     bool FreeOnly(unsigned v) const;
     bool NoneEmitted(const SBlock &b) const;
+#endif
 
     // While the edges are found, per vertex as the larger end of a side:
     // the smaller end it was last met with, and their edge, side by side.
@@ -1531,6 +1533,7 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
     ZORT_SORT_CHECK(std::equal(pOut - 3, pOut, m_indices + 3 * m_inputOf[t]));
 }
 
+#ifdef ZORT_MESH_CHECKS
 // Whether v's large group's sets hold v as its free triangles say.
 bool CGeometrySort::SetsAgree(unsigned v) const
 {
@@ -1553,6 +1556,7 @@ bool CGeometrySort::NoneEmitted(const SBlock &b) const
     return std::none_of(b.m_triangles.begin(), b.m_triangles.end(),
                         [this](unsigned t) { return m_triangleMark[t] == kEmitted; });
 }
+#endif
 
 // Takes the triangles of a block just emitted out of the lists of their
 // corners, which keep their order: each list once, however many of them it
