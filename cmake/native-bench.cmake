@@ -3,3 +3,6 @@
 # libraries, no sanitizer, the default build type's -O2 -g, so that the
 # figures are the machine's and not an emulator's.
 set(KIV_BENCHMARKS ON CACHE BOOL "")
+# The mesh algorithms' invariant checks are the tests'; the figures are
+# those of the library as it ships.
+set(KIV_MESH_CHECKS OFF CACHE BOOL "")

@@ -38,6 +38,47 @@ uint32_t ColourByte(float f)
     return v >= 255 ? 255 : static_cast<uint32_t>(v);
 }
 
+bool Finite(const ExportVec3 &v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+/* A face names three different vertices, each of them there. */
+bool NamesThreeVertices(const ExportMeshData &data, const ExportFace &face)
+{
+    const int *v = face.anVertex;
+    return v[0] != v[1] && v[1] != v[2] && v[0] != v[2] && At(data.vertices, v[0]) && At(data.vertices, v[1]) &&
+           At(data.vertices, v[2]);
+}
+
+/* The faces that the mesh building keeps: three different vertices at three
+ * different positions. */
+bool KeptFace(const ExportMeshData &data, const ExportFace &face)
+{
+    if (!NamesThreeVertices(data, face))
+        return false;
+    const ExportVec3 &a = data.vertices[face.anVertex[0]], &b = data.vertices[face.anVertex[1]],
+                     &c = data.vertices[face.anVertex[2]];
+    return a != b && b != c && a != c;
+}
+
+/* Which mapping channels a mesh's corners take their texture coordinates
+ * from: in a coloured mesh the first one carries the colours. */
+struct SCornerChannels {
+    bool bColoured;
+    size_t nFirstUVW;
+    size_t nChannels;
+};
+
+SCornerChannels CornerChannels(const ExportMeshData &data, const SExportOptions &options)
+{
+    const bool bColoured =
+        options.exportVertexColor && std::any_of(data.faces.begin(), data.faces.end(), [](const ExportFace &f) {
+            return f.anColour[0] >= 0 || f.anColour[1] >= 0 || f.anColour[2] >= 0;
+        });
+    return { bColoured, size_t(bColoured ? 1 : 0), options.exportMappingChannel ? data.channels.size() : 0 };
+}
+
 uint32_t PackColour(const ExportVec3 &c)
 {
     return (ColourByte(c[0]) << 16) + (ColourByte(c[1]) << 8) + ColourByte(c[2]);
@@ -268,21 +309,15 @@ bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, cons
         return true;
     mesh.triangles.reserve(3 * data.faces.size());
 
-    /* In a coloured mesh the first mapping channel carries the colours. */
-    const bool bColoured =
-        options.exportVertexColor && std::any_of(data.faces.begin(), data.faces.end(), [](const ExportFace &f) {
-            return f.anColour[0] >= 0 || f.anColour[1] >= 0 || f.anColour[2] >= 0;
-        });
-    const size_t nFirstUVW = bColoured ? 1 : 0;
-    const size_t nChannels = options.exportMappingChannel ? data.channels.size() : 0;
+    const SCornerChannels channels = CornerChannels(data, options);
+    const bool bColoured = channels.bColoured;
+    const size_t nFirstUVW = channels.nFirstUVW, nChannels = channels.nChannels;
 
     for (size_t f = 0; f < data.faces.size(); ++f) {
         const ExportFace &face = data.faces[f];
+        if (!KeptFace(data, face))
+            continue;
         const int *v = face.anVertex;
-        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
-            continue;
-        if (!At(data.vertices, v[0]) || !At(data.vertices, v[1]) || !At(data.vertices, v[2]))
-            continue;
         ExportVertex corners[3];
         for (int c = 0; c < 3; ++c) {
             ExportVertex &corner = corners[c];
@@ -303,9 +338,6 @@ bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, cons
                     corner.boneWeights.push_back(influence.fWeight);
                 }
         }
-        if (corners[0].position == corners[1].position || corners[1].position == corners[2].position ||
-            corners[0].position == corners[2].position)
-            continue;
         int n[3];
         for (int c = 0; c < 3; ++c)
             n[c] = FindOrAddVertex(mesh, corners[c]);
@@ -327,19 +359,43 @@ bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, cons
     return true;
 }
 
-bool HasNonFinitePosition(const ExportMeshData &data)
+const char *NonFiniteAttribute(const ExportMeshData &data, const ExportModifier *pSkin, const SExportOptions &options)
 {
-    for (const ExportFace &face : data.faces) {
-        const int *v = face.anVertex;
-        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+    /* The positions first: which faces are kept depends on them. */
+    for (const ExportFace &face : data.faces)
+        if (NamesThreeVertices(data, face))
+            for (int c = 0; c < 3; ++c)
+                if (!Finite(data.vertices[face.anVertex[c]]))
+                    return "vertex positions";
+    /* The other attributes in this order, each as the building reads it for
+     * a kept face's corners: a missing element reads as zero. */
+    static const char *const kAttributes[] = { "vertex normals", "texture coordinates", "vertex colours",
+                                               "bone weights" };
+    bool abFound[4] = {};
+    const SCornerChannels channels = CornerChannels(data, options);
+    for (size_t f = 0; f < data.faces.size(); ++f) {
+        const ExportFace &face = data.faces[f];
+        if (!KeptFace(data, face))
             continue;
-        for (int c = 0; c < 3; ++c)
-            if (const ExportVec3 *pPosition = At(data.vertices, v[c]))
-                if (!std::isfinite((*pPosition)[0]) || !std::isfinite((*pPosition)[1]) ||
-                    !std::isfinite((*pPosition)[2]))
-                    return true;
+        for (int c = 0; c < 3; ++c) {
+            if (options.exportNormals)
+                abFound[0] |= !Finite(ValueAt(data.normals, face.anNormal[c]));
+            for (size_t ch = channels.nFirstUVW; ch < channels.nChannels; ++ch) {
+                const ExportMapChannel &channel = data.channels[ch];
+                abFound[1] |= f < channel.faces.size() && !Finite(ValueAt(channel.coords, channel.faces[f][c]));
+            }
+            if (channels.bColoured)
+                abFound[2] |= !Finite(ValueAt(data.colours, face.anColour[c]));
+            if (pSkin)
+                if (const std::vector<ExportInfluence> *pInfluences = At(pSkin->vertices, face.anVertex[c]))
+                    for (const ExportInfluence &influence : *pInfluences)
+                        abFound[3] |= !std::isfinite(influence.fWeight);
+        }
     }
-    return false;
+    for (size_t k = 0; k < 4; ++k)
+        if (abFound[k])
+            return kAttributes[k];
+    return nullptr;
 }
 
 size_t TriangleHash::operator()(const std::array<int, 3> &t) const

@@ -60,10 +60,14 @@ struct ExportMesh {
 bool BuildMesh(std::vector<ExportMesh> &pieces, const ExportMeshData &data, const ExportModifier *pSkin,
                const SExportOptions &options, std::string &consoleLog);
 
-/* Whether a face that the mesh building keeps (three different vertex
- * numbers, each of a vertex there) has a corner whose position is not a
- * finite number: such a mesh cannot be built. */
-bool HasNonFinitePosition(const ExportMeshData &data);
+/* The first attribute that holds a number that is not finite at a corner of
+ * a face that the mesh building keeps, of those it reads from the scene as
+ * floats: "vertex positions" (of every face that names three different
+ * vertices), "vertex normals", "texture coordinates", "vertex colours" or
+ * "bone weights", as the options and the skin (or null) have them read;
+ * null when there is none. Such a mesh cannot be built: the numbers would
+ * be written as they are, or turned into others. */
+const char *NonFiniteAttribute(const ExportMeshData &data, const ExportModifier *pSkin, const SExportOptions &options);
 
 /* The number of an equal vertex of the mesh, or of the vertex appended. */
 int FindOrAddVertex(ExportMesh &mesh, const ExportVertex &vertex);

@@ -198,11 +198,12 @@ bool BuildModel(ExportHulModel &model, const ExportScene &scene, const SExportOp
         if (!IsMeshNode(node, options))
             continue;
         report(node);
-        /* Positions that are not finite would be written as they are, and
-         * would drop the faces whose corners they make equal. */
-        if (HasNonFinitePosition(node.mesh)) {
-            consoleLog += "Error: the mesh of node " + node.name +
-                          " has vertex positions that are not finite numbers; nothing was written.\n";
+        /* Numbers that are not finite would be written as they are (or
+         * turned into others), and positions among them would drop the
+         * faces whose corners they make equal. */
+        if (const char *pszAttribute = NonFiniteAttribute(node.mesh, FindSkin(node), options)) {
+            consoleLog += "Error: the mesh of node " + node.name + " has " + pszAttribute +
+                          " that are not finite numbers; nothing was written.\n";
             return false;
         }
         std::vector<ExportMesh> pieces;

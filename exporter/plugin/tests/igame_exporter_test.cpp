@@ -440,23 +440,51 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DoubleSidedTest,
                                            "eTriSort=3\nbIndexed=0\nbInterleaved=1\nbFixedPoint=1\n"
                                            "sVcOptPos.eType=9\n"));
 
-/* A mesh with positions at infinity fails the export: nothing is written,
- * the failure names the mesh and no command runs. */
-TEST_F(ExportOperationTest, InfinitePositionsFailTheExport)
+/* A mesh with positions at infinity, or normals or texture coordinates that
+ * are not numbers, fails the export: nothing is written, the failure names
+ * the mesh and the attribute, and no command runs. */
+struct NonFiniteExportCase {
+    const char *pszName;
+    void (*pSpoil)(maxsim::Mesh &mesh);
+    const char *pszAttribute;
+};
+
+void PrintTo(const NonFiniteExportCase &c, std::ostream *os)
+{
+    *os << c.pszName;
+}
+
+class NonFiniteExportTest : public ExportOperationTest, public ::testing::WithParamInterface<NonFiniteExportCase> {};
+
+TEST_P(NonFiniteExportTest, FailsTheExport)
 {
     AddTriangleScene();
-    world.nodes.front().mesh.verts[1] = Point3(INFINITY, 0, -INFINITY);
+    GetParam().pSpoil(world.nodes.front().mesh);
     WriteConfig("sClPostTarget=/bin/true\n");
     EXPECT_EQ(Export("scene.hul"), IMPEXP_FAIL);
     EXPECT_FALSE(std::filesystem::exists(Path("scene.hul")));
     const auto &boxes = win32sim::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ZorMAXExport: export failed");
-    EXPECT_NE(boxes[0].text.find("Error: the mesh of node Tri has vertex positions that are not finite numbers"),
+    EXPECT_NE(boxes[0].text.find(std::string("Error: the mesh of node Tri has ") + GetParam().pszAttribute +
+                                 " that are not finite numbers"),
               std::string::npos)
         << boxes[0].text;
     EXPECT_TRUE(win32sim::ShellExecutions().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, NonFiniteExportTest,
+    ::testing::Values(NonFiniteExportCase{ "InfinitePositions",
+                                           [](maxsim::Mesh &mesh) { mesh.verts[1] = Point3(INFINITY, 0, -INFINITY); },
+                                           "vertex positions" },
+                      NonFiniteExportCase{ "NotANumberNormal",
+                                           [](maxsim::Mesh &mesh) { mesh.normals[0] = Point3(0, 0, NAN); },
+                                           "vertex normals" },
+                      NonFiniteExportCase{ "NotANumberTextureCoordinate",
+                                           [](maxsim::Mesh &mesh) { mesh.channels[0].verts[2] = Point3(NAN, 1, 0); },
+                                           "texture coordinates" }),
+    [](const ::testing::TestParamInfo<NonFiniteExportCase> &info) { return std::string(info.param.pszName); });
 
 TEST_F(ExportOperationTest, AFailedWriteIsRetriedThenFailsTheExport)
 {

@@ -232,35 +232,83 @@ TEST_F(ModelGeneratorTest, MaterialsKeepTheirValuesAndEmptyNamesBecomeNone)
     EXPECT_EQ(model.psMaterials[1].pszName, nullptr);
 }
 
-/* A mesh whose faces use a position that is not a finite number is not
- * built and fails the generation with one line naming its node; a position
- * that no kept face uses does not matter. */
+/* A mesh whose kept faces read a number that is not finite, in any
+ * coordinate of any attribute that the mesh building takes from the scene
+ * as floats, is not built and fails the generation with one line naming its
+ * node and the attribute; a number that no kept face reads does not matter.
+ * The mesh: one triangle (vertices 0 to 2) and an unused vertex 3, each
+ * attribute with an element that the triangle reads (0) and one that it
+ * does not (1); two mapping channels, the first of which carries the
+ * colours; a skin of one influence per vertex. */
+enum class Attribute { Position, Normal, TextureCoordinate, ColourChannel, Colour, BoneWeight };
+
 struct NonFiniteCase {
-    const char *pszName;
-    int nVertex;     /* the vertex spoilt */
-    int nCoordinate; /* and its coordinate */
+    std::string name;
+    Attribute eAttribute;
+    int nElement; /* the element spoilt */
+    int nCoordinate;
     float fValue;
-    bool bDegenerate; /* the face names one vertex twice (and is dropped) */
-    bool bRefused;
+    const char *pszRefused;              /* the attribute named, or null when the mesh is built */
+    bool bDegenerate = false;            /* a face naming vertex 3 twice (and so dropped) is added */
+    int SExportOptions::*pOff = nullptr; /* an option switched off */
 };
 
-class NonFinitePositionTest : public ModelGeneratorTest, public ::testing::WithParamInterface<NonFiniteCase> {};
+void PrintTo(const NonFiniteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-TEST_P(NonFinitePositionTest, RefusesTheMeshNamingItsNode)
+class NonFiniteAttributeTest : public ModelGeneratorTest, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteAttributeTest, RefusesTheMeshNamingItsNodeAndAttribute)
 {
     const NonFiniteCase &c = GetParam();
     ExportMeshData data = Triangle();
     data.vertices.push_back({ 5, 5, 5 });
-    data.vertices[c.nVertex][c.nCoordinate] = c.fValue;
+    data.normals.push_back({ 0, 1, 0 });
+    data.colours = { { 1, 0.5f, 0 }, { 0, 0, 1 } };
+    for (ExportFace &face : data.faces)
+        std::fill(face.anColour, face.anColour + 3, 0);
+    for (int ch = 0; ch < 2; ++ch)
+        data.channels.push_back({ { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0.5f, 0.5f, 0 } }, { { 0, 1, 2 } } });
     if (c.bDegenerate)
-        data.faces.push_back({ { 1, 3, 3 }, 0, { 0, 0, 0 }, { -1, -1, -1 } });
-    Add("Box", "GeomObject").mesh = data;
+        data.faces.push_back({ { 1, 3, 3 }, 0, { 1, 1, 1 }, { 1, 1, 1 } });
+    ExportModifier skin{ "Skin", true, "MaxSkin", { { { 10, 1 } }, { { 10, 1 } }, { { 10, 1 } }, { { 10, 1 } } } };
+    /* The elements that the triangle reads are vertices 0 to 2, normal 0,
+     * coordinates 0 to 2 of each channel and colour 0; element 1 of a
+     * normal or colour, coordinate 3 and vertex 3 are read by no kept face. */
+    switch (c.eAttribute) {
+    case Attribute::Position:
+        data.vertices[c.nElement][c.nCoordinate] = c.fValue;
+        break;
+    case Attribute::Normal:
+        data.normals[c.nElement][c.nCoordinate] = c.fValue;
+        break;
+    case Attribute::TextureCoordinate:
+        data.channels[1].coords[c.nElement][c.nCoordinate] = c.fValue;
+        break;
+    case Attribute::ColourChannel:
+        data.channels[0].coords[c.nElement][c.nCoordinate] = c.fValue;
+        break;
+    case Attribute::Colour:
+        data.colours[c.nElement][c.nCoordinate] = c.fValue;
+        break;
+    case Attribute::BoneWeight:
+        skin.vertices[c.nElement][0].fWeight = c.fValue;
+        break;
+    }
+    ExportNode &box = Add("Box", "GeomObject");
+    box.mesh = data;
+    box.modifiers.push_back(skin);
     Add("Lamp", "Light");
-    EXPECT_EQ(generator.Generate(scene, options, log), c.bRefused ? 0 : 1);
-    if (c.bRefused) {
+    options.exportNormals = options.exportMappingChannel = options.exportVertexColor = options.exportSkin = 1;
+    if (c.pOff)
+        options.*c.pOff = 0;
+    EXPECT_EQ(generator.Generate(scene, options, log), c.pszRefused ? 0 : 1);
+    if (c.pszRefused) {
         EXPECT_EQ(generator.Model(), nullptr);
-        EXPECT_EQ(log, "Error: the mesh of node Box has vertex positions that are not finite numbers; nothing was "
-                       "written.\n");
+        EXPECT_EQ(log, std::string("Error: the mesh of node Box has ") + c.pszRefused +
+                           " that are not finite numbers; nothing was written.\n");
     } else {
         ASSERT_NE(generator.Model(), nullptr);
         EXPECT_EQ(generator.Model()->psMeshes[0].nFaceCount, 1u);
@@ -268,16 +316,52 @@ TEST_P(NonFinitePositionTest, RefusesTheMeshNamingItsNode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NonFinitePositionTest,
-                         ::testing::Values(NonFiniteCase{ "PlusInfinityX", 0, 0, INFINITY, false, true },
-                                           NonFiniteCase{ "MinusInfinityZ", 2, 2, -INFINITY, false, true },
-                                           NonFiniteCase{ "NotANumberY", 1, 1, NAN, false, true },
-                                           NonFiniteCase{ "HugeButFinite", 1, 1, 3.0e38f, false, false },
-                                           NonFiniteCase{ "UnusedVertex", 3, 0, NAN, false, false },
-                                           NonFiniteCase{ "OnlyInADroppedFace", 3, 1, INFINITY, true, false }),
-                         [](const ::testing::TestParamInfo<NonFiniteCase> &info) {
-                             return std::string(info.param.pszName);
-                         });
+/* Every attribute, coordinate and kind of number that is not finite, at an
+ * element the triangle reads; then numbers that no kept face reads. */
+std::vector<NonFiniteCase> NonFiniteCases()
+{
+    std::vector<NonFiniteCase> cases;
+    const std::pair<const char *, float> values[] = { { "PlusInfinity", INFINITY },
+                                                      { "MinusInfinity", -INFINITY },
+                                                      { "NotANumber", NAN } };
+    const struct {
+        const char *pszName;
+        Attribute eAttribute;
+        int nElement;
+        int nCoordinates;
+        const char *pszRefused;
+    } attributes[] = { { "Position", Attribute::Position, 1, 3, "vertex positions" },
+                       { "Normal", Attribute::Normal, 0, 3, "vertex normals" },
+                       { "TextureCoordinate", Attribute::TextureCoordinate, 2, 3, "texture coordinates" },
+                       { "Colour", Attribute::Colour, 0, 3, "vertex colours" },
+                       { "BoneWeight", Attribute::BoneWeight, 0, 1, "bone weights" } };
+    for (const auto &a : attributes)
+        for (int nCoordinate = 0; nCoordinate < a.nCoordinates; ++nCoordinate)
+            for (const auto &[pszValue, fValue] : values)
+                cases.push_back({ std::string(a.pszName) +
+                                      (a.nCoordinates > 1 ? std::string(1, "XYZ"[nCoordinate]) : "") + pszValue,
+                                  a.eAttribute, a.nElement, nCoordinate, fValue, a.pszRefused });
+    const NonFiniteCase kept[] = {
+        { "HugeButFinitePosition", Attribute::Position, 1, 1, 3.0e38f, nullptr },
+        { "UnusedVertex", Attribute::Position, 3, 0, NAN, nullptr },
+        { "PositionOnlyInADroppedFace", Attribute::Position, 3, 1, INFINITY, nullptr, true },
+        { "UnusedNormal", Attribute::Normal, 1, 2, NAN, nullptr },
+        { "NormalOnlyInADroppedFace", Attribute::Normal, 1, 0, NAN, nullptr, true },
+        { "NormalsNotExported", Attribute::Normal, 0, 2, NAN, nullptr, false, &SExportOptions::exportNormals },
+        { "UnusedTextureCoordinate", Attribute::TextureCoordinate, 3, 2, INFINITY, nullptr },
+        { "MappingNotExported", Attribute::TextureCoordinate, 0, 1, NAN, nullptr, false,
+          &SExportOptions::exportMappingChannel },
+        { "TheColourChannelsCoordinate", Attribute::ColourChannel, 0, 0, NAN, nullptr },
+        { "UnusedColour", Attribute::Colour, 1, 1, NAN, nullptr },
+        { "ColoursNotExported", Attribute::Colour, 0, 0, NAN, nullptr, false, &SExportOptions::exportVertexColor },
+        { "WeightOfTheUnusedVertex", Attribute::BoneWeight, 3, 0, NAN, nullptr },
+    };
+    cases.insert(cases.end(), std::begin(kept), std::end(kept));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteAttributeTest, ::testing::ValuesIn(NonFiniteCases()),
+                         [](const ::testing::TestParamInfo<NonFiniteCase> &info) { return info.param.name; });
 
 struct SaturationCase {
     const char *pszName;

@@ -12,6 +12,19 @@
 #include <utility>
 #include <vector>
 
+#ifdef ZORT_MESH_CHECKS
+EZorTSortFault g_eZorTSortFault = EZorTSortFaultNone;
+#endif
+
+// The sort's invariants: every triangle is emitted once, with its corners in
+// their order; the free triangles counted per vertex and per edge, the
+// vertices' lists and the large groups' sets agree with the emissions; a
+// block grows within its limits and takes only triangles whose corners are
+// its vertices; a growth kept for a seed holds no emitted triangle. Each is
+// checked where it could break, at the cost of the step it watches
+// (mesh_internal.h says in which builds).
+#define ZORT_SORT_CHECK(bHolds) ZORT_CHECK("geometry sort", bHolds)
+
 namespace {
 
 using Group = std::vector<unsigned>;
@@ -297,6 +310,11 @@ private:
     void AddGroupToBest(const Group &g);
     void Emit(unsigned t, uint16_t *&pOut);
     void DropEmitted(const std::vector<unsigned> &triangles);
+#ifdef ZORT_MESH_CHECKS
+    bool SetsAgree(unsigned v) const;
+    bool FreeOnly(unsigned v) const;
+    bool NoneEmitted(const SBlock &b) const;
+#endif
 
     // While the edges are found, per vertex as the larger end of a side:
     // the smaller end it was last met with, and their edge, side by side.
@@ -318,7 +336,10 @@ private:
     // among equals), so that the triangles round a vertex lie close together
     // in memory whatever order they come in; the lists keep input order.
     Array<unsigned> m_internal{ &m_arena }; // per input triangle: its inside number
-    Array<uint16_t> m_corners{ &m_arena };  // per inside number: the three indices
+#ifdef ZORT_MESH_CHECKS
+    Array<unsigned> m_inputOf{ &m_arena }; // per inside number: the input triangle, for the checks
+#endif
+    Array<uint16_t> m_corners{ &m_arena }; // per inside number: the three indices
     unsigned m_vertexCount;
     unsigned m_triangleCount;
     unsigned m_vertexLimit;
@@ -462,6 +483,11 @@ void CGeometrySort::BuildAdjacency()
     m_corners.resize(nSides);
     for (unsigned t = 0; t < m_triangleCount; ++t)
         std::copy_n(m_indices + 3 * t, 3, &m_corners[3 * m_internal[t]]);
+#ifdef ZORT_MESH_CHECKS
+    m_inputOf.resize(m_triangleCount);
+    for (unsigned t = 0; t < m_triangleCount; ++t)
+        m_inputOf[m_internal[t]] = t;
+#endif
 
     m_lists.assign(m_vertexCount, SList{ 0, 0 });
     for (unsigned i = 0; i < nSides; ++i)
@@ -725,7 +751,8 @@ template <bool bScore> CGeometrySort::SCandidate CGeometrySort::GatherCandidate(
     SCandidate candidate;
     const unsigned nNew = NewVertices(r);
     candidate.sScore = SScore{ 0, nNew, 0 };
-    candidate.bExists = m_vertexLimit - m_current.m_vertices.size() >= nNew;
+    candidate.bExists =
+        m_vertexLimit - m_current.m_vertices.size() >= nNew || ZORT_SORT_FAULT(EZorTSortFaultIgnoreRoom);
     if (!candidate.bExists)
         return candidate;
     const unsigned acCorners[3] = { Corners(r)[0], Corners(r)[1], Corners(r)[2] };
@@ -751,7 +778,7 @@ template <bool bScore> CGeometrySort::SCandidate CGeometrySort::GatherCandidate(
         for (const SEntry *pEntry = List(acCorners[n]), *pEnd = ListEnd(acCorners[n]); pEntry != pEnd; ++pEntry) {
             const unsigned t = pEntry->nTriangle;
             if (pTriangleMark[t] >= nStamp || pVertexMark[pEntry->nOther[0]] != nStamp ||
-                pVertexMark[pEntry->nOther[1]] != nStamp)
+                (pVertexMark[pEntry->nOther[1]] != nStamp && !ZORT_SORT_FAULT(EZorTSortFaultOpenTriangle)))
                 continue;
             pTriangleMark[t] = nStamp;
             *pOut++ = t;
@@ -784,7 +811,9 @@ void CGeometrySort::AddCandidate(unsigned r, size_t nExpected)
             m_orphans.erase(std::remove(m_orphans.begin(), m_orphans.end(), *p), m_orphans.end());
         m_current.m_triangles.push_back(*p);
         m_triangleMark[*p] = m_blockStamp;
+        ZORT_SORT_CHECK(InBlock(Corners(*p)[0]) && InBlock(Corners(*p)[1]) && InBlock(Corners(*p)[2]));
     }
+    ZORT_SORT_CHECK(m_current.m_vertices.size() <= m_vertexLimit && m_current.m_triangles.size() <= m_triangleLimit);
     // A block that holds the triangle limit grows no further.
     if (m_current.m_triangles.size() < m_triangleLimit)
         Join(pNew, unsigned(pNewEnd - pNew), false);
@@ -1130,7 +1159,8 @@ unsigned CGeometrySort::ChooseByScores()
 // otherwise be taken to change.
 template <bool bDegenerate> CGeometrySort::SVisit *CGeometrySort::VisitFront(SVisit *const pVisits)
 {
-    const size_t nVertexRoom = m_vertexLimit - m_current.m_vertices.size();
+    const size_t nVertexRoom =
+        ZORT_SORT_FAULT(EZorTSortFaultIgnoreRoom) ? SIZE_MAX : m_vertexLimit - m_current.m_vertices.size();
     const size_t nTriangleRoom = m_triangleLimit - m_current.m_triangles.size();
     const unsigned nStamp = m_blockStamp;
     const unsigned *const pVertexMark = m_vertexMark.data();
@@ -1337,7 +1367,8 @@ bool CGeometrySort::Start(unsigned s)
         m_current.m_vertices.reserve(seed.m_block.m_vertices.size());
         m_current.m_triangles.reserve(seed.m_block.m_triangles.size());
         m_stepEnds.reserve(seed.m_stepEnds.size());
-    }
+    } else
+        ZORT_SORT_CHECK(NoneEmitted(seed.m_block));
     if (seed.bFull) {
         if (m_bestSeed == kNone || Better(seed, m_seeds[m_seedOf[m_bestSeed]]))
             m_bestSeed = s;
@@ -1456,13 +1487,14 @@ int CGeometrySort::MakeBlock()
 
 void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
 {
+    ZORT_SORT_CHECK(m_triangleMark[t] != kEmitted);
     m_triangleMark[t] = kEmitted;
     const uint16_t *tv = Corners(t);
     // The growths that depend on the triangles at t's corners or on its
     // edges no longer hold.
     for (unsigned n = 0; n < 6; ++n) {
         unsigned &nFirst = n < 3 ? m_firstReader[tv[n]] : m_firstEdgeReader[m_triangleEdges[3 * t + n - 3]];
-        if (nFirst == kNone)
+        if (nFirst == kNone || ZORT_SORT_FAULT(EZorTSortFaultKeepStaleGrowth))
             continue;
         for (unsigned nNode = nFirst; nNode != kNone; nNode = m_nextReader[nNode]) {
             const SReader &reader = m_readers[nNode];
@@ -1485,13 +1517,46 @@ void CGeometrySort::Emit(unsigned t, uint16_t *&pOut)
         nFirst = kNone;
     }
     for (unsigned n = 0; n < 3; ++n) {
-        const unsigned v = tv[n];
+        const unsigned v = tv[n], e = m_triangleEdges[3 * t + n];
+        ZORT_SORT_CHECK(m_lists[v].nFree > 0 && m_edges[e].nFree > 0);
         --m_lists[v].nFree;
-        Lowered(v);
-        --m_edges[m_triangleEdges[3 * t + n]].nFree;
+        if (ZORT_SORT_FAULT(EZorTSortFaultLowerTwice) && n == 0 && m_lists[v].nFree > 0)
+            --m_lists[v].nFree;
+        if (!ZORT_SORT_FAULT(EZorTSortFaultSkipSets))
+            Lowered(v);
+        ZORT_SORT_CHECK(SetsAgree(v));
+        --m_edges[e].nFree;
         *pOut++ = uint16_t(v);
     }
+    if (ZORT_SORT_FAULT(EZorTSortFaultReverseWinding))
+        std::swap(pOut[-2], pOut[-1]);
+    ZORT_SORT_CHECK(std::equal(pOut - 3, pOut, m_indices + 3 * m_inputOf[t]));
 }
+
+#ifdef ZORT_MESH_CHECKS
+// Whether v's large group's sets hold v as its free triangles say.
+bool CGeometrySort::SetsAgree(unsigned v) const
+{
+    if (m_largeGroup[v] == kNone)
+        return true;
+    const SLargeGroup &g = m_large[m_largeGroup[v]];
+    const unsigned p = m_largePosition[v];
+    return g.m_single.Contains(p) == (m_lists[v].nFree == 1) && g.m_live.Contains(p) == (m_lists[v].nFree > 0);
+}
+
+// Whether v's list holds free triangles only.
+bool CGeometrySort::FreeOnly(unsigned v) const
+{
+    return std::none_of(List(v), ListEnd(v),
+                        [this](const SEntry &e) { return m_triangleMark[e.nTriangle] == kEmitted; });
+}
+
+bool CGeometrySort::NoneEmitted(const SBlock &b) const
+{
+    return std::none_of(b.m_triangles.begin(), b.m_triangles.end(),
+                        [this](unsigned t) { return m_triangleMark[t] == kEmitted; });
+}
+#endif
 
 // Takes the triangles of a block just emitted out of the lists of their
 // corners, which keep their order: each list once, however many of them it
@@ -1508,8 +1573,9 @@ void CGeometrySort::DropEmitted(const std::vector<unsigned> &triangles)
             m_vertexMark[v] = nStamp;
             SEntry *pOut = &m_entries[m_lists[v].nStart];
             for (const SEntry *pIn = pOut, *pEnd = pOut + m_lists[v].nFree; pOut != pEnd; ++pIn)
-                if (m_triangleMark[pIn->nTriangle] != kEmitted)
+                if (m_triangleMark[pIn->nTriangle] != kEmitted || ZORT_SORT_FAULT(EZorTSortFaultKeepEmitted))
                     *pOut++ = *pIn;
+            ZORT_SORT_CHECK(FreeOnly(v));
         }
 }
 
@@ -1535,10 +1601,12 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
         }
         for (unsigned t : m_best.m_triangles)
             Emit(t, pOut);
+        if (ZORT_SORT_FAULT(EZorTSortFaultEmitTwice))
+            Emit(m_best.m_triangles.front(), pOut);
         DropEmitted(m_best.m_triangles);
         if (pObserver)
             pObserver(pContext, nEmitted, unsigned(m_best.m_triangles.size()));
-        nEmitted += unsigned(m_best.m_triangles.size());
+        nEmitted += unsigned(m_best.m_triangles.size()) + ZORT_SORT_FAULT(EZorTSortFaultCountOneMore);
         if (j != kNoBucket) {
             Group g = std::move(m_buckets[j].back());
             m_buckets[j].pop_back();
@@ -1547,6 +1615,7 @@ void CGeometrySort::Reorder(uint16_t *pIndices, ZorTBlockObserver pObserver, voi
                 PutGroup(std::move(g));
         }
     }
+    ZORT_SORT_CHECK(pOut == order.data() + order.size());
     std::copy(order.begin(), order.end(), pIndices);
 }
 

@@ -7,9 +7,58 @@
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "hulscene.h"
+
+/* Whether a sanitizer runs: the lanes build with NDEBUG as the others do. */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZORT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZORT_SANITIZED 1
+#endif
+#endif
+
+/* The invariants of the stripper and the geometry sort are checked where a
+ * sanitizer runs and where the build asks for them (ZORT_MESH_CHECKS, which
+ * the tree's test builds set); anywhere else the checks are not compiled.
+ * Each costs what the step it watches costs. A broken one ends the program,
+ * naming the algorithm and the invariant. */
+#if defined(ZORT_SANITIZED) && !defined(ZORT_MESH_CHECKS)
+#define ZORT_MESH_CHECKS 1
+#endif
+#ifdef ZORT_MESH_CHECKS
+__attribute__((noreturn)) static inline void ZorTInvariantBroken(const char *pszAlgorithm, const char *pszText,
+                                                                 const char *pszFile, int nLine)
+{
+    fprintf(stderr, "%s:%d: the %s's invariant %s does not hold\n", pszFile, nLine, pszAlgorithm, pszText);
+    abort();
+}
+#define ZORT_CHECK(pszAlgorithm, bHolds)                                                                               \
+    ((bHolds) ? (void)0 : ZorTInvariantBroken(pszAlgorithm, #bHolds, __FILE__, __LINE__))
+
+/* The steps of the geometry sort that its tests break on purpose, one at a
+ * time, to see the check that watches each of them trip. */
+typedef enum EZorTSortFault {
+    EZorTSortFaultNone,
+    EZorTSortFaultEmitTwice,      /* a block's first triangle is emitted again */
+    EZorTSortFaultReverseWinding, /* an emitted triangle's last two corners are swapped */
+    EZorTSortFaultCountOneMore,   /* a block counts one triangle more than it emitted */
+    EZorTSortFaultLowerTwice,     /* an emission lowers its first corner's valence twice */
+    EZorTSortFaultKeepEmitted,    /* the lists keep the triangles just emitted */
+    EZorTSortFaultSkipSets,       /* a lowered valence leaves its large group's sets as they were */
+    EZorTSortFaultIgnoreRoom,     /* a candidate's new vertices fit whatever the room */
+    EZorTSortFaultOpenTriangle,   /* a candidate takes triangles with a corner outside it */
+    EZorTSortFaultKeepStaleGrowth /* an emission leaves the growths that read its triangles valid */
+} EZorTSortFault;
+extern EZorTSortFault g_eZorTSortFault;
+#define ZORT_SORT_FAULT(eFault) (g_eZorTSortFault == (eFault))
+#else
+#define ZORT_CHECK(pszAlgorithm, bHolds) ((void)0)
+#define ZORT_SORT_FAULT(eFault) false
+#endif
 
 /* malloc / calloc of n elements of the given size; null when n x size does
  * not fit in a size_t. */

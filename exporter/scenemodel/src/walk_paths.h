@@ -37,31 +37,11 @@
 
 #include "mesh_internal.h"
 
-#include <stdio.h>
-
-// The invariants that size the stripper's buffers are checked where the
-// sanitizers run (their lanes build with NDEBUG as the others do); anywhere
-// else the checks are not compiled. A broken one ends the program.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZORT_STRIP_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZORT_STRIP_CHECKS 1
-#endif
-#endif
-#ifdef ZORT_STRIP_CHECKS
-#define ZORT_STRIP_CHECK(bHolds) ((bHolds) ? (void)0 : ZorTStrip::Broken(#bHolds, __FILE__, __LINE__))
-#else
-#define ZORT_STRIP_CHECK(bHolds) ((void)0)
-#endif
+// The invariants that size the stripper's buffers (mesh_internal.h says where
+// they are checked).
+#define ZORT_STRIP_CHECK(bHolds) ZORT_CHECK("stripper", bHolds)
 
 namespace ZorTStrip {
-
-[[noreturn]] inline void Broken(const char *pText, const char *pFile, int nLine)
-{
-    fprintf(stderr, "%s:%d: the stripper's invariant %s does not hold\n", pFile, nLine, pText);
-    abort();
-}
 
 const unsigned kNone = 0xFFFFFFFFu;
 

@@ -634,9 +634,22 @@ TEST(GeometrySortDigests, DISABLED_AllMeshesThroughThePlainForm)
 // rows of the digest table of up to about 8,000 triangles: the same order,
 // numbering and blocks exactly. The digests are those of the plain form, so
 // a row whose digest changes tells which of the two moved.
+//
+// The plain form is slow on vertices of high valence and on large soups
+// (a fan of 1,000 triangles takes it seconds), and slower still under a
+// sanitizer: there it is held against the library on the rows of fewer than
+// 1,000 triangles, the native test build holding it on them all with the
+// same invariant checks compiled in. The library's sort runs on every row in
+// both, its output checked against the input.
 struct PlainRow {
     const DigestRow *pRow;
 };
+
+#ifdef ZORT_SANITIZED
+const unsigned kPlainTriangles = 999;
+#else
+const unsigned kPlainTriangles = 8192;
+#endif
 
 void PrintTo(const PlainRow &row, std::ostream *os)
 {
@@ -661,6 +674,10 @@ TEST_P(GeometrySortPlain, GivesWhatTheFastFormGives)
     if (m.Triangles() > 8192)
         GTEST_SKIP() << m.Triangles() << " triangles: the long run's";
     const Sorted fast = Sort(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
+    // Against the input: every triangle once, with its winding.
+    EXPECT_EQ(Faces(fast.mesh), Faces(m));
+    if (m.Triangles() > kPlainTriangles)
+        return;
     const Sorted plain = SortPlain(m, row.nFlags, row.nVertexLimit, row.nTriangleLimit);
     EXPECT_EQ(fast.mesh.indices, plain.mesh.indices);
     EXPECT_EQ(fast.mesh.vertices, plain.mesh.vertices);
@@ -668,11 +685,58 @@ TEST_P(GeometrySortPlain, GivesWhatTheFastFormGives)
     for (size_t i = 0; i < fast.blocks.size(); ++i)
         EXPECT_TRUE(fast.blocks[i].nFirst == plain.blocks[i].nFirst && fast.blocks[i].nCount == plain.blocks[i].nCount)
             << "block " << i;
-    // And both against the input: every triangle once, with its winding.
-    EXPECT_EQ(Faces(plain.mesh), Faces(m));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GeometrySortPlain, testing::ValuesIn(PlainRows()));
+
+#ifdef ZORT_MESH_CHECKS
+// Each of the sort's invariant checks trips when the step it watches is
+// broken on purpose (the fault hook of the checked builds), ending the sort
+// with the invariant's text.
+struct FaultRow {
+    const char *pszName;
+    EZorTSortFault eFault;
+    Mesh (*pMake)();
+    const char *pszInvariant; // a pattern of the text of the check that trips
+};
+
+void PrintTo(const FaultRow &row, std::ostream *os)
+{
+    *os << row.pszName;
+}
+
+class GeometrySortChecks : public testing::TestWithParam<FaultRow> {};
+
+TEST_P(GeometrySortChecks, TripWhenTheirStepIsBroken)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FaultRow &row = GetParam();
+    const Mesh m = row.pMake();
+    EXPECT_DEATH(
+        {
+            g_eZorTSortFault = row.eFault;
+            Sort(m);
+        },
+        std::string("the geometry sort's invariant ") + row.pszInvariant + " does not hold");
+    EXPECT_EQ(g_eZorTSortFault, EZorTSortFaultNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GeometrySortChecks,
+    testing::Values(FaultRow{ "EmitTwice", EZorTSortFaultEmitTwice, Grid40, "m_triangleMark.t. != kEmitted" },
+                    FaultRow{ "ReverseWinding", EZorTSortFaultReverseWinding, Grid40, "std::equal.*m_inputOf.t.." },
+                    FaultRow{ "CountOneMore", EZorTSortFaultCountOneMore, ShuffledGrid, "pOut == order.data.. .*" },
+                    FaultRow{ "LowerTwice", EZorTSortFaultLowerTwice, ShuffledGrid,
+                              "m_lists.v..nFree > 0 && m_edges.e..nFree > 0" },
+                    FaultRow{ "KeepEmitted", EZorTSortFaultKeepEmitted, ShuffledGrid, "FreeOnly.v." },
+                    FaultRow{ "SkipSets", EZorTSortFaultSkipSets, ShuffledGrid, "SetsAgree.v." },
+                    FaultRow{ "IgnoreRoom", EZorTSortFaultIgnoreRoom, ShuffledGrid,
+                              "m_current.m_vertices.size.. <= m_vertexLimit .*" },
+                    FaultRow{ "OpenTriangle", EZorTSortFaultOpenTriangle, ShuffledGrid, "InBlock.Corners.*" },
+                    FaultRow{ "KeepStaleGrowth", EZorTSortFaultKeepStaleGrowth, ShuffledGrid,
+                              "NoneEmitted.seed.m_block." }),
+    [](const testing::TestParamInfo<FaultRow> &row) { return std::string(row.param.pszName); });
+#endif
 
 TEST(GeometrySort, SmallClosedMeshIsOneBlock)
 {

@@ -452,12 +452,23 @@ TEST_P(FamilyStrips, MatchTheirDigests)
 // The plain form of the stripper (testsupport) gives the same strips
 // exactly, on the short rows of up to about 8,000 triangles (the plain form
 // is slow); scenemodel_strip_digests --plain --check runs it on them all.
+// Under a sanitizer, where it is slower still, on the rows of up to 2,000
+// triangles: the native test build holds it against the stripper on the
+// others, with the same invariant checks compiled in, and the stripper runs
+// on every row in both (MatchTheirDigests).
+#ifdef ZORT_SANITIZED
+const unsigned kPlainTriangles = 2000;
+#else
+const unsigned kPlainTriangles = 8192;
+#endif
+
 TEST_P(FamilyStrips, AreThoseOfThePlainForm)
 {
     const SFamilyMesh &mesh = *GetParam().pMesh;
     const Indices list = mesh.pMake();
-    if (list.size() / 3 > 8192)
-        GTEST_SKIP() << list.size() / 3 << " triangles: the long run's";
+    if (list.size() / 3 > kPlainTriangles)
+        GTEST_SKIP() << list.size() / 3 << " triangles: the "
+                     << (kPlainTriangles < 8192 ? "native build's" : "long run's");
     Strips plain;
     ASSERT_TRUE(BuildStripsPlain(list, plain));
     Strips s = Build(list);
