@@ -170,6 +170,43 @@ TEST_P(SaveTest, TheChosenNameReturns) {
 INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(KSaveCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
+struct TLongAnswerCase {
+  const char* iName;
+  TInt iStyle;
+  std::string iFilterPath;
+  std::string iFileName;
+  std::string iChosen;
+  const char* iFile;  // what GetFile answers then
+};
+
+const std::string KLongest = "C:\\x\\" + std::string(251, 'n');  // 256 characters
+
+const TLongAnswerCase KLongAnswerCases[] = {
+    {"OpenTooLong", 0, "C:\\Documents", "a.txt", "C:\\" + std::string(297, 'n'), "(null)"},
+    {"OpenTooLongWithoutInitialPath", 0, "", "", "C:\\" + std::string(297, 'n'), "(null)"},
+    {"OpenLongest", 0, "C:\\Documents", "a.txt", KLongest, KLongest.c_str()},
+    {"SaveTooLong", KSave, "C:\\x", "a.txt", "C:\\x\\" + std::string(295, 'n'), "(null)"},
+    {"SaveLongest", KSave, "C:\\x", "a.txt", KLongest, KLongest.c_str()},
+    {"SaveTooLongWithItsFolder", KSave, "C:\\x", "a.txt", std::string(252, 'n'), "(null)"},
+};
+
+class LongAnswerTest : public FileDialogTest, public ::testing::WithParamInterface<TLongAnswerCase> {};
+
+// A chosen name longer than a file name can be is no name: the dialog
+// counts as cancelled (GetFile null, the closing event posted), never as
+// confirmed with a name cut short or an empty one.
+TEST_P(LongAnswerTest, ANameThatDoesNotFitIsACancel) {
+  CFileDialogPeer* dialog = Dialog(GetParam().iStyle, GetParam().iFilterPath, GetParam().iFileName);
+  qikfiledialog::Script({qikfiledialog::Files({GetParam().iChosen})});
+  EXPECT_EQ(Open(dialog), 1);
+  EXPECT_EQ(Narrow(dialog->GetFile()), GetParam().iFile);
+  EXPECT_NE(TakeCalls().find("ShellCallback(dialog,201)"), std::string::npos);
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LongAnswerTest, ::testing::ValuesIn(KLongAnswerCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
 TEST_F(FileDialogTest, ABadFilterPathBecomesTheRoot) {
   CFileDialogPeer* dialog = Dialog(KSave, "C:\\x<y", "a.txt");
   EXPECT_EQ(Open(dialog), 1);  // no answer: cancelled
