@@ -73,8 +73,7 @@ TEST(CaseWatchdog, AnAlarmInsideMallocStillPrintsTheStacks) {
   ASSERT_TRUE(run.iEnded) << "the watchdog hung; it printed:\n" << run.iErrors;
   if (run.iErrors.find("gdb was not found") != std::string::npos) GTEST_SKIP() << "no gdb on PATH";
   EXPECT_TRUE(WIFEXITED(run.iStatus) && WEXITSTATUS(run.iStatus) == 1) << run.iStatus;
-  EXPECT_NE(run.iErrors.find("[ WATCHDOG ] WatchdogHang.AlarmInsideMalloc still runs after 600 s"),
-            std::string::npos)
+  EXPECT_NE(run.iErrors.find("[ WATCHDOG ] WatchdogHang.AlarmInsideMalloc still runs after 600 s"), std::string::npos)
       << run.iErrors;
   // gdb's stacks: the thread that holds the lock, and the one in malloc.
   EXPECT_NE(run.iErrors.find("malloc_stats"), std::string::npos) << run.iErrors;

@@ -26,8 +26,7 @@ struct HostRun {
 HostRun RunHost(const std::string &arguments)
 {
     const std::string errors = ::testing::TempDir() + "maxhost_test.err";
-    const std::string command =
-        std::string(MAXHOST_PATH) + " " + arguments + " >/dev/null 2>" + errors + " </dev/null";
+    const std::string command = std::string(MAXHOST_PATH) + " " + arguments + " >/dev/null 2>" + errors + " </dev/null";
     const int nStatus = std::system(command.c_str());
     std::ifstream in(errors);
     return { WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1,
