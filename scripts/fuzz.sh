@@ -123,20 +123,16 @@ resourcefiles() {
 launch resource-file resourcefiles
 
 # The command-line host's scene files, from the demo's scenes (a first byte
-# names the format) and small files of other formats. The import library's
-# readers never end on some damaged files (the host's --timeout is for
-# them), so the target runs in libFuzzer's fork mode, which leaves an input
-# that runs over its time (kept as timeout-*) and goes on; a crash, a leak of
-# ours or a broken check still fails it.
+# names the format) and small files of other formats; the import library's
+# own losses are not the host's.
 scenes() {
   mkdir -p seeds
   cp "$root"/platform/max/host/fuzz/seeds/* seeds/
   { printf '\0' && cat "$root/platform/max/scenes/box.obj"; } >seeds/box.obj
   { printf '\1' && cat "$root/platform/max/scenes/arm.gltf"; } >seeds/arm.gltf
   LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
-    "$bin/platform/max/scene_import_fuzz" -max_total_time="$seconds" -timeout=3 -rss_limit_mb=2048 \
-    -print_final_stats=1 -fork=1 -ignore_timeouts=1 -timeout_exitcode=0 -ignore_crashes=0 -ignore_ooms=0 \
-    -max_len=8192 -artifact_prefix="$work/scene-files/" corpus seeds
+    "$bin/platform/max/scene_import_fuzz" "${options[@]}" -max_len=8192 -artifact_prefix="$work/scene-files/" \
+    corpus seeds
 }
 launch scene-files scenes
 
@@ -186,8 +182,6 @@ failed=0
 for name in "${names[@]}"; do
   status=$(cat "$work/$name.status" 2>/dev/null || echo 1)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log" | tail -1)
-  # Fork mode counts its runs in its progress lines.
-  [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\):.*/\1/p' "$work/$name.log" | tail -1)
   if [ "$status" = 0 ]; then
     echo "fuzz: $name: ${runs:-?} runs"
   else

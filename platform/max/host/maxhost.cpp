@@ -28,7 +28,7 @@ const char kUsage[] =
     "  --suppress-prompts   export without showing the plug-in's options dialog\n"
     "  --cancel             answer the options dialog with Cancel (default: OK)\n"
     "  --selected           export the selected nodes only (every node is selected)\n"
-    "  --timeout <seconds>  end with an error when reading the scene and exporting it take longer\n"
+    "  --timeout <seconds>  end with an error when reading the scene, or exporting it, takes longer\n"
     "  --help               print this text\n"
     "Options embedded in an existing target file win over --options: the plug-in then\n"
     "takes only the post-export command from its configuration file.\n"
@@ -108,16 +108,14 @@ void ShowProgress(const maxsim::ProgressEvent &event)
     std::fflush(stderr);
 }
 
-/* The time-out: an alarm whose handler says what did not end and ends the
- * process, whatever the import library or the plug-in is doing (a scene
- * file can make the import library loop for ever). The texts are made
- * beforehand: the handler only writes. */
-char g_timeoutTexts[2][1024];
-volatile sig_atomic_t g_nStage = 0; /* 0 reading, 1 exporting */
+/* The export's time-out (the scene's read has its own): an alarm whose
+ * handler says so and ends the process, whatever the plug-in is doing. The
+ * text is made beforehand: the handler only writes. */
+char g_timeoutText[1024];
 
 void OnTimeout(int)
 {
-    const char *pszText = g_timeoutTexts[g_nStage];
+    const char *pszText = g_timeoutText;
     size_t nLeft = std::strlen(pszText);
     while (nLeft > 0) {
         const ssize_t nWritten = write(STDERR_FILENO, pszText, nLeft);
@@ -133,9 +131,7 @@ void StartTimeout(const SArguments &args)
 {
     if (args.nTimeout == 0)
         return;
-    std::snprintf(g_timeoutTexts[0], sizeof g_timeoutTexts[0], "maxhost: reading %s did not end in %u s\n",
-                  args.scene.c_str(), args.nTimeout);
-    std::snprintf(g_timeoutTexts[1], sizeof g_timeoutTexts[1], "maxhost: the export to %s did not end in %u s\n",
+    std::snprintf(g_timeoutText, sizeof g_timeoutText, "maxhost: the export to %s did not end in %u s\n",
                   args.target.c_str(), args.nTimeout);
     struct sigaction action = {};
     action.sa_handler = &OnTimeout;
@@ -174,14 +170,13 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 64;
     }
-    StartTimeout(args);
     maxsim::Reset();
     std::string error;
-    if (!maxsim::ImportScene(args.scene, maxsim::TheScene(), error)) {
+    if (!maxsim::ImportScene(args.scene, maxsim::TheScene(), error, args.nTimeout)) {
         std::fprintf(stderr, "maxhost: cannot read %s: %s\n", args.scene.c_str(), error.c_str());
         return 1;
     }
-    g_nStage = 1;
+    StartTimeout(args);
     maxsim::SetPluginConfigFolder(args.config);
     if (isatty(STDERR_FILENO))
         maxsim::SetProgressListener(ShowProgress);

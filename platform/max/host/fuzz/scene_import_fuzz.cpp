@@ -3,7 +3,9 @@
  * file's bytes. A scene read must hold together: every face and map face
  * names vertices that exist, a normal for each vertex, skins weigh vertices
  * of their mesh with bones that are nodes, materials that exist, and each
- * node's transform answers at every frame of the animation. */
+ * node's transform answers at every frame of the animation. A file that
+ * the import library crashes on, or never ends on, is one that cannot be
+ * read. */
 #include <stdlib.h>
 
 #include <cstddef>
@@ -16,6 +18,10 @@
 #include "scene_import.h"
 
 namespace {
+
+/* The import library never ends on some damaged files; the import gives
+ * up on them after this time. */
+const unsigned kImportSeconds = 1;
 
 const char *const kExtensions[] = { "obj", "gltf", "ply", "dae", "x", "off", "stl", "smd" };
 
@@ -91,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(pData) + 1, std::streamsize(nSize - 1));
     maxsim::Scene scene;
     std::string error;
-    if (!maxsim::ImportScene(file.string(), scene, error))
+    if (!maxsim::ImportScene(file.string(), scene, error, kImportSeconds))
         return 0;
     Check(scene.nTicksPerFrame > 0 && scene.end >= scene.start);
     std::set<int> ids;

@@ -1,5 +1,5 @@
-/* The command-line host as a program: its time-out ends a scene file that
- * the import library never finishes reading, with an error. */
+/* The command-line host as a program: a scene file that the import
+ * library never finishes reading, or crashes on, ends it with an error. */
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,10 +12,14 @@
 namespace {
 
 const std::string kScenes = KIV_SCENES_DIR;
+const std::string kRegressions = KIV_SCENE_REGRESSIONS_DIR;
 
 /* A binary PLY file cut after 44 bytes, inside its header: assimp's reader
  * never ends on it. */
 const std::string kCutPly = ::testing::TempDir() + "maxhost_cut.ply";
+/* A PLY file whose faces make the library's triangulation abort: the fuzz
+ * target's finding, after its first byte, which chose the format. */
+const std::string kAbortingPly = ::testing::TempDir() + "maxhost_aborting.ply";
 const std::string kTarget = ::testing::TempDir() + "maxhost_test.hul";
 
 struct HostRun {
@@ -46,6 +50,9 @@ protected:
     {
         const std::string header = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n";
         std::ofstream(kCutPly, std::ios::binary) << header.substr(0, 44);
+        std::ifstream finding(kRegressions + "/ply-faces-the-triangulation-aborts-on", std::ios::binary);
+        finding.get();
+        std::ofstream(kAbortingPly, std::ios::binary) << finding.rdbuf();
     }
 };
 
@@ -58,7 +65,9 @@ TEST_P(TimeoutTest, EndsAsItSays)
 
 const TimeoutCase kTimeoutCases[] = {
     { "AHangingImportEnds", "--timeout 1 --plugin none.dle " + kCutPly + " " + kTarget, 1,
-      "maxhost: reading " + kCutPly + " did not end in 1 s\n" },
+      "maxhost: cannot read " + kCutPly + ": the import did not end in 1 s\n" },
+    { "ACrashingImportEnds", "--plugin none.dle " + kAbortingPly + " " + kTarget, 1,
+      "maxhost: cannot read " + kAbortingPly + ": the import library crashed on it (signal 6, " },
     { "AReadSceneGoesOn", "--timeout 60 --plugin none.dle " + kScenes + "/box.obj " + kTarget, 1,
       "maxhost: cannot load none.dle" },
     { "NoSeconds", "--timeout 0 --plugin none.dle " + kScenes + "/box.obj " + kTarget, 64, "usage: maxhost" },
