@@ -4,6 +4,7 @@
 // every line "<place> <text>" whose text is ASCII, and nothing once it is
 // deleted.
 #include <coemain.h>
+#include <fuzzemulatorroot.h>
 
 #include <stdlib.h>
 
@@ -22,11 +23,6 @@ _LIT(KResourceFile, "Z:\\Resource\\fuzz.rsc");
 
 std::filesystem::path gRoot;
 CTrapCleanup* gCleanup = nullptr;  // the thread's, for the whole run
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(gRoot, ignored);
-}
 
 // The lines "<place> <ASCII text>" after the first of a file that was taken
 // (every line but the first, the empty ones and the comments is one
@@ -66,13 +62,7 @@ TInt Read(const CCoeEnv& aEnv, TInt aId, std::string& aText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* temp = getenv("TMPDIR");
-  std::string root = std::string(temp ? temp : "/tmp") + "/resourcefile-fuzz-XXXXXX";
-  if (!mkdtemp(root.data())) abort();
-  gRoot = root;
-  std::filesystem::create_directories(gRoot / "z" / "resource");
-  setenv("EMULATOR_ROOT", root.c_str(), 1);
-  atexit(RemoveRoot);
+  gRoot = MakeFuzzEmulatorRoot("resourcefile-fuzz", {"z/resource"});
   gCleanup = CTrapCleanup::New();
   return 0;
 }
