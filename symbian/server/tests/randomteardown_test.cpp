@@ -46,6 +46,7 @@
 
 #include "graphicspeer.h"
 #include "requestserver.h"
+#include "stylebits.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #include <sanitizer/common_interface_defs.h>
@@ -62,7 +63,7 @@ const int KStepsPerRound = 120;
 const int KMaxActingDepth = 2;
 
 // Style bits: both scroll bars of a composite.
-const int KScrollBars = 0x10000 | 0x20000;
+const int KScrollBars = KStyleHorizontalBar | KStyleVerticalBar;
 
 unsigned EnvironmentNumber(const char* aName, unsigned aDefault) {
   const char* value = std::getenv(aName);

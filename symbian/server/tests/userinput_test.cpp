@@ -40,6 +40,7 @@
 #include "listhelpers.h"
 #include "listpeer.h"
 #include "requestserver.h"
+#include "stylebits.h"
 #include "textpeers.h"
 #include "toolkitfakes.h"
 
@@ -566,9 +567,8 @@ const TInputCase KInputCases[] = {
     // its scroll bar shows where the view is.
     {"ATextAreaFollowsItsCaretAndItsBarTheView",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
        const int area =
-           aProgram.Add(TextArea_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
+           aProgram.Add(TextArea_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "area", 20, 20, 150, 80);
        aProgram.Show(area);
        const int lines = 30;
        for (int line = 0; line < lines; ++line) {
@@ -714,9 +714,8 @@ const TInputCase KInputCases[] = {
     // the item it shows.
     {"AListsBarShowsAndScrollsByPen",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
        const int list =
-           aProgram.Add(List_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+           aProgram.Add(List_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
        const int items = 20;
        for (int index = 0; index < items; ++index) {
          const std::u16string text = u"item " + std::u16string(1, char16_t(u'a' + index));
