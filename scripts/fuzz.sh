@@ -3,15 +3,19 @@
 # UndefinedBehaviorSanitizer and leak detection, each for a fixed time from
 # its committed seeds, as many at once as there are processors: the parsers
 # of outside input (images, sounds, the launcher's argument file, the frames
-# of sessions between processes, the exporter's options text, JNITAB's
-# headers, launchforge's images, the binary scene file), the label's word
+# of sessions between processes, the control environment's resource files,
+# the exporter's options text, JNITAB's headers, launchforge's images, the
+# command-line host's scene files, the binary scene file), the label's word
 # wrapping, the text peers' positions, the rasteriser, the natives' Java
 # arguments and the toolkit server's requests. A clang build of the tree
 # with KIV_FUZZ on (build-fuzz/) makes the targets; the scene reader's
-# script builds its own. A report ends that target's run and fails the
-# script; what each found is in the work folder, which each run starts
-# afresh: <target>/corpus (inputs that reached new code), crash-*, leak-*,
-# timeout-* and <target>.log.
+# script builds its own. A target whose threads hand work to each other
+# counts for two processors, so that the threads run at once instead of
+# waiting for a time slice behind other targets at every hand-over. A report
+# ends that target's run and fails the script; what each found is in the
+# work folder, which each run starts afresh: <target>/corpus (inputs that
+# reached new code), crash-*, leak-*, timeout-* and <target>.log. The run
+# counts of every target are printed at the end.
 #   scripts/fuzz.sh [seconds per target] [work folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +38,7 @@ folders="$folders;platform/bluetooth;platform/win32;platform/max;java;tools/jnit
 folders="$folders;symbian/tools/launchforge;exporter/plugin;symbian"
 targets=(decoder_fuzz audio_player_fuzz raster_fuzz transport_fuzz filename_fuzz label_wrap_fuzz
   text_positions_fuzz requests_fuzzer natives_fuzz argfile_fuzz options_text_fuzz jnitab_header_fuzz
-  launchforge_image_fuzz)
+  launchforge_image_fuzz resourcefile_fuzz scene_import_fuzz)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/native.cmake" \
   -DKIV_SANITIZE=address -DKIV_FUZZ=ON -DKIV_SUBDIRS="$folders" >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
@@ -44,14 +48,31 @@ export ASAN_OPTIONS=detect_leaks=1
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 parallel=$(nproc)
 names=()
+# The processors that each running target takes, by its process id.
+declare -A takes=()
 
-# launch <name> <command...>: runs the command in <name>'s folder of the work
-# folder once fewer than $parallel targets run, its output in <name>.log and
-# its exit status in <name>.status.
+# The processors that the targets still running take.
+taken() {
+  local pid total=0
+  for pid in $(jobs -rp); do
+    total=$((total + ${takes[$pid]:-1}))
+  done
+  echo "$total"
+}
+
+# launch [--threads] <name> <command...>: runs the command in <name>'s
+# folder of the work folder once there are processors free for it (two for
+# a target that starts threads, one for another), its output in <name>.log
+# and its exit status in <name>.status.
 launch() {
+  local cores=1
+  if [ "$1" = --threads ]; then
+    cores=$((parallel < 2 ? 1 : 2))
+    shift
+  fi
   local name=$1
   shift
-  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+  while [ $(($(taken) + cores)) -gt "$parallel" ]; do
     wait -n || true
   done
   mkdir -p "$work/$name/corpus"
@@ -61,29 +82,59 @@ launch() {
     cd "$work/$name"
     "$@"
   ) >"$work/$name.log" 2>&1 &
+  takes[$!]=$cores
 }
 
-# fuzz <name> <target> <max_len> <seed folder> [options...]: a libFuzzer
-# target.
+# fuzz [--threads] <name> <target> <max_len> <seed folder> [options...]: a
+# libFuzzer target.
 fuzz() {
+  local threads=()
+  if [ "$1" = --threads ]; then
+    threads=(--threads)
+    shift
+  fi
   local name=$1 target=$2 length=$3 seeds=$4
   shift 4
-  launch "$name" "$target" "${options[@]}" "$@" -max_len="$length" -artifact_prefix="$work/$name/" corpus "$seeds"
+  launch "${threads[@]}" "$name" "$target" "${options[@]}" "$@" -max_len="$length" \
+    -artifact_prefix="$work/$name/" corpus "$seeds"
 }
 
 fuzz image-decoder "$bin/platform/icl/decoder_fuzz" 4096 "$root/platform/icl/tests/fixtures"
 fuzz sound-reader "$bin/platform/mmf/audio_player_fuzz" 4096 "$root/platform/mmf/fuzz/seeds"
 fuzz rasteriser "$bin/platform/gdi/raster_fuzz" 512 "$root/platform/gdi/fuzz/seeds"
-fuzz session-frames "$bin/platform/euser/transport_fuzz" 4096 "$root/platform/euser/fuzz/seeds"
+fuzz --threads session-frames "$bin/platform/euser/transport_fuzz" 4096 "$root/platform/euser/fuzz/seeds"
 fuzz label-wrapping "$bin/symbian/label_wrap_fuzz" 512 "$root/symbian/common/fuzz/seeds/label_wrap"
 fuzz text-positions "$bin/symbian/text_positions_fuzz" 1024 "$root/symbian/common/fuzz/seeds/text_positions"
-fuzz natives "$bin/symbian/natives_fuzz" 4096 "$root/common/impl/fuzz/seeds"
+fuzz --threads natives "$bin/symbian/natives_fuzz" 4096 "$root/common/impl/fuzz/seeds"
 fuzz options-text "$bin/exporter/plugin/options_text_fuzz" 4096 "$root/exporter/plugin/fuzz/seeds"
 # The tool's messages for the headers it refuses are not kept.
 fuzz jnitab-headers "$bin/tools/jnitab/jnitab_header_fuzz" 4096 "$root/tools/jnitab/fuzz/seeds" -close_fd_mask=2
 fuzz launchforge-images "$bin/symbian/tools/launchforge/launchforge_image_fuzz" 16384 \
   "$root/symbian/tools/launchforge/fuzz/seeds"
 launch scene-reader "$root/exporter/scenemodel/fuzz/run_fuzz.sh" "$seconds" "$work/scene-reader" 64
+
+# The resource files, from the toolkit's own and damaged forms of it.
+resourcefiles() {
+  mkdir -p seeds
+  cp "$root"/platform/cone/fuzz/seeds/* "$root/symbian/common/data/kivpeer10.rsc" seeds/
+  "$bin/platform/cone/resourcefile_fuzz" "${options[@]}" -max_len=4096 -artifact_prefix="$work/resource-file/" \
+    corpus seeds
+}
+launch resource-file resourcefiles
+
+# The command-line host's scene files, from the demo's scenes (a first byte
+# names the format) and small files of other formats; the import library's
+# own losses are not the host's.
+scenes() {
+  mkdir -p seeds
+  cp "$root"/platform/max/host/fuzz/seeds/* seeds/
+  { printf '\0' && cat "$root/platform/max/scenes/box.obj"; } >seeds/box.obj
+  { printf '\1' && cat "$root/platform/max/scenes/arm.gltf"; } >seeds/arm.gltf
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
+    "$bin/platform/max/scene_import_fuzz" "${options[@]}" -max_len=8192 -artifact_prefix="$work/scene-files/" \
+    corpus seeds
+}
+launch scene-files scenes
 
 # The argument file: each 10 MB file read once whole (a valid start, then
 # random bytes), then the fuzzing, whose inputs stop at 4 KB.

@@ -21,13 +21,14 @@ namespace {
 // The watchdog is the process's alarm: no thread of its own, so that the
 // death tests' forks see the threads of the case alone, and a fork's child
 // inherits no alarm. The handler uses only calls that are safe in a signal
-// handler (write, fork, execve, waitpid, _exit), with everything it prints
-// prepared beforehand.
+// handler (write, _Fork, execve, waitpid, _exit), with everything it prints
+// prepared beforehand. Not fork: it takes the heap's locks for the child
+// first, and the alarm may land while the case, or another of its threads,
+// holds one of them.
 struct TWatch {
   unsigned iSeconds = 0;
   char iGdb[256] = {};
   char iPid[16] = {};
-  char iCase[512] = {};
   char iLines[2][768] = {};
 };
 TWatch gWatch;
@@ -48,7 +49,7 @@ void Write(const char* aText) {
 void OnAlarm(int) {
   Write(gWatch.iLines[0]);
   if (gWatch.iGdb[0]) {
-    const pid_t child = fork();
+    const pid_t child = _Fork();
     if (child == 0) {
       dup2(STDERR_FILENO, STDOUT_FILENO);
       char batch[] = "-batch", noInit[] = "-nx", attach[] = "-p", command[] = "-ex", all[] = "thread apply all bt";

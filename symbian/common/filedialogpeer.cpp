@@ -170,8 +170,16 @@ TBool CFileDialogPeer::RunOpenDialogL(TDes16& aPath) {
   CDesCArrayFlat* files = new (ELeave) CDesCArrayFlat(1);
   CleanupStack::PushL(files);
   const TPtrC16 initial(aPath);
-  const TBool confirmed = CQikSelectFileDlg::RunDlgLD(*types, *files, &fTitle, &initial, 0);
-  if (confirmed && files->Count() > 0) aPath.Copy((*files)[0].Left(aPath.MaxLength()));
+  TBool confirmed = CQikSelectFileDlg::RunDlgLD(*types, *files, &fTitle, &initial, 0);
+  // A chosen file whose name does not fit is no name: cut, it would be
+  // another file; the dialog counts as cancelled.
+  if (confirmed && files->Count() > 0) {
+    if ((*files)[0].Length() > aPath.MaxLength()) {
+      confirmed = EFalse;
+    } else {
+      aPath.Copy((*files)[0]);
+    }
+  }
   CleanupStack::PopAndDestroy(2, types);
   return confirmed;
 }

@@ -21,7 +21,8 @@ public:
   // Runs the dialog; the frame is inactive meanwhile. The chosen file is
   // kept for GetFile (none after a cancel); the Java side learns of the
   // end from the window event 201. A save dialog whose folder cannot take
-  // its temporary file counts as cancelled. Answers 1.
+  // its temporary file, and a dialog whose chosen name does not fit the
+  // 256 characters of a file name, count as cancelled. Answers 1.
   int Open();
   void SetBounds(long aX, long aY, long aWidth, long aHeight);
   // Null is the empty text. A path or name longer than 256 characters is

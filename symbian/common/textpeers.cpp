@@ -1,6 +1,8 @@
 // CTextFieldPeer and CTextAreaPeer.
 #include "textpeers.h"
 
+#include <eikedwin.h>
+
 #include <algorithm>
 
 #include "scrollbarpeer.h"
@@ -9,9 +11,8 @@
 
 namespace {
 
-const int KFieldFlags = 0x10020;
-const int KNoWrapFlag = 0x20;
-const int KSingleLineFlag = 0x10000;
+// A field is one line that does not wrap.
+const int KFieldFlags = CEikEdwin::ENoLineOrParaBreaks | CEikEdwin::ENoWrap;
 const TUint KTabCharacter = 9;
 const TInt KTabScanCode = 2;
 
@@ -45,7 +46,7 @@ void CTextAreaPeer::ConstructL() {
 }
 
 int CTextAreaPeer::GetEdwinFlags() {
-  return CAbstractTextComponentPeer::GetEdwinFlags() | (fWrapText ? 0 : KNoWrapFlag);
+  return CAbstractTextComponentPeer::GetEdwinFlags() | (fWrapText ? 0 : CEikEdwin::ENoWrap);
 }
 
 bool CTextAreaPeer::ShouldIgnoreKeyEvent(const TKeyEvent& aKey, TEventCode aType) {
@@ -66,7 +67,7 @@ CScrollbarPeer* CTextAreaPeer::getHorizontalBar() { return WrapBar(fHorizontalBa
 CScrollbarPeer* CTextAreaPeer::getVerticalBar() { return WrapBar(fVerticalBar, CEikScrollBar::EVertical); }
 
 int CTextAreaPeer::getLineCount() {
-  if ((GetEdwinFlags() & KSingleLineFlag) || !Text()) return 1;
+  if ((GetEdwinFlags() & CEikEdwin::ENoLineOrParaBreaks) || !Text()) return 1;
   return TextPositions::LineBreaks(*Text(), 0, TextLength()) + 1;
 }
 
@@ -86,7 +87,7 @@ int CTextAreaPeer::getCaretLineNumber() {
 }
 
 int CTextAreaPeer::getTopLine() {
-  if (!TextLayout() || (GetEdwinFlags() & KSingleLineFlag)) return 0;
+  if (!TextLayout() || (GetEdwinFlags() & CEikEdwin::ENoLineOrParaBreaks)) return 0;
   return TextLayout()->FirstLineInBand();
 }
 

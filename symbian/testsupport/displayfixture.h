@@ -15,6 +15,7 @@
 #include "framepeer.h"
 #include "menuitempeer.h"
 #include "peerfixture.h"
+#include "serverhost.h"
 
 // A frame that notes the display's calls in a shared log, by its name.
 class TTestFrame : public CFramePeer {
@@ -32,28 +33,6 @@ public:
   std::vector<std::string>& iLog;
   std::vector<CMenuItemPeer*> iTitles;  // its menu bar's titles
   TInt iTakesCommand = 0;               // the command its menu bar takes, 0 none
-};
-
-class TTestView : public MView {
-public:
-  void SetTextL(const TDesC& aText) override { iText.Copy(aText.Left(iText.MaxLength())); }
-  void SetImageL(CFbsBitmap* aBitmap, CFbsBitmap* aMask) override { SetAppTitleIconL(aBitmap, aMask); }
-  void HandleCommandL(CQikCommand& aCommand) override { iCommands.push_back(aCommand.Id()); }
-
-  TBuf<64> iText;
-  std::vector<TInt> iCommands;
-};
-
-// Its commands go to the display, as the launcher's do.
-class THostAppUi : public CEikAppUi, public MViewOwner {
-public:
-  MView* getView() override { return iView; }
-  void HandleCommandL(TInt aCommand) override {
-    if (!iDisplay) User::Leave(KErrNotFound);
-    iDisplay->ProcessCommandL(aCommand);
-  }
-  TTestView* iView = nullptr;
-  CDisplay* iDisplay = nullptr;  // the display that reported itself
 };
 
 class TTestObserver : public MDisplayObserver {

@@ -1,19 +1,18 @@
 // The real toolkit server in a user-interface thread of its own, as the
-// launcher runs it: the environment, an application UI with its view, and
-// the server, serving until the object goes. The calling thread then plays
+// launcher runs it: the launcher's host (serverhost.h) and the server,
+// serving until the object goes. The calling thread then plays
 // a Java thread: it connects its own session and sends requests.
 #ifndef SERVERTHREAD_H
 #define SERVERTHREAD_H
 
 #include <displayhost.h>
 #include <e32base.h>
-#include <eikappui.h>
-#include <eikenv.h>
-#include <qikcommandmanager.h>
 #include <tavoserver.h>
 
 #include <future>
 #include <thread>
+
+#include "serverhost.h"
 
 class TServerThread {
 public:
@@ -40,22 +39,15 @@ public:
   TInt Started() const { return iStarted; }
 
 private:
+  // Tells the application UI of the display, which takes its commands.
   class TObserver : public MDisplayObserver {
   public:
-    void DisplayChanged(CDisplay*) override {}
+    void DisplayChanged(CDisplay* aDisplay) override {
+      if (iHost) iHost->iDisplay = aDisplay;
+    }
     const CCoeControl* BackgroundWindow() override { return nullptr; }
     void FrameActivated(CFramePeer*) override {}
-  };
-  class TView : public MView {
-  public:
-    void SetTextL(const TDesC&) override {}
-    void SetImageL(CFbsBitmap*, CFbsBitmap*) override {}
-    void HandleCommandL(CQikCommand&) override {}
-  };
-  class TAppUi : public CEikAppUi, public MViewOwner {
-  public:
-    MView* getView() override { return iView; }
-    TView* iView = nullptr;
+    THostAppUi* iHost = nullptr;
   };
   // Stops the user-interface thread's scheduler when another thread
   // completes it.
@@ -81,17 +73,12 @@ private:
     CTrapCleanup* cleanup = CTrapCleanup::New();
     CActiveScheduler* scheduler = new CActiveScheduler;
     CActiveScheduler::Install(scheduler);
-    CEikonEnv* env = new CEikonEnv;
-    TAppUi* appUi = new TAppUi;
-    TView* view = new TView;
+    TServerHost host;
     TavoServer* server = nullptr;
     TRAPD(error, {
-      env->ConstructL();
-      appUi->ConstructL();
-      view->ConstructL();
-      view->ActivateL();
-      appUi->iView = view;
-      server = StartTavoServerL(appUi, &iObserver, nullptr);
+      host.ConstructHostL();
+      iObserver.iHost = host.iAppUi;
+      server = StartTavoServerL(host.iAppUi, &iObserver, nullptr);
     });
     if (error == KErrNone) error = iUiThread.Open(RThread().Id());
     CStopper* stopper = error == KErrNone ? (iStopper = new CStopper) : nullptr;
@@ -99,10 +86,7 @@ private:
     if (stopper) CActiveScheduler::Start();
     delete stopper;
     delete server;
-    CQikCommandManager::Static().DeleteCommandList(*view, CQUiConfigClient::SystemDefaultUiConfigMode());
-    delete view;
-    delete appUi;
-    delete env;
+    host.CloseHost();
     delete scheduler;
     delete cleanup;
   }

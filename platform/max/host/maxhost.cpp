@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "scene_import.h"
@@ -26,6 +28,7 @@ const char kUsage[] =
     "  --suppress-prompts   export without showing the plug-in's options dialog\n"
     "  --cancel             answer the options dialog with Cancel (default: OK)\n"
     "  --selected           export the selected nodes only (every node is selected)\n"
+    "  --timeout <seconds>  end with an error when reading the scene, or exporting it, takes longer\n"
     "  --help               print this text\n"
     "Options embedded in an existing target file win over --options: the plug-in then\n"
     "takes only the post-export command from its configuration file.\n"
@@ -37,6 +40,7 @@ struct SArguments {
     bool bSuppressPrompts = false;
     bool bCancel = false;
     bool bSelected = false;
+    unsigned nTimeout = 0; /* seconds; 0: no limit */
 };
 
 bool Parse(int argc, char **argv, SArguments &args)
@@ -44,12 +48,14 @@ bool Parse(int argc, char **argv, SArguments &args)
     if (const char *pszPlugin = std::getenv("MAXHOST_PLUGIN"))
         args.plugin = pszPlugin;
     std::vector<std::string> files;
+    std::string timeout;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string *pValue = arg == "--plugin"        ? &args.plugin
                               : arg == "--config"      ? &args.config
                               : arg == "--config-name" ? &args.configName
                               : arg == "--options"     ? &args.options
+                              : arg == "--timeout"     ? &timeout
                                                        : nullptr;
         if (pValue) {
             if (++i >= argc)
@@ -68,6 +74,13 @@ bool Parse(int argc, char **argv, SArguments &args)
     }
     if (files.size() != 2 || args.plugin.empty() || args.configName.empty())
         return false;
+    if (!timeout.empty()) {
+        char *pEnd = nullptr;
+        const unsigned long nSeconds = std::strtoul(timeout.c_str(), &pEnd, 10);
+        if (*pEnd || timeout[0] < '0' || timeout[0] > '9' || nSeconds == 0 || nSeconds > 86400)
+            return false;
+        args.nTimeout = unsigned(nSeconds);
+    }
     args.scene = files[0];
     args.target = files[1];
     if (args.config.empty()) {
@@ -93,6 +106,38 @@ void ShowProgress(const maxsim::ProgressEvent &event)
     else
         std::fprintf(stderr, "\r\033[K%3d%% %.*s", event.nPercent, kTitleWidth, event.title.c_str());
     std::fflush(stderr);
+}
+
+/* The export's time-out (the scene's read has its own): an alarm whose
+ * handler says so and ends the process, whatever the plug-in is doing. The
+ * text is made beforehand: the handler only writes. */
+char g_timeoutText[1024];
+
+void OnTimeout(int)
+{
+    const char *pszText = g_timeoutText;
+    size_t nLeft = std::strlen(pszText);
+    while (nLeft > 0) {
+        const ssize_t nWritten = write(STDERR_FILENO, pszText, nLeft);
+        if (nWritten <= 0)
+            break;
+        pszText += nWritten;
+        nLeft -= size_t(nWritten);
+    }
+    _exit(1);
+}
+
+void StartTimeout(const SArguments &args)
+{
+    if (args.nTimeout == 0)
+        return;
+    std::snprintf(g_timeoutText, sizeof g_timeoutText, "maxhost: the export to %s did not end in %u s\n",
+                  args.target.c_str(), args.nTimeout);
+    struct sigaction action = {};
+    action.sa_handler = &OnTimeout;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(args.nTimeout);
 }
 
 void Report()
@@ -127,10 +172,11 @@ int main(int argc, char **argv)
     }
     maxsim::Reset();
     std::string error;
-    if (!maxsim::ImportScene(args.scene, maxsim::TheScene(), error)) {
+    if (!maxsim::ImportScene(args.scene, maxsim::TheScene(), error, args.nTimeout)) {
         std::fprintf(stderr, "maxhost: cannot read %s: %s\n", args.scene.c_str(), error.c_str());
         return 1;
     }
+    StartTimeout(args);
     maxsim::SetPluginConfigFolder(args.config);
     if (isatty(STDERR_FILENO))
         maxsim::SetProgressListener(ShowProgress);
@@ -159,6 +205,7 @@ int main(int argc, char **argv)
     ExpInterface exp;
     const int nResult = pExporter->DoExport(args.target.c_str(), &exp, GetCOREInterface(), args.bSuppressPrompts,
                                             args.bSelected ? SCENE_EXPORT_SELECTED : 0);
+    alarm(0);
     delete pExporter;
     Report();
     switch (nResult) {

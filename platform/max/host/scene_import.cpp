@@ -4,8 +4,16 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -346,15 +354,99 @@ private:
     std::vector<std::pair<Node *, const aiNode *>> m_meshNodes;
 };
 
+const unsigned int kReadSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+                                aiProcess_SortByPType | aiProcess_ValidateDataStructure;
+
+const aiScene *Read(Assimp::Importer &importer, const std::string &path)
+{
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    return importer.ReadFile(path, kReadSteps);
+}
+
+/* Waits until the child closes its end of the pipe, that is, ends; false
+ * when the time runs out first (no limit for 0 seconds). */
+bool WaitForEnd(int nPipe, unsigned nSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
+    for (;;) {
+        int nWait = -1;
+        if (nSeconds) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            nWait = int(left.count());
+        }
+        pollfd ready = { nPipe, POLLIN, 0 };
+        const int nReady = poll(&ready, 1, nWait);
+        if (nReady < 0 && errno == EINTR)
+            continue;
+        if (nReady <= 0)
+            return false;
+        char byte;
+        const ssize_t nRead = read(nPipe, &byte, 1);
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        return true;
+    }
+}
+
+/* The import library crashes or never ends on some damaged files, so a
+ * child process reads the file first, and this one only once the child
+ * has read it and ended (the library reads a file the same way each time).
+ * False, with the reason, when the child crashed or ran out of time. */
+bool ReadsInChild(const std::string &path, unsigned nSeconds, std::string &error)
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        error = std::string("no pipe for the import: ") + std::strerror(errno);
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        error = std::string("no process for the import: ") + std::strerror(errno);
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    if (child == 0) {
+        /* A crash of the library ends the child as the signal would, not
+         * through the handlers that this process may have installed. */
+        for (int nSignal : { SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGALRM })
+            signal(nSignal, SIG_DFL);
+        close(ends[0]);
+        Assimp::Importer importer;
+        Read(importer, path);
+        _exit(0);
+    }
+    close(ends[1]);
+    const bool bEnded = WaitForEnd(ends[0], nSeconds);
+    close(ends[0]);
+    if (!bEnded)
+        kill(child, SIGKILL);
+    int nStatus = 0;
+    while (waitpid(child, &nStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (!bEnded) {
+        error = "the import did not end in " + std::to_string(nSeconds) + " s";
+        return false;
+    }
+    if (WIFSIGNALED(nStatus)) {
+        error = "the import library crashed on it (signal " + std::to_string(WTERMSIG(nStatus)) + ", " +
+                strsignal(WTERMSIG(nStatus)) + ")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool ImportScene(const std::string &path, Scene &scene, std::string &error)
+bool ImportScene(const std::string &path, Scene &scene, std::string &error, unsigned nSeconds)
 {
+    if (!ReadsInChild(path, nSeconds, error))
+        return false;
     Assimp::Importer importer;
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene *pFile =
-        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                                    aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+    const aiScene *pFile = Read(importer, path);
     if (!pFile || !pFile->mRootNode) {
         error = importer.GetErrorString();
         return false;

@@ -105,10 +105,11 @@ TBool CQikSelectFileDlg::RunDlgLD(const MDesCArray& aMimeTypes, CDesCArray& aFil
   if (answer.iType == qikfiledialog::TStep::ELeave) User::Leave(answer.iError);
   if (answer.iType == qikfiledialog::TStep::EFiles || answer.iType == qikfiledialog::TStep::EName) {
     run.iConfirmed = ETrue;
+    // The list holds each file whole, whatever its length.
     for (const std::string& file : answer.iFiles) {
-      TFileName name;
-      if (!Widen(file, name)) continue;
-      aFileNames.AppendL(name);
+      std::u16string name;
+      for (char c : file) name += char16_t(TUint8(c));
+      aFileNames.AppendL(TPtrC16(reinterpret_cast<const TText16*>(name.data()), TInt(name.size())));
     }
     if (!answer.iFiles.empty()) run.iChosen = answer.iFiles[0];
   }

@@ -77,6 +77,26 @@ TEST_F(FileDialogsTest, OpenDialogsAnswerInOrder) {
   EXPECT_FALSE(runs[1].iConfirmed || runs[2].iConfirmed);
 }
 
+// The open dialog's list holds a picked file whole, however long its name;
+// a save dialog's name that does not fit its buffer is not taken.
+TEST_F(FileDialogsTest, LongNames) {
+  const std::string name = "C:\\" + std::string(297, 'n');
+  qikfiledialog::Script({qikfiledialog::Files({name}), qikfiledialog::Name(name)});
+  CDesCArrayFlat* files = new CDesCArrayFlat(1);
+  TInt error = KErrNone;
+  EXPECT_TRUE(Open(*files, error));
+  ASSERT_EQ(files->Count(), 1);
+  EXPECT_EQ((*files)[0].Length(), 300);
+  delete files;
+  _LIT(KInitial, "a.txt");
+  _LIT(KTemp, "C:\\t.$$$");
+  TFileName chosen(KInitial);
+  TBool confirmed = ETrue;
+  TRAP(error, confirmed = CQikSaveFileDlg::RunDlgLD(KTemp, chosen, nullptr, 0));
+  EXPECT_FALSE(confirmed);
+  EXPECT_TRUE(chosen == KInitial);
+}
+
 // A confirmed save leaves the new file under the chosen name and the
 // temporary one gone; a cancelled one leaves the temporary file alone.
 TEST_F(FileDialogsTest, AConfirmedSaveMovesTheFile) {

@@ -9,10 +9,9 @@
 
 #include "filedialogpeer.h"
 #include "menufixture.h"
+#include "stylebits.h"
 
 namespace {
-
-const TInt KSave = 0x2000;
 
 std::u16string U16(const std::string& aText) { return std::u16string(aText.begin(), aText.end()); }
 
@@ -141,7 +140,7 @@ struct TSaveCase {
   const char* iFile;
 };
 
-const TSaveCase KSaveCases[] = {
+const TSaveCase KStyleSaveCases[] = {
     {"WithDrive", "C:\\x", "C:\\x\\b.txt", "C:\\x\\b.txt"},
     {"TempEndingGoes", "C:\\x", "C:\\x\\b.txt.$$$", "C:\\x\\b.txt"},
     {"TempInsideStays", "C:\\x\\", "a.$$$b.$$$", "C:\\x\\a.$$$b.$$$"},
@@ -154,7 +153,7 @@ class SaveTest : public FileDialogTest, public ::testing::WithParamInterface<TSa
 
 // The chosen name comes back through GetFile; no temporary file stays.
 TEST_P(SaveTest, TheChosenNameReturns) {
-  CFileDialogPeer* dialog = Dialog(KSave, GetParam().iFilterPath, "a.txt");
+  CFileDialogPeer* dialog = Dialog(KStyleSave, GetParam().iFilterPath, "a.txt");
   qikfiledialog::Script({FrameIsInactive(iFrame),
                          qikfiledialog::Inspect([this](const qikfiledialog::TRun&) { EXPECT_EQ(TempFilesLeft(), 1); }),
                          qikfiledialog::Name(GetParam().iChosen)});
@@ -167,11 +166,48 @@ TEST_P(SaveTest, TheChosenNameReturns) {
   EXPECT_FALSE(iRoot.Exists("c/x/b.txt"));  // the file the dialog made is not kept
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(KSaveCases),
+INSTANTIATE_TEST_SUITE_P(Names, SaveTest, ::testing::ValuesIn(KStyleSaveCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+struct TLongAnswerCase {
+  const char* iName;
+  TInt iStyle;
+  std::string iFilterPath;
+  std::string iFileName;
+  std::string iChosen;
+  const char* iFile;  // what GetFile answers then
+};
+
+const std::string KLongest = "C:\\x\\" + std::string(251, 'n');  // 256 characters
+
+const TLongAnswerCase KLongAnswerCases[] = {
+    {"OpenTooLong", 0, "C:\\Documents", "a.txt", "C:\\" + std::string(297, 'n'), "(null)"},
+    {"OpenTooLongWithoutInitialPath", 0, "", "", "C:\\" + std::string(297, 'n'), "(null)"},
+    {"OpenLongest", 0, "C:\\Documents", "a.txt", KLongest, KLongest.c_str()},
+    {"SaveTooLong", KStyleSave, "C:\\x", "a.txt", "C:\\x\\" + std::string(295, 'n'), "(null)"},
+    {"SaveLongest", KStyleSave, "C:\\x", "a.txt", KLongest, KLongest.c_str()},
+    {"SaveTooLongWithItsFolder", KStyleSave, "C:\\x", "a.txt", std::string(252, 'n'), "(null)"},
+};
+
+class LongAnswerTest : public FileDialogTest, public ::testing::WithParamInterface<TLongAnswerCase> {};
+
+// A chosen name longer than a file name can be is no name: the dialog
+// counts as cancelled (GetFile null, the closing event posted), never as
+// confirmed with a name cut short or an empty one.
+TEST_P(LongAnswerTest, ANameThatDoesNotFitIsACancel) {
+  CFileDialogPeer* dialog = Dialog(GetParam().iStyle, GetParam().iFilterPath, GetParam().iFileName);
+  qikfiledialog::Script({qikfiledialog::Files({GetParam().iChosen})});
+  EXPECT_EQ(Open(dialog), 1);
+  EXPECT_EQ(Narrow(dialog->GetFile()), GetParam().iFile);
+  EXPECT_NE(TakeCalls().find("ShellCallback(dialog,201)"), std::string::npos);
+  EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LongAnswerTest, ::testing::ValuesIn(KLongAnswerCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 TEST_F(FileDialogTest, ABadFilterPathBecomesTheRoot) {
-  CFileDialogPeer* dialog = Dialog(KSave, "C:\\x<y", "a.txt");
+  CFileDialogPeer* dialog = Dialog(KStyleSave, "C:\\x<y", "a.txt");
   EXPECT_EQ(Open(dialog), 1);  // no answer: cancelled
   EXPECT_EQ(Narrow(dialog->GetFile()), "(null)");
   ASSERT_EQ(qikfiledialog::Runs().size(), 1u);
@@ -183,7 +219,7 @@ TEST_F(FileDialogTest, ABadFilterPathBecomesTheRoot) {
 // Without a temporary file no dialog shows; it counts as cancelled and the
 // frame is active again.
 TEST_F(FileDialogTest, NoTemporaryFileIsACancel) {
-  CFileDialogPeer* dialog = Dialog(KSave, "C:\\none", "a.txt");
+  CFileDialogPeer* dialog = Dialog(KStyleSave, "C:\\none", "a.txt");
   qikfiledialog::Script({qikfiledialog::Name("C:\\x\\b.txt")});
   EXPECT_EQ(Open(dialog), 1);
   EXPECT_TRUE(qikfiledialog::Runs().empty());
@@ -194,7 +230,7 @@ TEST_F(FileDialogTest, NoTemporaryFileIsACancel) {
 // A dialog that cannot be made ends the request with its leave; the frame
 // is active again and no temporary file stays.
 TEST_F(FileDialogTest, ADialogThatLeaves) {
-  for (TInt style : {0, KSave}) {
+  for (TInt style : {0, KStyleSave}) {
     CFileDialogPeer* dialog = Dialog(style, "C:\\x", "a.txt");
     qikfiledialog::Script({qikfiledialog::Leave(KErrNoMemory)});
     TRAPD(error, dialog->Open());
@@ -205,9 +241,9 @@ TEST_F(FileDialogTest, ADialogThatLeaves) {
 }
 
 TEST_F(FileDialogTest, StyleAndBoundsAreKept) {
-  CFileDialogPeer* dialog = Dialog(KSave | 0x4, "", "");
+  CFileDialogPeer* dialog = Dialog(KStyleSave | 0x4, "", "");
   dialog->SetBounds(1, 2, 3, 4);
-  EXPECT_EQ(dialog->GetStyle(), KSave | 0x4);
+  EXPECT_EQ(dialog->GetStyle(), KStyleSave | 0x4);
   for (int style : {0, 1, 0x7FFFFFFF}) EXPECT_EQ(CMessageBoxPeer::Open(iFrame, style, nullptr, nullptr), 0x1000);
 }
 

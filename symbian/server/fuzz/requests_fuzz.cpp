@@ -484,9 +484,7 @@ private:
 
   CTrapCleanup* iCleanup;
   CActiveScheduler* iScheduler;
-  CEikonEnv* iEnv;
-  THostAppUi* iAppUi;
-  TTestView* iView;
+  TServerHost iHost;
   std::vector<std::string> iLog;
   TTestObserver iObserver{iLog};
   TFuzzServer* iServer = nullptr;
@@ -495,20 +493,11 @@ private:
   TInt iLength[4] = {};  // the room of the array each slot addressed
 };
 
-TRun::TRun()
-    : iCleanup(CTrapCleanup::New()),
-      iScheduler(new CActiveScheduler),
-      iEnv(new CEikonEnv),
-      iAppUi(new THostAppUi),
-      iView(new TTestView) {
+TRun::TRun() : iCleanup(CTrapCleanup::New()), iScheduler(new CActiveScheduler) {
   CActiveScheduler::Install(iScheduler);
   TRAPD(error, {
-    iEnv->ConstructL();
-    iAppUi->ConstructL();
-    iView->ConstructL();
-    iView->ActivateL();
-    iAppUi->iView = iView;
-    iServer = new (ELeave) TFuzzServer(iAppUi, &iObserver);
+    iHost.ConstructHostL();
+    iServer = new (ELeave) TFuzzServer(iHost.iAppUi, &iObserver);
     TFullName name;
     TavoServer::GetServerName(name);
     iServer->StartL(name);

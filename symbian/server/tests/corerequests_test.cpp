@@ -23,6 +23,7 @@
 #include "imagehelpers.h"
 #include "menupeer.h"
 #include "requestrows.h"
+#include "stylebits.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ enum TObject {
 
 // Disposes of a colour that the display made: it is the caller's.
 const TInt KDeleteColor = -7;
-const TInt KVertical = 0x20000;
-const TInt KBothBars = 0x30000;
-const TInt KBorder = 0x800;
+const TInt KBothBars = KStyleHorizontalBar | KStyleVerticalBar;
 
 const TPtrC16 KOk(u"OK");
 const TPoint KPosition(5, 6);
@@ -172,7 +171,7 @@ protected:
          {Shared(EContainer)},
          EWidget_Dispose,
          {{EControl_SetBackground, {Shared(EBlue)}}}},
-        {EBordered, "control", EComposite_New, {Shared(EContainer), KBorder}},
+        {EBordered, "control", EComposite_New, {Shared(EContainer), KStyleBorder}},
         {EScrolled, "control", EComposite_New, {Shared(EContainer), KBothBars}},
         {ETargeted,
          "control",
@@ -302,7 +301,7 @@ protected:
 
 TEST_F(CoreRequestTest, ContainerRows) {
   Check({
-      {"Composite", EComposite_New, {Shared(EFrame), KVertical}, KNew, "is=container in=frame hbar=0 vbar=1"},
+      {"Composite", EComposite_New, {Shared(EFrame), KStyleVerticalBar}, KNew, "is=container in=frame hbar=0 vbar=1"},
       // No parent, no display: nothing is made.
       {"CompositeWithoutParent", EComposite_New, {0, 0}, 0},
   });
@@ -347,7 +346,7 @@ TEST_F(CoreRequestTest, ControlRows) {
 TEST_F(CoreRequestTest, FrameRows) {
   Check({
       {"Shell", EShell_New, {Shared(EDisplay), 0}, KNew, "is=frame toplevel=1 parentframe=none visible=1"},
-      {"ChildShell", EShell_NewChild, {Shared(EFrame), KBorder}, KNew, "is=frame toplevel=0 parentframe=frame"},
+      {"ChildShell", EShell_NewChild, {Shared(EFrame), KStyleBorder}, KNew, "is=frame toplevel=0 parentframe=frame"},
       {"MenuBar", EShell_SetMenuBar, {Shared(EFrame), Shared(EBar)}, 0, "menubar=bar"},
       {"NotMinimized", EShell_GetMinimized, {Fresh(EWindow)}, 0},
       {"MinimizedStaysOff", EShell_SetMinimized, {Fresh(EWindow), 1}, 0, "minimized=0"},

@@ -22,11 +22,11 @@
 #include "eventposter.h"
 #include "graphicspeer.h"
 #include "requestserver.h"
+#include "stylebits.h"
 #include "toolkitfakes.h"
 
 namespace {
 
-const TInt KVerticalBar = 0x20000;
 const TInt KBothBars = 0x30000;
 
 // The toolkit server, telling the test in its own thread when a widget
@@ -155,7 +155,7 @@ const TTeardownCase KTeardownCases[] = {
      }},
     {"AContextThatABarsCallbackOpensWhileItsContainerIsDisposedGoesWithIt",
      [](TStory& aStory) {
-       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, KVerticalBar);
+       const TInt container = aStory.iRequest(EComposite_New, aStory.iFrame, KStyleVerticalBar);
        OpenContextInACallbackDuringTheDispose(aStory, aStory.iRequest(EScrollable_GetVerticalBar, container),
                                               container);
      }},

@@ -12,8 +12,9 @@
 // program runs once with the resource file and once without it, in an
 // emulator root of the test's own.
 // The program is the seed's; KIV_TEARDOWN_SEED and KIV_TEARDOWN_ROUNDS
-// choose others and more rounds by hand (program seeds KIV_TEARDOWN_SEED,
-// KIV_TEARDOWN_SEED + 1, ...), and KIV_TEARDOWN_QUIET groups of callbacks
+// choose others and more rounds by hand (each round's program seed mixed
+// from KIV_TEARDOWN_SEED and the round, programseed.h, so that every seed
+// runs programs of its own), and KIV_TEARDOWN_QUIET groups of callbacks
 // that dispose nothing ("paint,text"). Every failure names its program's
 // seed and step, a crash too (on the standard error, before the process
 // dies). The address lane runs it under AddressSanitizer and
@@ -23,6 +24,7 @@
 #include <emulatorroot.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
+#include <programseed.h>
 #include <serverfixture.h>
 #include <signal.h>
 #include <typeconverter.h>
@@ -44,6 +46,7 @@
 
 #include "graphicspeer.h"
 #include "requestserver.h"
+#include "stylebits.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #include <sanitizer/common_interface_defs.h>
@@ -60,7 +63,7 @@ const int KStepsPerRound = 120;
 const int KMaxActingDepth = 2;
 
 // Style bits: both scroll bars of a composite.
-const int KScrollBars = 0x10000 | 0x20000;
+const int KScrollBars = KStyleHorizontalBar | KStyleVerticalBar;
 
 unsigned EnvironmentNumber(const char* aName, unsigned aDefault) {
   const char* value = std::getenv(aName);
@@ -71,6 +74,7 @@ unsigned EnvironmentNumber(const char* aName, unsigned aDefault) {
 
 // Written by the program's thread, read when the process dies.
 std::atomic<unsigned> gSeed{0};
+std::atomic<unsigned> gRound{0};
 std::atomic<unsigned> gStep{0};
 // What the last callback that acted did: the user-interface thread often
 // crashes after the callback has returned, going on with what it disposed.
@@ -97,7 +101,9 @@ void WriteNumber(unsigned aNumber) {
 void TellWhere() {
   WriteText("\nrandom teardown: died in the program of seed ");
   WriteNumber(gSeed);
-  WriteText(" at step ");
+  WriteText(" (round ");
+  WriteNumber(gRound);
+  WriteText(") at step ");
   WriteNumber(gStep);
   if (gLastAction[0]) {
     WriteText("; the last callback that acted: ");
@@ -771,13 +777,14 @@ TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
   const int rounds = int(EnvironmentNumber("KIV_TEARDOWN_ROUNDS", KDefaultRounds));
   TCoverage coverage;
   for (int round = 0; round < rounds; ++round) {
-    const unsigned programSeed = seed + unsigned(round);
+    const unsigned programSeed = ProgramSeed(seed, unsigned(round));
     const size_t firstContext = coverage.iContexts.size();
     RunClient([&] {
       // The trace of the thread that asserts: the program's thread.
       SCOPED_TRACE("program seed " + std::to_string(programSeed) + " (KIV_TEARDOWN_SEED=" + std::to_string(seed) +
                    " round " + std::to_string(round) + ")");
       gSeed = programSeed;
+      gRound = unsigned(round);
       gStep = 0;
       gLastAction[0] = 0;
       {

@@ -40,6 +40,7 @@
 #include "listhelpers.h"
 #include "listpeer.h"
 #include "requestserver.h"
+#include "stylebits.h"
 #include "textpeers.h"
 #include "toolkitfakes.h"
 
@@ -277,8 +278,7 @@ public:
   // 'a' + i (from 'a' again after 'z') and a line break: the caret ends on
   // the empty line after them.
   int AreaWithTypedLines(int aLines) {
-    const int KVerticalBar = 0x20000;
-    const int area = Add(TextArea_New(iShell, KVerticalBar, &iError), "area", 20, 20, 150, 80);
+    const int area = Add(TextArea_New(iShell, KStyleVerticalBar, &iError), "area", 20, 20, 150, 80);
     Show(area);
     for (int line = 0; line < aLines; ++line) {
       Press('a' + line % 26, 'A' + line % 26);
@@ -853,9 +853,8 @@ const TInputCase KInputCases[] = {
     // the item it shows.
     {"AListsBarShowsAndScrollsByPen",
      [](TProgram& aProgram) {
-       const int KVerticalBar = 0x20000;
        const int list =
-           aProgram.Add(List_New(aProgram.iShell, KVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+           aProgram.Add(List_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
        const int items = 20;
        for (int index = 0; index < items; ++index) {
          const std::u16string text = u"item " + std::u16string(1, char16_t(u'a' + index));

@@ -10,6 +10,7 @@
 #include <TarnLauncher.h>
 
 #include <e32base.h>
+#include <fuzzemulatorroot.h>
 
 #include <stdlib.h>
 
@@ -28,11 +29,6 @@ _LIT(KArgumentFile, "C:\\vmargs.txt");
 
 std::filesystem::path gRoot;
 CTrapCleanup* gCleanup = nullptr;  // the thread's, for the whole run
-
-void RemoveRoot() {
-  std::error_code ignored;
-  std::filesystem::remove_all(gRoot, ignored);
-}
 
 void Put(const std::filesystem::path& aPath, const std::string& aBytes) {
   std::ofstream(aPath, std::ios::binary) << aBytes;
@@ -113,15 +109,7 @@ void Check(const TarnLauncher& aLauncher, std::string aText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* temp = getenv("TMPDIR");
-  std::string root = std::string(temp ? temp : "/tmp") + "/argfile-fuzz-XXXXXX";
-  if (!mkdtemp(root.data())) {
-    abort();
-  }
-  gRoot = root;
-  std::filesystem::create_directories(gRoot / "c" / "resource");
-  setenv("EMULATOR_ROOT", root.c_str(), 1);
-  atexit(RemoveRoot);
+  gRoot = MakeFuzzEmulatorRoot("argfile-fuzz", {"c/resource"});
   gCleanup = CTrapCleanup::New();
   return 0;
 }

@@ -1,13 +1,12 @@
-// The real toolkit server in this thread, over an application UI with its
-// view, as the launcher starts it; requests come from client threads of
-// the test through the request channel, as from Java threads.
+// The real toolkit server in this thread, over the launcher's host
+// (serverhost.h); requests come from client threads of the test through
+// the request channel, as from Java threads.
 #ifndef REQUESTSERVER_H
 #define REQUESTSERVER_H
 
 #include <active_helpers.h>
 #include <gtest/gtest.h>
 #include <kivaddress.h>
-#include <qikcommandmanager.h>
 #include <serverfixture.h>
 #include <tavoserver.h>
 #include <typeconverter.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "displayfixture.h"
+#include "serverhost.h"
 
 // A text that the C interface answered, freed when the caller is to free
 // it.
@@ -71,21 +71,15 @@ private:
   std::promise<void> iDone;
 };
 
-class RequestServerTest : public ServerThreadTest {
+class RequestServerTest : public ServerThreadTest, protected TServerHost {
 protected:
   void SetUp() override {
     ServerThreadTest::SetUp();
     Fakes() = {};
-    iEnv = new CEikonEnv;
-    iEnv->ConstructL();
-    iAppUi = new THostAppUi;
-    iAppUi->ConstructL();
-    iView = new TTestView;
-    iView->ConstructL();
-    iView->ActivateL();
-    iAppUi->iView = iView;
+    TRAPD(error, ConstructHostL());
+    ASSERT_EQ(error, KErrNone);
     iObserver.iHost = iAppUi;
-    TRAPD(error, iServer = StartServerL());
+    TRAP(error, iServer = StartServerL());
     ASSERT_EQ(error, KErrNone);
   }
   // The server as the launcher starts it; a test may start one of its own
@@ -102,10 +96,8 @@ protected:
   }
   void TearDown() override {
     delete iServer;
-    CQikCommandManager::Static().DeleteCommandList(*iView, CQUiConfigClient::SystemDefaultUiConfigMode());
-    delete iView;
-    delete iAppUi;
-    delete iEnv;
+    iServer = nullptr;
+    CloseHost();
     Fakes() = {};
     ServerThreadTest::TearDown();
   }
@@ -129,9 +121,6 @@ protected:
 
   std::vector<std::string> iLog;
   TTestObserver iObserver{iLog};
-  CEikonEnv* iEnv = nullptr;
-  THostAppUi* iAppUi = nullptr;
-  TTestView* iView = nullptr;
   TavoServer* iServer = nullptr;
 };
 
