@@ -78,6 +78,18 @@ public:
 // One wait of the user-interface thread for the readers of a widget. The
 // requests it serves meanwhile may wait in turn; the thread whose request
 // this wait is in stays blocked until the wait has ended.
+// A Java thread sleeping for an event.
+struct CEventPoster::TSleeper {
+  RSemaphore* iSemaphore;
+  TUint32 iThread;
+};
+
+// The wakes a thread had seen when it last slept.
+struct CEventPoster::TWakesSeen {
+  TUint32 iThread;
+  TUint iWakes;
+};
+
 struct CEventPoster::TReaderWait {
   TSignal iReadersChanged;
   TBool iSignalled;  // iReadersChanged is completed only once
@@ -87,7 +99,7 @@ struct CEventPoster::TReaderWait {
 
 CEventPoster::CEventPoster()
     : fConnectionProvider(nullptr),
-      fWakePending(EFalse),
+      fWakes(0),
       fFirstEvent(nullptr),
       fLastEvent(nullptr),
       fLookupHead(nullptr),
@@ -118,9 +130,15 @@ CEventPoster::~CEventPoster() {
     *link = fNextLive;
   }
   delete fKeyEventHandler;
-  // No Java thread sleeping for an event may sleep on.
-  WakeSleepers();
-  fSleepers.Close();
+  // No Java thread sleeping for an event may sleep on; out of the live
+  // list, the poster takes no new sleeper.
+  {
+    TMutexHold queue(fEventQueueLock);
+    WakeSleepers();
+    fSleepers.Close();
+    fWakesSeen.Close();
+  }
+  if (TEventPosterTestHook::OnSleepersWoken()) TEventPosterTestHook::OnSleepersWoken()();
   EventRunnable* event = fFirstEvent;
   fFirstEvent = fLastEvent = nullptr;
   while (event) {
@@ -164,13 +182,22 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
   WakeSleepers();
 }
 
-void CEventPoster::WakeSleepers() {
+void CEventPoster::WakeSleepers(TBool aWake) {
   // A sleeper waits for this signal alone and closes its semaphore after
   // it: none is signalled twice, so each is forgotten as it is signalled.
   for (TInt i = 0; i < fSleepers.Count(); ++i) {
-    fSleepers[i]->Signal();
+    if (TUint* seen = aWake ? WakesSeenBy(fSleepers[i].iThread) : nullptr) *seen = fWakes;
+    fSleepers[i].iSemaphore->Signal();
   }
   fSleepers.Reset();
+}
+
+TUint* CEventPoster::WakesSeenBy(TUint32 aThread) {
+  for (TInt i = 0; i < fWakesSeen.Count(); ++i) {
+    if (fWakesSeen[i].iThread == aThread) return &fWakesSeen[i].iWakes;
+  }
+  if (fWakesSeen.Append(TWakesSeen{aThread, 0}) != KErrNone) return nullptr;
+  return &fWakesSeen[fWakesSeen.Count() - 1].iWakes;
 }
 
 void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget) {
@@ -223,12 +250,24 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
   if (!aSemaphore) {
     return;
   }
-  TBool wakeNow;
+  const TUint32 self = CurrentThreadId();
+  TBool wakeNow = ETrue;
   {
-    TMutexHold queue(fEventQueueLock);
-    // A sleeper that cannot be recorded returns at once, as a woken one.
-    wakeNow = fFirstEvent || fWakePending || fSleepers.Append(aSemaphore) != KErrNone;
-    fWakePending = EFalse;
+    // Registered under the live list's lock: the destructor, which leaves
+    // that list first and then wakes the sleepers, either finds this one
+    // or keeps it from registering. Nothing of a poster that has gone is
+    // touched.
+    std::lock_guard live(gLivePostersLock);
+    if (IsLive(this)) {
+      TMutexHold queue(fEventQueueLock);
+      // A sleeper that cannot be recorded returns at once, as a woken one.
+      TUint* seen = WakesSeenBy(self);
+      wakeNow = fFirstEvent || !seen || *seen != fWakes || fSleepers.Append(TSleeper{aSemaphore, self}) != KErrNone;
+      if (seen) *seen = fWakes;
+    }
+  }
+  if (TEventPosterTestHook::OnSleep()) {
+    TEventPosterTestHook::OnSleep()(wakeNow ? TEventPosterTestHook::EReturnsAtOnce : TEventPosterTestHook::ESleeps);
   }
   if (wakeNow) {
     aSemaphore->Signal();
@@ -237,8 +276,8 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
 
 void CEventPoster::Wake() {
   TMutexHold queue(fEventQueueLock);
-  fWakePending = fSleepers.Count() == 0;
-  WakeSleepers();
+  ++fWakes;
+  WakeSleepers(ETrue);
 }
 
 // The registry
@@ -264,6 +303,25 @@ CallbackTarget* CEventPoster::widgetSetData(CWidgetPeer* aWidget, CallbackTarget
   }
   delete spare;
   return previous;
+}
+
+TBool CEventPoster::widgetTakeRegistered(CallbackTarget*& aTarget) {
+  TMutexHold registry(fLookupMutex);
+  // The first one whose readers have all left; the requests served while
+  // waiting may change the registry, so it is looked at anew each time.
+  for (;;) {
+    WidgetLookupNode* node = fLookupHead;
+    while (node && node->readerCount != BlockedReadLocks(*node)) node = node->next;
+    if (node) {
+      CWidgetPeer* widget = node->widget;
+      widgetRemove(node);
+      aTarget = widget->fData;
+      widget->fData = nullptr;
+      return ETrue;
+    }
+    if (!fLookupHead) return EFalse;
+    WaitForReaders();
+  }
 }
 
 CEventPoster::WidgetLookupNode* CEventPoster::Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious) const {
@@ -403,6 +461,23 @@ void CEventPoster::readerUnlock(WidgetLookupNode* aNode) {
 }
 
 // Uses through a reference
+
+TBool CEventPoster::IsLive(const CEventPoster* aPoster) {
+  for (const CEventPoster* live = gFirstLivePoster; live; live = live->fNextLive) {
+    if (live == aPoster) return ETrue;
+  }
+  return EFalse;
+}
+
+std::function<void(TEventPosterTestHook::TSleep)>& TEventPosterTestHook::OnSleep() {
+  static std::function<void(TSleep)> hook;
+  return hook;
+}
+
+std::function<void()>& TEventPosterTestHook::OnSleepersWoken() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 TEventPosterRef::TEventPosterRef(CEventPoster* aPoster) : iPoster(aPoster), iSerial(aPoster ? aPoster->fSerial : 0) {}
 

@@ -38,10 +38,9 @@ void InsertCommandL(CCoeControl& aClient, CQikCommand* aCommand) {
 // ---- every menu
 
 CAbstractMenuPeer::CAbstractMenuPeer(CFramePeer* aParent)
-    : CWidgetPeer(0),
+    : CWidgetPeer(0, aParent ? aParent->getDisplay() : nullptr),
       fParent(aParent),
       fCollector(nullptr),
-      fDisplay(aParent ? aParent->getDisplay() : nullptr),
       fNextMenu(gFirstMenu),
       fPreviousMenu(nullptr) {
   if (gFirstMenu) gFirstMenu->fPreviousMenu = this;

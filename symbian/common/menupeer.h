@@ -60,7 +60,6 @@ protected:
   RPointerArray<CMenuItemPeer> fItemArray;
   CFramePeer* fParent;
   MHotkeyCollector* fCollector;
-  TWatchedPointer<CDisplay> fDisplay;  // null once the display is deleted
 
 private:
   // Every live menu, so that a frame that goes can be forgotten.

@@ -10,6 +10,7 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -392,6 +393,58 @@ TEST_P(OrphanTeardownTest, KeepsItsDisplayWithTwoDisplays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orphans, OrphanTeardownTest, ::testing::ValuesIn(KOrphans),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// Widgets that outlive their display while another display lives: each
+// has none from then on (a top-level shell does not take the other one),
+// and its target is freed exactly once, whether the display's end released
+// it or Java's clearing handed it back; disposing it afterwards releases
+// nothing more.
+struct TOutliving {
+  const char* iName;
+  // Makes the widget under the shell, which is on the display that goes.
+  int (*iNew)(int aShell, KIV_ErrorStruct* aError);
+};
+
+const TOutliving KOutlivingWidgets[] = {
+    {"ATopLevelShell", [](int aShell, KIV_ErrorStruct*) { return aShell; }},
+    {"AChildShell", [](int aShell, KIV_ErrorStruct* aError) { return Shell_NewChild(aShell, 0, aError); }},
+    {"AButton", [](int aShell, KIV_ErrorStruct* aError) { return PushButton_New(aShell, 0, aError); }},
+    {"AMenuBar", [](int aShell, KIV_ErrorStruct* aError) { return MenuBar_New(aShell, aError); }},
+    {"ADropDownMenu", [](int aShell, KIV_ErrorStruct* aError) { return DropDownMenu_New(aShell, aError); }},
+    {"AMenuItem",
+     [](int aShell, KIV_ErrorStruct* aError) { return PushMenuItem_New(DropDownMenu_New(aShell, aError), 0, aError); }},
+    {"AFileDialog", [](int aShell, KIV_ErrorStruct* aError) { return FileDialog_New(aShell, 0, aError); }},
+};
+
+class OutlivingTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TOutliving> {};
+
+TEST_P(OutlivingTeardownTest, HasNoDisplayAndItsTargetIsFreedOnce) {
+  CallbackTarget target{0, "outliving"};
+  bool handedBack = false;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int going = Display_New(&error);
+    const int staying = Display_New(&error);
+    const int shell = Shell_New(going, 0, &error);
+    const int widget = target.widgetHandle = GetParam().iNew(shell, &error);
+    ASSERT_NE(widget, 0);
+    Widget_SetCallbackTarget(widget, &target);
+    aSession.SendMessageAndWait(EDevice_Dispose, going, 0, 0, 0);
+    EXPECT_EQ(Widget_GetDisplay(widget), 0);
+    handedBack = Widget_SetCallbackTarget(widget, nullptr) == &target;
+    Widget_Dispose(widget, &error);
+    if (widget != shell) Widget_Dispose(shell, &error);
+    EXPECT_EQ(error.error_code, 0);
+    ExpectAnswered(aSession);
+    aSession.SendMessageAndWait(EDevice_Dispose, staying, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+  EXPECT_EQ(std::count(Fakes().released.begin(), Fakes().released.end(), "outliving") + (handedBack ? 1 : 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, OutlivingTeardownTest, ::testing::ValuesIn(KOutlivingWidgets),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 // Java disposes widgets whose targets it did not clear first: each target
