@@ -47,7 +47,7 @@
 namespace {
 
 const unsigned KDefaultSeed = 20261218;
-const unsigned KDefaultRounds = 16;
+const unsigned KDefaultRounds = 48;
 const int KStepsPerRound = 100;
 // How deep callbacks nest that still act.
 const int KMaxActingDepth = 2;
