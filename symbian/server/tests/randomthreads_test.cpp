@@ -57,22 +57,6 @@ const char KDefaultQuiet[] = "pipednested";
 
 enum TKind { EShell, EComposite, EControl, EMenuBar, EMenu, EMenuItem };
 
-struct TControlKind {
-  int (*iNew)(int aParent, KIV_ErrorStruct* aError);
-  const char* iName;
-  bool iListItems;
-};
-
-#define KIV_CONTROL(aNew, aItems)                                                                \
-  {                                                                                              \
-    [](int aParent, KIV_ErrorStruct* aError) { return aNew(aParent, 0, aError); }, #aNew, aItems \
-  }
-const TControlKind KControls[] = {
-    KIV_CONTROL(PushButton_New, false), KIV_CONTROL(TextField_New, false), KIV_CONTROL(List_New, true),
-    KIV_CONTROL(Label_New, false),      KIV_CONTROL(Checkbox_New, false),
-};
-#undef KIV_CONTROL
-
 // A widget as the Java side knows it, told apart by a serial: a handle
 // that was disposed may come back as another widget's. A thread that uses
 // it pins it; only a widget that nobody pins may be taken for disposal,
@@ -106,27 +90,6 @@ thread_local int tDepth = 0;
 thread_local std::mt19937 tRandom;
 thread_local const char* tThreadName = "";
 
-class TThreadsProgram;
-
-// The error record of one call, read when the call has returned.
-class TCheckedRecord {
-public:
-  TCheckedRecord(TThreadsProgram& aProgram, const char* aCall) : iProgram(aProgram), iCall(aCall) {
-    tCalls.push_back(aCall);
-  }
-  ~TCheckedRecord();
-  TCheckedRecord(const TCheckedRecord&) = delete;
-  TCheckedRecord& operator=(const TCheckedRecord&) = delete;
-  operator KIV_ErrorStruct*() { return &iRecord; }
-
-private:
-  TThreadsProgram& iProgram;
-  const char* iCall;
-  KIV_ErrorStruct iRecord{};
-};
-
-#define CHECKED(aFunction, ...) aFunction(__VA_ARGS__ __VA_OPT__(, ) Checked(#aFunction))
-
 int Below(int aCount) { return aCount > 0 ? int(tRandom() % unsigned(aCount)) : 0; }
 bool Chance(int aPercent) { return Below(100) < aPercent; }
 
@@ -141,6 +104,8 @@ public:
       std::lock_guard lock(iCoverage.iLock);
       ++iCoverage.iPrograms;
     }
+    TRunWhere::Seed() = iSeed;
+    TRunWhere::Step() = 0;
     ASSERT_FALSE(iImage.empty()) << "the decoder's fixture rgba.png";
     iDisplay = CHECKED(Display_New);
     ASSERT_NE(iDisplay, 0);
@@ -148,7 +113,7 @@ public:
     std::thread loops[] = {std::thread([this] { Loop(1, "loop 1"); }), std::thread([this] { Loop(2, "loop 2"); })};
     for (int step = 0; step < KStepsPerRound; ++step) {
       iStep = unsigned(step + 1);
-      TRunWhere::SetStep("the program of seed %u, step %u", iSeed, iStep.load());
+      TRunWhere::Step() = iStep.load();
       SCOPED_TRACE("step " + std::to_string(iStep));
       Step();
     }
@@ -182,9 +147,10 @@ public:
     Fakes().onCallback = nullptr;
   }
 
-  TCheckedRecord Checked(const char* aCall) { return TCheckedRecord(*this, aCall); }
+  TCheckedRecord<TThreadsProgram> Checked(const char* aCall) { return {*this, aCall}; }
 
-  void Left(const char* aCall, KIV_ErrorStruct& aRecord) {
+  void Enter(const char* aCall) { tCalls.push_back(aCall); }
+  void Leave(const char* aCall, KIV_ErrorStruct& aRecord) {
     tCalls.pop_back();
     const int code = aRecord.error_code;
     if (aRecord.error_string && aRecord.free_error_string) freeNativeString(aRecord.error_string);
@@ -407,8 +373,12 @@ private:
         }
         break;
       case 15:
-        if (TPin list = PinOne({EControl}, [](const TWidget& aWidget) { return aWidget.control->iListItems; })) {
-          CHECKED(List_Add, list->iHandle, &text, 0);
+        if (TPin control = PinOne({EControl}, [](const TWidget& aW) { return aW.control->iItems != ENoItems; })) {
+          if (control->iControl->iItems == EListItems) {
+            CHECKED(List_Add, control->iHandle, &text, 0);
+          } else {
+            CHECKED(Choice_AddItem, control->iHandle, &text, 0);
+          }
         }
         break;
       case 16:
@@ -430,7 +400,9 @@ private:
 
   // ---- the callbacks
 
-  bool Quiet(const char* aGroup) const { return (',' + iQuiet + ',').find(',' + std::string(aGroup) + ',') != std::string::npos; }
+  bool Quiet(const char* aGroup) const {
+    return (',' + iQuiet + ',').find(',' + std::string(aGroup) + ',') != std::string::npos;
+  }
 
   bool TimerFired(int aId) {
     std::lock_guard lock(iLock);
@@ -492,7 +464,8 @@ private:
       case EDraw:
         // Its own widget lives while the callback runs: a disposal waits
         // for it.
-        if (TPin widget = PinOne({EShell, EComposite, EControl}, [own](const TWidget& aW) { return aW.serial == own; })) {
+        if (TPin widget =
+                PinOne({EShell, EComposite, EControl}, [own](const TWidget& aW) { return aW.serial == own; })) {
           Draw(widget->iHandle);
         }
         break;
@@ -539,8 +512,6 @@ public:
   int iWidgetsMade = 0;
 };
 
-TCheckedRecord::~TCheckedRecord() { iProgram.Left(iCall, iRecord); }
-
 using RandomThreadsTest = RequestServerTest;
 
 TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
@@ -554,7 +525,7 @@ TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
     RunClient([&] {
       SCOPED_TRACE("program seed " + std::to_string(programSeed) + " (KIV_THREADS_SEED=" + std::to_string(seed) +
                    " round " + std::to_string(round) + ")");
-      TRunWhere::Action()[0] = 0;
+      TRunWhere::ClearAction();
       {
         TThreadsProgram program(programSeed, coverage, quiet ? quiet : KDefaultQuiet);
         program.Run();
@@ -573,8 +544,8 @@ TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
     Fakes().released.clear();
   }
 
-  std::string summary = std::to_string(coverage.iPrograms) + " programs, " + std::to_string(coverage.iWidgets) +
-                        " widgets; callbacks";
+  std::string summary =
+      std::to_string(coverage.iPrograms) + " programs, " + std::to_string(coverage.iWidgets) + " widgets; callbacks";
   for (const auto& [where, count] : coverage.iCallbacks) summary += ", " + where + ": " + std::to_string(count);
   summary += "; actions";
   for (const auto& [action, count] : coverage.iActions) summary += ", " + action + ": " + std::to_string(count);
