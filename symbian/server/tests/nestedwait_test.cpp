@@ -20,6 +20,7 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "display.h"
 #include "requestserver.h"
@@ -286,6 +287,64 @@ TEST_F(NestedWaitTest, AnUnregistrationWaitingForAHandedCallbackServesTheCallbac
         Widget_SetCallbackTarget(field, nullptr);
       });
   EXPECT_EQ(count, 1);
+}
+
+// Many Java threads at once, each moving and resizing its own shell: the
+// move and resize callbacks are handed to the requesting thread and make
+// a request each, while the other threads' requests are served inside
+// those hand-overs and the idle object runs on every round. Every request
+// is answered, every callback runs once in its own thread.
+TEST_F(NestedWaitTest, ManyThreadsWithHandedCallbacksThatMakeRequestsLoseNothing) {
+  const int KThreads = 8;
+  const int KRounds = 300;
+  static thread_local int tShell = 0;
+  static thread_local int tCallbacks = 0;
+  static thread_local int tWrongAnswers = 0;
+  std::atomic<int> display{0};
+  std::atomic<int> callbacks{0};
+  std::atomic<int> wrongAnswers{0};
+  std::latch created(1);
+  Fakes().onCallback = [] {
+    if (!tShell) return;
+    ++tCallbacks;
+    KIV_ErrorStruct nested{};
+    int x = 0, y = 0, width = 0, height = 0;
+    Control_GetBounds(tShell, &x, &y, &width, &height, &nested);
+    if (nested.error_code != 0 || width < 100) ++tWrongAnswers;
+  };
+  const auto mover = [&] {
+    created.wait();
+    KIV_ErrorStruct error{};
+    CallbackTarget target{0, "shell"};
+    const int shell = target.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &target);
+    tShell = shell;
+    for (int round = 0; round < KRounds; ++round) {
+      const int step = round % 2;
+      Control_SetBounds(shell, 10 * step, 30 + 10 * step, 100 + 10 * step, 100 + 10 * step, &error);
+    }
+    tShell = 0;
+    Widget_SetCallbackTarget(shell, nullptr);
+    Widget_Dispose(shell, &error);
+    callbacks += tCallbacks;
+    wrongAnswers += tWrongAnswers;
+    ReleaseClientSession();
+  };
+  Java([&] {
+    KIV_ErrorStruct error{};
+    display = Display_New(&error);
+    Idle(display);
+    created.count_down();
+    std::vector<std::thread> threads;
+    for (int i = 1; i < KThreads; ++i) threads.emplace_back(mover);
+    mover();
+    for (std::thread& thread : threads) thread.join();
+    Fakes().onCallback = nullptr;
+    Stop();
+    Device_Dispose(display, &error);
+  });
+  EXPECT_EQ(callbacks, 2 * KThreads * KRounds) << "a move and a resize each round";
+  EXPECT_EQ(wrongAnswers, 0);
 }
 
 }  // namespace
