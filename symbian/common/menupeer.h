@@ -138,6 +138,8 @@ public:
 
   void SetMenu(CEikMenuPane* aMenu) { fMenu = aMenu; }
   // 0 cancels. A leave of the menu's command is passed on, the pane kept.
+  // A report that comes while a command runs closes the pane once the
+  // command has returned, and runs nothing.
   void ProcessCommandL(TInt aCommandId) override;
   void DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aMenuPane) override;
   void RestoreMenuL(CCoeControl* aMenuControl, TInt aResourceId, TMenuType aType) override;
