@@ -14,9 +14,9 @@
 // The run's seed and round count are KIV_THREADS_SEED and
 // KIV_THREADS_ROUNDS (each program's seed is mixed from the run's seed and
 // its index); KIV_THREADS_QUIET names groups of callback actions that are
-// left out ("nested", "pipednested", "decode", "draw", "dispose", "step",
-// "hold"; by default "pipednested": a callback handed through the pipe
-// that runs a nested loop holds the user-interface thread). Every failure
+// left out, to look past a fault that one of them finds first ("nested",
+// "pipednested" for nested loops in callbacks handed through the pipe,
+// "decode", "draw", "dispose", "step", "hold"). Every failure
 // names its program's seed and step, a crash too (on the standard error,
 // before the process dies).
 #include <gtest/gtest.h>
@@ -53,7 +53,6 @@ const int KStepsPerRound = 100;
 const int KMaxActingDepth = 2;
 // Timer ids of the nested loops, above those of the program's own timers.
 const int KFirstNestedTimer = 100000;
-const char KDefaultQuiet[] = "pipednested";
 
 enum TKind { EShell, EComposite, EControl, EMenuBar, EMenu, EMenuItem };
 
@@ -527,7 +526,7 @@ TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
                    " round " + std::to_string(round) + ")");
       TRunWhere::ClearAction();
       {
-        TThreadsProgram program(programSeed, coverage, quiet ? quiet : KDefaultQuiet);
+        TThreadsProgram program(programSeed, coverage, quiet ? quiet : "");
         program.Run();
         std::lock_guard lock(coverage.iLock);
         coverage.iWidgets += program.iWidgetsMade;
@@ -556,7 +555,7 @@ TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
     for (const char* where : {"loop 1", "loop 2", "piped to the disposing thread"}) {
       EXPECT_GT(coverage.iCallbacks[where], 0) << where;
     }
-    for (const char* action : {"nested", "decode", "draw", "dispose", "step", "hold"}) {
+    for (const char* action : {"nested", "nested (piped)", "decode", "draw", "dispose", "step", "hold"}) {
       EXPECT_GT(coverage.iActions[action], 0) << action;
     }
   }
