@@ -13,6 +13,7 @@
 #include "uiqkeyeventhandler.h"
 #include "widgetpeer.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -88,6 +89,56 @@ struct CEventPoster::TSleeper {
 struct CEventPoster::TWakesSeen {
   TUint32 iThread;
   TUint iWakes;
+};
+
+// An event handed to a thread whose request is being executed, from the
+// hand-over until the event has finished, innermost first in gHandOvers:
+// with the read locks that the thread held on this poster's widgets when it
+// began, which callbacks further down its stack hold while they wait for
+// that request.
+class CEventPoster::THandOver {
+public:
+  THandOver(CEventPoster& aPoster, TUint32 aThread) : iThread(aThread), iOuter(gHandOvers) {
+    {
+      TMutexHold registry(aPoster.fLookupMutex);
+      for (const WidgetLookupNode* node = aPoster.fLookupHead; node; node = node->next) {
+        // Without room for a record the locks count as releasable, and a
+        // change waits for them.
+        if (const TInt held = node->ReadLocksOf(aThread)) (void)iHeld.Append(TWidgetLocks{node->widget, held});
+      }
+    }
+    gHandOvers = this;
+  }
+  ~THandOver() {
+    gHandOvers = iOuter;
+    iHeld.Close();
+  }
+  THandOver(const THandOver&) = delete;
+  THandOver& operator=(const THandOver&) = delete;
+
+  // The read locks that the hand-overs in progress keep blocked of
+  // aThread's on aWidget.
+  static TInt HeldBefore(TUint32 aThread, const CWidgetPeer* aWidget) {
+    TInt held = 0;
+    for (const THandOver* handOver = gHandOvers; handOver; handOver = handOver->iOuter) {
+      for (TInt i = 0; handOver->iThread == aThread && i < handOver->iHeld.Count(); ++i) {
+        if (handOver->iHeld[i].iWidget == aWidget) held = std::max(held, handOver->iHeld[i].iCount);
+      }
+    }
+    return held;
+  }
+
+private:
+  struct TWidgetLocks {
+    const CWidgetPeer* iWidget;
+    TInt iCount;
+  };
+  // The hand-overs in progress, of every poster (user-interface thread).
+  static inline THandOver* gHandOvers = nullptr;
+
+  const TUint32 iThread;
+  RArray<TWidgetLocks> iHeld;
+  THandOver* const iOuter;
 };
 
 struct CEventPoster::TReaderWait {
@@ -169,6 +220,7 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
   if (MConnection* connection = CurrentConnection()) {
     // The requesting thread runs the event, and the requests it makes are
     // executed, before Send returns; that thread deletes the event.
+    THandOver handOver(*this, connection->getWaitingThreadId());
     connection->Send(aEvent);
     return;
   }
@@ -379,10 +431,19 @@ TInt CEventPoster::BlockedReadLocks(const WidgetLookupNode& aNode) const {
   // from inside a callback of the widget that such a request waits for):
   // waiting for any of them would never end. Their later releases find no
   // node.
+  // A thread to which an event is handed further out holds, besides the
+  // locks taken before (blocked), those of the events handed to it since,
+  // which it releases as they finish: waiting for those ends.
   MConnection* connection = CurrentConnection();
-  TInt locks = aNode.ReadLocksOf(connection ? connection->getWaitingThreadId() : 0);
-  for (const TReaderWait* wait = fReaderWait; wait; wait = wait->iOuter) {
-    locks += aNode.ReadLocksOf(wait->iRequester);
+  const TUint32 requester = connection ? connection->getWaitingThreadId() : 0;
+  TInt locks = 0;
+  for (TInt i = 0; i < aNode.readers.Count(); ++i) {
+    const TReadLock& lock = aNode.readers[i];
+    TBool waits = lock.iThreadId == requester;
+    for (const TReaderWait* wait = fReaderWait; wait && !waits; wait = wait->iOuter) {
+      waits = wait->iRequester == lock.iThreadId;
+    }
+    locks += waits ? lock.iCount : std::min(lock.iCount, THandOver::HeldBefore(lock.iThreadId, aNode.widget));
   }
   return locks;
 }
@@ -394,6 +455,7 @@ void CEventPoster::WaitForReaders() {
   // The one place that gives the registry mutex up inside a scope that
   // holds it: the readers need it to release their locks.
   mutexExit();
+  if (TEventPosterTestHook::OnWaitForReaders()) TEventPosterTestHook::OnWaitForReaders()();
   // The readers' callbacks may need requests of their own executed before
   // they can finish.
   if (fConnectionProvider) {
@@ -475,6 +537,11 @@ std::function<void(TEventPosterTestHook::TSleep)>& TEventPosterTestHook::OnSleep
 }
 
 std::function<void()>& TEventPosterTestHook::OnSleepersWoken() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void()>& TEventPosterTestHook::OnWaitForReaders() {
   static std::function<void()> hook;
   return hook;
 }

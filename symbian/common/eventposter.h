@@ -159,6 +159,7 @@ private:
   struct TReaderWait;
   struct TSleeper;
   struct TWakesSeen;
+  class THandOver;
 
   template <typename... TArgs>
   TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...), TArgs... aArgs);
@@ -199,7 +200,10 @@ private:
   // registered).
   WidgetLookupNode* writerLock(CWidgetPeer* aWidget);
   // The read locks of aNode held by threads that cannot go on before the
-  // request being executed has ended.
+  // request being executed has ended: the requesting thread's, those of
+  // the threads whose requests wait for readers further out, and those that
+  // a thread to which an event is handed further out held before the
+  // hand-over began (its callbacks further down wait for that request).
   TInt BlockedReadLocks(const WidgetLookupNode& aNode) const;
   // Waits for the next release of a read lock with the mutex released.
   void WaitForReaders();
@@ -244,6 +248,10 @@ public:
   // Called by the poster's destructor once it has woken its sleepers, with
   // no lock held.
   static std::function<void()>& OnSleepersWoken();
+  // Called in the user-interface thread when a change of a widget's
+  // registration begins to wait for the widget's readers, with no lock
+  // held.
+  static std::function<void()>& OnWaitForReaders();
 };
 
 #endif

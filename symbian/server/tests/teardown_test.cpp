@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <semaphore>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "eventposter.h"
 #include "framepeer.h"
 #include "menupeer.h"
 #include "requestserver.h"
@@ -446,6 +449,69 @@ TEST_P(OutlivingTeardownTest, HasNoDisplayAndItsTargetIsFreedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Widgets, OutlivingTeardownTest, ::testing::ValuesIn(KOutlivingWidgets),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A thread runs a queued callback of a button and in it a request that
+// draws the button at once, handing the thread the button's paint event;
+// while that event runs, another thread clears the button's target. The
+// clearing, served inside the hand-over, waits for the paint event's read
+// lock, which is released when it finishes, but not for the queued
+// callback's: that one waits further down for the request that the
+// clearing is served inside.
+using HandOverTeardownTest = RequestServerTest;
+
+TEST_F(HandOverTeardownTest, AClearingInsideAHandOverWaitsOnlyForTheEventsHandedSince) {
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget buttonTarget{0, "button"};
+  std::binary_semaphore clear(0);
+  std::counting_semaphore<4> clearingWaitsOrEnded(0);
+  const CallbackTarget* cleared = nullptr;
+  TEventPosterTestHook::OnWaitForReaders() = [&] { clearingWaitsOrEnded.release(); };
+  RunClient([&] {
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
+    Widget_SetCallbackTarget(button, &buttonTarget);
+    Control_SetBounds(button, 0, 0, 100, 40, &error);
+    Control_SetVisible(shell, 1, &error);
+    std::thread other([&] {
+      clear.acquire();
+      cleared = Widget_SetCallbackTarget(button, nullptr);
+      clearingWaitsOrEnded.release();
+      ReleaseClientSession();
+    });
+    bool queued = false;
+    bool painted = false;
+    Fakes().onCallback = [&] {
+      const std::string call = LastCallOfThisThread();
+      if (!queued && call.rfind("PointerCallback(button", 0) == 0) {
+        queued = true;
+        Control_Update(button, 1, &error);
+      } else if (queued && !painted && call.rfind("PaintCallback(button", 0) == 0) {
+        painted = true;
+        clear.release();
+        clearingWaitsOrEnded.acquire();
+      }
+    };
+    Display_PostPointerMoveEvent(display, 50, 46, &error);
+    Display_PostPointerEvent(display, 1, 8, &error);
+    while (!queued) {
+      if (!Display_ReadAndDispatch(display, &error)) Display_Sleep(display, &error);
+    }
+    Fakes().onCallback = nullptr;
+    other.join();
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(cleared, &buttonTarget);
+    Display_PostPointerEvent(display, 2, 8, &error);
+    Widget_Dispose(button, &error);
+    Widget_SetCallbackTarget(shell, nullptr);
+    Widget_Dispose(shell, &error);
+    Device_Dispose(display, &error);
+    EXPECT_EQ(error.error_code, 0);
+  });
+  TEventPosterTestHook::OnWaitForReaders() = nullptr;
+}
 
 // Java disposes widgets whose targets it did not clear first: each target
 // goes with its widget, a container's bar's with the container, and one
