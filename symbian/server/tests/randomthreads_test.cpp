@@ -73,6 +73,8 @@ struct TWidget {
 // What a callback does.
 enum TAction { ENested, EDecode, EDraw, EDisposeItself, EDisposeOther, EStep, EHold, ENoAction };
 const char* const KActionGroups[] = {"nested", "decode", "draw", "dispose", "dispose", "step", "hold"};
+const char* const KActionNames[] = {"a nested loop",    "a decoding", "a drawing",          "disposes itself",
+                                    "disposes another", "a step",     "holds its read lock"};
 
 // What the run did, summed over its programs.
 struct TCoverage {
@@ -438,8 +440,8 @@ private:
     TAction action = TAction(Below(ENoAction));
     if (Quiet(KActionGroups[action]) || (action == ENested && piped && Quiet("pipednested"))) return;
     const unsigned own = name == "DisplayTimerCallback" ? 0 : SerialOf(first);
-    TRunWhere::SetAction("%s, %s: %s, which takes the action %d", tThreadName, piped ? "piped" : "queued", call.c_str(),
-                         int(action));
+    TRunWhere::SetAction("step %u, %s, %s: %s, which acts: %s", iStep.load(), tThreadName, piped ? "piped" : "queued",
+                         call.c_str(), KActionNames[action]);
     {
       std::lock_guard lock(iCoverage.iLock);
       ++iCoverage.iActions[std::string(KActionGroups[action]) + (piped ? " (piped)" : "")];
