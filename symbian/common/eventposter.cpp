@@ -76,9 +76,6 @@ public:
   RArray<TReadLock> readers;
 };
 
-// One wait of the user-interface thread for the readers of a widget. The
-// requests it serves meanwhile may wait in turn; the thread whose request
-// this wait is in stays blocked until the wait has ended.
 // A Java thread sleeping for an event.
 struct CEventPoster::TSleeper {
   RSemaphore* iSemaphore;
@@ -141,6 +138,9 @@ private:
   THandOver* const iOuter;
 };
 
+// One wait of the user-interface thread for the readers of a widget. The
+// requests it serves meanwhile may wait in turn; the thread whose request
+// this wait is in stays blocked until the wait has ended.
 struct CEventPoster::TReaderWait {
   TSignal iReadersChanged;
   TBool iSignalled;  // iReadersChanged is completed only once
