@@ -1074,6 +1074,36 @@ const TInputCase KReentryCases[] = {
        aProgram.Post(KJavaEnter, 13);
        EXPECT_EQ(Count(Calls(), "ButtonCallback(button)"), 3U) << Calls();
      }},
+    // A latching button changes state once per Enter, the one posted
+    // inside its report too.
+    {"AToggleButtonPostingEnter",
+     [](TProgram& aProgram) {
+       const int toggle =
+           aProgram.Add(ToggleButton_New(aProgram.iShell, 0, &aProgram.iError), "toggle", 20, 20, 80, 24);
+       const auto set = [&aProgram, toggle] {
+         return aProgram.InServer([toggle] { return AddressOf<CToggleButtonPeer>(toggle)->State(); }) ==
+                CEikButtonBase::ESet;
+       };
+       aProgram.Show(toggle);
+       aProgram.PostInside("ButtonCallback(toggle", KJavaEnter, 13);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_FALSE(set()) << "set and cleared again";
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_TRUE(set());
+       EXPECT_EQ(Count(Calls(), "ButtonCallback(toggle)"), 3U) << Calls();
+     }},
+    // The combo event comes before the key reaches the combo's text: what
+    // its callback types goes in first, and the key's own after it.
+    {"AComboTypingPostingACharacter",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 150, 24);
+       aProgram.Show(combo);
+       aProgram.PostInside("ComboCallback(combo", 0, 'b');
+       aProgram.Post(0, 'a');
+       Fakes().onCallback = nullptr;
+       aProgram.Post(0, 'c');
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"bac");
+     }},
     // The caret stands after what the key typed or deleted when the
     // modify callback runs: what the callback types goes there.
     {"ATextFieldsModifyPostingACharacter",
