@@ -1092,6 +1092,28 @@ const TInputCase KReentryCases[] = {
        EXPECT_TRUE(set());
        EXPECT_EQ(Count(Calls(), "ButtonCallback(toggle)"), 3U) << Calls();
      }},
+    // A key without a key-down (a soft keyboard's) is reported down and up
+    // at once; a key posted by the down's callback, after it moved the
+    // focus, leaves the up to the first key's field.
+    {"ASoftKeysDownPostingAKeyElsewhere",
+     [](TProgram& aProgram) {
+       const int first = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "first", 20, 20, 150, 24);
+       const int second = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "second", 20, 60, 150, 24);
+       aProgram.Show(first);
+       Fakes().onCallback = [&aProgram, second, posted = false]() mutable {
+         if (posted || LastCall().rfind("ControlKeyCallback(first,1,", 0) != 0) return;
+         posted = true;
+         Control_ForceFocus(second, &aProgram.iError);
+         aProgram.Post(0, 'b');
+       };
+       aProgram.InServer([] {
+         TRAPD(error, CCoeEnv::Static()->SimulateKeyEventL(TKeyEvent{'a', 0, 0, 0}, EEventKey));
+         return error;
+       });
+       EXPECT_EQ(CallsOf(Calls(), {"ControlKeyCallback("}),
+                 "ControlKeyCallback(first,1,97,65,0) ControlKeyCallback(second,1,98,66,0) "
+                 "ControlKeyCallback(second,2,98,0,0) ControlKeyCallback(first,2,97,65,0) ");
+     }},
     // The combo event comes before the key reaches the combo's text: what
     // its callback types goes in first, and the key's own after it.
     {"AComboTypingPostingACharacter",
