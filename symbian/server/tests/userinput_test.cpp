@@ -145,6 +145,19 @@ public:
       Choice_AddItem(aChoice, &text, index++, &iError);
     }
   }
+  // A list "list" at (20, 20) with the items, the first selected, shown
+  // with the focus.
+  int ShowList(std::initializer_list<const char16_t*> aItems) {
+    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      List_Add(list, &text, index++, &iError);
+    }
+    List_Select(list, 0, &iError);
+    Show(list);
+    return list;
+  }
   // Shows the shell and gives aControl the keyboard focus.
   void Show(int aFocused) {
     Control_SetVisible(iShell, 1, &iError);
@@ -467,14 +480,7 @@ const TInputCase KInputCases[] = {
     // and is one default selection.
     {"OneEnterOnAListIsOneDefaultSelection",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
-       List_Select(list, 0, &aProgram.iError);
-       aProgram.Show(list);
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyEnter, 3);
        const std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 2);
@@ -1050,14 +1056,7 @@ const TInputCase KReentryCases[] = {
      }},
     {"AListsDefaultSelectionPostingEnter",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
-       List_Select(list, 0, &aProgram.iError);
-       aProgram.Show(list);
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
        aProgram.PostInside("ListCallback(list,1,2", KJavaEnter, 13);
        aProgram.Post(KJavaDown, 0);
        aProgram.Post(KJavaEnter, 13);
