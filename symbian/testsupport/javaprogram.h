@@ -1,4 +1,4 @@
-// Pieces of the Java programs that the tests run on the real server,
+// What the Java programs that the tests run on the real server share,
 // through the C interface in threads that stand in for Java threads: the
 // event loop, a shown shell with one control, a tap on that control.
 #ifndef JAVAPROGRAM_H
