@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display.h"
+#include "javaprogram.h"
 #include "requestserver.h"
 
 namespace {
@@ -71,6 +72,16 @@ public:
   // once the display is no longer to be used (Stop, in a Java thread).
   void Idle(int aDisplay) { iDisplay = aDisplay; }
   void Stop() { iStopped = true; }
+  // A program's end: its callbacks do nothing more, the idle object stops,
+  // the window and the display go.
+  void End(TWindow& aWindow, int aDisplay) {
+    Fakes().onCallback = nullptr;
+    Stop();
+    aWindow.DisposeControl();
+    aWindow.DisposeShell();
+    KIV_ErrorStruct error{};
+    Device_Dispose(aDisplay, &error);
+  }
   // Counts the idle object's event that a Java thread ran.
   void Dispatched(const std::string& aCall, int aDisplay) {
     if (aCall == TimerCall(aDisplay, KIdleTimer)) --iQueued;
@@ -117,48 +128,6 @@ private:
   TBool iSeenClearing = EFalse;
 };
 
-// The event loop of a Java thread until aDone holds.
-void Dispatch(int aDisplay, const std::function<bool()>& aDone) {
-  KIV_ErrorStruct error{};
-  while (!aDone()) {
-    if (!Display_ReadAndDispatch(aDisplay, &error)) Display_Sleep(aDisplay, &error);
-  }
-}
-
-// A shown shell and one control in it at (20, 20), both with targets.
-struct TWindow {
-  TWindow(int aDisplay, int (*aNewControl)(int, int, KIV_ErrorStruct*)) {
-    KIV_ErrorStruct error{};
-    shell = shellTarget.widgetHandle = Shell_New(aDisplay, 0, &error);
-    control = controlTarget.widgetHandle = aNewControl(shell, 0, &error);
-    Widget_SetCallbackTarget(shell, &shellTarget);
-    Widget_SetCallbackTarget(control, &controlTarget);
-    Control_SetBounds(control, 20, 20, 100, 40, &error);
-    Control_SetVisible(shell, 1, &error);
-  }
-  // As Java disposes them: targets cleared, then the peers.
-  void Dispose() {
-    KIV_ErrorStruct error{};
-    Widget_SetCallbackTarget(control, nullptr);
-    Widget_Dispose(control, &error);
-    Widget_SetCallbackTarget(shell, nullptr);
-    Widget_Dispose(shell, &error);
-  }
-
-  int shell = 0;
-  int control = 0;
-  CallbackTarget shellTarget{0, "shell"};
-  CallbackTarget controlTarget{0, "control"};
-};
-
-// The control's middle, tapped: the shell lies under the title strip.
-void TapControl(int aDisplay) {
-  KIV_ErrorStruct error{};
-  Display_PostPointerMoveEvent(aDisplay, 70, 26 + 40, &error);
-  Display_PostPointerEvent(aDisplay, 1, 8, &error);
-  Display_PostPointerEvent(aDisplay, 2, 8, &error);
-}
-
 // A character typed into a focused text field by the calling thread's
 // request: the field's key and modify callbacks are handed to that thread.
 void TypeInto(int aDisplay, int aField) {
@@ -199,10 +168,7 @@ TEST_F(NestedWaitTest, AnUnregistrationWaitingForTheEventLoopsCallbackEnds) {
         };
         ready.count_down();
         Dispatch(display, [&] { return ended; });
-        Fakes().onCallback = nullptr;
-        Stop();
-        window.Dispose();
-        Device_Dispose(display, &error);
+        End(window, display);
       },
       [&] {
         ready.wait();
@@ -242,12 +208,9 @@ TEST_F(NestedWaitTest, AHandedCallbackRunningAnEventLoopUntilItsOwnTimerEnds) {
       inCallback = false;
     };
     TypeInto(display, window.control);
-    Fakes().onCallback = nullptr;
+    End(window, display);
     EXPECT_TRUE(fired);
     EXPECT_EQ(callbacks, 1) << Calls();
-    Stop();
-    window.Dispose();
-    Device_Dispose(display, &error);
   });
 }
 
@@ -277,10 +240,7 @@ TEST_F(NestedWaitTest, AnUnregistrationWaitingForAHandedCallbackServesTheCallbac
           count = AbstractTextComponent_GetCharCount(window.control, &nested);
         };
         TypeInto(display, window.control);
-        Fakes().onCallback = nullptr;
-        Stop();
-        window.Dispose();
-        Device_Dispose(display, &error);
+        End(window, display);
       },
       [&] {
         inCallback.wait();

@@ -145,6 +145,19 @@ public:
       Choice_AddItem(aChoice, &text, index++, &iError);
     }
   }
+  // A list "list" at (20, 20) with the items, the first selected, shown
+  // with the focus.
+  int ShowList(std::initializer_list<const char16_t*> aItems) {
+    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      List_Add(list, &text, index++, &iError);
+    }
+    List_Select(list, 0, &iError);
+    Show(list);
+    return list;
+  }
   // Shows the shell and gives aControl the keyboard focus.
   void Show(int aFocused) {
     Control_SetVisible(iShell, 1, &iError);
@@ -467,14 +480,7 @@ const TInputCase KInputCases[] = {
     // and is one default selection.
     {"OneEnterOnAListIsOneDefaultSelection",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
-       List_Select(list, 0, &aProgram.iError);
-       aProgram.Show(list);
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyEnter, 3);
        const std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 2);
@@ -1050,14 +1056,7 @@ const TInputCase KReentryCases[] = {
      }},
     {"AListsDefaultSelectionPostingEnter",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
-       List_Select(list, 0, &aProgram.iError);
-       aProgram.Show(list);
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
        aProgram.PostInside("ListCallback(list,1,2", KJavaEnter, 13);
        aProgram.Post(KJavaDown, 0);
        aProgram.Post(KJavaEnter, 13);
@@ -1073,6 +1072,58 @@ const TInputCase KReentryCases[] = {
        aProgram.Post(KJavaEnter, 13);
        aProgram.Post(KJavaEnter, 13);
        EXPECT_EQ(Count(Calls(), "ButtonCallback(button)"), 3U) << Calls();
+     }},
+    // A latching button changes state once per Enter, the one posted
+    // inside its report too.
+    {"AToggleButtonPostingEnter",
+     [](TProgram& aProgram) {
+       const int toggle =
+           aProgram.Add(ToggleButton_New(aProgram.iShell, 0, &aProgram.iError), "toggle", 20, 20, 80, 24);
+       const auto set = [&aProgram, toggle] {
+         return aProgram.InServer([toggle] { return AddressOf<CToggleButtonPeer>(toggle)->State(); }) ==
+                CEikButtonBase::ESet;
+       };
+       aProgram.Show(toggle);
+       aProgram.PostInside("ButtonCallback(toggle", KJavaEnter, 13);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_FALSE(set()) << "set and cleared again";
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_TRUE(set());
+       EXPECT_EQ(Count(Calls(), "ButtonCallback(toggle)"), 3U) << Calls();
+     }},
+    // A key without a key-down (a soft keyboard's) is reported down and up
+    // at once; a key posted by the down's callback, after it moved the
+    // focus, leaves the up to the first key's field.
+    {"ASoftKeysDownPostingAKeyElsewhere",
+     [](TProgram& aProgram) {
+       const int first = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "first", 20, 20, 150, 24);
+       const int second = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "second", 20, 60, 150, 24);
+       aProgram.Show(first);
+       Fakes().onCallback = [&aProgram, second, posted = false]() mutable {
+         if (posted || LastCall().rfind("ControlKeyCallback(first,1,", 0) != 0) return;
+         posted = true;
+         Control_ForceFocus(second, &aProgram.iError);
+         aProgram.Post(0, 'b');
+       };
+       aProgram.InServer([] {
+         TRAPD(error, CCoeEnv::Static()->SimulateKeyEventL(TKeyEvent{'a', 0, 0, 0}, EEventKey));
+         return error;
+       });
+       EXPECT_EQ(CallsOf(Calls(), {"ControlKeyCallback("}),
+                 "ControlKeyCallback(first,1,97,65,0) ControlKeyCallback(second,1,98,66,0) "
+                 "ControlKeyCallback(second,2,98,0,0) ControlKeyCallback(first,2,97,65,0) ");
+     }},
+    // The combo event comes before the key reaches the combo's text: what
+    // its callback types goes in first, and the key's own after it.
+    {"AComboTypingPostingACharacter",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 150, 24);
+       aProgram.Show(combo);
+       aProgram.PostInside("ComboCallback(combo", 0, 'b');
+       aProgram.Post(0, 'a');
+       Fakes().onCallback = nullptr;
+       aProgram.Post(0, 'c');
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"bac");
      }},
     // The caret stands after what the key typed or deleted when the
     // modify callback runs: what the callback types goes there.
