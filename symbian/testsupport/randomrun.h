@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <kivinterface.h>
 
 #include <atomic>
@@ -145,6 +146,35 @@ private:
 // A call of the C interface with a record of its own that is checked (the
 // program's Checked gives it).
 #define CHECKED(aFunction, ...) aFunction(__VA_ARGS__ __VA_OPT__(, ) Checked(#aFunction))
+
+// A tap at a random point of the screen, and a random key (Enter, Escape,
+// an arrow, a letter or an accelerator) pressed and released, on the
+// display aDisplay, which is read anew for each call (a callback of one may
+// dispose it); aProgram checks each call, aBelow(n) picks a number below n.
+template <typename TProgram, typename TBelow> void RandomTap(TProgram& aProgram, const int& aDisplay, TBelow aBelow) {
+  const auto Checked = [&aProgram](const char* aCall) { return aProgram.Checked(aCall); };
+  CHECKED(Display_PostPointerMoveEvent, aDisplay, aBelow(240), aBelow(320));
+  CHECKED(Display_PostPointerEvent, aDisplay, 1, 8);
+  CHECKED(Display_PostPointerEvent, aDisplay, 2, 8);
+}
+
+template <typename TProgram, typename TBelow> void RandomKey(TProgram& aProgram, const int& aDisplay, TBelow aBelow) {
+  const auto Checked = [&aProgram](const char* aCall) { return aProgram.Checked(aCall); };
+  static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}, {0x40000, 'a'}};
+  const auto& key = KKeys[aBelow(int(sizeof(KKeys) / sizeof(KKeys[0])))];
+  CHECKED(Display_PostKeyEvent, aDisplay, 1, key[0], TText16(key[1]));
+  CHECKED(Display_PostKeyEvent, aDisplay, 2, key[0], TText16(key[1]));
+}
+
+// Nothing the program did leaves the calling thread's later calls
+// unserved: a display is made and disposed.
+inline void ExpectLaterCallsServed() {
+  KIV_ErrorStruct error{};
+  const int display = Display_New(&error);
+  EXPECT_NE(display, 0) << "the thread's requests are no longer served";
+  Device_Dispose(display, &error);
+  EXPECT_EQ(error.error_code, 0);
+}
 
 // The controls that random programs make, and which of them take items.
 enum TItems { ENoItems, EListItems, EChoiceItems };

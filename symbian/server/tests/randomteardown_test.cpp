@@ -495,18 +495,10 @@ private:
       case 12:
         // A tap somewhere on the screen; the display handle is read anew
         // for each call, as a callback may have disposed it.
-        CHECKED(Display_PostPointerMoveEvent, iDisplay, Below(240), Below(320));
-        CHECKED(Display_PostPointerEvent, iDisplay, 1, 8);
-        CHECKED(Display_PostPointerEvent, iDisplay, 2, 8);
+        RandomTap(*this, iDisplay, [this](int aCount) { return Below(aCount); });
         break;
       case 13:
-        // A key: Enter, Escape, an arrow, a letter or an accelerator.
-        {
-          static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}, {0x40000, 'a'}};
-          const auto& key = KKeys[Below(int(std::size(KKeys)))];
-          CHECKED(Display_PostKeyEvent, iDisplay, 1, key[0], TText16(key[1]));
-          CHECKED(Display_PostKeyEvent, iDisplay, 2, key[0], TText16(key[1]));
-        }
+        RandomKey(*this, iDisplay, [this](int aCount) { return Below(aCount); });
         break;
       case 14:
         CHECKED(Display_StartTimer, iDisplay, Below(3), Below(1000));
@@ -659,12 +651,7 @@ TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
       {
         TRandomProgram program(programSeed, GetParam().iWithResourceFile, coverage, settler);
         program.Run();
-        // Nothing the program did leaves the thread's later calls unserved.
-        KIV_ErrorStruct error{};
-        const int display = Display_New(&error);
-        EXPECT_NE(display, 0);
-        Device_Dispose(display, &error);
-        EXPECT_EQ(error.error_code, 0);
+        ExpectLaterCallsServed();
       }
       ReleaseClientSession();
     });

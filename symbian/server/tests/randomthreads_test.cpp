@@ -333,18 +333,11 @@ private:
         }
         break;
       case 7:
-        // A tap somewhere on the screen.
-        CHECKED(Display_PostPointerMoveEvent, display, Below(240), Below(320));
-        CHECKED(Display_PostPointerEvent, display, 1, 8);
-        CHECKED(Display_PostPointerEvent, display, 2, 8);
+        RandomTap(*this, display, &Below);
         break;
-      case 8: {
-        static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}, {0x40000, 'a'}};
-        const auto& key = KKeys[Below(int(std::size(KKeys)))];
-        CHECKED(Display_PostKeyEvent, display, 1, key[0], TText16(key[1]));
-        CHECKED(Display_PostKeyEvent, display, 2, key[0], TText16(key[1]));
+      case 8:
+        RandomKey(*this, display, &Below);
         break;
-      }
       case 9:
         CHECKED(Display_StartTimer, display, Below(3), Below(1000));
         break;
@@ -533,12 +526,7 @@ TEST_F(RandomThreadsTest, RandomProgramsOfThreeThreadsEndAndTearDownCleanly) {
         std::lock_guard lock(coverage.iLock);
         coverage.iWidgets += program.iWidgetsMade;
       }
-      // Nothing the program did leaves the thread's later calls unserved.
-      KIV_ErrorStruct error{};
-      const int display = Display_New(&error);
-      EXPECT_NE(display, 0);
-      Device_Dispose(display, &error);
-      EXPECT_EQ(error.error_code, 0);
+      ExpectLaterCallsServed();
       ReleaseClientSession();
     });
     Fakes().calls.clear();
