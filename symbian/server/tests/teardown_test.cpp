@@ -11,6 +11,7 @@
 #include <kivinterface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <semaphore>
 #include <set>
@@ -465,7 +466,11 @@ TEST_F(HandOverTeardownTest, AClearingInsideAHandOverWaitsOnlyForTheEventsHanded
   std::binary_semaphore clear(0);
   std::counting_semaphore<4> clearingWaitsOrEnded(0);
   const CallbackTarget* cleared = nullptr;
-  TEventPosterTestHook::OnWaitForReaders() = [&] { clearingWaitsOrEnded.release(); };
+  std::atomic<bool> waited = false;
+  TEventPosterTestHook::OnWaitForReaders() = [&] {
+    waited = true;
+    clearingWaitsOrEnded.release();
+  };
   RunClient([&] {
     KIV_ErrorStruct error{};
     const int display = Display_New(&error);
@@ -502,6 +507,7 @@ TEST_F(HandOverTeardownTest, AClearingInsideAHandOverWaitsOnlyForTheEventsHanded
     Fakes().onCallback = nullptr;
     other.join();
     EXPECT_TRUE(painted);
+    EXPECT_TRUE(waited) << "the clearing waits for the paint event";
     EXPECT_EQ(cleared, &buttonTarget);
     Display_PostPointerEvent(display, 2, 8, &error);
     Widget_Dispose(button, &error);
