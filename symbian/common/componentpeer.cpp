@@ -21,15 +21,18 @@ TInt ToJavaRgb(const TRgb& aColor) { return TInt(aColor.Value() & 0xFFFFFF); }
 
 }  // namespace
 
-// Without a display (it was deleted before the widget) nothing is
-// installed: the new target comes back as the one to free.
+CWidgetPeer::CWidgetPeer(TInt aStyle, CDisplay* aDisplay) : fStyle(aStyle), fDisplay(aDisplay), fData(nullptr) {}
+
+// Without a display (it was deleted before the widget, releasing the
+// target the widget had) nothing is installed: the new target comes back
+// as the one to free.
 CallbackTarget* CWidgetPeer::setData(CallbackTarget* aTarget) {
   CDisplay* display = getDisplay();
   return display ? display->getEventPoster()->widgetSetData(this, aTarget) : aTarget;
 }
 
 CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, TInt aStyle)
-    : CWidgetPeer(aStyle),
+    : CWidgetPeer(aStyle, aParent ? aParent->getDisplay() : CDisplay::Single()),
       fParent(aParent),
       fControl(aControl),
       fFont(nullptr),
@@ -37,8 +40,7 @@ CComponentPeer::CComponentPeer(CCoeControl* aControl, CContainerPeer* aParent, T
       fRedraw(1),
       fLastKeyEventType(EEventKeyUp),
       fCapture(0),
-      fDefaultFont(nullptr),
-      fParentDisplay(aParent ? aParent->getDisplay() : nullptr) {
+      fDefaultFont(nullptr) {
   if (fParent) fParent->addChildPeer(this);
 }
 
@@ -87,16 +89,9 @@ void CComponentPeer::DeleteGraphicsPeers() {
   while (fGraphicsPeerArray.Count() > 0) delete fGraphicsPeerArray[fGraphicsPeerArray.Count() - 1];
 }
 
-CDisplay* CComponentPeer::getDisplay() const {
-  if (fParent) return fParent->getDisplay();
-  if (fOrphanDisplayWatch) return fOrphanDisplayWatch->Gone() ? nullptr : fParentDisplay;
-  return CDisplay::Single();
-}
+CDisplay* CComponentPeer::getDisplay() const { return fDisplay; }
 
-void CComponentPeer::parentDestroyed() {
-  fParent = nullptr;
-  fOrphanDisplayWatch.emplace(fParentDisplay);
-}
+void CComponentPeer::parentDestroyed() { fParent = nullptr; }
 
 void CComponentPeer::ConstructL() {
   if (fParent) fParent->addControl(fControl);

@@ -8,8 +8,6 @@
 #include <coecntrl.h>
 #include <gulcolor.h>
 
-#include <optional>
-
 #include "graphicspeer.h"
 #include "lifewatch.h"
 #include "widgetpeer.h"
@@ -42,7 +40,8 @@ public:
   // Stops the pointer move buffer, tells the display that the peer goes
   // and releases a pointer capture.
   void Destruct() override;
-  // The parent's display; a peer without a parent has the single display.
+  // The parent's display when the peer was made (a peer made without a
+  // parent has the single display there was), none once it has gone.
   CDisplay* getDisplay() const override;
   RPointerArray<CGraphicsPeer>* getGraphicsPeerArray() override { return &fGraphicsPeerArray; }
 
@@ -119,7 +118,7 @@ public:
 
 protected:
   // The parent went first: nothing of it is touched any more. The peer
-  // keeps the parent's display for as long as that lasts.
+  // keeps its display for as long as that lasts.
   friend class CContainerPeer;
   void parentDestroyed();
   // Whether coordinates go through the parent's insets: not for a frame's
@@ -141,11 +140,6 @@ protected:
 
 private:
   void DeleteGraphicsPeers();
-
-  // The display of the parent, taken when the peer was made, and watched
-  // once the parent has gone first: the display may go before the peer.
-  CDisplay* fParentDisplay;
-  std::optional<TLifeWatch> fOrphanDisplayWatch;
 };
 
 #endif

@@ -68,6 +68,14 @@ CDisplay::CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* 
 // Deleting the timers still running cancels them; the poster, a member,
 // goes last and takes its queued events and registry with it.
 CDisplay::~CDisplay() {
+  // Widgets may outlive the display (Java disposes it before its menus):
+  // their targets go now, once no other thread runs a callback of theirs,
+  // as they would with the widgets. No later call can reach them through
+  // a display.
+  CallbackTarget* target = nullptr;
+  while (fEventPoster.widgetTakeRegistered(target)) {
+    if (target) releaseCallbackTarget(fCallbackLookup, target);
+  }
   // The command lists made here name this display as their handler: none
   // may be chosen afterwards, from a pane that still shows or later.
   if (fCommandClientFrame && CCoeEnv::Static()) DeleteCommandList(*fCommandClientFrame->getControl());
@@ -82,11 +90,9 @@ CDisplay::~CDisplay() {
   delete fBounds;
   delete fDpi;
   delete fGlobalMenu;
-  for (TInt i = 0; i < fFrames.Count(); ++i) fFrames[i]->DisplayGone();
   fFrames.Close();
   if (fResourceFileOffset && CCoeEnv::Static()) CCoeEnv::Static()->DeleteResourceFile(fResourceFileOffset);
   std::erase(gDisplays, this);
-  CFileDialogPeer::DisplayDisposed(this);
 }
 
 void CDisplay::ConstructL() {

@@ -39,10 +39,13 @@ class CDisplay : public CDevice,
                  public MQikCommandHandler {
 public:
   CDisplay(CEikAppUi* aAppUi, MDisplayObserver* aObserver, RFileLogger* aLogger);
-  // Leaves the status pane, tells the observer, deletes the timers, the
-  // tone utility, the global menu and the poster with its queued events
-  // and registry (waking a sleeping Java thread), and gives back the
-  // resource file it added. The frames are not the display's.
+  // Releases the targets of the widgets still registered (waiting, as a
+  // widget's disposal does, for the callbacks of them that other threads
+  // run), leaves the status pane, tells the observer, deletes the timers,
+  // the tone utility, the global menu and the poster with its queued events
+  // (waking the sleeping Java threads), and gives back the resource file it
+  // added. The frames are not the display's; every widget that outlives
+  // the display has none from then on.
   ~CDisplay();
   // Tells the observer, adds the toolkit resource file (a failure is
   // ignored) and observes the status pane.

@@ -13,6 +13,7 @@
 #include "uiqkeyeventhandler.h"
 #include "widgetpeer.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -75,6 +76,68 @@ public:
   RArray<TReadLock> readers;
 };
 
+// A Java thread sleeping for an event.
+struct CEventPoster::TSleeper {
+  RSemaphore* iSemaphore;
+  TUint32 iThread;
+};
+
+// The wakes a thread had seen when it last slept.
+struct CEventPoster::TWakesSeen {
+  TUint32 iThread;
+  TUint iWakes;
+};
+
+// An event handed to a thread whose request is being executed, from the
+// hand-over until the event has finished, innermost first in gHandOvers:
+// with the read locks that the thread held on this poster's widgets when it
+// began, which callbacks further down its stack hold while they wait for
+// that request.
+class CEventPoster::THandOver {
+public:
+  THandOver(CEventPoster& aPoster, TUint32 aThread) : iThread(aThread), iOuter(gHandOvers) {
+    {
+      TMutexHold registry(aPoster.fLookupMutex);
+      for (const WidgetLookupNode* node = aPoster.fLookupHead; node; node = node->next) {
+        // Without room for a record the locks count as releasable, and a
+        // change waits for them.
+        if (const TInt held = node->ReadLocksOf(aThread)) (void)iHeld.Append(TWidgetLocks{node->widget, held});
+      }
+    }
+    gHandOvers = this;
+  }
+  ~THandOver() {
+    gHandOvers = iOuter;
+    iHeld.Close();
+  }
+  THandOver(const THandOver&) = delete;
+  THandOver& operator=(const THandOver&) = delete;
+
+  // The read locks that the hand-overs in progress keep blocked of
+  // aThread's on aWidget.
+  static TInt HeldBefore(TUint32 aThread, const CWidgetPeer* aWidget) {
+    TInt held = 0;
+    for (const THandOver* handOver = gHandOvers; handOver; handOver = handOver->iOuter) {
+      for (TInt i = 0; handOver->iThread == aThread && i < handOver->iHeld.Count(); ++i) {
+        if (handOver->iHeld[i].iWidget == aWidget) held = std::max(held, handOver->iHeld[i].iCount);
+      }
+    }
+    return held;
+  }
+
+private:
+  struct TWidgetLocks {
+    const CWidgetPeer* iWidget;
+    TInt iCount;
+  };
+  // The hand-overs in progress, of every poster (user-interface thread).
+  static inline THandOver* gHandOvers = nullptr;
+
+  const TUint32 iThread;
+  RArray<TWidgetLocks> iHeld;
+  THandOver* const iOuter;
+};
+
 // One wait of the user-interface thread for the readers of a widget. The
 // requests it serves meanwhile may wait in turn; the thread whose request
 // this wait is in stays blocked until the wait has ended.
@@ -87,7 +150,7 @@ struct CEventPoster::TReaderWait {
 
 CEventPoster::CEventPoster()
     : fConnectionProvider(nullptr),
-      fWakePending(EFalse),
+      fWakes(0),
       fFirstEvent(nullptr),
       fLastEvent(nullptr),
       fLookupHead(nullptr),
@@ -118,9 +181,15 @@ CEventPoster::~CEventPoster() {
     *link = fNextLive;
   }
   delete fKeyEventHandler;
-  // No Java thread sleeping for an event may sleep on.
-  WakeSleepers();
-  fSleepers.Close();
+  // No Java thread sleeping for an event may sleep on; out of the live
+  // list, the poster takes no new sleeper.
+  {
+    TMutexHold queue(fEventQueueLock);
+    WakeSleepers();
+    fSleepers.Close();
+    fWakesSeen.Close();
+  }
+  if (TEventPosterTestHook::OnSleepersWoken()) TEventPosterTestHook::OnSleepersWoken()();
   EventRunnable* event = fFirstEvent;
   fFirstEvent = fLastEvent = nullptr;
   while (event) {
@@ -151,6 +220,7 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
   if (MConnection* connection = CurrentConnection()) {
     // The requesting thread runs the event, and the requests it makes are
     // executed, before Send returns; that thread deletes the event.
+    THandOver handOver(*this, connection->getWaitingThreadId());
     connection->Send(aEvent);
     return;
   }
@@ -164,13 +234,22 @@ void CEventPoster::PostEvent(EventRunnable* aEvent) {
   WakeSleepers();
 }
 
-void CEventPoster::WakeSleepers() {
+void CEventPoster::WakeSleepers(TBool aWake) {
   // A sleeper waits for this signal alone and closes its semaphore after
   // it: none is signalled twice, so each is forgotten as it is signalled.
   for (TInt i = 0; i < fSleepers.Count(); ++i) {
-    fSleepers[i]->Signal();
+    if (TUint* seen = aWake ? WakesSeenBy(fSleepers[i].iThread) : nullptr) *seen = fWakes;
+    fSleepers[i].iSemaphore->Signal();
   }
   fSleepers.Reset();
+}
+
+TUint* CEventPoster::WakesSeenBy(TUint32 aThread) {
+  for (TInt i = 0; i < fWakesSeen.Count(); ++i) {
+    if (fWakesSeen[i].iThread == aThread) return &fWakesSeen[i].iWakes;
+  }
+  if (fWakesSeen.Append(TWakesSeen{aThread, 0}) != KErrNone) return nullptr;
+  return &fWakesSeen[fWakesSeen.Count() - 1].iWakes;
 }
 
 void CEventPoster::PostWidgetEvent(EventRunnable* aEvent, CallbackTarget* aTarget) {
@@ -223,12 +302,24 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
   if (!aSemaphore) {
     return;
   }
-  TBool wakeNow;
+  const TUint32 self = CurrentThreadId();
+  TBool wakeNow = ETrue;
   {
-    TMutexHold queue(fEventQueueLock);
-    // A sleeper that cannot be recorded returns at once, as a woken one.
-    wakeNow = fFirstEvent || fWakePending || fSleepers.Append(aSemaphore) != KErrNone;
-    fWakePending = EFalse;
+    // Registered under the live list's lock: the destructor, which leaves
+    // that list first and then wakes the sleepers, either finds this one
+    // or keeps it from registering. Nothing of a poster that has gone is
+    // touched.
+    std::lock_guard live(gLivePostersLock);
+    if (IsLive(this)) {
+      TMutexHold queue(fEventQueueLock);
+      // A sleeper that cannot be recorded returns at once, as a woken one.
+      TUint* seen = WakesSeenBy(self);
+      wakeNow = fFirstEvent || !seen || *seen != fWakes || fSleepers.Append(TSleeper{aSemaphore, self}) != KErrNone;
+      if (seen) *seen = fWakes;
+    }
+  }
+  if (TEventPosterTestHook::OnSleep()) {
+    TEventPosterTestHook::OnSleep()(wakeNow ? TEventPosterTestHook::EReturnsAtOnce : TEventPosterTestHook::ESleeps);
   }
   if (wakeNow) {
     aSemaphore->Signal();
@@ -237,8 +328,8 @@ void CEventPoster::WaitForEvent(RSemaphore* aSemaphore) {
 
 void CEventPoster::Wake() {
   TMutexHold queue(fEventQueueLock);
-  fWakePending = fSleepers.Count() == 0;
-  WakeSleepers();
+  ++fWakes;
+  WakeSleepers(ETrue);
 }
 
 // The registry
@@ -264,6 +355,25 @@ CallbackTarget* CEventPoster::widgetSetData(CWidgetPeer* aWidget, CallbackTarget
   }
   delete spare;
   return previous;
+}
+
+TBool CEventPoster::widgetTakeRegistered(CallbackTarget*& aTarget) {
+  TMutexHold registry(fLookupMutex);
+  // The first one whose readers have all left; the requests served while
+  // waiting may change the registry, so it is looked at anew each time.
+  for (;;) {
+    WidgetLookupNode* node = fLookupHead;
+    while (node && node->readerCount != BlockedReadLocks(*node)) node = node->next;
+    if (node) {
+      CWidgetPeer* widget = node->widget;
+      widgetRemove(node);
+      aTarget = widget->fData;
+      widget->fData = nullptr;
+      return ETrue;
+    }
+    if (!fLookupHead) return EFalse;
+    WaitForReaders();
+  }
 }
 
 CEventPoster::WidgetLookupNode* CEventPoster::Find(const CWidgetPeer* aWidget, WidgetLookupNode** aPrevious) const {
@@ -321,10 +431,19 @@ TInt CEventPoster::BlockedReadLocks(const WidgetLookupNode& aNode) const {
   // from inside a callback of the widget that such a request waits for):
   // waiting for any of them would never end. Their later releases find no
   // node.
+  // A thread to which an event is handed further out holds, besides the
+  // locks taken before (blocked), those of the events handed to it since,
+  // which it releases as they finish: waiting for those ends.
   MConnection* connection = CurrentConnection();
-  TInt locks = aNode.ReadLocksOf(connection ? connection->getWaitingThreadId() : 0);
-  for (const TReaderWait* wait = fReaderWait; wait; wait = wait->iOuter) {
-    locks += aNode.ReadLocksOf(wait->iRequester);
+  const TUint32 requester = connection ? connection->getWaitingThreadId() : 0;
+  TInt locks = 0;
+  for (TInt i = 0; i < aNode.readers.Count(); ++i) {
+    const TReadLock& lock = aNode.readers[i];
+    TBool waits = lock.iThreadId == requester;
+    for (const TReaderWait* wait = fReaderWait; wait && !waits; wait = wait->iOuter) {
+      waits = wait->iRequester == lock.iThreadId;
+    }
+    locks += waits ? lock.iCount : std::min(lock.iCount, THandOver::HeldBefore(lock.iThreadId, aNode.widget));
   }
   return locks;
 }
@@ -336,6 +455,7 @@ void CEventPoster::WaitForReaders() {
   // The one place that gives the registry mutex up inside a scope that
   // holds it: the readers need it to release their locks.
   mutexExit();
+  if (TEventPosterTestHook::OnWaitForReaders()) TEventPosterTestHook::OnWaitForReaders()();
   // The readers' callbacks may need requests of their own executed before
   // they can finish.
   if (fConnectionProvider) {
@@ -403,6 +523,28 @@ void CEventPoster::readerUnlock(WidgetLookupNode* aNode) {
 }
 
 // Uses through a reference
+
+TBool CEventPoster::IsLive(const CEventPoster* aPoster) {
+  for (const CEventPoster* live = gFirstLivePoster; live; live = live->fNextLive) {
+    if (live == aPoster) return ETrue;
+  }
+  return EFalse;
+}
+
+std::function<void(TEventPosterTestHook::TSleep)>& TEventPosterTestHook::OnSleep() {
+  static std::function<void(TSleep)> hook;
+  return hook;
+}
+
+std::function<void()>& TEventPosterTestHook::OnSleepersWoken() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+std::function<void()>& TEventPosterTestHook::OnWaitForReaders() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 TEventPosterRef::TEventPosterRef(CEventPoster* aPoster) : iPoster(aPoster), iSerial(aPoster ? aPoster->fSerial : 0) {}
 

@@ -17,6 +17,8 @@
 #include <e32std.h>
 #include <w32std.h>
 
+#include <functional>
+
 class CallbackTarget;
 class CEventPoster;
 class CWidgetPeer;
@@ -81,13 +83,16 @@ public:
   // The caller runs and deletes it; whatever its callback disposes, the
   // event is no longer the queue's.
   EventRunnable* TakeNextEvent();
-  // Signals aSemaphore at once when an event is queued or a wake is
-  // pending, else when the next event is posted or the next wake comes.
-  // Any number of threads may sleep at once: each is woken.
+  // Signals aSemaphore at once when an event is queued, when a wake came
+  // since the calling thread last slept here, or when the poster has gone
+  // (its deletion has begun); else when the next event is posted or the
+  // next wake comes. Any number of threads may sleep at once: each is woken.
   void WaitForEvent(RSemaphore* aSemaphore);
-  // Wakes every sleeper. A wake that finds none is kept for the next sleep,
-  // which then returns at once: a loop that checks its condition and then
-  // sleeps is never left asleep by a wake that fell between the two.
+  // Wakes every sleeper, and every other thread's next sleep returns at
+  // once: a loop that checks its condition and then sleeps is never left
+  // asleep by a wake that fell between the two, whichever thread it runs
+  // in. A thread returns early at most once for any number of wakes that
+  // came while it did not sleep.
   void Wake();
 
   // The registry. Sets the widget's target, returning the previous one: a
@@ -101,6 +106,11 @@ public:
   // for a cleared target); its target, which is returned, is not released
   // here.
   CallbackTarget* widgetDispose(CWidgetPeer* aWidget) { return widgetSetData(aWidget, nullptr); }
+  // The display goes: one widget still registered leaves the registry as a
+  // disposed one does (waiting for the callbacks of it that other threads
+  // run) and loses its target, which comes back in aTarget to be released.
+  // EFalse when none is left.
+  TBool widgetTakeRegistered(CallbackTarget*& aTarget);
   TBool widgetIsValid(CWidgetPeer* aWidget);
   // Java threads: when the widget is registered, takes a read lock on it
   // and answers ETrue; else EFalse, and nothing is locked.
@@ -144,14 +154,24 @@ public:
 
 private:
   friend class TEventPosterRef;
+  friend class TEventPosterTestHook;
   class WidgetLookupNode;
   struct TReaderWait;
+  struct TSleeper;
+  struct TWakesSeen;
+  class THandOver;
 
   template <typename... TArgs>
   TInt PostIntegerEvent(CallbackTarget* aTarget, void (*aCallback)(CallbackTarget*, TArgs...), TArgs... aArgs);
   MConnection* CurrentConnection() const;
-  // Signals and forgets every sleeper, the queue lock held.
-  void WakeSleepers();
+  // Signals and forgets every sleeper, the queue lock held; aWake tells
+  // that a wake signals them, which each of them has then seen.
+  void WakeSleepers(TBool aWake = EFalse);
+  // The wakes that thread aThread had seen when it last slept here, null
+  // when it has no record and none can be made; the queue lock held.
+  TUint* WakesSeenBy(TUint32 aThread);
+  // Whether a poster is in the live list, that list's lock held.
+  static TBool IsLive(const CEventPoster* aPoster);
   // Takes a queued event out of the queue's links, the queue lock held.
   void Unlink(EventRunnable* aEvent);
 
@@ -180,7 +200,10 @@ private:
   // registered).
   WidgetLookupNode* writerLock(CWidgetPeer* aWidget);
   // The read locks of aNode held by threads that cannot go on before the
-  // request being executed has ended.
+  // request being executed has ended: the requesting thread's, those of
+  // the threads whose requests wait for readers further out, and those that
+  // a thread to which an event is handed further out held before the
+  // hand-over began (its callbacks further down wait for that request).
   TInt BlockedReadLocks(const WidgetLookupNode& aNode) const;
   // Waits for the next release of a read lock with the mutex released.
   void WaitForReaders();
@@ -192,10 +215,12 @@ private:
   void mutexExit() { fLookupMutex.Signal(); }
 
   const MConnectionProvider* fConnectionProvider;
-  // The semaphores of the Java threads sleeping for an event, and whether
-  // a wake came while none slept.
-  RPointerArray<RSemaphore> fSleepers;
-  TBool fWakePending;
+  // The Java threads sleeping for an event with their semaphores, the
+  // number of wakes so far, and how many of them each thread that slept
+  // here had seen (a thread without a record has seen none).
+  RArray<TSleeper> fSleepers;
+  TUint fWakes;
+  RArray<TWakesSeen> fWakesSeen;
   EventRunnable* fFirstEvent;
   EventRunnable* fLastEvent;
   WidgetLookupNode* fLookupHead;
@@ -210,6 +235,23 @@ private:
   // made under, which no other poster of the process has.
   CEventPoster* fNextLive;
   TUint fSerial;
+};
+
+// What tests see of the sleeps and of a poster's end, to order other
+// threads against them. Set while no thread sleeps on any poster.
+class TEventPosterTestHook {
+public:
+  enum TSleep { ESleeps, EReturnsAtOnce };
+  // Called in the thread that goes to sleep once WaitForEvent has decided,
+  // with no lock held.
+  static std::function<void(TSleep aSleep)>& OnSleep();
+  // Called by the poster's destructor once it has woken its sleepers, with
+  // no lock held.
+  static std::function<void()>& OnSleepersWoken();
+  // Called in the user-interface thread when a change of a widget's
+  // registration begins to wait for the widget's readers, with no lock
+  // held.
+  static std::function<void()>& OnWaitForReaders();
 };
 
 #endif

@@ -46,14 +46,13 @@ TBool Join(const TDesC16& aFolder, const TDesC16& aName, TDes16& aPath) {
 }  // namespace
 
 CFileDialogPeer::CFileDialogPeer(CFramePeer* aParent, TInt aStyle)
-    : CWidgetPeer(aStyle),
+    : CWidgetPeer(aStyle, aParent ? aParent->getDisplay() : nullptr),
       fParent(aParent),
       fX(0),
       fY(0),
       fWidth(0),
       fHeight(0),
       fLastSelectedFile(nullptr),
-      fDisplay(aParent ? aParent->getDisplay() : nullptr),
       fNextDialog(gFirstDialog) {
   gFirstDialog = this;
 }
@@ -70,12 +69,6 @@ CFileDialogPeer::~CFileDialogPeer() {
 void CFileDialogPeer::FrameDisposed(const CFramePeer* aFrame) {
   for (CFileDialogPeer* dialog = gFirstDialog; dialog; dialog = dialog->fNextDialog) {
     if (dialog->fParent == aFrame) dialog->fParent = nullptr;
-  }
-}
-
-void CFileDialogPeer::DisplayDisposed(const CDisplay* aDisplay) {
-  for (CFileDialogPeer* dialog = gFirstDialog; dialog; dialog = dialog->fNextDialog) {
-    if (dialog->fDisplay == aDisplay) dialog->fDisplay = nullptr;
   }
 }
 
@@ -110,17 +103,18 @@ int CFileDialogPeer::Open() {
   // and so do the events that the display posts while the dialog is open:
   // Java may dispose the dialog or the display in any of them.
   TLifeWatch self(this);
-  TLifeWatch shown(fDisplay);
-  if (fDisplay) fDisplay->fileDialogAboutToOpen(fParent);
+  CDisplay* display = getDisplay();
+  TLifeWatch shown(display);
+  if (display) display->fileDialogAboutToOpen(fParent);
   if (self.Gone() || shown.Gone()) return 0;
   TBool confirmed = EFalse;
   TRAPD(error, confirmed = (fStyle & KStyleSave) ? RunSaveDialogL(path) : RunOpenDialogL(path));
   if (self.Gone()) return 0;
   if (error == KErrNone && confirmed) fLastSelectedFile = path.Alloc();
-  if (fDisplay && !shown.Gone()) {
-    if (error == KErrNone) fDisplay->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
+  if (display && !shown.Gone()) {
+    if (error == KErrNone) display->getEventPoster()->postWindowEvent(getData(), KWindowClosing);
     if (self.Gone() || shown.Gone()) return 0;
-    fDisplay->fileDialogClosed(fParent);  // none when the frame went meanwhile
+    display->fileDialogClosed(fParent);  // none when the frame went meanwhile
   }
   User::LeaveIfError(error);
   return 1;

@@ -37,9 +37,6 @@ public:
 
   // The frame goes: its dialogs forget it.
   static void FrameDisposed(const CFramePeer* aFrame);
-  // A display that goes leaves its dialogs, which Java disposes later,
-  // without one.
-  static void DisplayDisposed(const CDisplay* aDisplay);
 
 private:
   TBool RunSaveDialogL(TDes16& aPath);
@@ -54,7 +51,6 @@ private:
   TBuf16<256> fFileName;
   TBuf16<100> fTitle;
   HBufC16* fLastSelectedFile;
-  CDisplay* fDisplay;
   CFileDialogPeer* fNextDialog;
 };
 

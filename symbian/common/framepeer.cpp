@@ -62,19 +62,22 @@ CFramePeer::CFramePeer(CDisplay* aDisplay, TInt aStyle)
       fMenuBar(nullptr),
       fMinimized(0),
       fMaximized(0),
-      fDisplay(aDisplay),
+      fTopLevel(aDisplay != nullptr),
       fText(nullptr),
       fAppHotKeys(nullptr),
       fFrameParent(nullptr),
       fActivated(0),
-      fLastFocusedControl(nullptr) {}
+      fLastFocusedControl(nullptr) {
+  // The frame's display is the one it is made on, not the parent's.
+  fDisplay.Set(aDisplay);
+}
 
 CFramePeer::CFramePeer(CFramePeer* aParent, TInt aStyle)
     : CContainerPeer(aParent, aStyle),
       fMenuBar(nullptr),
       fMinimized(0),
       fMaximized(0),
-      fDisplay(nullptr),
+      fTopLevel(EFalse),
       fText(nullptr),
       fAppHotKeys(nullptr),
       fFrameParent(aParent),
@@ -127,7 +130,7 @@ void CFramePeer::ConstructL() {
     fBr = rect.iBr;
     position = rect.iTl;
     size = rect.Size();
-    if (fDisplay) fDisplay->AddFrame(this);
+    if (CDisplay* display = IsTopLevel() ? getDisplay() : nullptr) display->AddFrame(this);
   }
   SetExtent(position, size);
 }
@@ -138,14 +141,12 @@ void CFramePeer::Destruct() {
   CAbstractMenuPeer::FrameDisposed(this);
   CFileDialogPeer::FrameDisposed(this);
   fMenuBar = nullptr;
-  if (fDisplay) fDisplay->RemoveFrame(this);
+  if (IsTopLevel() && display && !shown.Gone()) display->RemoveFrame(this);
   if (fFrameParent) {
     // Out of its parent's list, the frame no longer hears of the parent's
-    // end, which Java may bring about in the events below: it keeps the
-    // display for itself instead.
+    // end, which Java may bring about in the events below.
     fFrameParent->RemoveChildWindow(this);
     fFrameParent = nullptr;
-    fDisplay = shown.Gone() ? nullptr : display;
   }
   // Child frames stay where they are, hidden and without a parent; their
   // own disposal comes later.
@@ -157,16 +158,10 @@ void CFramePeer::Destruct() {
     if (!watch.Gone()) child->fFrameParent = nullptr;
   }
   // Java may have disposed the display in those events: the frame and its
-  // children then have none.
-  if (shown.Gone()) fDisplay = nullptr;
+  // children then have none (their watches read it as gone).
   CContainerPeer::Destruct();
   if (display && !shown.Gone() && display->GetActiveFrame() == this) setVisible(0);
   CQikCommandManager::Static().ResetAndDestroyModelFor(*this);
-}
-
-CDisplay* CFramePeer::getDisplay() const {
-  if (fDisplay) return fDisplay;
-  return fFrameParent ? fFrameParent->getDisplay() : CContainerPeer::getDisplay();
 }
 
 TPoint CFramePeer::getPosition() { return DrawableWindow() ? DrawableWindow()->AbsPosition() : Position(); }
@@ -229,9 +224,9 @@ void CFramePeer::moveAbove(CComponentPeer* aPeer) {
   if (fFrameParent) {
     fFrameParent->ToFront(this);
     fFrameParent->moveAbove(aPeer);
-  } else if (fDisplay) {
-    fDisplay->ToFront(this);
-    fDisplay->AdjustWindowPositions();
+  } else if (CDisplay* display = IsTopLevel() ? getDisplay() : nullptr) {
+    display->ToFront(this);
+    display->AdjustWindowPositions();
   }
 }
 
@@ -239,9 +234,9 @@ void CFramePeer::moveBelow(CComponentPeer* aPeer) {
   if (fFrameParent) {
     fFrameParent->ToBack(this);
     fFrameParent->moveBelow(aPeer);
-  } else if (fDisplay) {
-    fDisplay->ToBack(this);
-    fDisplay->AdjustWindowPositions();
+  } else if (CDisplay* display = IsTopLevel() ? getDisplay() : nullptr) {
+    display->ToBack(this);
+    display->AdjustWindowPositions();
   }
 }
 

@@ -45,7 +45,6 @@ public:
   // frames, hides the frame when it is active, drops its command model and
   // its menu bar's reference to it.
   void Destruct() override;
-  CDisplay* getDisplay() const override;
   CFramePeer* getFrame() override { return this; }
   // A child frame moves and reports its bounds; a top-level frame keeps the
   // view's rectangle and reports that.
@@ -67,7 +66,9 @@ public:
   // Passes the close to the first visible child frame, else posts the
   // closing event; answers 1.
   virtual int UserRequestedClose();
-  virtual int IsTopLevel() const { return fDisplay != nullptr; }
+  // Made on the display rather than in a parent frame; a top-level frame
+  // whose display went has none (getDisplay), as its controls have.
+  virtual int IsTopLevel() const { return fTopLevel; }
   void RemoveHotKey(TInt aCommandId) override;
   void AddHotKeyL(TInt aCommandId, TInt aKeyCode, TInt aModifiers) override;
   // When not yet active: the activated event, the focus to the last
@@ -97,9 +98,6 @@ public:
   const TDesC16* GetText() const { return fText; }
   int IsActivated() const { return fActivated; }
   void SetLastFocusedControl(CComponentPeer* aPeer) { fLastFocusedControl = aPeer; }
-  // The display that this top-level frame is shown on is being deleted
-  // before it: the frame has none from then on.
-  void DisplayGone() { fDisplay = nullptr; }
   CComponentPeer* GetLastFocusedControl() const { return fLastFocusedControl; }
   // The peer becomes the control to focus; an active frame focuses it at
   // once, an inactive one comes to the front for it.
@@ -147,7 +145,7 @@ private:
   TPoint fBr;
   int fMinimized;
   int fMaximized;
-  CDisplay* fDisplay;  // top-level frames only
+  const TBool fTopLevel;
   HBufC16* fText;
   CEikHotKeyTable* fAppHotKeys;
   static CEikHotKeyTable* ApplicationHotKeys();

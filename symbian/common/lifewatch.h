@@ -11,6 +11,8 @@
 
 #include <e32def.h>
 
+#include <optional>
+
 class TLifeWatch;
 
 // Kept by an object that can be watched: its deletion ends every watch on
@@ -48,18 +50,23 @@ private:
   TBool fGone;
 };
 
-// A pointer kept by an object that may outlive what it points to (a menu
-// keeps its display): it reads as null once the object is deleted.
+// A pointer kept by an object that may outlive what it points to (every
+// widget keeps its display): it reads as null once the object is deleted.
 template <typename T> class TWatchedPointer {
 public:
-  explicit TWatchedPointer(T* aObject) : fObject(aObject), fWatch(aObject) {}
-  T* Get() const { return fWatch.Gone() ? nullptr : fObject; }
+  explicit TWatchedPointer(T* aObject) : fObject(aObject) { fWatch.emplace(aObject); }
+  // Points to another object (or none) from now on.
+  void Set(T* aObject) {
+    fObject = aObject;
+    fWatch.emplace(aObject);
+  }
+  T* Get() const { return fWatch->Gone() ? nullptr : fObject; }
   operator T*() const { return Get(); }
   T* operator->() const { return Get(); }
 
 private:
   T* fObject;
-  TLifeWatch fWatch;
+  std::optional<TLifeWatch> fWatch;
 };
 
 #endif

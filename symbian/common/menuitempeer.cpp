@@ -30,15 +30,14 @@ const TInt KFlagUnchecked = CEikMenuPaneItem::ESymbolIndeterminate;
 }  // namespace
 
 CMenuItemPeer::CMenuItemPeer(CAbstractMenuPeer* aContainer, TInt aStyle, TInt aIndex)
-    : CWidgetPeer(aStyle),
+    : CWidgetPeer(aStyle, aContainer ? aContainer->getDisplay() : nullptr),
       fContainer(aContainer),
       fSubmenu(nullptr),
       fCollector(nullptr),
       fMenuItem(nullptr),
       fIndex(aIndex),
       fHotkeyModifiers(0),
-      fHotkeyKeycode(0),
-      fDisplay(aContainer ? aContainer->getDisplay() : nullptr) {}
+      fHotkeyKeycode(0) {}
 
 CMenuItemPeer::~CMenuItemPeer() {
   // A shown pane that holds this item's pane item goes.

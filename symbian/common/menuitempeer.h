@@ -72,7 +72,6 @@ private:
   TInt fIndex;
   int fHotkeyModifiers;
   int fHotkeyKeycode;
-  TWatchedPointer<CDisplay> fDisplay;  // null once the display is deleted
 };
 
 #endif

@@ -38,10 +38,9 @@ void InsertCommandL(CCoeControl& aClient, CQikCommand* aCommand) {
 // ---- every menu
 
 CAbstractMenuPeer::CAbstractMenuPeer(CFramePeer* aParent)
-    : CWidgetPeer(0),
+    : CWidgetPeer(0, aParent ? aParent->getDisplay() : nullptr),
       fParent(aParent),
       fCollector(nullptr),
-      fDisplay(aParent ? aParent->getDisplay() : nullptr),
       fNextMenu(gFirstMenu),
       fPreviousMenu(nullptr) {
   if (gFirstMenu) gFirstMenu->fPreviousMenu = this;
@@ -357,6 +356,13 @@ void DynamicPopupMenuObserver::CloseAndDelete() {
 }
 
 void DynamicPopupMenuObserver::ProcessCommandL(TInt aCommandId) {
+  // A report while a command runs (its callback posted a key, which
+  // reached the pane inside the callback's request) only marks the pane to
+  // close: the outer report closes and deletes it when the command returns.
+  if (fBusy) {
+    fCloseRequested = ETrue;
+    return;
+  }
   if (aCommandId != 0 && !fCloseRequested) {
     fBusy = ETrue;
     TRAPD(error, fObserver->ProcessCommandL(aCommandId));

@@ -60,7 +60,6 @@ protected:
   RPointerArray<CMenuItemPeer> fItemArray;
   CFramePeer* fParent;
   MHotkeyCollector* fCollector;
-  TWatchedPointer<CDisplay> fDisplay;  // null once the display is deleted
 
 private:
   // Every live menu, so that a frame that goes can be forgotten.
@@ -139,6 +138,8 @@ public:
 
   void SetMenu(CEikMenuPane* aMenu) { fMenu = aMenu; }
   // 0 cancels. A leave of the menu's command is passed on, the pane kept.
+  // A report that comes while a command runs closes the pane once the
+  // command has returned, and runs nothing.
   void ProcessCommandL(TInt aCommandId) override;
   void DynInitMenuPaneL(TInt aResourceId, CEikMenuPane* aMenuPane) override;
   void RestoreMenuL(CCoeControl* aMenuControl, TInt aResourceId, TMenuType aType) override;

@@ -67,6 +67,11 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   if (!aTarget) {
     return;
   }
+  // A key that a callback posts runs the machine again from inside send
+  // (the callback ran in the requesting thread): it gives the key it
+  // interrupted its target and event back, for the up that may follow.
+  CallbackTarget* const interruptedTarget = fCurrentTarget;
+  const TKeyEvent interruptedEvent = fCurrentEvent;
   fCurrentTarget = aTarget;
   fCurrentEvent = aEvent;
   const TEventPosterRef poster(fEventPoster);
@@ -75,6 +80,8 @@ void UiqKeyEventHandler::handleEvent(CallbackTarget* aTarget, const TKeyEvent& a
   }
   if (poster.IsLive()) {
     saveLastInput(aType, aEvent.iCode, aEvent.iScanCode, aEvent.iModifiers);
+    fCurrentTarget = interruptedTarget;
+    fCurrentEvent = interruptedEvent;
   }
 }
 

@@ -12,7 +12,9 @@ class CGraphicsPeer;
 
 class CWidgetPeer : public CBase {
 public:
-  explicit CWidgetPeer(TInt aStyle) : fStyle(aStyle), fData(nullptr) {}
+  // aDisplay: the display the widget is made on, which it keeps; the
+  // display may go first, and the widget then has none.
+  explicit CWidgetPeer(TInt aStyle, CDisplay* aDisplay = nullptr);
 
   // Releases platform resources before the peer is deleted.
   virtual void Destruct() {}
@@ -35,6 +37,9 @@ public:
 
 protected:
   TInt fStyle;
+  // Every widget that can outlive its display learns that it went through
+  // this watch: it reads as none from then on, whatever displays are left.
+  TWatchedPointer<CDisplay> fDisplay;
 
 private:
   TBool fOwnedByPeer = EFalse;

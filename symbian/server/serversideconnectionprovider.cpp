@@ -5,7 +5,8 @@
 #include <requestchannel.h>
 #include <tavoserver.h>
 
-TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer) : fPipe(nullptr), fServer(aServer) {}
+TServerSideConnectionProvider::TServerSideConnectionProvider(TavoServer* aServer)
+    : fPipe(nullptr), fServer(aServer), fHandOvers(nullptr) {}
 
 MConnection* TServerSideConnectionProvider::getCurrentConnection() const {
   // The provider is its own connection; the poster holds it as a constant
@@ -18,8 +19,43 @@ void TServerSideConnectionProvider::ServeUntil(TRequestStatus& aDone) const {
   // nothing to do with the waiting request: it is queued.
   TMessagePipe* const waiting = fPipe;
   fPipe = nullptr;
-  fServer->ServeUntil(aDone);
+  fServer->ServeUntil(aDone, TCallBack(&ServeHandOver, const_cast<TServerSideConnectionProvider*>(this)));
   fPipe = waiting;
+}
+
+TInt TServerSideConnectionProvider::ServeHandOver(TAny* aProvider) {
+  // A thread that runs an event handed to it further out may make a
+  // request that the wait in progress depends on (the callback holds the
+  // read lock of a widget whose unregistration waits): it is executed
+  // here, whichever wait takes its signal.
+  TServerSideConnectionProvider& provider = *static_cast<TServerSideConnectionProvider*>(aProvider);
+  for (THandOver* handOver = provider.fHandOvers; handOver; handOver = handOver->fOuter) {
+    if (handOver->fWaitingOn && handOver->fWaitingOn->status != KRequestPending) {
+      provider.Completed(*handOver);
+      return ETrue;
+    }
+  }
+  return EFalse;
+}
+
+void TServerSideConnectionProvider::Completed(THandOver& aHandOver) {
+  aHandOver.fWaitingOn = nullptr;
+  TMessagePipe* const pipe = aHandOver.fPipe;
+  if (!pipe->message) {
+    // The event has finished; its own wait ends on this.
+    TRequestStatus* finished = &aHandOver.fFinished;
+    User::RequestComplete(finished, KErrNone);
+    return;
+  }
+  const TMessage& nested = *pipe->message;
+  pipe->message = nullptr;
+  // The thread completed the last of these before it made this request.
+  aHandOver.fNext = TSignal();
+  TMessagePipe* const aside = fPipe;
+  fPipe = pipe;
+  fServer->HandleMessage(nested.msg, nested.i0, nested.i1, nested.i2, nested.i3, &aHandOver.fNext);
+  fPipe = aside;
+  aHandOver.fWaitingOn = &aHandOver.fNext;
 }
 
 TUint32 TServerSideConnectionProvider::getWaitingThreadId() { return fPipe ? fPipe->waitingThreadId : 0; }
@@ -33,14 +69,10 @@ void TServerSideConnectionProvider::Send(EventRunnable* aEvent) {
 }
 
 void TServerSideConnectionProvider::WaitForResult(TSignal& aSignal) {
-  aSignal.WaitFor();
-  while (fPipe->message) {
-    const TMessage& nested = *fPipe->message;
-    fPipe->message = nullptr;
-    TSignal next;
-    fServer->HandleMessage(nested.msg, nested.i0, nested.i1, nested.i2, nested.i3, &next);
-    next.WaitFor();
-  }
+  THandOver handOver = {fPipe, &aSignal, TSignal(), KRequestPending, fHandOvers};
+  fHandOvers = &handOver;
+  ServeUntil(handOver.fFinished);
+  fHandOvers = handOver.fOuter;
 }
 
 void TServerSideConnectionProvider::Answer(TInt aResult, TSignal* aNextSignal) {

@@ -8,6 +8,7 @@
 namespace {
 
 std::mutex gCallsLock;
+thread_local std::string tLastCall;
 
 std::string Name(const CallbackTarget* aTarget) { return aTarget ? aTarget->name : "none"; }
 
@@ -15,9 +16,10 @@ std::string Name(const CallbackTarget* aTarget) { return aTarget ? aTarget->name
 template <typename... TInts> void Record(const char* aName, const std::string& aFirst, TInts... aArgs) {
   std::string call = std::string(aName) + "(" + aFirst;
   ((call += "," + std::to_string(aArgs)), ...);
+  tLastCall = call + ")";
   {
     std::lock_guard lock(gCallsLock);
-    Fakes().calls.push_back(call + ")");
+    Fakes().calls.push_back(tLastCall);
   }
   if (Fakes().onCallback) {
     Fakes().onCallback();
@@ -44,6 +46,8 @@ std::string LastCall() {
   std::lock_guard lock(gCallsLock);
   return Fakes().calls.empty() ? std::string() : Fakes().calls.back();
 }
+
+std::string LastCallOfThisThread() { return tLastCall; }
 
 MConnection* TTestConnection::getCurrentConnection() const {
   return iCurrent ? const_cast<TTestConnection*>(this) : nullptr;

@@ -47,6 +47,9 @@ TToolkitFakes& Fakes();
 // The calls so far, joined by spaces; the last one alone.
 std::string Calls();
 std::string LastCall();
+// The last up-call of the calling thread, which other threads' calls do
+// not change.
+std::string LastCallOfThisThread();
 
 // A widget of no particular kind, on no display.
 class TTestWidget : public CWidgetPeer {

@@ -126,6 +126,9 @@ private:
   // or past the limit.
   void ReplaceSelectionL(const TDesC16& aText);
   TBool DeleteSelectionL();
+  // Makes a change of the text (aChange, a leaving function) with the
+  // caret at aCaret while the text's observers hear of it.
+  template <typename TChange> void ChangeTextL(const TCursorSelection& aCaret, const TChange& aChange);
   void MoveCaretL(TInt aPos, TBool aSelect);
   // Moves the view the least that shows the caret's line.
   void ShowCaretLine();

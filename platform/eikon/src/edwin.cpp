@@ -226,12 +226,26 @@ void CEikEdwin::SelectAllL() { SetSelectionL(TextLength(), 0); }
 
 void CEikEdwin::MoveCaretL(TInt aPos, TBool aSelect) { SetCursorPosL(aPos, aSelect); }
 
+// The caret moves to where the change leaves it before the text changes:
+// the text's observer may edit it again when it hears of the change (a
+// modify callback that types), and its edit must go in at the caret the
+// user sees, not at one that the change has moved past. A change that
+// fails gives the caret back.
+template <typename TChange> void CEikEdwin::ChangeTextL(const TCursorSelection& aCaret, const TChange& aChange) {
+  const TCursorSelection before = iSelection;
+  iSelection = aCaret;
+  const TDeletionWatch self(this);
+  TRAPD(error, aChange());
+  if (error == KErrNone) return;
+  if (!self.Gone()) iSelection = before;
+  User::Leave(error);
+}
+
 TBool CEikEdwin::DeleteSelectionL() {
   if (iSelection.Length() == 0) return EFalse;
   const TInt lower = iSelection.LowerPos();
-  const TDeletionWatch self(this);
-  iText->DeleteL(lower, iSelection.Length());
-  if (!self.Gone()) iSelection = TCursorSelection(lower, lower);
+  const TInt length = iSelection.Length();
+  ChangeTextL(TCursorSelection(lower, lower), [this, lower, length] { iText->DeleteL(lower, length); });
   return ETrue;
 }
 
@@ -245,9 +259,8 @@ void CEikEdwin::ReplaceSelectionL(const TDesC16& aText) {
   if (self.Gone()) return;
   if (count > 0) {
     const TInt pos = iSelection.iCursorPos;
-    iText->InsertL(pos, aText.Left(count));
+    ChangeTextL(TCursorSelection(pos + count, pos + count), [&] { iText->InsertL(pos, aText.Left(count)); });
     if (self.Gone()) return;
-    iSelection = TCursorSelection(pos + count, pos + count);
   }
   HandleTextChangedL();
 }
@@ -307,8 +320,7 @@ TKeyResponse CEikEdwin::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aT
       const TInt pos = iSelection.iCursorPos;
       const TInt at = code == KKeyBackspace ? pos - 1 : pos;
       if (at < 0 || at >= TextLength()) return EKeyWasConsumed;
-      iText->DeleteL(at, 1);
-      if (!self.Gone()) iSelection = TCursorSelection(at, at);
+      ChangeTextL(TCursorSelection(at, at), [this, at] { iText->DeleteL(at, 1); });
     }
     if (!self.Gone()) HandleTextChangedL();
   } else if (code == EKeyLeftArrow || code == EKeyRightArrow) {

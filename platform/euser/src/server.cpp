@@ -192,18 +192,21 @@ void CServer2::RunL() {
   ReStart();
 }
 
-void CServer2::ServeUntil(TRequestStatus& aDone) {
+void CServer2::ServeUntil(TRequestStatus& aDone, const TCallBack& aServe) {
   const RMessage2 outer = iMessage;
   ReStart();
-  // Each signal is an object's completion or aDone's; one that is neither
-  // belongs to whoever waits further out, who gets it back.
+  // Each signal is aDone's, a completion that aServe handles, or an
+  // object's; one that is none of these belongs to whoever waits further
+  // out, who gets it back. aDone comes first: an object that is ready on
+  // every round would otherwise take the signal of aDone's completion
+  // each time, and the wait would never end.
   TInt othersSignals = 0;
   for (;;) {
     User::WaitForAnyRequest();
-    TInt error;
-    if (CActiveScheduler::RunIfReady(error, CActive::EPriorityIdle)) continue;
     if (aDone != KRequestPending) break;
-    ++othersSignals;
+    if (aServe.CallBack()) continue;
+    TInt error;
+    if (!CActiveScheduler::RunIfReady(error, CActive::EPriorityIdle)) ++othersSignals;
   }
   iMessage = outer;
   CThreadRecord::Current().RequestSemaphore().Signal(othersSignals);

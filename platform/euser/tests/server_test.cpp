@@ -242,6 +242,71 @@ TEST_F(ServerTest, ServeUntilRunsTheThreadsOtherActiveObjects) {
   EXPECT_EQ(runs, 1);
 }
 
+// An object that has work for a while (an idle object, a decoder's band
+// passes) is ready again on every round: the wait still ends once its own
+// completion has come, and the object goes on afterwards.
+TEST_F(ServerTest, ServeUntilEndsAtItsCompletionWhileAnObjectIsReadyOnEveryRound) {
+  TRequestStatus done(KRequestPending);
+  TBool waiting = ETrue;
+  TInt runsInside = 0;
+  std::latch working(1);
+  CFunctionActive idle(CActive::EPriorityIdle);
+  idle.iRunL = [&] {
+    if (!waiting) return;
+    if (++runsInside == 1) working.count_down();
+    idle.ArmAndComplete();
+  };
+  idle.ArmAndComplete();
+  const TThreadId self = RThread().Id();
+  std::thread reader([&] {
+    working.wait();
+    CompleteInThread(self, done);
+  });
+  iServer->ServeUntil(done);
+  waiting = EFalse;
+  reader.join();
+  EXPECT_GE(runsInside, 1);
+  RunReady();
+  EXPECT_EQ(idle.iRuns, runsInside + 1);
+  EXPECT_FALSE(idle.IsActive());
+}
+
+// The caller's own further completions, which only it can tell apart, are
+// handed to it on the round their signal is taken, and not given back;
+// every other signal is given back when the wait ends.
+TEST_F(ServerTest, ServeUntilHandsTheCallersOwnCompletionsToItAndGivesOthersBack) {
+  struct TCaller {
+    TRequestStatus iDone = KRequestPending;
+    TRequestStatus iOwn = KRequestPending;
+    TBool iOwnHandled = EFalse;
+    TInt iCalls = 0;
+    static TInt Serve(TAny* aCaller) {
+      TCaller& caller = *static_cast<TCaller*>(aCaller);
+      if (++caller.iCalls == 1) {
+        // The first signal is the outer completion's: the caller's own
+        // comes after it.
+        TRequestStatus* own = &caller.iOwn;
+        User::RequestComplete(own, KErrNone);
+        return 0;
+      }
+      if (caller.iOwnHandled || caller.iOwn == KRequestPending) return 0;
+      caller.iOwnHandled = ETrue;
+      // Its handling ends the wait.
+      TRequestStatus* done = &caller.iDone;
+      User::RequestComplete(done, KErrNone);
+      return 1;
+    }
+  } caller;
+  TRequestStatus outer(KRequestPending);
+  TRequestStatus* status = &outer;
+  User::RequestComplete(status, 3);  // a completion the wait does not know
+  iServer->ServeUntil(caller.iDone, TCallBack(&TCaller::Serve, &caller));
+  EXPECT_TRUE(caller.iOwnHandled);
+  EXPECT_EQ(caller.iCalls, 2) << "one call for each signal but aDone's";
+  User::WaitForRequest(outer);
+  EXPECT_EQ(outer.Int(), 3);
+}
+
 TEST_F(ServerTest, AFunctionNumberThatIsNegativeAsAnIntIsAnOrdinaryMessage) {
   RunClient([] {
     RTestSession session;

@@ -17,11 +17,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <iterator>
 #include <latch>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <string>
@@ -448,6 +451,236 @@ TEST_F(EventPosterTest, AWakeWithNoSleeperIsKeptForTheNextSleep) {
   EXPECT_EQ(sleepers.Woken(), 1);
 }
 
+// What each sleep decided, by thread, through the poster's test hook.
+class TSleepDecisions {
+public:
+  TSleepDecisions() {
+    TEventPosterTestHook::OnSleep() = [this](TEventPosterTestHook::TSleep aSleep) {
+      std::lock_guard lock(iLock);
+      iDecided[std::this_thread::get_id()].push_back(aSleep);
+      iChanged.notify_all();
+    };
+  }
+  ~TSleepDecisions() { TEventPosterTestHook::OnSleep() = nullptr; }
+  std::vector<TEventPosterTestHook::TSleep> Of(std::thread::id aThread) {
+    std::lock_guard lock(iLock);
+    return iDecided[aThread];
+  }
+  // Returns once aCount sleeps in all have gone to sleep.
+  void AwaitSleeping(size_t aCount) {
+    std::unique_lock lock(iLock);
+    iChanged.wait(lock, [&] {
+      size_t sleeping = 0;
+      for (const auto& [thread, decided] : iDecided) {
+        sleeping += size_t(std::count(decided.begin(), decided.end(), TEventPosterTestHook::ESleeps));
+      }
+      return sleeping >= aCount;
+    });
+  }
+
+private:
+  std::mutex iLock;
+  std::condition_variable iChanged;
+  std::map<std::thread::id, std::vector<TEventPosterTestHook::TSleep>> iDecided;
+};
+
+// Two sleeps in a row of each of two threads after a wake that found no
+// sleeper: the first of each thread returns at once, the second sleeps
+// until the next event. Neither waits before both have decided, so that
+// no version of the poster leaves one asleep here.
+TEST_F(EventPosterTest, AWakeThatFoundNoSleeperServesOneSleepOfEachThread) {
+  using TSleep = TEventPosterTestHook::TSleep;
+  TSleepDecisions decisions;
+  iPoster.Wake();
+  std::latch decided(2);
+  std::latch posted(1);
+  const auto sleepTwice = [&] {
+    RSemaphore semaphores[2];
+    for (RSemaphore& semaphore : semaphores) {
+      ASSERT_EQ(semaphore.CreateLocal(0), KErrNone);
+      iPoster.WaitForEvent(&semaphore);
+    }
+    decided.count_down();
+    posted.wait();
+    for (RSemaphore& semaphore : semaphores) {
+      semaphore.Wait();
+      semaphore.Close();
+    }
+  };
+  std::thread other(sleepTwice);
+  std::thread self(sleepTwice);
+  const std::thread::id ids[] = {other.get_id(), self.get_id()};
+  decided.wait();
+  iPoster.postDisplayTimerEvent(0, 1);
+  posted.count_down();
+  other.join();
+  self.join();
+  for (const std::thread::id& id : ids) {
+    EXPECT_EQ(decisions.Of(id),
+              (std::vector<TSleep>{TEventPosterTestHook::EReturnsAtOnce, TEventPosterTestHook::ESleeps}));
+  }
+}
+
+// The Java event loop over the poster, `while (!done) { if
+// (!readAndDispatch()) sleep(); }`, that the test may hold between an
+// empty read and the sleep.
+class TEventLoop {
+public:
+  // Holds the loop at its aHoldAt-th empty read (from 1; 0 never).
+  TEventLoop(CEventPoster& aPoster, std::atomic<bool>& aDone, int aHoldAt = 0)
+      : iPoster(aPoster), iDone(aDone), iHoldAt(aHoldAt) {}
+  void Run(const std::function<bool()>& aGoOn) {
+    while (aGoOn()) {
+      if (ReadAndDispatch()) continue;
+      if (++iEmptyReads == iHoldAt) {
+        iHeld.release();
+        iGo.acquire();
+      }
+      Sleep();
+    }
+  }
+  void Run() {
+    Run([this] { return !iDone; });
+  }
+  // Returns once the loop is held; lets it go on to its sleep.
+  void AwaitHeld() { iHeld.acquire(); }
+  void Go() { iGo.release(); }
+
+private:
+  TBool ReadAndDispatch() {
+    EventRunnable* event = iPoster.TakeNextEvent();
+    if (!event) return EFalse;
+    event->Run();
+    delete event;
+    return ETrue;
+  }
+  void Sleep() {
+    RSemaphore semaphore;
+    ASSERT_EQ(semaphore.CreateLocal(0), KErrNone);
+    iPoster.WaitForEvent(&semaphore);
+    semaphore.Wait();
+    semaphore.Close();
+  }
+
+  CEventPoster& iPoster;
+  std::atomic<bool>& iDone;
+  const int iHoldAt;
+  int iEmptyReads = 0;
+  std::binary_semaphore iHeld{0};
+  std::binary_semaphore iGo{0};
+};
+
+// An event that runs code of the test in the thread that reads it.
+class TCodeEvent : public EventRunnable {
+public:
+  explicit TCodeEvent(std::function<void()> aCode) : iCode(std::move(aCode)) {}
+  void Run() override { iCode(); }
+
+private:
+  std::function<void()> iCode;
+};
+
+// A thread that runs aBody; Ended tells whether it ended within a generous
+// wait. One that did not is woken until it ends, so that the case goes on.
+class TLoopThread {
+public:
+  TLoopThread(CEventPoster& aPoster, std::function<void()> aBody)
+      : iPoster(aPoster), iThread([this, body = std::move(aBody)] {
+          body();
+          iEnded.set_value();
+        }) {}
+  ~TLoopThread() {
+    while (iFuture.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) iPoster.Wake();
+    iThread.join();
+  }
+  bool Ended() { return iFuture.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+
+private:
+  CEventPoster& iPoster;
+  std::promise<void> iEnded;
+  std::future<void> iFuture = iEnded.get_future();
+  std::thread iThread;
+};
+
+// Two event-loop threads, stopped from a third with `done = true; wake()`
+// while one sleeps and the other is between its empty read and its sleep,
+// or both are between. Both have been woken once before (a wake that did
+// not stop them), so that neither sleeps here for the first time.
+struct TStopCase {
+  const char* iName;
+  bool iFirstAsleep;  // else held between its read and its sleep, as the second is
+};
+
+class StopTest : public EventPosterTest, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(StopTest, BothLoopsEnd) {
+  TSleepDecisions decisions;
+  std::atomic<bool> done = false;
+  TEventLoop first(iPoster, done, GetParam().iFirstAsleep ? 0 : 2);
+  TEventLoop second(iPoster, done, 2);
+  TLoopThread firstThread(iPoster, [&] { first.Run(); });
+  TLoopThread secondThread(iPoster, [&] { second.Run(); });
+  decisions.AwaitSleeping(2);
+  iPoster.Wake();
+  if (GetParam().iFirstAsleep) {
+    decisions.AwaitSleeping(3);
+  } else {
+    first.AwaitHeld();
+  }
+  second.AwaitHeld();
+  done = true;
+  iPoster.Wake();
+  second.Go();
+  if (!GetParam().iFirstAsleep) first.Go();
+  EXPECT_TRUE(firstThread.Ended());
+  EXPECT_TRUE(secondThread.Ended());
+}
+
+const TStopCase KStopCases[] = {
+    {"OneAsleepTheOtherBetweenItsReadAndItsSleep", true},
+    {"BothBetweenTheirReadAndTheirSleep", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopTest, ::testing::ValuesIn(KStopCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A nested loop in an event of the first thread waits for a flag that an
+// event of the second thread sets, with a wake. The wake comes while the
+// nested loop is between its empty read and its sleep and the second loop
+// runs its event; the second loop then sleeps (twice) before the nested
+// loop does.
+TEST_F(EventPosterTest, ANestedLoopEndsByAWakeThatTheOtherLoopMade) {
+  TSleepDecisions decisions;
+  std::atomic<bool> done = false;
+  std::atomic<bool> flag = false;
+  std::promise<void> nestedEnded;
+  TEventLoop outer(iPoster, done);
+  TEventLoop nested(iPoster, done, 2);
+  iPoster.PostEvent(new TCodeEvent([&] {
+    nested.Run([&] { return !flag; });
+    nestedEnded.set_value();
+  }));
+  TEventLoop other(iPoster, done);
+  TLoopThread firstThread(iPoster, [&] { outer.Run(); });
+  decisions.AwaitSleeping(1);  // the nested loop
+  TLoopThread secondThread(iPoster, [&] { other.Run(); });
+  decisions.AwaitSleeping(2);
+  iPoster.Wake();
+  nested.AwaitHeld();
+  decisions.AwaitSleeping(3);  // the other loop
+  iPoster.PostEvent(new TCodeEvent([&] {
+    flag = true;
+    iPoster.Wake();
+  }));
+  decisions.AwaitSleeping(4);  // the other loop, after its event
+  nested.Go();
+  EXPECT_EQ(nestedEnded.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  done = true;
+  iPoster.Wake();
+  EXPECT_TRUE(firstThread.Ended());
+  EXPECT_TRUE(secondThread.Ended());
+}
+
 TEST(EventPosterLifetimeTest, DestroyingThePosterDeletesQueuedEventsUnrun) {
   TCounts counts;
   {
@@ -472,6 +705,25 @@ TEST(EventPosterLifetimeTest, DestroyingThePosterWakesEverySleeperWithNothingQue
     sleepers.emplace(poster, 2);
   }
   EXPECT_EQ(sleepers->Woken(), 2);
+}
+
+// A thread that enters its sleep while the poster is being deleted, once
+// the sleepers were woken: it returns at once, and nothing of the poster
+// is touched afterwards.
+TEST(EventPosterLifetimeTest, ASleepBegunWhileThePosterGoesReturnsAtOnce) {
+  TSleepDecisions decisions;
+  RSemaphore latecomer;
+  ASSERT_EQ(latecomer.CreateLocal(0), KErrNone);
+  auto poster = std::make_unique<CEventPoster>();
+  poster->ConstructL();
+  CEventPoster* going = poster.get();
+  TEventPosterTestHook::OnSleepersWoken() = [&] { going->WaitForEvent(&latecomer); };
+  poster.reset();
+  TEventPosterTestHook::OnSleepersWoken() = nullptr;
+  const auto decided = decisions.Of(std::this_thread::get_id());
+  EXPECT_EQ(decided, std::vector<TEventPosterTestHook::TSleep>{TEventPosterTestHook::EReturnsAtOnce});
+  if (decided == decltype(decided){TEventPosterTestHook::EReturnsAtOnce}) latecomer.Wait();
+  latecomer.Close();
 }
 
 // The registry

@@ -25,8 +25,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1061,39 +1063,85 @@ TEST_F(EventLoopTest, ReadAndDispatchRunsOneQueuedEventAtATime) {
   EXPECT_EQ(iServer->Log(), "");
 }
 
-TEST_F(EventLoopTest, SleepReturnsAtOnceWithAQueuedEventOrAKeptWakeAndOtherwiseOnWake) {
+// The sleeps that went to sleep (rather than returning at once), through
+// the poster's test hook: each is counted, and each thread knows whether
+// its last sleep was one.
+class TSleeps {
+public:
+  TSleeps() {
+    TEventPosterTestHook::OnSleep() = [this](TEventPosterTestHook::TSleep aSleep) {
+      tLastSlept = aSleep == TEventPosterTestHook::ESleeps;
+      if (tLastSlept) iAsleep.release();
+    };
+  }
+  ~TSleeps() { TEventPosterTestHook::OnSleep() = nullptr; }
+  // Returns once another sleep has gone to sleep.
+  void AwaitAsleep() { iAsleep.acquire(); }
+  // Sleeps until woken from a sleep that went to sleep: an early return
+  // (for a wake that came before) does not count.
+  static void SleepUntilWoken(int aHandle, KIV_ErrorStruct* aError) {
+    do {
+      Display_Sleep(aHandle, aError);
+    } while (!tLastSlept);
+  }
+
+private:
+  static thread_local bool tLastSlept;
+  std::counting_semaphore<16> iAsleep{0};
+};
+
+thread_local bool TSleeps::tLastSlept = false;
+
+// A sleeper on a thread of its own; Woke tells whether it was woken within
+// a generous wait. One that was not is woken until it ends, so that the
+// case goes on.
+class TSleeperThread {
+public:
+  TSleeperThread(int aHandle, KIV_ErrorStruct* aError)
+      : iHandle(aHandle), iError(aError), iThread([this] {
+          TSleeps::SleepUntilWoken(iHandle, iError);
+          iWoken.set_value();
+        }) {}
+  ~TSleeperThread() {
+    while (iFuture.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) Display_Wake(iHandle, iError);
+    iThread.join();
+  }
+  bool Woke() { return iFuture.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+
+private:
+  const int iHandle;
+  KIV_ErrorStruct* const iError;
+  std::promise<void> iWoken;
+  std::future<void> iFuture = iWoken.get_future();
+  std::thread iThread;
+};
+
+TEST_F(EventLoopTest, SleepReturnsAtOnceWithAQueuedEventOrAWakeAndOtherwiseWhenWoken) {
+  TSleeps sleeps;
   RunClient([&] {
     Post();
     Display_Sleep(iHandle, &iError);
     EXPECT_EQ(Display_ReadAndDispatch(iHandle, &iError), 1);
-    // A wake with nobody asleep is kept for the next sleep.
+    // A wake with nobody asleep is kept for the thread's next sleep.
     Display_Wake(iHandle, &iError);
     Display_Sleep(iHandle, &iError);
-    // Two threads asleep on one display: a wake reaches both. Whichever
-    // registers after a wake is woken by the next one.
-    std::atomic<int> awake = 0;
-    std::thread sleepers[] = {std::thread([&] {
-                                Display_Sleep(iHandle, &iError);
-                                ++awake;
-                              }),
-                              std::thread([&] {
-                                Display_Sleep(iHandle, &iError);
-                                ++awake;
-                              })};
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (awake < 2 && std::chrono::steady_clock::now() < giveUp) {
+    {
+      // Two threads asleep on one display: one wake reaches each.
+      TSleeperThread first(iHandle, &iError);
+      TSleeperThread second(iHandle, &iError);
+      sleeps.AwaitAsleep();
+      sleeps.AwaitAsleep();
       Display_Wake(iHandle, &iError);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(first.Woke());
+      EXPECT_TRUE(second.Woke());
     }
-    ASSERT_EQ(awake, 2);
-    for (std::thread& sleeper : sleepers) {
-      sleeper.join();
+    {
+      // An event queued while a thread sleeps wakes it.
+      TSleeperThread sleeper(iHandle, &iError);
+      sleeps.AwaitAsleep();
+      Post();
+      EXPECT_TRUE(sleeper.Woke());
     }
-    // An event queued meanwhile wakes a sleeper as well.
-    std::thread second([&] { Display_Sleep(iHandle, &iError); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Post();
-    second.join();
     EXPECT_EQ(Display_ReadAndDispatch(iHandle, &iError), 1);
     EXPECT_EQ(Display_GetCallbacks(iHandle), nullptr);
     ReleaseClientSession();

@@ -24,11 +24,9 @@
 #include <emulatorroot.h>
 #include <kivaddress.h>
 #include <kivinterface.h>
-#include <programseed.h>
+#include <randomrun.h>
 #include <serverfixture.h>
-#include <signal.h>
 #include <typeconverter.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,11 +46,6 @@
 #include "requestserver.h"
 #include "stylebits.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/common_interface_defs.h>
-#define KIV_SANITIZED 1
-#endif
-
 namespace {
 
 const unsigned KDefaultSeed = 20261216;
@@ -64,73 +57,6 @@ const int KMaxActingDepth = 2;
 
 // Style bits: both scroll bars of a composite.
 const int KScrollBars = KStyleHorizontalBar | KStyleVerticalBar;
-
-unsigned EnvironmentNumber(const char* aName, unsigned aDefault) {
-  const char* value = std::getenv(aName);
-  return value && *value ? unsigned(std::strtoul(value, nullptr, 10)) : aDefault;
-}
-
-// ---- where the program is, for a crash
-
-// Written by the program's thread, read when the process dies.
-std::atomic<unsigned> gSeed{0};
-std::atomic<unsigned> gRound{0};
-std::atomic<unsigned> gStep{0};
-// What the last callback that acted did: the user-interface thread often
-// crashes after the callback has returned, going on with what it disposed.
-char gLastAction[256];
-
-void WriteText(const char* aText) {
-  size_t length = 0;
-  while (aText[length]) ++length;
-  if (write(2, aText, length) < 0) return;
-}
-
-void WriteNumber(unsigned aNumber) {
-  char digits[16];
-  char* at = digits + sizeof(digits);
-  *--at = 0;
-  do {
-    *--at = char('0' + aNumber % 10);
-    aNumber /= 10;
-  } while (aNumber);
-  WriteText(at);
-}
-
-// Only what a signal handler may do.
-void TellWhere() {
-  WriteText("\nrandom teardown: died in the program of seed ");
-  WriteNumber(gSeed);
-  WriteText(" (round ");
-  WriteNumber(gRound);
-  WriteText(") at step ");
-  WriteNumber(gStep);
-  if (gLastAction[0]) {
-    WriteText("; the last callback that acted: ");
-    WriteText(gLastAction);
-  }
-  WriteText("\n");
-}
-
-#ifndef KIV_SANITIZED
-void OnFatalSignal(int aSignal) {
-  TellWhere();
-  raise(aSignal);  // the handler was reset: the default action ends the process
-}
-#endif
-
-// The sanitizers report a crash themselves and then call back; without
-// them a fatal signal does.
-void TellWhereOnCrash() {
-#ifdef KIV_SANITIZED
-  __sanitizer_set_death_callback(&TellWhere);
-#else
-  struct sigaction action = {};
-  action.sa_handler = &OnFatalSignal;
-  action.sa_flags = SA_RESETHAND;
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
-#endif
-}
 
 // ---- the user-interface thread at rest
 
@@ -218,31 +144,6 @@ const TCallbackKind* KindOf(const std::string& aName) {
 
 enum TKind { EShell, EComposite, EControl, EMenuBar, EMenu, EMenuItem };
 
-// The controls a program makes, and which of them take items.
-enum TItems { ENoItems, EListItems, EChoiceItems };
-struct TControlKind {
-  int (*iNew)(int aParent, KIV_ErrorStruct* aError);
-  const char* iName;
-  TItems iItems;
-};
-
-#define KIV_CONTROL(aNew, aItems)                                                                \
-  {                                                                                              \
-    [](int aParent, KIV_ErrorStruct* aError) { return aNew(aParent, 0, aError); }, #aNew, aItems \
-  }
-const TControlKind KControls[] = {
-    KIV_CONTROL(PushButton_New, ENoItems),
-    KIV_CONTROL(TextField_New, ENoItems),
-    KIV_CONTROL(TextArea_New, ENoItems),
-    KIV_CONTROL(List_New, EListItems),
-    KIV_CONTROL(Label_New, ENoItems),
-    KIV_CONTROL(Checkbox_New, ENoItems),
-    KIV_CONTROL(Combo_New, ENoItems),
-    KIV_CONTROL(Separator_New, ENoItems),
-    {[](int aParent, KIV_ErrorStruct* aError) { return Choice_New(aParent, aError); }, "Choice_New", EChoiceItems},
-};
-#undef KIV_CONTROL
-
 // A widget as the Java side knows it. Widgets are told apart by a serial
 // of their own: a handle that a callback disposed may come back as another
 // widget's.
@@ -275,29 +176,6 @@ struct TCoverage {
   std::vector<int> iContexts;  // every context made, to be gone at the end
 };
 
-class TRandomProgram;
-
-// The error record of one call, read when the call has returned (at the
-// end of the full expression that made it). While it lives the program is
-// inside that call: a callback that comes meanwhile was handed through
-// the pipe (but during Display_ReadAndDispatch, which runs queued events).
-class TCheckedRecord {
-public:
-  TCheckedRecord(TRandomProgram& aProgram, const char* aCall);
-  ~TCheckedRecord();
-  TCheckedRecord(const TCheckedRecord&) = delete;
-  TCheckedRecord& operator=(const TCheckedRecord&) = delete;
-  operator KIV_ErrorStruct*() { return &iRecord; }
-
-private:
-  TRandomProgram& iProgram;
-  const char* iCall;
-  KIV_ErrorStruct iRecord{};
-};
-
-// A call of the C interface with a record of its own that is checked.
-#define CHECKED(aFunction, ...) aFunction(__VA_ARGS__ __VA_OPT__(, ) Checked(#aFunction))
-
 // One Java program of random steps over one display.
 class TRandomProgram {
 public:
@@ -318,7 +196,7 @@ public:
     if (other) CHECKED(Device_Dispose, other);
   }
 
-  TCheckedRecord Checked(const char* aCall) { return TCheckedRecord(*this, aCall); }
+  TCheckedRecord<TRandomProgram> Checked(const char* aCall) { return {*this, aCall}; }
 
   void Enter(const char* aCall) { iCalls.push_back(aCall); }
   void Leave(const char* aCall, KIV_ErrorStruct& aRecord) {
@@ -471,7 +349,7 @@ private:
     const std::string where = std::string(piped ? "handed through the pipe during " : "queued, run by ") +
                               (*during ? during : "nothing") + ": " + call + ", which disposes " + KActionNames[action];
     SCOPED_TRACE(where);
-    std::snprintf(gLastAction, sizeof(gLastAction), "step %u, %s", iSteps, where.c_str());
+    TRunWhere::SetAction("step %u, %s", iSteps, where.c_str());
     ++iDepth;
     if (action != EFurtherStep) {
       ++(piped ? iCoverage.iPipedDisposals : iCoverage.iQueuedDisposals)[kind->iGroup];
@@ -512,7 +390,7 @@ private:
   void Step() {
     const unsigned step = ++iSteps;
     SCOPED_TRACE("step " + std::to_string(step));
-    gStep = step;
+    TRunWhere::Step() = step;
     TPtrC16 text(reinterpret_cast<const TText16*>(u"Item"));
     switch (Below(20)) {
       case 0:
@@ -619,18 +497,10 @@ private:
       case 12:
         // A tap somewhere on the screen; the display handle is read anew
         // for each call, as a callback may have disposed it.
-        CHECKED(Display_PostPointerMoveEvent, iDisplay, Below(240), Below(320));
-        CHECKED(Display_PostPointerEvent, iDisplay, 1, 8);
-        CHECKED(Display_PostPointerEvent, iDisplay, 2, 8);
+        RandomTap(*this, iDisplay, [this](int aCount) { return Below(aCount); });
         break;
       case 13:
-        // A key: Enter, Escape, an arrow, a letter or an accelerator.
-        {
-          static const int KKeys[][2] = {{1002, 13}, {1003, 27}, {1016, 0}, {0, 'k'}, {0x40000, 'a'}};
-          const auto& key = KKeys[Below(int(std::size(KKeys)))];
-          CHECKED(Display_PostKeyEvent, iDisplay, 1, key[0], TText16(key[1]));
-          CHECKED(Display_PostKeyEvent, iDisplay, 2, key[0], TText16(key[1]));
-        }
+        RandomKey(*this, iDisplay, [this](int aCount) { return Below(aCount); });
         break;
       case 14:
         CHECKED(Display_StartTimer, iDisplay, Below(3), Below(1000));
@@ -716,12 +586,6 @@ private:
   std::vector<std::unique_ptr<TWidget>> iWidgets;
 };
 
-TCheckedRecord::TCheckedRecord(TRandomProgram& aProgram, const char* aCall) : iProgram(aProgram), iCall(aCall) {
-  iProgram.Enter(iCall);
-}
-
-TCheckedRecord::~TCheckedRecord() { iProgram.Leave(iCall, iRecord); }
-
 // ---- the test
 
 struct TResourceCase {
@@ -771,7 +635,7 @@ protected:
 };
 
 TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
-  TellWhereOnCrash();
+  TRunWhere::TellOnCrash("random teardown");
   CSettler settler;
   const unsigned seed = EnvironmentNumber("KIV_TEARDOWN_SEED", KDefaultSeed);
   const int rounds = int(EnvironmentNumber("KIV_TEARDOWN_ROUNDS", KDefaultRounds));
@@ -783,19 +647,14 @@ TEST_P(RandomTeardownTest, RandomProgramsTearDownCleanly) {
       // The trace of the thread that asserts: the program's thread.
       SCOPED_TRACE("program seed " + std::to_string(programSeed) + " (KIV_TEARDOWN_SEED=" + std::to_string(seed) +
                    " round " + std::to_string(round) + ")");
-      gSeed = programSeed;
-      gRound = unsigned(round);
-      gStep = 0;
-      gLastAction[0] = 0;
+      TRunWhere::Seed() = programSeed;
+      TRunWhere::Round() = unsigned(round);
+      TRunWhere::Step() = 0;
+      TRunWhere::ClearAction();
       {
         TRandomProgram program(programSeed, GetParam().iWithResourceFile, coverage, settler);
         program.Run();
-        // Nothing the program did leaves the thread's later calls unserved.
-        KIV_ErrorStruct error{};
-        const int display = Display_New(&error);
-        EXPECT_NE(display, 0);
-        Device_Dispose(display, &error);
-        EXPECT_EQ(error.error_code, 0);
+        ExpectLaterCallsServed();
       }
       ReleaseClientSession();
     });

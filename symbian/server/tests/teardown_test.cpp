@@ -10,11 +10,16 @@
 #include <kivaddress.h>
 #include <kivinterface.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <semaphore>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "eventposter.h"
 #include "framepeer.h"
 #include "menupeer.h"
 #include "requestserver.h"
@@ -393,6 +398,126 @@ TEST_P(OrphanTeardownTest, KeepsItsDisplayWithTwoDisplays) {
 
 INSTANTIATE_TEST_SUITE_P(Orphans, OrphanTeardownTest, ::testing::ValuesIn(KOrphans),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// Widgets that outlive their display while another display lives: each
+// has none from then on (a top-level shell does not take the other one),
+// and its target is freed exactly once, whether the display's end released
+// it or Java's clearing handed it back; disposing it afterwards releases
+// nothing more.
+struct TOutliving {
+  const char* iName;
+  // Makes the widget under the shell, which is on the display that goes.
+  int (*iNew)(int aShell, KIV_ErrorStruct* aError);
+};
+
+const TOutliving KOutlivingWidgets[] = {
+    {"ATopLevelShell", [](int aShell, KIV_ErrorStruct*) { return aShell; }},
+    {"AChildShell", [](int aShell, KIV_ErrorStruct* aError) { return Shell_NewChild(aShell, 0, aError); }},
+    {"AButton", [](int aShell, KIV_ErrorStruct* aError) { return PushButton_New(aShell, 0, aError); }},
+    {"AMenuBar", [](int aShell, KIV_ErrorStruct* aError) { return MenuBar_New(aShell, aError); }},
+    {"ADropDownMenu", [](int aShell, KIV_ErrorStruct* aError) { return DropDownMenu_New(aShell, aError); }},
+    {"AMenuItem",
+     [](int aShell, KIV_ErrorStruct* aError) { return PushMenuItem_New(DropDownMenu_New(aShell, aError), 0, aError); }},
+    {"AFileDialog", [](int aShell, KIV_ErrorStruct* aError) { return FileDialog_New(aShell, 0, aError); }},
+};
+
+class OutlivingTeardownTest : public RequestServerTest, public ::testing::WithParamInterface<TOutliving> {};
+
+TEST_P(OutlivingTeardownTest, HasNoDisplayAndItsTargetIsFreedOnce) {
+  CallbackTarget target{0, "outliving"};
+  bool handedBack = false;
+  Client([&](TTestSession& aSession) {
+    Fakes().session = &aSession;
+    KIV_ErrorStruct error{};
+    const int going = Display_New(&error);
+    const int staying = Display_New(&error);
+    const int shell = Shell_New(going, 0, &error);
+    const int widget = target.widgetHandle = GetParam().iNew(shell, &error);
+    ASSERT_NE(widget, 0);
+    Widget_SetCallbackTarget(widget, &target);
+    aSession.SendMessageAndWait(EDevice_Dispose, going, 0, 0, 0);
+    EXPECT_EQ(Widget_GetDisplay(widget), 0);
+    handedBack = Widget_SetCallbackTarget(widget, nullptr) == &target;
+    Widget_Dispose(widget, &error);
+    if (widget != shell) Widget_Dispose(shell, &error);
+    EXPECT_EQ(error.error_code, 0);
+    ExpectAnswered(aSession);
+    aSession.SendMessageAndWait(EDevice_Dispose, staying, 0, 0, 0);
+    Fakes().session = nullptr;
+  });
+  EXPECT_EQ(std::count(Fakes().released.begin(), Fakes().released.end(), "outliving") + (handedBack ? 1 : 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, OutlivingTeardownTest, ::testing::ValuesIn(KOutlivingWidgets),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A thread runs a queued callback of a button and in it a request that
+// draws the button at once, handing the thread the button's paint event;
+// while that event runs, another thread clears the button's target. The
+// clearing, served inside the hand-over, waits for the paint event's read
+// lock, which is released when it finishes, but not for the queued
+// callback's: that one waits further down for the request that the
+// clearing is served inside.
+using HandOverTeardownTest = RequestServerTest;
+
+TEST_F(HandOverTeardownTest, AClearingInsideAHandOverWaitsOnlyForTheEventsHandedSince) {
+  CallbackTarget shellTarget{0, "shell"};
+  CallbackTarget buttonTarget{0, "button"};
+  std::binary_semaphore clear(0);
+  std::counting_semaphore<4> clearingWaitsOrEnded(0);
+  const CallbackTarget* cleared = nullptr;
+  std::atomic<bool> waited = false;
+  TEventPosterTestHook::OnWaitForReaders() = [&] {
+    waited = true;
+    clearingWaitsOrEnded.release();
+  };
+  RunClient([&] {
+    KIV_ErrorStruct error{};
+    const int display = Display_New(&error);
+    const int shell = shellTarget.widgetHandle = Shell_New(display, 0, &error);
+    Widget_SetCallbackTarget(shell, &shellTarget);
+    const int button = buttonTarget.widgetHandle = PushButton_New(shell, 0, &error);
+    Widget_SetCallbackTarget(button, &buttonTarget);
+    Control_SetBounds(button, 0, 0, 100, 40, &error);
+    Control_SetVisible(shell, 1, &error);
+    std::thread other([&] {
+      clear.acquire();
+      cleared = Widget_SetCallbackTarget(button, nullptr);
+      clearingWaitsOrEnded.release();
+      ReleaseClientSession();
+    });
+    bool queued = false;
+    bool painted = false;
+    Fakes().onCallback = [&] {
+      const std::string call = LastCallOfThisThread();
+      if (!queued && call.rfind("PointerCallback(button", 0) == 0) {
+        queued = true;
+        Control_Update(button, 1, &error);
+      } else if (queued && !painted && call.rfind("PaintCallback(button", 0) == 0) {
+        painted = true;
+        clear.release();
+        clearingWaitsOrEnded.acquire();
+      }
+    };
+    Display_PostPointerMoveEvent(display, 50, 46, &error);
+    Display_PostPointerEvent(display, 1, 8, &error);
+    while (!queued) {
+      if (!Display_ReadAndDispatch(display, &error)) Display_Sleep(display, &error);
+    }
+    Fakes().onCallback = nullptr;
+    other.join();
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(waited) << "the clearing waits for the paint event";
+    EXPECT_EQ(cleared, &buttonTarget);
+    Display_PostPointerEvent(display, 2, 8, &error);
+    Widget_Dispose(button, &error);
+    Widget_SetCallbackTarget(shell, nullptr);
+    Widget_Dispose(shell, &error);
+    Device_Dispose(display, &error);
+    EXPECT_EQ(error.error_code, 0);
+  });
+  TEventPosterTestHook::OnWaitForReaders() = nullptr;
+}
 
 // Java disposes widgets whose targets it did not clear first: each target
 // goes with its widget, a container's bar's with the container, and one

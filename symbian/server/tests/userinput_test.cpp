@@ -31,6 +31,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "buttonpeer.h"
@@ -146,6 +147,19 @@ public:
       Choice_AddItem(aChoice, &text, index++, &iError);
     }
   }
+  // A list "list" at (20, 20) with the items, the first selected, shown
+  // with the focus.
+  int ShowList(std::initializer_list<const char16_t*> aItems) {
+    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      List_Add(list, &text, index++, &iError);
+    }
+    List_Select(list, 0, &iError);
+    Show(list);
+    return list;
+  }
   // Shows the shell and gives aControl the keyboard focus.
   void Show(int aFocused) {
     Control_SetVisible(iShell, 1, &iError);
@@ -232,6 +246,23 @@ public:
     Display_PostPointerEvent(iDisplay, KJavaKeyDown, 8, &iError);
     Display_PostPointerMoveEvent(iDisplay, aToX, aToY, &iError);
     Display_PostPointerEvent(iDisplay, KJavaKeyUp, 8, &iError);
+  }
+  // A key as the display's input synthesis takes it from Java: inside
+  // this thread's request, so that what the control posts is handed to
+  // this thread at once.
+  void Post(int aJavaKey, TText16 aCharacter) {
+    Display_PostKeyEvent(iDisplay, KJavaKeyDown, aJavaKey, aCharacter, &iError);
+    Display_PostKeyEvent(iDisplay, KJavaKeyUp, aJavaKey, aCharacter, &iError);
+  }
+  // Inside the first callback whose call starts with aCall, posts the key
+  // once: it reaches the control while the control's report of the first
+  // key still runs.
+  void PostInside(const std::string& aCall, int aJavaKey, TText16 aCharacter) {
+    Fakes().onCallback = [this, aCall, aJavaKey, aCharacter, posted = false]() mutable {
+      if (posted || LastCall().rfind(aCall, 0) != 0) return;
+      posted = true;
+      Post(aJavaKey, aCharacter);
+    };
   }
   // A text component's selection, (start, end).
   std::pair<int, int> Selection(int aText) {
@@ -539,14 +570,7 @@ const TInputCase KInputCases[] = {
     // and is one default selection.
     {"OneEnterOnAListIsOneDefaultSelection",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
-       List_Select(list, 0, &aProgram.iError);
-       aProgram.Show(list);
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyEnter, 3);
        const std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 2);
@@ -1126,6 +1150,201 @@ const TInputCase KInputCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UserInputRowTest, ::testing::ValuesIn(KInputCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A key that a Java thread posts reaches its control inside the thread's
+// request, and the control's report is handed to that thread as a
+// callback; a key that the callback posts in turn reaches the control (or
+// the pane it opened) while that report still runs. The control takes it
+// as its own next key and stays whole: a pane reports once and closes
+// once, a pick, a press or a character counts once per key.
+const int KJavaEnter = 1002;
+const int KJavaEscape = 1003;
+const int KJavaDown = 1016;
+const int KJavaBackspace = 1000;
+const int KJavaDelete = 1012;
+const int KJavaLeft = 1013;
+
+class UserInputReentryTest : public UserInputRowTest {};
+
+TEST_P(UserInputReentryTest, AKeyPostedInsideTheControlsReportIsItsNextKey) {
+  RunClient([this] {
+    {
+      TProgram program;
+      program.iView = iView;
+      GetParam().iProgram(program);
+      Fakes().onCallback = nullptr;
+      EXPECT_EQ(program.iError.error_code, 0);
+    }
+    ReleaseClientSession();
+  });
+}
+
+// A popup's pane, its first item chosen by keys, whose command's callback
+// posts aNested.
+void ChoosePopupItemPosting(TProgram& aProgram, int aNested, TText16 aCharacter) {
+  const int popup = aProgram.Popup({u"Cut", u"Paste"});
+  aProgram.Show(0);
+  PopupMenu_Show(popup, 10, 10, &aProgram.iError);
+  ASSERT_EQ(aProgram.PanesShown(), 1);
+  aProgram.PostInside("MenuSelectionCallback(cut", aNested, aCharacter);
+  aProgram.Post(KJavaDown, 0);
+  aProgram.Post(KJavaEnter, 13);
+  EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "MenuSelectionCallback(cut,0) ");
+  EXPECT_EQ(aProgram.PanesShown(), 0);
+}
+
+// A pane of the title strip's File menu, its first item chosen by keys,
+// whose command's callback posts aNested.
+void ChooseStripItemPosting(TProgram& aProgram, int aNested, TText16 aCharacter) {
+  aProgram.MenuBar({{u"File", {u"Open", u"Quit"}}});
+  aProgram.Show(0);
+  aProgram.TapCentre(aProgram.TitleCell(TPtrC(u"File")));
+  ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+  aProgram.PostInside("MenuSelectionCallback(open", aNested, aCharacter);
+  aProgram.Post(KJavaDown, 0);
+  aProgram.Post(KJavaEnter, 13);
+  EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), "MenuSelectionCallback(open,0) ");
+  EXPECT_EQ(aProgram.PanesShown(), 0);
+}
+
+const TInputCase KReentryCases[] = {
+    {"APopupMenusCommandPostingEscape", [](TProgram& aProgram) { ChoosePopupItemPosting(aProgram, KJavaEscape, 27); }},
+    {"APopupMenusCommandPostingEnter", [](TProgram& aProgram) { ChoosePopupItemPosting(aProgram, KJavaEnter, 13); }},
+    {"AStripMenusCommandPostingEscape", [](TProgram& aProgram) { ChooseStripItemPosting(aProgram, KJavaEscape, 27); }},
+    {"AStripMenusCommandPostingEnter", [](TProgram& aProgram) { ChooseStripItemPosting(aProgram, KJavaEnter, 13); }},
+    // The pick closes the pop-out before it reports: Escape then finds it
+    // closed, Enter opens it again.
+    {"AChoicesPickPostingEscapeOrEnter",
+     [](TProgram& aProgram) {
+       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
+       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
+       aProgram.Show(choice);
+       for (const auto& [key, character, open] : {std::tuple{KJavaEscape, 27, false}, {KJavaEnter, 13, true}}) {
+         aProgram.PostInside("ChoiceCallback(choice", key, TText16(character));
+         if (!AddressOf<CChoicePeer>(choice)->IsPopoutOpen()) aProgram.Post(KJavaEnter, 13);
+         aProgram.Post(KJavaDown, 0);
+         aProgram.Post(KJavaEnter, 13);
+         EXPECT_EQ(AddressOf<CChoicePeer>(choice)->IsPopoutOpen(), open) << key;
+       }
+       EXPECT_EQ(CallsOf(Calls(), {"ChoiceCallback("}), "ChoiceCallback(choice,1) ChoiceCallback(choice,2) ");
+       EXPECT_EQ(Choice_GetSelectedItemIndex(choice, &aProgram.iError), 2);
+     }},
+    {"AComboListsPickPostingEscape",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 100, 24);
+       aProgram.AddItems(combo, {u"one", u"two", u"three"});
+       aProgram.Show(combo);
+       aProgram.PostInside("ChoiceCallback(combo", KJavaEscape, 27);
+       aProgram.Post(KJavaEnter, 13);
+       aProgram.Post(KJavaDown, 0);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_EQ(CallsOf(Calls(), {"ChoiceCallback("}), "ChoiceCallback(combo,-1) ");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"two");
+       EXPECT_FALSE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
+     }},
+    {"AListsDefaultSelectionPostingEnter",
+     [](TProgram& aProgram) {
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
+       aProgram.PostInside("ListCallback(list,1,2", KJavaEnter, 13);
+       aProgram.Post(KJavaDown, 0);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_EQ(CallsOf(Calls(), {"ListCallback("}),
+                 "ListCallback(list,1,1) ListCallback(list,1,2) ListCallback(list,1,1) ListCallback(list,1,2) ");
+       EXPECT_EQ(List_GetSelectionIndex(list, &aProgram.iError), 1);
+     }},
+    {"AButtonsPressPostingEnter",
+     [](TProgram& aProgram) {
+       const int button = aProgram.Add(PushButton_New(aProgram.iShell, 0, &aProgram.iError), "button", 20, 20, 80, 24);
+       aProgram.Show(button);
+       aProgram.PostInside("ButtonCallback(button", KJavaEnter, 13);
+       aProgram.Post(KJavaEnter, 13);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_EQ(Count(Calls(), "ButtonCallback(button)"), 3U) << Calls();
+     }},
+    // A latching button changes state once per Enter, the one posted
+    // inside its report too.
+    {"AToggleButtonPostingEnter",
+     [](TProgram& aProgram) {
+       const int toggle =
+           aProgram.Add(ToggleButton_New(aProgram.iShell, 0, &aProgram.iError), "toggle", 20, 20, 80, 24);
+       const auto set = [&aProgram, toggle] {
+         return aProgram.InServer([toggle] { return AddressOf<CToggleButtonPeer>(toggle)->State(); }) ==
+                CEikButtonBase::ESet;
+       };
+       aProgram.Show(toggle);
+       aProgram.PostInside("ButtonCallback(toggle", KJavaEnter, 13);
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_FALSE(set()) << "set and cleared again";
+       aProgram.Post(KJavaEnter, 13);
+       EXPECT_TRUE(set());
+       EXPECT_EQ(Count(Calls(), "ButtonCallback(toggle)"), 3U) << Calls();
+     }},
+    // A key without a key-down (a soft keyboard's) is reported down and up
+    // at once; a key posted by the down's callback, after it moved the
+    // focus, leaves the up to the first key's field.
+    {"ASoftKeysDownPostingAKeyElsewhere",
+     [](TProgram& aProgram) {
+       const int first = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "first", 20, 20, 150, 24);
+       const int second = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "second", 20, 60, 150, 24);
+       aProgram.Show(first);
+       Fakes().onCallback = [&aProgram, second, posted = false]() mutable {
+         if (posted || LastCall().rfind("ControlKeyCallback(first,1,", 0) != 0) return;
+         posted = true;
+         Control_ForceFocus(second, &aProgram.iError);
+         aProgram.Post(0, 'b');
+       };
+       aProgram.InServer([] {
+         TRAPD(error, CCoeEnv::Static()->SimulateKeyEventL(TKeyEvent{'a', 0, 0, 0}, EEventKey));
+         return error;
+       });
+       EXPECT_EQ(CallsOf(Calls(), {"ControlKeyCallback("}),
+                 "ControlKeyCallback(first,1,97,65,0) ControlKeyCallback(second,1,98,66,0) "
+                 "ControlKeyCallback(second,2,98,0,0) ControlKeyCallback(first,2,97,65,0) ");
+     }},
+    // The combo event comes before the key reaches the combo's text: what
+    // its callback types goes in first, and the key's own after it.
+    {"AComboTypingPostingACharacter",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 150, 24);
+       aProgram.Show(combo);
+       aProgram.PostInside("ComboCallback(combo", 0, 'b');
+       aProgram.Post(0, 'a');
+       Fakes().onCallback = nullptr;
+       aProgram.Post(0, 'c');
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"bac");
+     }},
+    // The caret stands after what the key typed or deleted when the
+    // modify callback runs: what the callback types goes there.
+    {"ATextFieldsModifyPostingACharacter",
+     [](TProgram& aProgram) {
+       const struct {
+         const char* iName;
+         int iJavaKey;
+         TText16 iCharacter;
+         const char16_t* iText;
+       } rows[] = {
+           {"typed", 0, 'a', u"xyab"},
+           {"backspace", KJavaBackspace, 8, u"xb"},
+           {"delete", KJavaDelete, 127, u"xb"},
+       };
+       for (const auto& row : rows) {
+         const int field = aProgram.Add(TextField_New(aProgram.iShell, 0, &aProgram.iError), "field", 20, 20, 150, 24);
+         aProgram.Show(field);
+         aProgram.Post(0, 'x');
+         aProgram.Post(0, 'y');
+         if (row.iJavaKey == KJavaDelete) aProgram.Post(KJavaLeft, 0);
+         aProgram.PostInside("TextModifyCallback(field", 0, 'b');
+         aProgram.Post(row.iJavaKey, row.iCharacter);
+         Fakes().onCallback = nullptr;
+         EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), row.iText) << row.iName;
+         aProgram.Post(0, 'c');
+         EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, field), std::u16string(row.iText) + u"c") << row.iName;
+       }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, UserInputReentryTest, ::testing::ValuesIn(KReentryCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
 
 }  // namespace

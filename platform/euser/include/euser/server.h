@@ -136,11 +136,18 @@ public:
   // Runs the thread's active scheduler until aDone completes: the messages
   // of any session that arrive are handled through RunL (its RunError
   // taking a leave), and the thread's other active objects (timers,
-  // decoders, window-server events) run as they complete. Inside the
-  // handling of a message (RunL, a ServiceL) the server receives again
-  // meanwhile; Message() is the nested message while it is handled and the
-  // one being handled before afterwards.
-  void ServeUntil(TRequestStatus& aDone);
+  // decoders, window-server events) run as they complete, the highest
+  // priority first. aDone is looked at on every round, before anything
+  // else runs, so that objects that complete again and again cannot keep
+  // the wait going. aServe, when given, is called next on every round:
+  // it answers non-zero when the signal taken was for a completion of the
+  // caller's own that it has handled (further waits of the caller's,
+  // which only it can tell apart). A signal that is none of these belongs
+  // to whoever waits further out and is given back, once, when the wait
+  // ends. Inside the handling of a message (RunL, a ServiceL) the server
+  // receives again meanwhile; Message() is the nested message while it is
+  // handled and the one being handled before afterwards.
+  void ServeUntil(TRequestStatus& aDone, const TCallBack& aServe = TCallBack());
 
 protected:
   CServer2(TInt aPriority, TServerType aType = EUnsharableSessions);
