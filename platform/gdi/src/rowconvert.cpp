@@ -658,26 +658,20 @@ TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColour
   }
 }
 
-// Colours laid over others at opacities of 1 to 255 into aOut, eight at a
-// time; answers the pixels done. At 255 the colour laid over as it is.
+// Colours laid over others at opacities of 1 to 254 into aOut, eight at a
+// time; answers the pixels done, stopping before eight that hold a 255 (the
+// colour laid over as it is, alpha and all, left to the formulas).
 TInt BlendWide(const TUint32* aColours, const TUint32* aUnder, const TUint8* aOpacities, TInt aCount, TUint32* aOut) {
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
-    __m128i sr, sg, sb, dr, dg, db, low, high;
-    ColourChannels(aColours + i, sr, sg, sb);
-    ColourChannels(aUnder + i, dr, dg, db);
     const TUint8* opacities = aOpacities + i;
-    ColoursOf(BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities), BlendLanes(sb, db, opacities), low, high);
     const __m128i full =
         _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities)), _mm_set1_epi8(-1));
-    const __m128i full16 = _mm_unpacklo_epi8(full, full);
-    const __m128i fullLow = _mm_unpacklo_epi16(full16, full16), fullHigh = _mm_unpackhi_epi16(full16, full16);
-    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i));
-    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i),
-                     _mm_or_si128(_mm_and_si128(fullLow, c0), _mm_andnot_si128(fullLow, low)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 4),
-                     _mm_or_si128(_mm_and_si128(fullHigh, c1), _mm_andnot_si128(fullHigh, high)));
+    if (_mm_movemask_epi8(full) != 0) break;
+    __m128i sr, sg, sb, dr, dg, db;
+    ColourChannels(aColours + i, sr, sg, sb);
+    ColourChannels(aUnder + i, dr, dg, db);
+    PutColours(aOut + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities), BlendLanes(sb, db, opacities));
   }
   return i;
 }
