@@ -2,8 +2,10 @@
 #include "rowconvert.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 // The wide steps: SSE2, and SSSE3 where the processor has it.
 #if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
 #define GDI_VECTOR 1
@@ -66,8 +68,7 @@ struct TIndexed {
       for (TInt i = 1; i < grays; ++i) {
         if (std::abs(3 * level[i] - sum) < std::abs(3 * level[best] - sum)) best = i;
       }
-      iGrayIndex[sum] = TUint8(216 + best);
-      iGrayLevel[sum] = TUint8(level[best]);
+      iGray[sum] = TUint16((216 + best) << 8 | level[best]);
     }
     for (TInt i = 0; i < 16; ++i) {
       const TRgb entry = TRgb::Color16(i);
@@ -77,8 +78,7 @@ struct TIndexed {
     }
   }
   TUint8 iLevel[256];
-  TUint8 iGrayIndex[3 * 255 + 1];
-  TUint8 iGrayLevel[3 * 255 + 1];
+  TUint16 iGray[3 * 255 + 1];  // index << 8 | level
   TInt iRed16[16], iGreen16[16], iBlue16[16];
 };
 
@@ -88,11 +88,10 @@ inline TUint32 Pixel256(TUint32 aColour) {
   const TInt r = TInt(Channel(aColour, 16)), g = TInt(Channel(aColour, 8)), b = TInt(aColour & 0xFF);
   const TInt lr = KIndexed.iLevel[r], lg = KIndexed.iLevel[g], lb = KIndexed.iLevel[b];
   const TInt cr = r - 51 * lr, cg = g - 51 * lg, cb = b - 51 * lb;
-  const TInt sum = r + g + b;
-  const TInt v = KIndexed.iGrayLevel[sum];
+  const TUint32 gray = KIndexed.iGray[r + g + b];
+  const TInt v = TInt(gray & 0xFF);
   const TInt gr = r - v, gg = g - v, gb = b - v;
-  return gr * gr + gg * gg + gb * gb < cr * cr + cg * cg + cb * cb ? KIndexed.iGrayIndex[sum]
-                                                                   : TUint32(lr * 36 + lg * 6 + lb);
+  return gr * gr + gg * gg + gb * gb < cr * cr + cg * cg + cb * cb ? gray >> 8 : TUint32(lr * 36 + lg * 6 + lb);
 }
 
 inline TUint32 Pixel16(TUint32 aColour) {
@@ -399,7 +398,10 @@ inline __m128i Grays(__m128i aRed, __m128i aGreen, __m128i aBlue) {
 
 // The EColor256 indices of eight pixels' channels: the rule of Pixel256,
 // the distances in 16 bits (the cube's at most 3 * 25^2, the gray's
-// saturating, which keeps every comparison with the cube's).
+// saturating, which keeps every comparison with the cube's). No gray is
+// nearer than the channels' spread, sum (c - mean)^2, and three times that
+// is (r - g)^2 + (g - b)^2 + (b - r)^2: where it reaches three times the
+// cube's distance the cube's index holds without looking the gray up.
 inline __m128i Indices256(__m128i aRed, __m128i aGreen, __m128i aBlue) {
   const __m128i k25 = _mm_set1_epi16(25), kDivide = _mm_set1_epi16(1286), k51 = _mm_set1_epi16(51);
   const __m128i lr = _mm_mulhi_epu16(_mm_add_epi16(aRed, k25), kDivide);
@@ -412,22 +414,74 @@ inline __m128i Indices256(__m128i aRed, __m128i aGreen, __m128i aBlue) {
   const __m128i cb = _mm_sub_epi16(aBlue, _mm_mullo_epi16(lb, k51));
   const __m128i toCube =
       _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(cr, cr), _mm_mullo_epi16(cg, cg)), _mm_mullo_epi16(cb, cb));
-  alignas(16) TUint16 sums[8];
-  _mm_store_si128(reinterpret_cast<__m128i*>(sums), _mm_add_epi16(_mm_add_epi16(aRed, aGreen), aBlue));
-  const __m128i level =
-      _mm_setr_epi16(KIndexed.iGrayLevel[sums[0]], KIndexed.iGrayLevel[sums[1]], KIndexed.iGrayLevel[sums[2]],
-                     KIndexed.iGrayLevel[sums[3]], KIndexed.iGrayLevel[sums[4]], KIndexed.iGrayLevel[sums[5]],
-                     KIndexed.iGrayLevel[sums[6]], KIndexed.iGrayLevel[sums[7]]);
-  const __m128i gray =
-      _mm_setr_epi16(KIndexed.iGrayIndex[sums[0]], KIndexed.iGrayIndex[sums[1]], KIndexed.iGrayIndex[sums[2]],
-                     KIndexed.iGrayIndex[sums[3]], KIndexed.iGrayIndex[sums[4]], KIndexed.iGrayIndex[sums[5]],
-                     KIndexed.iGrayIndex[sums[6]], KIndexed.iGrayIndex[sums[7]]);
-  const __m128i gr = _mm_sub_epi16(aRed, level), gg = _mm_sub_epi16(aGreen, level), gb = _mm_sub_epi16(aBlue, level);
+  const __m128i rg = _mm_sub_epi16(aRed, aGreen), gb = _mm_sub_epi16(aGreen, aBlue), br = _mm_sub_epi16(aBlue, aRed);
+  const __m128i spread =
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(rg, rg), _mm_mullo_epi16(gb, gb)), _mm_mullo_epi16(br, br));
+  const __m128i cubeOnly = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_add_epi16(toCube, _mm_add_epi16(toCube, toCube)), spread),
+                                           _mm_setzero_si128());
+  if (_mm_movemask_epi8(cubeOnly) == 0xFFFF) return cube;
+  const __m128i sums = _mm_add_epi16(_mm_add_epi16(aRed, aGreen), aBlue);
+  const TUint16* grays = KIndexed.iGray;
+  const __m128i entry = _mm_setr_epi16(grays[_mm_extract_epi16(sums, 0)], grays[_mm_extract_epi16(sums, 1)],
+                                       grays[_mm_extract_epi16(sums, 2)], grays[_mm_extract_epi16(sums, 3)],
+                                       grays[_mm_extract_epi16(sums, 4)], grays[_mm_extract_epi16(sums, 5)],
+                                       grays[_mm_extract_epi16(sums, 6)], grays[_mm_extract_epi16(sums, 7)]);
+  const __m128i level = _mm_and_si128(entry, _mm_set1_epi16(0xFF));
+  const __m128i gray = _mm_srli_epi16(entry, 8);
+  const __m128i gr = _mm_sub_epi16(aRed, level), gg = _mm_sub_epi16(aGreen, level), gbl = _mm_sub_epi16(aBlue, level);
   const __m128i toGray =
-      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(gr, gr), _mm_mullo_epi16(gg, gg)), _mm_mullo_epi16(gb, gb));
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(gr, gr), _mm_mullo_epi16(gg, gg)), _mm_mullo_epi16(gbl, gbl));
   // The cube unless the gray is strictly nearer.
   const __m128i cubeWins = _mm_cmpeq_epi16(_mm_subs_epu16(toCube, toGray), _mm_setzero_si128());
   return _mm_or_si128(_mm_and_si128(cubeWins, cube), _mm_andnot_si128(cubeWins, gray));
+}
+
+// The EColor16 index of the colours of each cell of 8 x 8 x 8 colours (the
+// top five bits of each channel) where they are all one entry's; the
+// colours nearest to an entry (the lower on a tie) lie on one side of a
+// plane for each other entry, so a cell whose eight corners share their
+// entry is that entry's throughout. The other cells are split in eight of
+// 4 x 4 x 4, each one entry's by the same test or 16, which the search
+// decides. Worked out on first use.
+struct TCells16 {
+  TCells16() {
+    for (TUint32 cell = 0; cell < 32 * 32 * 32; ++cell) {
+      const TUint32 r = cell >> 10, g = cell >> 5 & 31, b = cell & 31;
+      const TUint32 whole = Uniform(r * 8, g * 8, b * 8, 7);
+      if (whole < 16) {
+        iCell[cell] = TUint16(whole);
+        continue;
+      }
+      iCell[cell] = TUint16(16 + iSplit.size());
+      std::array<TUint8, 8> parts;
+      for (TUint32 k = 0; k < 8; ++k)
+        parts[k] = TUint8(Uniform(r * 8 + (k >> 2) * 4, g * 8 + (k >> 1 & 1) * 4, b * 8 + (k & 1) * 4, 3));
+      iSplit.push_back(parts);
+    }
+  }
+  // The entry of the cube from (aR, aG, aB) aSide + 1 wide when all of it is
+  // one entry's, else 16.
+  static TUint32 Uniform(TUint32 aR, TUint32 aG, TUint32 aB, TUint32 aSide) {
+    const TUint32 first = Pixel16(aR << 16 | aG << 8 | aB);
+    for (TUint32 k = 1; k < 8; ++k) {
+      const TUint32 r = aR + (k >> 2) * aSide, g = aG + (k >> 1 & 1) * aSide, b = aB + (k & 1) * aSide;
+      if (Pixel16(r << 16 | g << 8 | b) != first) return 16;
+    }
+    return first;
+  }
+  // The index of a colour, 16 where only the search tells.
+  TUint32 Index(TUint32 aColour) const {
+    const TUint32 entry = iCell[(aColour >> 9 & 0x7C00) | (aColour >> 6 & 0x3E0) | (aColour >> 3 & 0x1F)];
+    if (entry < 16) return entry;
+    return iSplit[entry - 16][(aColour >> 18 & 1) << 2 | (aColour >> 10 & 1) << 1 | (aColour >> 2 & 1)];
+  }
+  TUint16 iCell[32 * 32 * 32];  // the entry, or 16 + the cell's place in iSplit
+  std::vector<std::array<TUint8, 8>> iSplit;
+};
+
+const TCells16& Cells16() {
+  static const TCells16 cells;
+  return cells;
 }
 
 // The EColor16 indices of eight pixels' channels: the nearest entry, the
@@ -534,6 +588,28 @@ __attribute__((target("ssse3"))) inline void Store16M(TUint8* aOut, __m128i aRed
   _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 16), high);
 }
 
+// 32-bit pixels with their top byte set, sixteen a step (all four loads
+// before the stores); answers the pixels done.
+TInt Opaque32(const TUint32* aIn, TUint32* aOut, TInt aCount) {
+  const __m128i opaque = _mm_set1_epi32(TInt(0xFF000000u));
+  TInt i = 0;
+  for (; i + 16 <= aCount; i += 16) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(aIn + i);
+    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2),
+                  d = _mm_loadu_si128(in + 3);
+    __m128i* out = reinterpret_cast<__m128i*>(aOut + i);
+    _mm_storeu_si128(out, _mm_or_si128(a, opaque));
+    _mm_storeu_si128(out + 1, _mm_or_si128(b, opaque));
+    _mm_storeu_si128(out + 2, _mm_or_si128(c, opaque));
+    _mm_storeu_si128(out + 3, _mm_or_si128(d, opaque));
+  }
+  for (; i + 4 <= aCount; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i)), opaque));
+  }
+  return i;
+}
+
 __attribute__((target("ssse3"))) TInt Read16MSsse3(const TUint8* aIn, TInt aCount, TUint32* aColours) {
   TInt i = 0;
   for (; i + 10 <= aCount; i += 8) {
@@ -577,14 +653,8 @@ TInt ReadWide(TDisplayMode aMode, const TUint8* aRow, TInt aX, TInt aCount, TUin
       return i;
     case EColor16M:
       return KHasSsse3 ? Read16MSsse3(aRow + 3 * aX, aCount, aColours) : 0;
-    case EColor16MU: {
-      const __m128i opaque = _mm_set1_epi32(TInt(0xFF000000u));
-      for (; i + 4 <= aCount; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aColours + i),
-                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in32 + i)), opaque));
-      }
-      return i;
-    }
+    case EColor16MU:
+      return Opaque32(in32, aColours, aCount);
     case EColor16MA:
       std::memcpy(aColours, in32, size_t(aCount) * 4);
       return aCount;
@@ -615,14 +685,8 @@ TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColour
       return i;
     case EColor16M:
       return KHasSsse3 ? Write16MSsse3(aRow + 3 * aX, aColours, aCount) : 0;
-    case EColor16MU: {
-      const __m128i opaque = _mm_set1_epi32(TInt(0xFF000000u));
-      for (; i + 4 <= aCount; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out32 + i),
-                         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)), opaque));
-      }
-      return i;
-    }
+    case EColor16MU:
+      return Opaque32(aColours, out32, aCount);
     case EColor16MA:
       std::memmove(out32, aColours, size_t(aCount) * 4);
       return aCount;
@@ -640,14 +704,26 @@ TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColour
       }
       return i;
     case EColor16: {
-      // The indices, then put together two a byte.
+      // The indices from the cells, the search where eight pixels' cells do
+      // not tell them all; then put together two a byte.
+      const TCells16& cells = Cells16();
+      const __m128i k16 = _mm_set1_epi16(16);
       alignas(16) TUint8 indices[KChunk];
       for (TInt done = 0; done + 8 <= aCount; done += i) {
         const TInt count = std::min(KChunk, aCount - done) & ~7;
         for (i = 0; i < count; i += 8) {
-          ColourChannels(aColours + done + i, r, g, b);
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + i),
-                           _mm_packus_epi16(Indices16(r, g, b), _mm_setzero_si128()));
+          const TUint32* colours = aColours + done + i;
+          const __m128i index = _mm_setr_epi16(short(cells.Index(colours[0])), short(cells.Index(colours[1])),
+                                               short(cells.Index(colours[2])), short(cells.Index(colours[3])),
+                                               short(cells.Index(colours[4])), short(cells.Index(colours[5])),
+                                               short(cells.Index(colours[6])), short(cells.Index(colours[7])));
+          if (_mm_movemask_epi8(_mm_cmpeq_epi16(index, k16)) == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + i), _mm_packus_epi16(index, _mm_setzero_si128()));
+          } else {
+            ColourChannels(colours, r, g, b);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + i),
+                             _mm_packus_epi16(Indices16(r, g, b), _mm_setzero_si128()));
+          }
         }
         PutSmall(aRow, 4, aX + done, indices, count);
       }
