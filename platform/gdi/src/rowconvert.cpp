@@ -751,7 +751,27 @@ TInt BlendWide(const TUint32* aColours, const TUint32* aUnder, const TUint8* aOp
   }
   return i;
 }
+
+// Colours laid over 32-bit pixels at opacities of 1 to 254 in one pass,
+// eight a step, the results opaque; answers the pixels done, stopping
+// before eight that hold a 0 or a 255.
+TInt Blend32(TUint32* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const TUint8* opacities = aOpacities + i;
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_setzero_si128()), _mm_cmpeq_epi8(a, _mm_set1_epi8(-1)));
+    if ((_mm_movemask_epi8(ends) & 0xFF) != 0) break;
+    __m128i sr, sg, sb, dr, dg, db;
+    ColourChannels(aColours + i, sr, sg, sb);
+    ColourChannels(aPixels + i, dr, dg, db);
+    PutColours(aPixels + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities),
+               BlendLanes(sb, db, opacities));
+  }
+  return i;
+}
 #else
+TInt Blend32(TUint32*, const TUint32*, const TUint8*, TInt) { return 0; }
 TInt ReadWide(TDisplayMode, const TUint8*, TInt, TInt, TUint32*) { return 0; }
 TInt WriteWide(TDisplayMode, TUint8*, TInt, const TUint32*, TInt) { return 0; }
 TInt BlendWide(const TUint32*, const TUint32*, const TUint8*, TInt, TUint32*) { return 0; }
@@ -856,9 +876,10 @@ void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUi
     Blend64K(reinterpret_cast<TUint16*>(aRow) + aX, aColours, aOpacities, aCount);
     return;
   }
-  if (iMode == EColor16M) {
+  if (iMode == EColor16M || iMode == EColor16MU || iMode == EColor16MA) {
     // The last few go as every other mode's pixels do.
-    const TInt done = Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount);
+    const TInt done = iMode == EColor16M ? Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount)
+                                         : Blend32(reinterpret_cast<TUint32*>(aRow) + aX, aColours, aOpacities, aCount);
     aX += done;
     aColours += done;
     aOpacities += done;
@@ -1051,6 +1072,12 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
 
 TRowConverter::~TRowConverter() = default;
 
+// 32-bit source pixels are their colours but for a top byte that the
+// target's formula leaves out, or sets as EColor16MU reading would.
+TBool TRowConverter::ColoursAsStored() const {
+  return iReader.Mode() == EColor16MA || (iReader.Mode() == EColor16MU && iWriter.Mode() != EColor16MA);
+}
+
 void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {
   std::memmove(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
 }
@@ -1158,8 +1185,10 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     Convert64KToGray256(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + aToX, aCount);
   } else if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor16M) {
     Convert64KTo16M(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + 3 * aToX, aCount);
-  } else if (iReader.Mode() == EColor16MA || (iReader.Mode() == EColor16MU && iWriter.Mode() != EColor16MA)) {
-    // The pixels are the colours, their alpha left to the target's formula.
+  } else if (iReader.Mode() == EColor16MU && iWriter.Mode() == EColor16MA) {
+    // Each pixel with its top byte set, as EColor16MU writes its colour.
+    TRowWriter(EColor16MU).Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
+  } else if (ColoursAsStored()) {
     iWriter.Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
   } else if (iReader.Mode() == EColor4K && iWriter.Mode() == EColor64K) {
     // Each 4-bit channel's bits in the target pixel.
@@ -1232,6 +1261,10 @@ void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aT
   if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor64K) {
     Blend64KTo64K(reinterpret_cast<const TUint16*>(aFrom) + aFromX, reinterpret_cast<TUint16*>(aTo) + aToX, aOpacities,
                   aCount);
+    return;
+  }
+  if (ColoursAsStored()) {
+    iWriter.Blend(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aOpacities, aCount, aTarget);
     return;
   }
   TUint32 colours[KChunk];

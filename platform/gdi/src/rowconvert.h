@@ -78,6 +78,8 @@ private:
   // A source of 8 bits or fewer: each pixel through the target pixel of its
   // value.
   template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
+  // Whether the source's stored pixels can be written as its colours.
+  TBool ColoursAsStored() const;
   TBool SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
   // Pixels under 8 bits that the target stores unchanged, at the same place
   // in their bytes in both rows: the whole bytes between copied as they are.
