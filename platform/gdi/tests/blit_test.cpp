@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../src/rowconvert.h"
+
 namespace {
 
 const TDisplayMode KModes[] = {EGray2,   EGray4,    EGray16,   EGray256,   EColor16,  EColor256,
@@ -369,6 +371,47 @@ TEST(BlitEveryColour, IndexedTargetsHoldTheNearestEntry) {
     }
     EXPECT_EQ(wrong256, 0) << "colours " << (part << 20) << " on";
     EXPECT_EQ(wrong16, 0) << "colours " << (part << 20) << " on";
+  }
+}
+
+// The row writer's blend where the opacities of one row mix 0, 255 and
+// those between within every eight pixels (the blits hand it runs of one
+// kind; the contract is every opacity): 0 leaves the pixel as stored, 255
+// writes the colour as it is, the others the blend with the pixel's colour,
+// opaque.
+TEST(RowWriter, BlendTakesEveryOpacityInOneRow) {
+  const TInt width = 67;
+  std::vector<TUint32> colours(width);
+  std::vector<TUint8> opacities(width);
+  TUint32 seed = 11;
+  for (TInt x = 0; x < width; ++x) {
+    seed = seed * 1103515245u + 12345u;
+    colours[x] = seed;
+    opacities[x] = x % 19 == 0 ? 0 : x % 7 == 0 ? 255 : TUint8(seed >> 24);
+  }
+  for (TDisplayMode mode : KModes) {
+    SCOPED_TRACE(ModeName(mode));
+    CFbsBitmap target;
+    CFbsBitmap expected;
+    ASSERT_EQ(target.Create(TSize(width, 1), mode), KErrNone);
+    ASSERT_EQ(expected.Create(TSize(width, 1), mode), KErrNone);
+    Noise(target, 23);
+    Noise(expected, 23);
+    const gdi::TRowReader reader(mode);
+    gdi::TRowWriter(mode).Blend(reinterpret_cast<TUint8*>(target.DataAddress()), 0, colours.data(), opacities.data(),
+                                width, reader);
+    for (TInt x = 0; x < width; ++x) {
+      const TRgb colour(colours[x]);
+      if (opacities[x] == 255) blitreference::WritePixel(expected, x, 0, colour);
+      if (opacities[x] == 0 || opacities[x] == 255) continue;
+      TRgb under;
+      expected.GetPixel(under, TPoint(x, 0));
+      blitreference::WritePixel(expected, x, 0,
+                                TRgb(blitreference::BlendChannel(colour.Red(), under.Red(), opacities[x]),
+                                     blitreference::BlendChannel(colour.Green(), under.Green(), opacities[x]),
+                                     blitreference::BlendChannel(colour.Blue(), under.Blue(), opacities[x])));
+    }
+    EXPECT_EQ(Bytes(target), Bytes(expected));
   }
 }
 
