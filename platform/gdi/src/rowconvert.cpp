@@ -630,6 +630,31 @@ __attribute__((target("ssse3"))) TInt Write16MSsse3(TUint8* aOut, const TUint32*
   return i;
 }
 
+// Four colours into EColor64K pixels in the low eight bytes: each colour's
+// blue and red times 31 and its green times 63 from two byte multiplies,
+// the levels of Pixels64KOf put together in 32-bit lanes, then their low
+// halves.
+__attribute__((target("ssse3"))) inline __m128i Four64K(__m128i aColours) {
+  const __m128i times31 = _mm_set1_epi32(0x001F001F), times63 = _mm_set1_epi32(0x00003F00);
+  const __m128i round5 = _mm_set1_epi32(0x00830083), round6 = _mm_set1_epi32(0x00000081);
+  const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  // Lanes of 16 bits: blue and red levels, then the green level and 0.
+  const __m128i blueRed = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times31), round5), 8);
+  const __m128i green = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times63), round6), 8);
+  const __m128i pixel = _mm_or_si128(_mm_or_si128(blueRed, _mm_srli_epi32(blueRed, 5)), _mm_slli_epi32(green, 5));
+  return _mm_shuffle_epi8(pixel, lowHalves);
+}
+
+__attribute__((target("ssse3"))) TInt Write64KSsse3(const TUint32* aColours, TUint16* aOut, TInt aCount) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i low = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)));
+    const __m128i high = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi64(low, high));
+  }
+  return i;
+}
+
 // The colours of pixels aX to aX + aCount - 1 of a row of a direct-colour
 // mode, eight at a time; answers the pixels done, the rest left to the
 // formulas.
@@ -672,6 +697,7 @@ TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColour
   __m128i r, g, b;
   switch (aMode) {
     case EColor64K:
+      if (KHasSsse3) return Write64KSsse3(aColours, out16, aCount);
       for (; i + 8 <= aCount; i += 8) {
         ColourChannels(aColours + i, r, g, b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out16 + i), Pixels64KOf(r, g, b));
