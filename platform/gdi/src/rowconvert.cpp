@@ -1304,6 +1304,18 @@ void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aT
 TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount) {
   const TUint8 first = aOpacities[aFrom];
   TInt end = aFrom + 1;
+#ifdef GDI_VECTOR
+  // Sixteen at a time while all are the first, or none is 0 or 255.
+  const __m128i same = _mm_set1_epi8(char(first)), zero = _mm_setzero_si128(), full = _mm_set1_epi8(-1);
+  const TBool ends = first == 0 || first == 255;
+  for (; end + 16 <= aCount; end += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aOpacities + end));
+    const TInt stop =
+        ends ? _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, same)) ^ 0xFFFF
+             : _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, zero), _mm_cmpeq_epi8(sixteen, full)));
+    if (stop != 0) break;
+  }
+#endif
   if (first == 0 || first == 255) {
     // Eight at a time while all eight are the first.
     const TUint64 eight = first ? ~TUint64(0) : 0;
