@@ -337,8 +337,9 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
   }
 }
 
-// Every colour, as EColor16MU pixels, into EColor256 and EColor16: each
-// pixel is the index that TRgb::Color256 and TRgb::Color16 give.
+// Every colour, as EColor16MU pixels, into EColor256 and EColor16, and the
+// writers' pixel of every colour: each is the index that TRgb::Color256 and
+// TRgb::Color16 give.
 TEST(BlitEveryColour, IndexedTargetsHoldTheNearestEntry) {
   const TSize size(4096, 256);  // a sixteenth of the colours a time
   CFbsBitmap source;
@@ -360,13 +361,17 @@ TEST(BlitEveryColour, IndexedTargetsHoldTheNearestEntry) {
     gc->BitBlt(TPoint(), &source);
     TInt wrong256 = 0;
     TInt wrong16 = 0;
+    const gdi::TRowWriter writer256(EColor256);
+    const gdi::TRowWriter writer16(EColor16);
     for (TInt y = 0; y < size.iHeight; ++y) {
       const TUint8* row256 = reinterpret_cast<const TUint8*>(to256.DataAddress()) + y * to256.DataStride();
       const TUint8* row16 = reinterpret_cast<const TUint8*>(to16.DataAddress()) + y * to16.DataStride();
       for (TInt x = 0; x < size.iWidth; ++x) {
         const TRgb colour(part << 20 | TUint32(y) << 12 | TUint32(x));
-        wrong256 += row256[x] != colour.Color256();
-        wrong16 += TInt(row16[x / 2] >> (x % 2 * 4) & 15) != colour.Color16();
+        // The rows eight pixels a step, and one colour's pixel.
+        wrong256 += row256[x] != colour.Color256() || TInt(writer256.Pixel(colour.Value())) != colour.Color256();
+        wrong16 += TInt(row16[x / 2] >> (x % 2 * 4) & 15) != colour.Color16() ||
+                   TInt(writer16.Pixel(colour.Value())) != colour.Color16();
       }
     }
     EXPECT_EQ(wrong256, 0) << "colours " << (part << 20) << " on";
