@@ -1,12 +1,11 @@
 // The rasteriser's spans, shapes, sectors, wide segments and polygons.
 #include "raster.h"
 
+#include "vector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace gdi {
 
@@ -94,7 +93,7 @@ void TPainter::FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCou
     return;
   }
   size_t i = 0;
-#ifdef __SSE2__
+#ifdef GDI_VECTOR
   const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
   const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
   const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));

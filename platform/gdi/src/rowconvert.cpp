@@ -1,16 +1,12 @@
 // Row readers, writers and converters between display modes.
 #include "rowconvert.h"
 
+#include "vector.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <type_traits>
 #include <vector>
-// The wide steps: SSE2, and SSSE3 where the processor has it.
-#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
-#define GDI_VECTOR 1
-#include <tmmintrin.h>
-#endif
 
 namespace gdi {
 
