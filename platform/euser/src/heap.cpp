@@ -41,17 +41,20 @@ TAny* User::ReAlloc(TAny* aPtr, TInt aSize) {
 void User::Free(TAny* aPtr) { std::free(aPtr); }
 
 // new (ELeave) of a class that is not a CBase is released by the plain
-// delete, so it takes its memory from the global operator new; it still
-// counts as an allocation for the failure injection.
+// delete (delete[] for an array), so it takes its memory from the global
+// operator new (new[]); it still counts as an allocation for the failure
+// injection.
 namespace {
-TAny* NewOrLeave(std::size_t aSize) {
-  TAny* cell = HeapFailure::AllocationFails() ? nullptr : ::operator new(aSize, std::nothrow);
+TAny* NewOrLeave(std::size_t aSize, TBool aArray) {
+  TAny* cell = HeapFailure::AllocationFails() ? nullptr
+               : aArray                       ? ::operator new[](aSize, std::nothrow)
+                                              : ::operator new(aSize, std::nothrow);
   return User::LeaveIfNull(cell);
 }
 }  // namespace
 
-TAny* operator new(std::size_t aSize, TLeave) { return NewOrLeave(aSize); }
-TAny* operator new[](std::size_t aSize, TLeave) { return NewOrLeave(aSize); }
+TAny* operator new(std::size_t aSize, TLeave) { return NewOrLeave(aSize, EFalse); }
+TAny* operator new[](std::size_t aSize, TLeave) { return NewOrLeave(aSize, ETrue); }
 void operator delete(TAny* aPtr, TLeave) noexcept { ::operator delete(aPtr); }
 void operator delete[](TAny* aPtr, TLeave) noexcept { ::operator delete[](aPtr); }
 

@@ -201,6 +201,11 @@ TEST_F(LeaveTest, NewELeaveLeavesWithNoMemory) {
   TRAP(error, numbers = new (ELeave) TInt[4]);
   EXPECT_EQ(error, KErrNoMemory);
   EXPECT_EQ(numbers, nullptr);
+  // An array that new (ELeave) gives goes back with delete[] (the address
+  // sanitizer lane checks the pair).
+  TRAP(error, numbers = new (ELeave) TInt[4]);
+  ASSERT_EQ(error, KErrNone);
+  delete[] numbers;
 
   __UHEAP_FAILNEXT(1);
   EXPECT_EQ(new CLogged("plain new"), nullptr);  // plain new gives null

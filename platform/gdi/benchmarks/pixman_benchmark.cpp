@@ -17,8 +17,9 @@
 //   own_centres    nearest-neighbour sampling at pixel centres (the context
 //                  takes the source pixel under each top-left corner)
 #include <benchmark/benchmark.h>
-#include <bitstd.h>
 #include <pixman.h>
+
+#include "blits.h"
 
 #include <cstring>
 #include <memory>
@@ -27,10 +28,7 @@
 
 namespace {
 
-struct TMode {
-  TDisplayMode iMode;
-  const char* iName;
-};
+using namespace blits;
 
 const TMode KDirect[] = {{EColor4K, "Color4K"},
                          {EColor64K, "Color64K"},
@@ -42,36 +40,6 @@ const TMode KTargets[] = {{EColor4K, "Color4K"},     {EColor64K, "Color64K"},   
                           {EColor16, "Color16"},     {EGray256, "Gray256"}};
 
 const TSize KSizes[] = {TSize(240, 320), TSize(1024, 1024)};
-
-enum TBlitKind { EPlain, EMasked, EAlpha, EScaled };
-
-// A picture of gradients in the mode, as a decoder would leave it; alpha
-// falls down the picture.
-std::unique_ptr<CFbsBitmap> Picture(TDisplayMode aMode, const TSize& aSize) {
-  auto bitmap = std::make_unique<CFbsBitmap>();
-  bitmap->Create(aSize, aMode);
-  TBitmapUtil util(bitmap.get());
-  for (TInt y = 0; y < aSize.iHeight; ++y) {
-    for (TInt x = 0; x < aSize.iWidth; ++x) {
-      util.Begin(TPoint(x, y));
-      const TRgb colour(x & 0xFF, y * 255 / aSize.iHeight, (x + y) & 0xFF, 255 - y * 255 / aSize.iHeight);
-      util.SetPixel(TDisplayModeUtils::PixelValue(aMode, colour));
-      util.End();
-    }
-  }
-  return bitmap;
-}
-
-// Masks: every pixel opaque, or alpha rising across each row.
-std::unique_ptr<CFbsBitmap> Mask(const TSize& aSize, TBool aPartial) {
-  auto mask = std::make_unique<CFbsBitmap>();
-  mask->Create(aSize, EGray256);
-  for (TInt y = 0; y < aSize.iHeight; ++y) {
-    TUint8* row = reinterpret_cast<TUint8*>(mask->DataAddress()) + y * mask->DataStride();
-    for (TInt x = 0; x < aSize.iWidth; ++x) row[x] = aPartial ? TUint8(x) : 255;
-  }
-  return mask;
-}
 
 // pixman's palette of an indexed mode: its colours, and the inverse map of
 // each 15-bit colour to the mode's index of that colour.
@@ -129,36 +97,6 @@ struct TWrapped {
   TWrapped(const TWrapped&) = delete;
   TWrapped& operator=(const TWrapped&) = delete;
   pixman_image_t* iImage;
-};
-
-struct TBlit {
-  TBlit(TDisplayMode aFrom, TDisplayMode aTo, TBlitKind aKind, const TSize& aSize)
-      : iKind(aKind), iSize(aSize), iGc(CFbsBitGc::NewL()) {
-    iTarget.Create(aSize, aTo);
-    iGc->ActivateBitmap(&iTarget);
-    iSource = Picture(aFrom, aKind == EScaled ? TSize(aSize.iWidth * 2 / 3, aSize.iHeight * 2 / 3) : aSize);
-    if (aKind == EMasked || aKind == EAlpha) iMask = Mask(aSize, aKind == EAlpha);
-  }
-  void Project() {
-    switch (iKind) {
-      case EPlain:
-        iGc->BitBlt(TPoint(), iSource.get());
-        break;
-      case EMasked:
-      case EAlpha:
-        iGc->BitBltMasked(TPoint(), iSource.get(), TRect(iSize), iMask.get(), EFalse);
-        break;
-      case EScaled:
-        iGc->DrawBitmap(TRect(iSize), iSource.get());
-        break;
-    }
-  }
-  TBlitKind iKind;
-  TSize iSize;
-  CFbsBitmap iTarget;
-  std::unique_ptr<CFbsBitGc> iGc;
-  std::unique_ptr<CFbsBitmap> iSource;
-  std::unique_ptr<CFbsBitmap> iMask;
 };
 
 void ProjectBlit(benchmark::State& aState, TDisplayMode aFrom, TDisplayMode aTo, TBlitKind aKind, TSize aSize) {

@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <bitstd.h>
 
+#include "blits.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -102,66 +104,18 @@ BENCHMARK(BM_BareBresenham);
 
 // ---- blits
 
-struct TMode {
-  TDisplayMode iMode;
-  const char* iName;
-};
+using namespace blits;
 
 const TMode KModes[] = {{EGray2, "Gray2"},         {EGray4, "Gray4"},        {EGray16, "Gray16"},
                         {EGray256, "Gray256"},     {EColor16, "Color16"},    {EColor256, "Color256"},
                         {EColor4K, "Color4K"},     {EColor64K, "Color64K"},  {EColor16M, "Color16M"},
                         {EColor16MU, "Color16MU"}, {EColor16MA, "Color16MA"}};
 
-// A picture of gradients in the mode, as a decoder would leave it.
-std::unique_ptr<CFbsBitmap> Picture(TDisplayMode aMode, const TSize& aSize) {
-  auto bitmap = std::make_unique<CFbsBitmap>();
-  bitmap->Create(aSize, aMode);
-  TBitmapUtil util(bitmap.get());
-  for (TInt y = 0; y < aSize.iHeight; ++y) {
-    for (TInt x = 0; x < aSize.iWidth; ++x) {
-      util.Begin(TPoint(x, y));
-      util.SetPixel(TDisplayModeUtils::PixelValue(aMode, TRgb(x, y * 255 / aSize.iHeight, (x + y) & 0xFF)));
-      util.End();
-    }
-  }
-  return bitmap;
-}
-
-// Masks: every pixel opaque, or alpha rising across each row.
-std::unique_ptr<CFbsBitmap> Mask(TBool aPartial) {
-  auto mask = std::make_unique<CFbsBitmap>();
-  mask->Create(KScreen, EGray256);
-  for (TInt y = 0; y < KScreen.iHeight; ++y) {
-    TUint8* row = reinterpret_cast<TUint8*>(mask->DataAddress()) + y * mask->DataStride();
-    for (TInt x = 0; x < KScreen.iWidth; ++x) row[x] = aPartial ? TUint8(x) : 255;
-  }
-  return mask;
-}
-
-enum TBlitKind { EPlain, EMasked, EAlpha, EScaled };
-
 void Blit(benchmark::State& aState, TDisplayMode aFrom, TDisplayMode aTo, TBlitKind aKind) {
-  CFbsBitmap target;
-  target.Create(KScreen, aTo);
-  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
-  gc->ActivateBitmap(&target);
-  const TSize size = aKind == EScaled ? TSize(KScreen.iWidth * 2 / 3, KScreen.iHeight * 2 / 3) : KScreen;
-  const std::unique_ptr<CFbsBitmap> source = Picture(aFrom, size);
-  const std::unique_ptr<CFbsBitmap> mask = aKind == EMasked || aKind == EAlpha ? Mask(aKind == EAlpha) : nullptr;
+  TBlit blit(aFrom, aTo, aKind, KScreen);
   for (auto _ : aState) {
-    switch (aKind) {
-      case EPlain:
-        gc->BitBlt(TPoint(), source.get());
-        break;
-      case EMasked:
-      case EAlpha:
-        gc->BitBltMasked(TPoint(), source.get(), TRect(KScreen), mask.get(), EFalse);
-        break;
-      case EScaled:
-        gc->DrawBitmap(TRect(KScreen), source.get());
-        break;
-    }
-    benchmark::DoNotOptimize(target.DataAddress());
+    blit.Project();
+    benchmark::DoNotOptimize(blit.iTarget.DataAddress());
   }
 }
 

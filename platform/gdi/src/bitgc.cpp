@@ -50,6 +50,18 @@ private:
   std::vector<TUint8> iCopy;
 };
 
+// Whether a blit into aDest of source pixels aDx to the right covers whole
+// rows of two bitmaps of whole bytes a pixel whose rows follow each other
+// in memory, so that its rows are one run in each (the bitmaps' pixels
+// apart).
+TBool WholeRows(const CFbsBitmap& aSource, const CFbsBitmap& aTarget, const TRect& aDest, TInt aDx) {
+  const TInt width = aTarget.SizeInPixels().iWidth;
+  const TInt fromBits = gdi::StorageBits(aSource.DisplayMode()), toBits = gdi::StorageBits(aTarget.DisplayMode());
+  return aSource.DataAddress() != aTarget.DataAddress() && aDx == 0 && aDest.iTl.iX == 0 && aDest.Width() == width &&
+         aSource.SizeInPixels().iWidth == width && fromBits >= 8 && toBits >= 8 &&
+         aSource.DataStride() * 8 == width * fromBits && aTarget.DataStride() * 8 == width * toBits;
+}
+
 }  // namespace
 
 CFbsBitGc::CFbsBitGc() : iTarget(nullptr), iFont(nullptr) { Reset(); }
@@ -502,6 +514,12 @@ void CFbsBitGc::BitBlt(const TPoint& aPoint, const CFbsBitmap* aBitmap, const TR
   const TInt dx = TInt(dx64);
   const TInt dy = TInt(dy64);
   gdi::TRowConverter converter(aBitmap->DisplayMode(), iTarget->DisplayMode(), ETrue);
+  if (WholeRows(*aBitmap, *iTarget, dest, dx)) {
+    // Rows that follow each other in both bitmaps: one run.
+    converter.Convert(gdi::Row(*aBitmap, dest.iTl.iY + dy), 0, gdi::Row(*iTarget, dest.iTl.iY), 0,
+                      dest.Width() * dest.Height());
+    return;
+  }
   TOwnRows own(*aBitmap, *iTarget, dy64);
   for (TInt i = 0; i < dest.Height(); ++i) {
     const TInt y = own.Y(dest, i);

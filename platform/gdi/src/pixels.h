@@ -15,6 +15,36 @@ TInt StorageBits(TDisplayMode aMode);
 inline TUint32 ToPixel(TDisplayMode aMode, const TRgb& aColor) { return TDisplayModeUtils::PixelValue(aMode, aColor); }
 TRgb FromPixel(TDisplayMode aMode, TUint32 aPixel);
 
+// One pixel value stored at pixel aX of a row of aBits bits a pixel (a
+// pixel under 8 bits in its place in its byte, the first in the low bits;
+// 24-bit pixels as B, G, R).
+inline void PutRaw(TUint8* aRow, TInt aBits, TInt aX, TUint32 aPixel) {
+  switch (aBits) {
+    case 8:
+      aRow[aX] = TUint8(aPixel);
+      return;
+    case 16:
+      reinterpret_cast<TUint16*>(aRow)[aX] = TUint16(aPixel);
+      return;
+    case 24: {
+      TUint8* pixel = aRow + 3 * aX;
+      pixel[0] = TUint8(aPixel);
+      pixel[1] = TUint8(aPixel >> 8);
+      pixel[2] = TUint8(aPixel >> 16);
+      return;
+    }
+    case 32:
+      reinterpret_cast<TUint32*>(aRow)[aX] = aPixel;
+      return;
+    default: {
+      const TInt bit = aX * aBits;
+      const TUint mask = ((1u << aBits) - 1) << (bit % 8);
+      aRow[bit / 8] = TUint8((aRow[bit / 8] & ~mask) | ((aPixel << (bit % 8)) & mask));
+      return;
+    }
+  }
+}
+
 // Raw pixels; the caller keeps (aX, aY) inside the bitmap.
 TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY);
 void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel);

@@ -1,11 +1,14 @@
 // The rasteriser's spans, shapes, sectors, wide segments and polygons.
 #include "raster.h"
 
+#include "vector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
+#include <memory>
+#ifdef GDI_VECTOR
+#include <immintrin.h>
 #endif
 
 namespace gdi {
@@ -77,15 +80,40 @@ void TPainter::FillSmall(TUint8* aRow, TInt aBits, TInt aX0, TInt aX1, TUint32 a
   for (x += bytes * perByte; x < aX1; ++x) put(x);
 }
 
+namespace {
+
+#ifdef GDI_VECTOR
+const TBool KHasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+
+// aBytes bytes of the pattern at aPattern (96 of them) stored 96 at a time
+// in 32-byte stores from aOut; answers the bytes done.
+__attribute__((target("avx"))) size_t Store96(TUint8* aOut, size_t aBytes, const TUint8* aPattern) {
+  const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPattern));
+  const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPattern + 32));
+  const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aPattern + 64));
+  size_t i = 0;
+  for (; i + 96 <= aBytes; i += 96) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + i), v0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + i + 32), v1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + i + 64), v2);
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 // aCount pixels of aBytes (1 to 4) bytes each: memset when the pixel's
-// bytes are all the same; otherwise the pattern of the pixel repeated over
-// 48 bytes (a whole number of pixels of every size) and stored 16 bytes at a
-// time, so that nothing is read back of what is filled.
+// bytes are all the same; otherwise the pixel's pattern (48 bytes are a
+// whole number of pixels of every size) stored with the widest stores the
+// processor has, from where they line up with 32 bytes, so that nothing is
+// read back of what is filled.
 void TPainter::FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCount) {
   const size_t bytes = aCount * size_t(aBytes);
-  TUint8 pattern[48];
+  // Three times 48: 96 bytes from any place in the first 48.
+  TUint8 pattern[144];
   TBool same = ETrue;
-  for (TInt i = 0; i < 48; ++i) {
+  for (TInt i = 0; i < 144; ++i) {
     pattern[i] = TUint8(aPixel >> (8 * (i % aBytes)));
     same = same && pattern[i] == pattern[0];
   }
@@ -94,10 +122,18 @@ void TPainter::FillPixels(TUint8* aOut, TInt aBytes, TUint32 aPixel, size_t aCou
     return;
   }
   size_t i = 0;
-#ifdef __SSE2__
-  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
-  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
-  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+#ifdef GDI_VECTOR
+  if (KHasAvx && bytes >= 128) {
+    TAny* aligned = aOut;
+    size_t space = bytes;
+    std::align(32, 96, aligned, space);
+    i = bytes - space;
+    std::memcpy(aOut, pattern, i);
+    i += Store96(aOut + i, bytes - i, pattern + i % 48);
+  }
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i % 48));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i % 48 + 16));
+  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + i % 48 + 32));
   for (; i + 48 <= bytes; i += 48) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), v0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 16), v1);

@@ -238,32 +238,7 @@ TUint32 ReadRaw(const CFbsBitmap& aBitmap, TInt aX, TInt aY) {
 }
 
 void WriteRaw(CFbsBitmap& aBitmap, TInt aX, TInt aY, TUint32 aPixel) {
-  TUint8* row = Row(aBitmap, aY);
-  const TInt bits = StorageBits(aBitmap.DisplayMode());
-  switch (bits) {
-    case 16:
-      reinterpret_cast<TUint16*>(row)[aX] = TUint16(aPixel);
-      return;
-    case 24: {
-      TUint8* pixel = row + 3 * aX;
-      pixel[0] = TUint8(aPixel);
-      pixel[1] = TUint8(aPixel >> 8);
-      pixel[2] = TUint8(aPixel >> 16);
-      return;
-    }
-    case 32:
-      reinterpret_cast<TUint32*>(row)[aX] = aPixel;
-      return;
-    case 8:
-      row[aX] = TUint8(aPixel);
-      return;
-    default: {
-      const TInt bit = aX * bits;
-      const TUint mask = ((1u << bits) - 1) << (bit % 8);
-      row[bit / 8] = TUint8((row[bit / 8] & ~mask) | ((aPixel << (bit % 8)) & mask));
-      return;
-    }
-  }
+  PutRaw(Row(aBitmap, aY), StorageBits(aBitmap.DisplayMode()), aX, aPixel);
 }
 
 TRect ClipToBitmap(const TRect& aRect, const CFbsBitmap& aBitmap) {

@@ -1,11 +1,12 @@
 // Row readers, writers and converters between display modes.
 #include "rowconvert.h"
 
+#include "vector.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
-#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
-#include <tmmintrin.h>
-#endif
+#include <vector>
 
 namespace gdi {
 
@@ -42,42 +43,193 @@ const TLevels64K KLevels64K;
 inline TUint32 Pixel64K(TUint32 aRed, TUint32 aGreen, TUint32 aBlue) {
   return KLevels64K.iRed[aRed] | KLevels64K.iGreen[aGreen] | KLevels64K.iBlue[aBlue];
 }
-inline TUint32 Pixel64K(TUint32 aColour) { return Pixel64K(aColour >> 16 & 0xFF, aColour >> 8 & 0xFF, aColour & 0xFF); }
-
-TUint32 Pixel4K(TUint32 aColour) {
-  return (Channel(aColour, 16) + 8) / 17 << 8 | (Channel(aColour, 8) + 8) / 17 << 4 | ((aColour & 0xFF) + 8) / 17;
-}
 
 TUint32 Gray256Of(TUint32 aColour) {
   return (2 * Channel(aColour, 16) + 5 * Channel(aColour, 8) + (aColour & 0xFF)) / 8;
 }
 
-// One pixel value stored at pixel aX of a row of aBits bits a pixel, as
-// WriteRaw stores it.
-inline void Put(TUint8* aRow, TInt aBits, TInt aX, TUint32 aPixel) {
-  switch (aBits) {
-    case 8:
-      aRow[aX] = TUint8(aPixel);
-      return;
-    case 16:
-      reinterpret_cast<TUint16*>(aRow)[aX] = TUint16(aPixel);
-      return;
-    case 24: {
-      TUint8* pixel = aRow + 3 * aX;
-      pixel[0] = TUint8(aPixel);
-      pixel[1] = TUint8(aPixel >> 8);
-      pixel[2] = TUint8(aPixel >> 16);
-      return;
+// The EColor256 rule, its tables worked out once: each channel rounded to
+// the nearest of the cube's six levels (51 apart, never a tie), the nearest
+// of the 40 grays by the channel sum, and the gray only when strictly
+// nearer than the cube colour; the same index as TRgb::Color256. The
+// EColor16 table's channels for the nearest of its 16 entries.
+struct TIndexed {
+  TIndexed() {
+    for (TInt c = 0; c < 256; ++c) iLevel[c] = TUint8((c + 25) / 51);
+    const TInt grays = 40;
+    TInt level[grays];
+    for (TInt i = 0; i < grays; ++i) level[i] = TRgb::Color256(216 + i).Red();
+    for (TInt sum = 0; sum <= 3 * 255; ++sum) {
+      TInt best = 0;
+      for (TInt i = 1; i < grays; ++i) {
+        if (std::abs(3 * level[i] - sum) < std::abs(3 * level[best] - sum)) best = i;
+      }
+      iGray[sum] = TUint16((216 + best) << 8 | level[best]);
     }
-    case 32:
-      reinterpret_cast<TUint32*>(aRow)[aX] = aPixel;
-      return;
-    default: {
-      const TInt bit = aX * aBits;
-      const TUint mask = ((1u << aBits) - 1) << (bit % 8);
-      aRow[bit / 8] = TUint8((aRow[bit / 8] & ~mask) | ((aPixel << (bit % 8)) & mask));
-      return;
+    for (TInt i = 0; i < 16; ++i) {
+      const TRgb entry = TRgb::Color16(i);
+      iRed16[i] = entry.Red();
+      iGreen16[i] = entry.Green();
+      iBlue16[i] = entry.Blue();
     }
+  }
+  TUint8 iLevel[256];
+  TUint16 iGray[3 * 255 + 1];  // index << 8 | level
+  TInt iRed16[16], iGreen16[16], iBlue16[16];
+};
+
+const TIndexed KIndexed;
+
+inline TUint32 Pixel256(TUint32 aColour) {
+  const TInt r = TInt(Channel(aColour, 16)), g = TInt(Channel(aColour, 8)), b = TInt(aColour & 0xFF);
+  const TInt lr = KIndexed.iLevel[r], lg = KIndexed.iLevel[g], lb = KIndexed.iLevel[b];
+  const TInt cr = r - 51 * lr, cg = g - 51 * lg, cb = b - 51 * lb;
+  const TUint32 gray = KIndexed.iGray[r + g + b];
+  const TInt v = TInt(gray & 0xFF);
+  const TInt gr = r - v, gg = g - v, gb = b - v;
+  return gr * gr + gg * gg + gb * gb < cr * cr + cg * cg + cb * cb ? gray >> 8 : TUint32(lr * 36 + lg * 6 + lb);
+}
+
+inline TUint32 Pixel16(TUint32 aColour) {
+  const TInt r = TInt(Channel(aColour, 16)), g = TInt(Channel(aColour, 8)), b = TInt(aColour & 0xFF);
+  TUint32 best = 0;
+  TInt nearest = KMaxTInt;
+  for (TInt i = 0; i < 16; ++i) {
+    const TInt dr = r - KIndexed.iRed16[i], dg = g - KIndexed.iGreen16[i], db = b - KIndexed.iBlue16[i];
+    const TInt distance = dr * dr + dg * dg + db * db;
+    if (distance < nearest) {
+      nearest = distance;
+      best = TUint32(i);
+    }
+  }
+  return best;
+}
+
+// Each display mode's formulas, in one place: Colour, the colour of pixel
+// aX of a row (the modes of 12 bits or more); Pixel, the pixel value of a
+// colour, as TDisplayModeUtils::PixelValue gives it; KBits, the bits a
+// pixel takes in memory.
+template <TDisplayMode KMode> struct TFormula;
+
+template <> struct TFormula<EColor64K> {
+  static const TInt KBits = 16;
+  static TUint32 Of(TUint32 aValue) {
+    return 0xFF000000u | Widen5(aValue >> 11 & 0x1F) << 16 | Widen6(aValue >> 5 & 0x3F) << 8 | Widen5(aValue & 0x1F);
+  }
+  static TUint32 Colour(const TUint8* aRow, TInt aX) { return Of(reinterpret_cast<const TUint16*>(aRow)[aX]); }
+  static TUint32 Pixel(TUint32 aColour) { return Pixel64K(aColour >> 16 & 0xFF, aColour >> 8 & 0xFF, aColour & 0xFF); }
+};
+
+template <> struct TFormula<EColor4K> {
+  static const TInt KBits = 16;
+  static TUint32 Of(TUint32 aValue) {
+    return 0xFF000000u | (aValue >> 8 & 15) * 17 << 16 | (aValue >> 4 & 15) * 17 << 8 | (aValue & 15) * 17;
+  }
+  static TUint32 Colour(const TUint8* aRow, TInt aX) { return Of(reinterpret_cast<const TUint16*>(aRow)[aX]); }
+  static TUint32 Pixel(TUint32 aColour) {
+    return (Channel(aColour, 16) + 8) / 17 << 8 | (Channel(aColour, 8) + 8) / 17 << 4 | ((aColour & 0xFF) + 8) / 17;
+  }
+};
+
+template <> struct TFormula<EColor16M> {
+  static const TInt KBits = 24;
+  static TUint32 Colour(const TUint8* aRow, TInt aX) {
+    const TUint8* p = aRow + 3 * aX;
+    return 0xFF000000u | TUint32(p[2]) << 16 | TUint32(p[1]) << 8 | p[0];
+  }
+  static TUint32 Pixel(TUint32 aColour) { return aColour & 0xFFFFFF; }
+};
+
+template <> struct TFormula<EColor16MU> {
+  static const TInt KBits = 32;
+  static TUint32 Colour(const TUint8* aRow, TInt aX) {
+    return reinterpret_cast<const TUint32*>(aRow)[aX] | 0xFF000000u;
+  }
+  static TUint32 Pixel(TUint32 aColour) { return aColour | 0xFF000000u; }
+};
+
+template <> struct TFormula<EColor16MA> {
+  static const TInt KBits = 32;
+  static TUint32 Colour(const TUint8* aRow, TInt aX) { return reinterpret_cast<const TUint32*>(aRow)[aX]; }
+  static TUint32 Pixel(TUint32 aColour) { return aColour; }
+};
+
+template <> struct TFormula<EGray256> {
+  static const TInt KBits = 8;
+  static TUint32 Pixel(TUint32 aColour) { return Gray256Of(aColour); }
+};
+
+template <> struct TFormula<EGray16> {
+  static const TInt KBits = 4;
+  static TUint32 Pixel(TUint32 aColour) { return (Gray256Of(aColour) + 8) / 17; }
+};
+
+template <> struct TFormula<EGray4> {
+  static const TInt KBits = 2;
+  static TUint32 Pixel(TUint32 aColour) { return (Gray256Of(aColour) + 42) / 85; }
+};
+
+template <> struct TFormula<EGray2> {
+  static const TInt KBits = 1;
+  static TUint32 Pixel(TUint32 aColour) { return Gray256Of(aColour) >= 128 ? 1 : 0; }
+};
+
+template <> struct TFormula<EColor256> {
+  static const TInt KBits = 8;
+  static TUint32 Pixel(TUint32 aColour) { return Pixel256(aColour); }
+};
+
+template <> struct TFormula<EColor16> {
+  static const TInt KBits = 4;
+  static TUint32 Pixel(TUint32 aColour) { return Pixel16(aColour); }
+};
+
+// aFn(TFormula<mode>()) for a mode of 12 bits or more; EFalse for others.
+template <class TFn> TBool WithDirect(TDisplayMode aMode, TFn&& aFn) {
+  switch (aMode) {
+    case EColor4K:
+      aFn(TFormula<EColor4K>());
+      return ETrue;
+    case EColor64K:
+      aFn(TFormula<EColor64K>());
+      return ETrue;
+    case EColor16M:
+      aFn(TFormula<EColor16M>());
+      return ETrue;
+    case EColor16MU:
+      aFn(TFormula<EColor16MU>());
+      return ETrue;
+    case EColor16MA:
+      aFn(TFormula<EColor16MA>());
+      return ETrue;
+    default:
+      return EFalse;
+  }
+}
+
+// The same for every mode; EFalse for none.
+template <class TFn> TBool WithMode(TDisplayMode aMode, TFn&& aFn) {
+  switch (aMode) {
+    case EGray2:
+      aFn(TFormula<EGray2>());
+      return ETrue;
+    case EGray4:
+      aFn(TFormula<EGray4>());
+      return ETrue;
+    case EGray16:
+      aFn(TFormula<EGray16>());
+      return ETrue;
+    case EGray256:
+      aFn(TFormula<EGray256>());
+      return ETrue;
+    case EColor16:
+      aFn(TFormula<EColor16>());
+      return ETrue;
+    case EColor256:
+      aFn(TFormula<EColor256>());
+      return ETrue;
+    default:
+      return WithDirect(aMode, aFn);
   }
 }
 
@@ -111,7 +263,7 @@ void PutSmall(TUint8* aRow, TInt aBits, TInt aX, const TUint8* aValues, TInt aCo
   const TInt shift = aBits == 1 ? 3 : aBits == 2 ? 2 : 1;
   const TInt within = (1 << shift) - 1;
   const TInt head = std::min(aCount, (within + 1 - (aX & within)) & within);
-  for (TInt i = 0; i < head; ++i) Put(aRow, aBits, aX + i, aValues[i]);
+  for (TInt i = 0; i < head; ++i) PutRaw(aRow, aBits, aX + i, aValues[i]);
   const TInt bytes = (aCount - head) >> shift;
   TUint8* out = aRow + ((aX + head) >> shift);
   const TUint8* in = aValues + head;
@@ -128,7 +280,7 @@ void PutSmall(TUint8* aRow, TInt aBits, TInt aX, const TUint8* aValues, TInt aCo
       for (TInt b = 0; b < bytes; ++b, in += 2) out[b] = TUint8(in[0] | in[1] << 4);
       break;
   }
-  for (TInt i = head + (bytes << shift); i < aCount; ++i) Put(aRow, aBits, aX + i, aValues[i]);
+  for (TInt i = head + (bytes << shift); i < aCount; ++i) PutRaw(aRow, aBits, aX + i, aValues[i]);
 }
 
 // aCount pixels aPixel(0), aPixel(1), ... stored from pixel aX of a row of
@@ -180,168 +332,15 @@ struct TAtList {
   TInt operator()(TInt aI) const { return iXs[aI]; }
 };
 
-}  // namespace
-
-// ---- reader
-
-TRowReader::TRowReader(TDisplayMode aMode) : iMode(aMode), iBits(StorageBits(aMode)) {
-  if (iBits > 0 && iBits <= 8) {
-    for (TUint32 value = 0; value < (1u << iBits); ++value) iPalette[value] = FromPixel(aMode, value).Value();
-  }
-}
-
-template <class TAt> void TRowReader::Pixels(const TUint8* aRow, TAt aAt, TInt aCount, TUint32* aColours) const {
-  switch (iMode) {
-    case EColor64K: {
-      const TUint16* row = reinterpret_cast<const TUint16*>(aRow);
-      for (TInt i = 0; i < aCount; ++i) {
-        const TUint32 v = row[aAt(i)];
-        aColours[i] = 0xFF000000u | Widen5(v >> 11 & 0x1F) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F);
-      }
-      return;
-    }
-    case EColor16M:
-      for (TInt i = 0; i < aCount; ++i) {
-        const TUint8* p = aRow + 3 * aAt(i);
-        aColours[i] = 0xFF000000u | TUint32(p[2]) << 16 | TUint32(p[1]) << 8 | p[0];
-      }
-      return;
-    case EColor16MU:
-    case EColor16MA: {
-      const TUint32* row = reinterpret_cast<const TUint32*>(aRow);
-      const TUint32 opaque = iMode == EColor16MU ? 0xFF000000u : 0;
-      for (TInt i = 0; i < aCount; ++i) aColours[i] = row[aAt(i)] | opaque;
-      return;
-    }
-    case EColor4K: {
-      const TUint16* row = reinterpret_cast<const TUint16*>(aRow);
-      for (TInt i = 0; i < aCount; ++i) {
-        const TUint32 v = row[aAt(i)];
-        aColours[i] = 0xFF000000u | (v >> 8 & 15) * 17 << 16 | (v >> 4 & 15) * 17 << 8 | (v & 15) * 17;
-      }
-      return;
-    }
-    default:
-      if (iBits == 8) {
-        for (TInt i = 0; i < aCount; ++i) aColours[i] = iPalette[aRow[aAt(i)]];
-      } else if (iBits > 0 && iBits < 8) {
-        for (TInt i = 0; i < aCount; ++i) aColours[i] = iPalette[SmallValue(aRow, iBits, aAt(i))];
-      } else {
-        std::fill(aColours, aColours + aCount, KRgbBlack.Value());
-      }
-      return;
-  }
-}
-
-void TRowReader::Read(const TUint8* aRow, TInt aX, TInt aCount, TUint32* aColours) const {
-  Pixels(aRow, TAtRun{aX}, aCount, aColours);
-}
-
-void TRowReader::Gather(const TUint8* aRow, const TInt* aXs, TInt aCount, TUint32* aColours) const {
-  Pixels(aRow, TAtList{aXs}, aCount, aColours);
-}
-
-// ---- writer
-
-// The last colours met and their pixels, by a hash of the colour: the
-// nearest entry of a colour table is a search.
-struct TRowWriter::TNearest {
-  static const TInt KSize = 1024;
-  TUint32 iColour[KSize];
-  TUint32 iPixel[KSize];
-};
-
-TRowWriter::TRowWriter(TDisplayMode aMode) : iMode(aMode), iBits(StorageBits(aMode)) {
-  if (aMode == EColor16 || aMode == EColor256) {
-    iNearest.reset(new TNearest);
-    // Every entry starts as the colour of all ones, whose pixel it holds.
-    std::fill(iNearest->iColour, iNearest->iColour + TNearest::KSize, 0xFFFFFFFFu);
-    std::fill(iNearest->iPixel, iNearest->iPixel + TNearest::KSize, ToPixel(aMode, TRgb(0xFFFFFFFFu)));
-  }
-}
-
-TRowWriter::~TRowWriter() = default;
-
-TUint32 TRowWriter::Pixel(TUint32 aColour) {
-  switch (iMode) {
-    case EColor64K:
-      return Pixel64K(aColour);
-    case EColor16M:
-      return aColour & 0xFFFFFF;
-    case EColor16MU:
-      return aColour | 0xFF000000u;
-    case EColor16MA:
-      return aColour;
-    case EColor4K:
-      return Pixel4K(aColour);
-    case EGray256:
-      return Gray256Of(aColour);
-    case EGray16:
-      return (Gray256Of(aColour) + 8) / 17;
-    case EGray4:
-      return (Gray256Of(aColour) + 42) / 85;
-    case EGray2:
-      return Gray256Of(aColour) >= 128 ? 1 : 0;
-    case EColor16:
-    case EColor256: {
-      const TUint32 slot = (aColour * 2654435761u) >> 22;
-      if (iNearest->iColour[slot] != aColour) {
-        iNearest->iColour[slot] = aColour;
-        iNearest->iPixel[slot] = ToPixel(iMode, TRgb(aColour));
-      }
-      return iNearest->iPixel[slot];
-    }
-    default:
-      return 0;
-  }
-}
-
-void TRowWriter::Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount) {
-  switch (iMode) {
-    case EColor64K:
-      StoreAll(aRow, aX, aCount, 16, [aColours](TInt aI) { return Pixel64K(aColours[aI]); });
-      return;
-    case EColor16M:
-      StoreAll(aRow, aX, aCount, 24, [aColours](TInt aI) { return aColours[aI]; });
-      return;
-    case EColor16MU:
-      StoreAll(aRow, aX, aCount, 32, [aColours](TInt aI) { return aColours[aI] | 0xFF000000u; });
-      return;
-    case EColor16MA:
-      StoreAll(aRow, aX, aCount, 32, [aColours](TInt aI) { return aColours[aI]; });
-      return;
-    case EGray256:
-      StoreAll(aRow, aX, aCount, 8, [aColours](TInt aI) { return Gray256Of(aColours[aI]); });
-      return;
-    case EColor4K:
-      StoreAll(aRow, aX, aCount, 16, [aColours](TInt aI) { return Pixel4K(aColours[aI]); });
-      return;
-    case EGray16:
-      StoreAll(aRow, aX, aCount, 4, [aColours](TInt aI) { return (Gray256Of(aColours[aI]) + 8) / 17; });
-      return;
-    case EGray4:
-      StoreAll(aRow, aX, aCount, 2, [aColours](TInt aI) { return (Gray256Of(aColours[aI]) + 42) / 85; });
-      return;
-    case EGray2:
-      StoreAll(aRow, aX, aCount, 1, [aColours](TInt aI) { return Gray256Of(aColours[aI]) >= 128 ? 1 : 0; });
-      return;
-    default:
-      StoreAll(aRow, aX, aCount, iBits, [this, aColours](TInt aI) { return Pixel(aColours[aI]); });
-      return;
-  }
-}
-
-void TRowWriter::Store(TUint8* aRow, TInt aX, const TUint32* aPixels, TInt aCount) const {
-  StoreAll(aRow, aX, aCount, iBits, [aPixels](TInt aI) { return aPixels[aI]; });
-}
-
-namespace {
-
 TUint32 BlendChannel(TUint32 aSource, TUint32 aDest, TUint32 aAlpha) {
   return (aSource * aAlpha + aDest * (255 - aAlpha) + 127) / 255;
 }
 
-#ifdef __SSE2__
+// ---- wide steps: the formulas above, eight pixels at a time
+
+#ifdef GDI_VECTOR
+const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+
 // The channels of eight EColor64K pixels widened to 8 bits, in 16-bit
 // lanes.
 inline void Channels64K(__m128i aPixels, __m128i& aRed, __m128i& aGreen, __m128i& aBlue) {
@@ -352,6 +351,153 @@ inline void Channels64K(__m128i aPixels, __m128i& aRed, __m128i& aGreen, __m128i
   aRed = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
   aGreen = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
   aBlue = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+}
+
+// And of eight EColor4K pixels.
+inline void Channels4K(__m128i aPixels, __m128i& aRed, __m128i& aGreen, __m128i& aBlue) {
+  const __m128i k15 = _mm_set1_epi16(15);
+  const __m128i r = _mm_and_si128(_mm_srli_epi16(aPixels, 8), k15);
+  const __m128i g = _mm_and_si128(_mm_srli_epi16(aPixels, 4), k15);
+  const __m128i b = _mm_and_si128(aPixels, k15);
+  aRed = _mm_or_si128(_mm_slli_epi16(r, 4), r);
+  aGreen = _mm_or_si128(_mm_slli_epi16(g, 4), g);
+  aBlue = _mm_or_si128(_mm_slli_epi16(b, 4), b);
+}
+
+// Eight EColor64K and EColor4K pixels of channels in 16-bit lanes: the
+// nearest levels, (c * 31 + 131) >> 8 and (c * 63 + 129) >> 8; (c + 8) / 17
+// as ((c + 8) * 3856) >> 16, which is the same for every channel.
+inline __m128i Pixels64KOf(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
+  const __m128i k131 = _mm_set1_epi16(131), k129 = _mm_set1_epi16(129);
+  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(aRed, k31), k131), 8);
+  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(aGreen, k63), k129), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(aBlue, k31), k131), 8);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+inline __m128i Pixels4KOf(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  const __m128i k8 = _mm_set1_epi16(8), kDivide = _mm_set1_epi16(3856);
+  const __m128i r = _mm_mulhi_epu16(_mm_add_epi16(aRed, k8), kDivide);
+  const __m128i g = _mm_mulhi_epu16(_mm_add_epi16(aGreen, k8), kDivide);
+  const __m128i b = _mm_mulhi_epu16(_mm_add_epi16(aBlue, k8), kDivide);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 8), _mm_slli_epi16(g, 4)), b);
+}
+
+// The 8-bit gray of eight pixels' channels in 16-bit lanes, packed to the
+// low eight bytes.
+inline __m128i Grays(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  const __m128i k5 = _mm_set1_epi16(5);
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(aRed, 1), _mm_mullo_epi16(aGreen, k5)), aBlue);
+  return _mm_packus_epi16(_mm_srli_epi16(sum, 3), _mm_setzero_si128());
+}
+
+// The EColor256 indices of eight pixels' channels: the rule of Pixel256,
+// the distances in 16 bits (the cube's at most 3 * 25^2, the gray's
+// saturating, which keeps every comparison with the cube's). No gray is
+// nearer than the channels' spread, sum (c - mean)^2, and three times that
+// is (r - g)^2 + (g - b)^2 + (b - r)^2: where it reaches three times the
+// cube's distance the cube's index holds without looking the gray up.
+inline __m128i Indices256(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  const __m128i k25 = _mm_set1_epi16(25), kDivide = _mm_set1_epi16(1286), k51 = _mm_set1_epi16(51);
+  const __m128i lr = _mm_mulhi_epu16(_mm_add_epi16(aRed, k25), kDivide);
+  const __m128i lg = _mm_mulhi_epu16(_mm_add_epi16(aGreen, k25), kDivide);
+  const __m128i lb = _mm_mulhi_epu16(_mm_add_epi16(aBlue, k25), kDivide);
+  const __m128i cube =
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(lr, _mm_set1_epi16(36)), _mm_mullo_epi16(lg, _mm_set1_epi16(6))), lb);
+  const __m128i cr = _mm_sub_epi16(aRed, _mm_mullo_epi16(lr, k51));
+  const __m128i cg = _mm_sub_epi16(aGreen, _mm_mullo_epi16(lg, k51));
+  const __m128i cb = _mm_sub_epi16(aBlue, _mm_mullo_epi16(lb, k51));
+  const __m128i toCube =
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(cr, cr), _mm_mullo_epi16(cg, cg)), _mm_mullo_epi16(cb, cb));
+  const __m128i rg = _mm_sub_epi16(aRed, aGreen), gb = _mm_sub_epi16(aGreen, aBlue), br = _mm_sub_epi16(aBlue, aRed);
+  const __m128i spread =
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(rg, rg), _mm_mullo_epi16(gb, gb)), _mm_mullo_epi16(br, br));
+  const __m128i cubeOnly = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_add_epi16(toCube, _mm_add_epi16(toCube, toCube)), spread),
+                                           _mm_setzero_si128());
+  if (_mm_movemask_epi8(cubeOnly) == 0xFFFF) return cube;
+  const __m128i sums = _mm_add_epi16(_mm_add_epi16(aRed, aGreen), aBlue);
+  const TUint16* grays = KIndexed.iGray;
+  const __m128i entry = _mm_setr_epi16(grays[_mm_extract_epi16(sums, 0)], grays[_mm_extract_epi16(sums, 1)],
+                                       grays[_mm_extract_epi16(sums, 2)], grays[_mm_extract_epi16(sums, 3)],
+                                       grays[_mm_extract_epi16(sums, 4)], grays[_mm_extract_epi16(sums, 5)],
+                                       grays[_mm_extract_epi16(sums, 6)], grays[_mm_extract_epi16(sums, 7)]);
+  const __m128i level = _mm_and_si128(entry, _mm_set1_epi16(0xFF));
+  const __m128i gray = _mm_srli_epi16(entry, 8);
+  const __m128i gr = _mm_sub_epi16(aRed, level), gg = _mm_sub_epi16(aGreen, level), gbl = _mm_sub_epi16(aBlue, level);
+  const __m128i toGray =
+      _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(gr, gr), _mm_mullo_epi16(gg, gg)), _mm_mullo_epi16(gbl, gbl));
+  // The cube unless the gray is strictly nearer.
+  const __m128i cubeWins = _mm_cmpeq_epi16(_mm_subs_epu16(toCube, toGray), _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(cubeWins, cube), _mm_andnot_si128(cubeWins, gray));
+}
+
+// The EColor16 index of the colours of each cell of 8 x 8 x 8 colours (the
+// top five bits of each channel) where they are all one entry's; the
+// colours nearest to an entry (the lower on a tie) lie on one side of a
+// plane for each other entry, so a cell whose eight corners share their
+// entry is that entry's throughout. The other cells are split in eight of
+// 4 x 4 x 4, each one entry's by the same test or 16, which the search
+// decides. Worked out on first use.
+struct TCells16 {
+  TCells16() {
+    for (TUint32 cell = 0; cell < 32 * 32 * 32; ++cell) {
+      const TUint32 r = cell >> 10, g = cell >> 5 & 31, b = cell & 31;
+      const TUint32 whole = Uniform(r * 8, g * 8, b * 8, 7);
+      if (whole < 16) {
+        iCell[cell] = TUint16(whole);
+        continue;
+      }
+      iCell[cell] = TUint16(16 + iSplit.size());
+      std::array<TUint8, 8> parts;
+      for (TUint32 k = 0; k < 8; ++k)
+        parts[k] = TUint8(Uniform(r * 8 + (k >> 2) * 4, g * 8 + (k >> 1 & 1) * 4, b * 8 + (k & 1) * 4, 3));
+      iSplit.push_back(parts);
+    }
+  }
+  // The entry of the cube from (aR, aG, aB) aSide + 1 wide when all of it is
+  // one entry's, else 16.
+  static TUint32 Uniform(TUint32 aR, TUint32 aG, TUint32 aB, TUint32 aSide) {
+    const TUint32 first = Pixel16(aR << 16 | aG << 8 | aB);
+    for (TUint32 k = 1; k < 8; ++k) {
+      const TUint32 r = aR + (k >> 2) * aSide, g = aG + (k >> 1 & 1) * aSide, b = aB + (k & 1) * aSide;
+      if (Pixel16(r << 16 | g << 8 | b) != first) return 16;
+    }
+    return first;
+  }
+  // The index of a colour, 16 where only the search tells.
+  TUint32 Index(TUint32 aColour) const {
+    const TUint32 entry = iCell[(aColour >> 9 & 0x7C00) | (aColour >> 6 & 0x3E0) | (aColour >> 3 & 0x1F)];
+    if (entry < 16) return entry;
+    return iSplit[entry - 16][(aColour >> 18 & 1) << 2 | (aColour >> 10 & 1) << 1 | (aColour >> 2 & 1)];
+  }
+  TUint16 iCell[32 * 32 * 32];  // the entry, or 16 + the cell's place in iSplit
+  std::vector<std::array<TUint8, 8>> iSplit;
+};
+
+const TCells16& Cells16() {
+  static const TCells16 cells;
+  return cells;
+}
+
+// The EColor16 indices of eight pixels' channels: the nearest entry, the
+// lower on a tie; distances saturate at 65535, past the nearest entry's of
+// any colour.
+inline __m128i Indices16(__m128i aRed, __m128i aGreen, __m128i aBlue) {
+  __m128i nearest = _mm_set1_epi16(-1);
+  __m128i index = _mm_setzero_si128();
+  for (TInt i = 0; i < 16; ++i) {
+    const __m128i dr = _mm_sub_epi16(aRed, _mm_set1_epi16(short(KIndexed.iRed16[i])));
+    const __m128i dg = _mm_sub_epi16(aGreen, _mm_set1_epi16(short(KIndexed.iGreen16[i])));
+    const __m128i db = _mm_sub_epi16(aBlue, _mm_set1_epi16(short(KIndexed.iBlue16[i])));
+    const __m128i distance =
+        _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(dr, dr), _mm_mullo_epi16(dg, dg)), _mm_mullo_epi16(db, db));
+    const __m128i over = _mm_subs_epu16(nearest, distance);  // not 0 where strictly nearer
+    const __m128i nearer = _mm_xor_si128(_mm_cmpeq_epi16(over, _mm_setzero_si128()), _mm_set1_epi16(-1));
+    nearest = _mm_subs_epu16(nearest, over);
+    index = _mm_or_si128(_mm_and_si128(nearer, _mm_set1_epi16(short(i))), _mm_andnot_si128(nearer, index));
+  }
+  return index;
 }
 
 // Eight channels in 16-bit lanes laid over eight others at the opacities
@@ -376,107 +522,31 @@ inline void ColourChannels(const TUint32* aColours, __m128i& aRed, __m128i& aGre
   aBlue = _mm_packs_epi32(_mm_and_si128(c0, byte), _mm_and_si128(c1, byte));
 }
 
+// And back: eight opaque colours of channels in 16-bit lanes, the first
+// four and the last four.
+inline void ColoursOf(__m128i aRed, __m128i aGreen, __m128i aBlue, __m128i& aLow, __m128i& aHigh) {
+  const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(aGreen, 8), aBlue);
+  const __m128i alphaRed = _mm_or_si128(aRed, _mm_set1_epi16(short(0xFF00)));
+  aLow = _mm_unpacklo_epi16(greenBlue, alphaRed);
+  aHigh = _mm_unpackhi_epi16(greenBlue, alphaRed);
+}
+
+inline void PutColours(TUint32* aOut, __m128i aRed, __m128i aGreen, __m128i aBlue) {
+  __m128i low, high;
+  ColoursOf(aRed, aGreen, aBlue, low, high);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 4), high);
+}
+
 // Eight EColor64K pixels at aPixels with source channels in 16-bit lanes
 // laid over them at the opacities at aOpacities.
 inline void Blend8Of64K(TUint16* aPixels, __m128i aRed, __m128i aGreen, __m128i aBlue, const TUint8* aOpacities) {
-  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63), k131 = _mm_set1_epi16(131),
-                k129 = _mm_set1_epi16(129);
   __m128i dr, dg, db;
   Channels64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aPixels)), dr, dg, db);
-  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aRed, dr, aOpacities), k31), k131), 8);
-  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aGreen, dg, aOpacities), k63), k129), 8);
-  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(BlendLanes(aBlue, db, aOpacities), k31), k131), 8);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aPixels),
-                   _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b));
+                   Pixels64KOf(BlendLanes(aRed, dr, aOpacities), BlendLanes(aGreen, dg, aOpacities),
+                               BlendLanes(aBlue, db, aOpacities)));
 }
-#endif
-
-// One colour laid over an EColor64K pixel.
-inline void Blend1Of64K(TUint16& aPixel, TUint32 aColour, TUint32 aAlpha) {
-  if (aAlpha == 0) return;
-  if (aAlpha == 255) {
-    aPixel = TUint16(Pixel64K(aColour));
-    return;
-  }
-  const TUint32 d = aPixel;
-  aPixel = TUint16(Pixel64K(BlendChannel(Channel(aColour, 16), Widen5(d >> 11 & 31), aAlpha),
-                            BlendChannel(Channel(aColour, 8), Widen6(d >> 5 & 63), aAlpha),
-                            BlendChannel(aColour & 0xFF, Widen5(d & 31), aAlpha)));
-}
-
-// Colours laid over EColor64K pixels in one pass, whatever their opacities:
-// a pixel's own colour blended at opacity 0 writes the pixel back as it
-// was, and a colour at 255 is itself. Eight pixels a step through SSE2.
-void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
-  TInt i = 0;
-#ifdef __SSE2__
-  for (; i + 8 <= aCount; i += 8) {
-    __m128i r, g, b;
-    ColourChannels(aColours + i, r, g, b);
-    Blend8Of64K(aPixels + i, r, g, b, aOpacities + i);
-  }
-#endif
-  for (; i < aCount; ++i) Blend1Of64K(aPixels[i], aColours[i], aOpacities[i]);
-}
-
-// Colours laid over EColor16M pixels, eight a step where the processor
-// can; answers the pixels done.
-TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount);
-
-}  // namespace
-
-void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUint8* aOpacities, TInt aCount,
-                       const TRowReader& aTarget) {
-  if (iMode == EColor64K) {
-    Blend64K(reinterpret_cast<TUint16*>(aRow) + aX, aColours, aOpacities, aCount);
-    return;
-  }
-  if (iMode == EColor16M) {
-    // The last few go as every other mode's pixels do.
-    const TInt done = Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount);
-    aX += done;
-    aColours += done;
-    aOpacities += done;
-    aCount -= done;
-  }
-  TUint32 under[KChunk];
-  TUint32 result[KChunk];
-  for (TInt i = 0; i < aCount;) {
-    if (aOpacities[i] == 0) {
-      ++i;
-      continue;
-    }
-    // A run of pixels that change: what lies under them read, each laid
-    // over, the run written.
-    TInt end = i + 1;
-    while (end < aCount && end - i < KChunk && aOpacities[end] != 0) ++end;
-    const TInt count = end - i;
-    aTarget.Read(aRow, aX + i, count, under);
-    for (TInt k = 0; k < count; ++k) {
-      const TUint32 alpha = aOpacities[i + k];
-      const TUint32 source = aColours[i + k];
-      const TUint32 dest = under[k];
-      result[k] = alpha == 255 ? source
-                               : 0xFF000000u | BlendChannel(Channel(source, 16), Channel(dest, 16), alpha) << 16 |
-                                     BlendChannel(Channel(source, 8), Channel(dest, 8), alpha) << 8 |
-                                     BlendChannel(source & 0xFF, dest & 0xFF, alpha);
-    }
-    Write(aRow, aX + i, result, count);
-    i = end;
-  }
-}
-
-// ---- converter
-
-namespace {
-
-// EColor16M into EColor64K, one pixel at a time.
-void Pixels16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
-  for (TInt i = 0; i < aCount; ++i, aIn += 3) aOut[i] = TUint16(Pixel64K(aIn[2], aIn[1], aIn[0]));
-}
-
-#if defined(__SSE2__) && (defined(__i386__) || defined(__x86_64__))
-#define GDI_SSSE3 1
 
 // The channels of eight EColor16M pixels shuffled into 16-bit lanes from
 // two loads of four pixels each. Each load reads 16 bytes for 12: the two
@@ -497,24 +567,6 @@ __attribute__((target("ssse3"))) inline void Channels16M(const TUint8* aIn, __m1
   aRed = _mm_or_si128(_mm_shuffle_epi8(low, redLow), _mm_shuffle_epi8(high, redHigh));
 }
 
-// Eight pixels a step where the processor has SSSE3. Answers the pixels
-// done; the rest are left for the plain loop.
-__attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUint16* aOut, TInt aCount) {
-  const __m128i k31 = _mm_set1_epi16(31), k63 = _mm_set1_epi16(63);
-  const __m128i k131 = _mm_set1_epi16(131), k129 = _mm_set1_epi16(129);
-  TInt i = 0;
-  for (; i + 10 <= aCount; i += 8) {
-    __m128i red, green, blue;
-    Channels16M(aIn + 3 * i, red, green, blue);
-    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(blue, k31), k131), 8);
-    const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(green, k63), k129), 8);
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(red, k31), k131), 8);
-    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), pixels);
-  }
-  return i;
-}
-
 // Eight pixels' channels in 16-bit lanes stored as the 24 bytes of eight
 // EColor16M pixels: packed to bytes and shuffled into place.
 __attribute__((target("ssse3"))) inline void Store16M(TUint8* aOut, __m128i aRed, __m128i aGreen, __m128i aBlue) {
@@ -530,6 +582,373 @@ __attribute__((target("ssse3"))) inline void Store16M(TUint8* aOut, __m128i aRed
       _mm_or_si128(_mm_shuffle_epi8(blueGreen, fromBlueGreenHigh), _mm_shuffle_epi8(blueRed, fromBlueRedHigh));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), low);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 16), high);
+}
+
+// 32-bit pixels with their top byte set, sixteen a step (all four loads
+// before the stores); answers the pixels done.
+TInt Opaque32(const TUint32* aIn, TUint32* aOut, TInt aCount) {
+  const __m128i opaque = _mm_set1_epi32(TInt(0xFF000000u));
+  TInt i = 0;
+  for (; i + 16 <= aCount; i += 16) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(aIn + i);
+    const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1), c = _mm_loadu_si128(in + 2),
+                  d = _mm_loadu_si128(in + 3);
+    __m128i* out = reinterpret_cast<__m128i*>(aOut + i);
+    _mm_storeu_si128(out, _mm_or_si128(a, opaque));
+    _mm_storeu_si128(out + 1, _mm_or_si128(b, opaque));
+    _mm_storeu_si128(out + 2, _mm_or_si128(c, opaque));
+    _mm_storeu_si128(out + 3, _mm_or_si128(d, opaque));
+  }
+  for (; i + 4 <= aCount; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i)), opaque));
+  }
+  return i;
+}
+
+__attribute__((target("ssse3"))) TInt Read16MSsse3(const TUint8* aIn, TInt aCount, TUint32* aColours) {
+  TInt i = 0;
+  for (; i + 10 <= aCount; i += 8) {
+    __m128i r, g, b;
+    Channels16M(aIn + 3 * i, r, g, b);
+    PutColours(aColours + i, r, g, b);
+  }
+  return i;
+}
+
+__attribute__((target("ssse3"))) TInt Write16MSsse3(TUint8* aOut, const TUint32* aColours, TInt aCount) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    __m128i r, g, b;
+    ColourChannels(aColours + i, r, g, b);
+    Store16M(aOut + 3 * i, r, g, b);
+  }
+  return i;
+}
+
+// Four colours into EColor64K pixels in the low eight bytes: each colour's
+// blue and red times 31 and its green times 63 from two byte multiplies,
+// the levels of Pixels64KOf put together in 32-bit lanes, then their low
+// halves.
+__attribute__((target("ssse3"))) inline __m128i Four64K(__m128i aColours) {
+  const __m128i times31 = _mm_set1_epi32(0x001F001F), times63 = _mm_set1_epi32(0x00003F00);
+  const __m128i round5 = _mm_set1_epi32(0x00830083), round6 = _mm_set1_epi32(0x00000081);
+  const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  // Lanes of 16 bits: blue and red levels, then the green level and 0.
+  const __m128i blueRed = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times31), round5), 8);
+  const __m128i green = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times63), round6), 8);
+  const __m128i pixel = _mm_or_si128(_mm_or_si128(blueRed, _mm_srli_epi32(blueRed, 5)), _mm_slli_epi32(green, 5));
+  return _mm_shuffle_epi8(pixel, lowHalves);
+}
+
+__attribute__((target("ssse3"))) TInt Write64KSsse3(const TUint32* aColours, TUint16* aOut, TInt aCount) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i low = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)));
+    const __m128i high = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi64(low, high));
+  }
+  return i;
+}
+
+// The colours of pixels aX to aX + aCount - 1 of a row of a direct-colour
+// mode, eight at a time; answers the pixels done, the rest left to the
+// formulas.
+TInt ReadWide(TDisplayMode aMode, const TUint8* aRow, TInt aX, TInt aCount, TUint32* aColours) {
+  TInt i = 0;
+  const TUint16* in16 = reinterpret_cast<const TUint16*>(aRow) + aX;
+  const TUint32* in32 = reinterpret_cast<const TUint32*>(aRow) + aX;
+  __m128i r, g, b;
+  switch (aMode) {
+    case EColor64K:
+      for (; i + 8 <= aCount; i += 8) {
+        Channels64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in16 + i)), r, g, b);
+        PutColours(aColours + i, r, g, b);
+      }
+      return i;
+    case EColor4K:
+      for (; i + 8 <= aCount; i += 8) {
+        Channels4K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in16 + i)), r, g, b);
+        PutColours(aColours + i, r, g, b);
+      }
+      return i;
+    case EColor16M:
+      return KHasSsse3 ? Read16MSsse3(aRow + 3 * aX, aCount, aColours) : 0;
+    case EColor16MU:
+      return Opaque32(in32, aColours, aCount);
+    case EColor16MA:
+      std::memcpy(aColours, in32, size_t(aCount) * 4);
+      return aCount;
+    default:
+      return 0;
+  }
+}
+
+// Colours into pixels aX to aX + aCount - 1 of a row, eight at a time;
+// answers the pixels done.
+TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount) {
+  TInt i = 0;
+  TUint16* out16 = reinterpret_cast<TUint16*>(aRow) + aX;
+  TUint32* out32 = reinterpret_cast<TUint32*>(aRow) + aX;
+  __m128i r, g, b;
+  switch (aMode) {
+    case EColor64K:
+      if (KHasSsse3) return Write64KSsse3(aColours, out16, aCount);
+      for (; i + 8 <= aCount; i += 8) {
+        ColourChannels(aColours + i, r, g, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out16 + i), Pixels64KOf(r, g, b));
+      }
+      return i;
+    case EColor4K:
+      for (; i + 8 <= aCount; i += 8) {
+        ColourChannels(aColours + i, r, g, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out16 + i), Pixels4KOf(r, g, b));
+      }
+      return i;
+    case EColor16M:
+      return KHasSsse3 ? Write16MSsse3(aRow + 3 * aX, aColours, aCount) : 0;
+    case EColor16MU:
+      return Opaque32(aColours, out32, aCount);
+    case EColor16MA:
+      std::memmove(out32, aColours, size_t(aCount) * 4);
+      return aCount;
+    case EGray256:
+      for (; i + 8 <= aCount; i += 8) {
+        ColourChannels(aColours + i, r, g, b);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aRow + aX + i), Grays(r, g, b));
+      }
+      return i;
+    case EColor256:
+      for (; i + 8 <= aCount; i += 8) {
+        ColourChannels(aColours + i, r, g, b);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aRow + aX + i),
+                         _mm_packus_epi16(Indices256(r, g, b), _mm_setzero_si128()));
+      }
+      return i;
+    case EColor16: {
+      // The indices from the cells, the search where eight pixels' cells do
+      // not tell them all; then put together two a byte.
+      const TCells16& cells = Cells16();
+      const __m128i k16 = _mm_set1_epi16(16);
+      alignas(16) TUint8 indices[KChunk];
+      for (TInt done = 0; done + 8 <= aCount; done += i) {
+        const TInt count = std::min(KChunk, aCount - done) & ~7;
+        for (i = 0; i < count; i += 8) {
+          const TUint32* colours = aColours + done + i;
+          const __m128i index = _mm_setr_epi16(short(cells.Index(colours[0])), short(cells.Index(colours[1])),
+                                               short(cells.Index(colours[2])), short(cells.Index(colours[3])),
+                                               short(cells.Index(colours[4])), short(cells.Index(colours[5])),
+                                               short(cells.Index(colours[6])), short(cells.Index(colours[7])));
+          if (_mm_movemask_epi8(_mm_cmpeq_epi16(index, k16)) == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + i), _mm_packus_epi16(index, _mm_setzero_si128()));
+          } else {
+            ColourChannels(colours, r, g, b);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(indices + i),
+                             _mm_packus_epi16(Indices16(r, g, b), _mm_setzero_si128()));
+          }
+        }
+        PutSmall(aRow, 4, aX + done, indices, count);
+      }
+      return aCount & ~7;
+    }
+    default:
+      return 0;
+  }
+}
+
+// Colours laid over others at opacities of 1 to 254 into aOut, eight at a
+// time; answers the pixels done, stopping before eight that hold a 255 (the
+// colour laid over as it is, alpha and all, left to the formulas).
+TInt BlendWide(const TUint32* aColours, const TUint32* aUnder, const TUint8* aOpacities, TInt aCount, TUint32* aOut) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const TUint8* opacities = aOpacities + i;
+    const __m128i full =
+        _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities)), _mm_set1_epi8(-1));
+    if (_mm_movemask_epi8(full) != 0) break;
+    __m128i sr, sg, sb, dr, dg, db;
+    ColourChannels(aColours + i, sr, sg, sb);
+    ColourChannels(aUnder + i, dr, dg, db);
+    PutColours(aOut + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities), BlendLanes(sb, db, opacities));
+  }
+  return i;
+}
+
+// Colours laid over 32-bit pixels at opacities of 1 to 254 in one pass,
+// eight a step, the results opaque; answers the pixels done, stopping
+// before eight that hold a 0 or a 255.
+TInt Blend32(TUint32* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    const TUint8* opacities = aOpacities + i;
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_setzero_si128()), _mm_cmpeq_epi8(a, _mm_set1_epi8(-1)));
+    if ((_mm_movemask_epi8(ends) & 0xFF) != 0) break;
+    __m128i sr, sg, sb, dr, dg, db;
+    ColourChannels(aColours + i, sr, sg, sb);
+    ColourChannels(aPixels + i, dr, dg, db);
+    PutColours(aPixels + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities),
+               BlendLanes(sb, db, opacities));
+  }
+  return i;
+}
+#else
+TInt Blend32(TUint32*, const TUint32*, const TUint8*, TInt) { return 0; }
+TInt ReadWide(TDisplayMode, const TUint8*, TInt, TInt, TUint32*) { return 0; }
+TInt WriteWide(TDisplayMode, TUint8*, TInt, const TUint32*, TInt) { return 0; }
+TInt BlendWide(const TUint32*, const TUint32*, const TUint8*, TInt, TUint32*) { return 0; }
+#endif
+
+}  // namespace
+
+// ---- reader
+
+TRowReader::TRowReader(TDisplayMode aMode) : iMode(aMode), iBits(StorageBits(aMode)) {
+  if (iBits > 0 && iBits <= 8) {
+    for (TUint32 value = 0; value < (1u << iBits); ++value) iPalette[value] = FromPixel(aMode, value).Value();
+  }
+}
+
+template <class TAt> void TRowReader::Pixels(const TUint8* aRow, TAt aAt, TInt aCount, TUint32* aColours) const {
+  const TBool direct = WithDirect(iMode, [&](auto aFormula) {
+    for (TInt i = 0; i < aCount; ++i) aColours[i] = aFormula.Colour(aRow, aAt(i));
+  });
+  if (direct) return;
+  if (iBits == 8) {
+    for (TInt i = 0; i < aCount; ++i) aColours[i] = iPalette[aRow[aAt(i)]];
+  } else if (iBits > 0 && iBits < 8) {
+    for (TInt i = 0; i < aCount; ++i) aColours[i] = iPalette[SmallValue(aRow, iBits, aAt(i))];
+  } else {
+    std::fill(aColours, aColours + aCount, KRgbBlack.Value());
+  }
+}
+
+void TRowReader::Read(const TUint8* aRow, TInt aX, TInt aCount, TUint32* aColours) const {
+  const TInt done = ReadWide(iMode, aRow, aX, aCount, aColours);
+  Pixels(aRow, TAtRun{aX + done}, aCount - done, aColours + done);
+}
+
+void TRowReader::Gather(const TUint8* aRow, const TInt* aXs, TInt aCount, TUint32* aColours) const {
+  Pixels(aRow, TAtList{aXs}, aCount, aColours);
+}
+
+// ---- writer
+
+TRowWriter::TRowWriter(TDisplayMode aMode) : iMode(aMode), iBits(StorageBits(aMode)) {}
+
+TUint32 TRowWriter::Pixel(TUint32 aColour) const {
+  TUint32 pixel = 0;
+  WithMode(iMode, [&](auto aFormula) { pixel = aFormula.Pixel(aColour); });
+  return pixel;
+}
+
+void TRowWriter::Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount) const {
+  const TInt done = WriteWide(iMode, aRow, aX, aColours, aCount);
+  aX += done;
+  aColours += done;
+  aCount -= done;
+  WithMode(iMode, [&](auto aFormula) {
+    StoreAll(aRow, aX, aCount, aFormula.KBits, [&](TInt aI) { return aFormula.Pixel(aColours[aI]); });
+  });
+}
+
+void TRowWriter::Store(TUint8* aRow, TInt aX, const TUint32* aPixels, TInt aCount) const {
+  StoreAll(aRow, aX, aCount, iBits, [aPixels](TInt aI) { return aPixels[aI]; });
+}
+
+namespace {
+
+// One colour laid over an EColor64K pixel.
+inline void Blend1Of64K(TUint16& aPixel, TUint32 aColour, TUint32 aAlpha) {
+  if (aAlpha == 0) return;
+  if (aAlpha == 255) {
+    aPixel = TUint16(TFormula<EColor64K>::Pixel(aColour));
+    return;
+  }
+  const TUint32 d = TFormula<EColor64K>::Of(aPixel);
+  aPixel = TUint16(Pixel64K(BlendChannel(Channel(aColour, 16), Channel(d, 16), aAlpha),
+                            BlendChannel(Channel(aColour, 8), Channel(d, 8), aAlpha),
+                            BlendChannel(aColour & 0xFF, d & 0xFF, aAlpha)));
+}
+
+// Colours laid over EColor64K pixels in one pass, whatever their opacities:
+// a pixel's own colour blended at opacity 0 writes the pixel back as it
+// was, and a colour at 255 is itself. Eight pixels a step.
+void Blend64K(TUint16* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  for (; i + 8 <= aCount; i += 8) {
+    __m128i r, g, b;
+    ColourChannels(aColours + i, r, g, b);
+    Blend8Of64K(aPixels + i, r, g, b, aOpacities + i);
+  }
+#endif
+  for (; i < aCount; ++i) Blend1Of64K(aPixels[i], aColours[i], aOpacities[i]);
+}
+
+// Colours laid over EColor16M pixels, eight a step where the processor
+// can; answers the pixels done.
+TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount);
+
+}  // namespace
+
+void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUint8* aOpacities, TInt aCount,
+                       const TRowReader& aTarget) const {
+  if (iMode == EColor64K) {
+    Blend64K(reinterpret_cast<TUint16*>(aRow) + aX, aColours, aOpacities, aCount);
+    return;
+  }
+  if (iMode == EColor16M || iMode == EColor16MU || iMode == EColor16MA) {
+    // The last few go as every other mode's pixels do.
+    const TInt done = iMode == EColor16M ? Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount)
+                                         : Blend32(reinterpret_cast<TUint32*>(aRow) + aX, aColours, aOpacities, aCount);
+    aX += done;
+    aColours += done;
+    aOpacities += done;
+    aCount -= done;
+  }
+  TUint32 under[KChunk];
+  TUint32 result[KChunk];
+  for (TInt i = 0; i < aCount;) {
+    if (aOpacities[i] == 0) {
+      ++i;
+      continue;
+    }
+    // A run of pixels that change: what lies under them read, each laid
+    // over, the run written.
+    TInt end = i + 1;
+    while (end < aCount && end - i < KChunk && aOpacities[end] != 0) ++end;
+    const TInt count = end - i;
+    aTarget.Read(aRow, aX + i, count, under);
+    for (TInt k = BlendWide(aColours + i, under, aOpacities + i, count, result); k < count; ++k) {
+      const TUint32 alpha = aOpacities[i + k];
+      const TUint32 source = aColours[i + k];
+      const TUint32 dest = under[k];
+      result[k] = alpha == 255 ? source
+                               : 0xFF000000u | BlendChannel(Channel(source, 16), Channel(dest, 16), alpha) << 16 |
+                                     BlendChannel(Channel(source, 8), Channel(dest, 8), alpha) << 8 |
+                                     BlendChannel(source & 0xFF, dest & 0xFF, alpha);
+    }
+    Write(aRow, aX + i, result, count);
+    i = end;
+  }
+}
+
+// ---- converter
+
+namespace {
+
+#ifdef GDI_VECTOR
+// EColor16M into EColor64K, eight pixels a step where the processor has
+// SSSE3. Answers the pixels done; the rest are left for the formulas.
+__attribute__((target("ssse3"))) TInt Pixels16MTo64KSsse3(const TUint8* aIn, TUint16* aOut, TInt aCount) {
+  TInt i = 0;
+  for (; i + 10 <= aCount; i += 8) {
+    __m128i red, green, blue;
+    Channels16M(aIn + 3 * i, red, green, blue);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), Pixels64KOf(red, green, blue));
+  }
+  return i;
 }
 
 // And back: eight EColor64K pixels a step widened to 24 bits.
@@ -557,14 +976,6 @@ __attribute__((target("ssse3"))) TInt Blend16MSsse3(TUint8* aPixels, const TUint
              BlendLanes(sb, db, opacities));
   }
   return i;
-}
-
-// The 8-bit gray of eight pixels' channels in 16-bit lanes, packed to the
-// low eight bytes.
-inline __m128i Grays(__m128i aRed, __m128i aGreen, __m128i aBlue) {
-  const __m128i k5 = _mm_set1_epi16(5);
-  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(aRed, 1), _mm_mullo_epi16(aGreen, k5)), aBlue);
-  return _mm_packus_epi16(_mm_srli_epi16(sum, 3), _mm_setzero_si128());
 }
 
 __attribute__((target("ssse3"))) TInt Pixels16MToGray256Ssse3(const TUint8* aIn, TUint8* aOut, TInt aCount) {
@@ -600,60 +1011,46 @@ __attribute__((target("ssse3"))) TInt Blend16MTo64KSsse3(const TUint8* aIn, TUin
   }
   return i;
 }
-
-const TBool KHasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 #endif
 
 void Convert16MTo64K(const TUint8* aIn, TUint16* aOut, TInt aCount) {
-  TInt done = 0;
-#ifdef GDI_SSSE3
-  if (KHasSsse3) done = Pixels16MTo64KSsse3(aIn, aOut, aCount);
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  if (KHasSsse3) i = Pixels16MTo64KSsse3(aIn, aOut, aCount);
 #endif
-  Pixels16MTo64K(aIn + 3 * done, aOut + done, aCount - done);
+  for (; i < aCount; ++i) aOut[i] = TUint16(TFormula<EColor64K>::Pixel(TFormula<EColor16M>::Colour(aIn, i)));
 }
 
 void Convert64KTo16M(const TUint16* aIn, TUint8* aOut, TInt aCount) {
   TInt i = 0;
-#ifdef GDI_SSSE3
+#ifdef GDI_VECTOR
   if (KHasSsse3) i = Pixels64KTo16MSsse3(aIn, aOut, aCount);
 #endif
-  for (; i < aCount; ++i) {
-    const TUint32 v = aIn[i];
-    TUint8* out = aOut + 3 * i;
-    out[0] = TUint8(Widen5(v & 0x1F));
-    out[1] = TUint8(Widen6(v >> 5 & 0x3F));
-    out[2] = TUint8(Widen5(v >> 11));
-  }
+  StoreAll(aOut, i, aCount - i, 24, [aIn, i](TInt aI) { return TFormula<EColor64K>::Of(aIn[i + aI]); });
 }
 
 // EColor16M and EColor64K into EGray256, eight pixels a step where the
 // processor can.
 void Convert16MToGray256(const TUint8* aIn, TUint8* aOut, TInt aCount) {
   TInt i = 0;
-#ifdef GDI_SSSE3
+#ifdef GDI_VECTOR
   if (KHasSsse3) i = Pixels16MToGray256Ssse3(aIn, aOut, aCount);
 #endif
-  for (; i < aCount; ++i) {
-    const TUint8* in = aIn + 3 * i;
-    aOut[i] = TUint8((2 * in[2] + 5 * in[1] + in[0]) / 8);
-  }
+  for (; i < aCount; ++i) aOut[i] = TUint8(Gray256Of(TFormula<EColor16M>::Colour(aIn, i)));
 }
 
 void Convert64KToGray256(const TUint16* aIn, TUint8* aOut, TInt aCount) {
   TInt i = 0;
-#ifdef GDI_SSSE3
+#ifdef GDI_VECTOR
   i = Pixels64KToGray256Sse2(aIn, aOut, aCount);
 #endif
-  for (; i < aCount; ++i) {
-    const TUint32 v = aIn[i];
-    aOut[i] = TUint8((2 * Widen5(v >> 11) + 5 * Widen6(v >> 5 & 0x3F) + Widen5(v & 0x1F)) / 8);
-  }
+  for (; i < aCount; ++i) aOut[i] = TUint8(Gray256Of(TFormula<EColor64K>::Of(aIn[i])));
 }
 
-// EColor64K pixels laid over others, eight a step through SSE2.
+// EColor64K pixels laid over others, eight a step.
 void Blend64KTo64K(const TUint16* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
   TInt i = 0;
-#ifdef __SSE2__
+#ifdef GDI_VECTOR
   for (; i + 8 <= aCount; i += 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aIn + i));
     __m128i r, g, b;
@@ -661,15 +1058,11 @@ void Blend64KTo64K(const TUint16* aIn, TUint16* aPixels, const TUint8* aOpacitie
     Blend8Of64K(aPixels + i, r, g, b, aOpacities + i);
   }
 #endif
-  for (; i < aCount; ++i) {
-    const TUint32 v = aIn[i];
-    Blend1Of64K(aPixels[i], 0xFF000000u | Widen5(v >> 11) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F),
-                aOpacities[i]);
-  }
+  for (; i < aCount; ++i) Blend1Of64K(aPixels[i], TFormula<EColor64K>::Of(aIn[i]), aOpacities[i]);
 }
 
 TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
-#ifdef GDI_SSSE3
+#ifdef GDI_VECTOR
   if (KHasSsse3) return Blend16MSsse3(aPixels, aColours, aOpacities, aCount);
 #endif
   return 0;
@@ -677,13 +1070,10 @@ TInt Blend16M(TUint8* aPixels, const TUint32* aColours, const TUint8* aOpacities
 
 void Blend16MTo64K(const TUint8* aIn, TUint16* aPixels, const TUint8* aOpacities, TInt aCount) {
   TInt i = 0;
-#ifdef GDI_SSSE3
+#ifdef GDI_VECTOR
   if (KHasSsse3) i = Blend16MTo64KSsse3(aIn, aPixels, aOpacities, aCount);
 #endif
-  for (; i < aCount; ++i) {
-    const TUint8* in = aIn + 3 * i;
-    Blend1Of64K(aPixels[i], 0xFF000000u | TUint32(in[2]) << 16 | TUint32(in[1]) << 8 | in[0], aOpacities[i]);
-  }
+  for (; i < aCount; ++i) Blend1Of64K(aPixels[i], TFormula<EColor16M>::Colour(aIn, i), aOpacities[i]);
 }
 
 }  // namespace
@@ -695,7 +1085,7 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
   } else if (iFromBits > 0 && iFromBits <= 8) {
     // Every source value's target pixel at once.
     const size_t values = size_t(1) << iFromBits;
-    iValues.reset(new TUint32[values]);
+    iValues.reset(new (ELeave) TUint32[values]);
     for (size_t value = 0; value < values; ++value) iValues[value] = iWriter.Pixel(iReader.Colour(TUint32(value)));
     iSmallSame = aFrom == aTo && iFromBits < 8;
     for (size_t value = 0; iSmallSame && value < values; ++value) iSmallSame = iValues[value] == value;
@@ -703,6 +1093,12 @@ TRowConverter::TRowConverter(TDisplayMode aFrom, TDisplayMode aTo, TBool aAsStor
 }
 
 TRowConverter::~TRowConverter() = default;
+
+// 32-bit source pixels are their colours but for a top byte that the
+// target's formula leaves out, or sets as EColor16MU reading would.
+TBool TRowConverter::ColoursAsStored() const {
+  return iReader.Mode() == EColor16MA || (iReader.Mode() == EColor16MU && iWriter.Mode() != EColor16MA);
+}
 
 void TRowConverter::Copy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount) const {
   std::memmove(aTo + aToX * iBytes, aFrom + aFromX * iBytes, size_t(aCount) * size_t(iBytes));
@@ -717,10 +1113,10 @@ TBool TRowConverter::SmallCopy(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TI
   // The pixels before the first whole byte and after the last, one by one.
   const TInt head = std::min(aCount, (within + 1 - (aToX & within)) & within);
   const TInt bytes = (aCount - head) >> shift;
-  for (TInt i = 0; i < head; ++i) Put(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
-  std::memcpy(aTo + ((aToX + head) >> shift), aFrom + ((aFromX + head) >> shift), size_t(bytes));
+  for (TInt i = 0; i < head; ++i) PutRaw(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
+  std::memmove(aTo + ((aToX + head) >> shift), aFrom + ((aFromX + head) >> shift), size_t(bytes));
   for (TInt i = head + (bytes << shift); i < aCount; ++i)
-    Put(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
+    PutRaw(aTo, iFromBits, aToX + i, SmallValue(aFrom, iFromBits, aFromX + i));
   return ETrue;
 }
 
@@ -733,86 +1129,6 @@ template <class TAt> void TRowConverter::Values(const TUint8* aFrom, TAt aAt, TU
     StoreAll(aTo, aToX, aCount, bits, [&](TInt aI) { return values[SmallValue(aFrom, iFromBits, aAt(aI))]; });
   }
 }
-
-namespace {
-
-// The colour of the pixel at position aAt(i) of a row of a mode of 12 bits
-// or more, worked out where it is used.
-template <class TAt> struct TColourOf {
-  TDisplayMode iMode;
-  const TUint8* iRow;
-  TAt iAt;
-  TUint32 operator()(TInt aI) const {
-    const TInt x = iAt(aI);
-    switch (iMode) {
-      case EColor64K: {
-        const TUint32 v = reinterpret_cast<const TUint16*>(iRow)[x];
-        return 0xFF000000u | Widen5(v >> 11 & 0x1F) << 16 | Widen6(v >> 5 & 0x3F) << 8 | Widen5(v & 0x1F);
-      }
-      case EColor16M: {
-        const TUint8* p = iRow + 3 * x;
-        return 0xFF000000u | TUint32(p[2]) << 16 | TUint32(p[1]) << 8 | p[0];
-      }
-      case EColor16MU:
-        return reinterpret_cast<const TUint32*>(iRow)[x] | 0xFF000000u;
-      case EColor16MA:
-        return reinterpret_cast<const TUint32*>(iRow)[x];
-      default: {
-        const TUint32 v = reinterpret_cast<const TUint16*>(iRow)[x];
-        return 0xFF000000u | (v >> 8 & 15) * 17 << 16 | (v >> 4 & 15) * 17 << 8 | (v & 15) * 17;
-      }
-    }
-  }
-};
-
-// Pixels of one direct-colour mode into another in one pass, each pixel's
-// colour worked out and written at once; EFalse for a pair it does not
-// take. The source's mode is fixed per instance so that its switch leaves
-// the loop.
-template <TDisplayMode KFrom, class TAt>
-TBool DirectPixels(TDisplayMode aTo, const TUint8* aFrom, TAt aAt, TUint8* aRow, TInt aX, TInt aCount) {
-  const TColourOf<TAt> colour{KFrom, aFrom, aAt};
-  switch (aTo) {
-    case EColor64K:
-      StoreAll(aRow, aX, aCount, 16, [&](TInt aI) { return Pixel64K(colour(aI)); });
-      return ETrue;
-    case EColor16M:
-      StoreAll(aRow, aX, aCount, 24, colour);
-      return ETrue;
-    case EColor16MU:
-      StoreAll(aRow, aX, aCount, 32, [&](TInt aI) { return colour(aI) | 0xFF000000u; });
-      return ETrue;
-    case EColor16MA:
-      StoreAll(aRow, aX, aCount, 32, colour);
-      return ETrue;
-    case EGray256:
-      StoreAll(aRow, aX, aCount, 8, [&](TInt aI) { return Gray256Of(colour(aI)); });
-      return ETrue;
-    default:
-      return EFalse;
-  }
-}
-
-template <class TAt>
-TBool DirectPixels(TDisplayMode aFrom, TDisplayMode aTo, const TUint8* aRow, TAt aAt, TUint8* aOut, TInt aX,
-                   TInt aCount) {
-  switch (aFrom) {
-    case EColor64K:
-      return DirectPixels<EColor64K>(aTo, aRow, aAt, aOut, aX, aCount);
-    case EColor16M:
-      return DirectPixels<EColor16M>(aTo, aRow, aAt, aOut, aX, aCount);
-    case EColor16MU:
-      return DirectPixels<EColor16MU>(aTo, aRow, aAt, aOut, aX, aCount);
-    case EColor16MA:
-      return DirectPixels<EColor16MA>(aTo, aRow, aAt, aOut, aX, aCount);
-    case EColor4K:
-      return DirectPixels<EColor4K>(aTo, aRow, aAt, aOut, aX, aCount);
-    default:
-      return EFalse;
-  }
-}
-
-}  // namespace
 
 namespace {
 
@@ -861,7 +1177,7 @@ TBool TRowConverter::SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TIn
   const TInt perByte = 8 / iFromBits;
   if (!iBytePixels) {
     const TUint32 mask = (1u << iFromBits) - 1;
-    iBytePixels.reset(new TUint32[256 * size_t(perByte)]);
+    iBytePixels.reset(new (ELeave) TUint32[256 * size_t(perByte)]);
     for (TUint32 byte = 0; byte < 256; ++byte) {
       for (TInt k = 0; k < perByte; ++k) iBytePixels[byte * perByte + k] = iValues[byte >> (k * iFromBits) & mask];
     }
@@ -891,10 +1207,11 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     Convert64KToGray256(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + aToX, aCount);
   } else if (iReader.Mode() == EColor64K && iWriter.Mode() == EColor16M) {
     Convert64KTo16M(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + 3 * aToX, aCount);
-  } else if ((iReader.Mode() == EColor16MU || iReader.Mode() == EColor16MA) && iWriter.Mode() == EColor64K) {
-    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom) + aFromX;
-    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = TUint16(Pixel64K(in[i]));
+  } else if (iReader.Mode() == EColor16MU && iWriter.Mode() == EColor16MA) {
+    // Each pixel with its top byte set, as EColor16MU writes its colour.
+    TRowWriter(EColor16MU).Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
+  } else if (ColoursAsStored()) {
+    iWriter.Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
   } else if (iReader.Mode() == EColor4K && iWriter.Mode() == EColor64K) {
     // Each 4-bit channel's bits in the target pixel.
     TUint16 red[16], green[16], blue[16];
@@ -907,8 +1224,6 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i)
       out[i] = TUint16(red[in[i] >> 8 & 15] | green[in[i] >> 4 & 15] | blue[in[i] & 15]);
-  } else if (DirectPixels(iReader.Mode(), iWriter.Mode(), aFrom, TAtRun{aFromX}, aTo, aToX, aCount)) {
-    // Done in one pass.
   } else if (SmallRun(aFrom, aFromX, aTo, aToX, aCount)) {
     // Done a byte at a time.
   } else if (iValues) {
@@ -927,8 +1242,7 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
   if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i) {
-      const TUint8* in = aFrom + 3 * aXs[i];
-      out[i] = TUint16(Pixel64K(in[2], in[1], in[0]));
+      out[i] = TUint16(TFormula<EColor64K>::Pixel(TFormula<EColor16M>::Colour(aFrom, aXs[i])));
     }
   } else if (iBytes == 2) {
     const TUint16* in = reinterpret_cast<const TUint16*>(aFrom);
@@ -950,8 +1264,6 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
     }
   } else if (iValues) {
     Values(aFrom, TAtList{aXs}, aTo, aToX, aCount);
-  } else if (DirectPixels(iReader.Mode(), iWriter.Mode(), aFrom, TAtList{aXs}, aTo, aToX, aCount)) {
-    // Done in one pass.
   } else {
     TUint32 buffer[KChunk];
     for (TInt done = 0; done < aCount; done += KChunk) {
@@ -973,6 +1285,10 @@ void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aT
                   aCount);
     return;
   }
+  if (ColoursAsStored()) {
+    iWriter.Blend(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aOpacities, aCount, aTarget);
+    return;
+  }
   TUint32 colours[KChunk];
   for (TInt done = 0; done < aCount; done += KChunk) {
     const TInt count = std::min(KChunk, aCount - done);
@@ -984,6 +1300,18 @@ void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aT
 TInt RunEnd(const TUint8* aOpacities, TInt aFrom, TInt aCount) {
   const TUint8 first = aOpacities[aFrom];
   TInt end = aFrom + 1;
+#ifdef GDI_VECTOR
+  // Sixteen at a time while all are the first, or none is 0 or 255.
+  const __m128i same = _mm_set1_epi8(char(first)), zero = _mm_setzero_si128(), full = _mm_set1_epi8(-1);
+  const TBool ends = first == 0 || first == 255;
+  for (; end + 16 <= aCount; end += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aOpacities + end));
+    const TInt stop =
+        ends ? _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, same)) ^ 0xFFFF
+             : _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, zero), _mm_cmpeq_epi8(sixteen, full)));
+    if (stop != 0) break;
+  }
+#endif
   if (first == 0 || first == 255) {
     // Eight at a time while all eight are the first.
     const TUint64 eight = first ? ~TUint64(0) : 0;

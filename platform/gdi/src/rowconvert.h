@@ -35,26 +35,22 @@ private:
 class TRowWriter {
 public:
   explicit TRowWriter(TDisplayMode aMode);
-  ~TRowWriter();
   TDisplayMode Mode() const { return iMode; }
   // The pixel value of a colour, as TDisplayModeUtils::PixelValue gives it.
-  TUint32 Pixel(TUint32 aColour);
+  TUint32 Pixel(TUint32 aColour) const;
   // Colours into pixels aX to aX + aCount - 1.
-  void Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount);
+  void Write(TUint8* aRow, TInt aX, const TUint32* aColours, TInt aCount) const;
   // Pixel values into pixels aX to aX + aCount - 1.
   void Store(TUint8* aRow, TInt aX, const TUint32* aPixels, TInt aCount) const;
   // Each colour laid over its pixel with its opacity (0 leaves the pixel,
   // 255 replaces it, values between blend each channel with the pixel's
   // colour as aTarget reads it, opaque).
   void Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUint8* aOpacities, TInt aCount,
-             const TRowReader& aTarget);
+             const TRowReader& aTarget) const;
 
 private:
-  struct TNearest;  // recent colours of the modes whose pixel is a search
-
   TDisplayMode iMode;
   TInt iBits;
-  std::unique_ptr<TNearest> iNearest;
 };
 
 // Rows of one mode copied into another. With aAsStored, rows of the same
@@ -82,6 +78,8 @@ private:
   // A source of 8 bits or fewer: each pixel through the target pixel of its
   // value.
   template <class TAt> void Values(const TUint8* aFrom, TAt aAt, TUint8* aTo, TInt aToX, TInt aCount);
+  // Whether the source's stored pixels can be written as its colours.
+  TBool ColoursAsStored() const;
   TBool SmallRun(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aToX, TInt aCount);
   // Pixels under 8 bits that the target stores unchanged, at the same place
   // in their bytes in both rows: the whole bytes between copied as they are.

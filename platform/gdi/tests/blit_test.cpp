@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../src/rowconvert.h"
+
 namespace {
 
 const TDisplayMode KModes[] = {EGray2,   EGray4,    EGray16,   EGray256,   EColor16,  EColor256,
@@ -320,10 +322,13 @@ INSTANTIATE_TEST_SUITE_P(ModePairs, Blit, ::testing::ValuesIn(AllPairs()), [](co
 // The wide steps of the direct-colour conversions and blends over every
 // 16-bit value and a large spread of the others: each source of 256 x 256
 // pixels (the 16-bit ones hold each value once, neighbours far apart)
-// drawn whole into each mode, plain and through a mask of noise (long runs
-// of partial opacities).
+// drawn whole into each mode, plain, through a mask of noise (long runs of
+// partial opacities), through one of opaque and transparent bands, and
+// scaled (every row gathered), plain and masked.
 TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
   const TSize size(256, 256);
+  const TRect all(size);
+  const TRect part(3, 5, 200, 180);  // scaled up to the whole target
   for (TDisplayMode from : {EColor4K, EColor64K, EColor16M, EColor16MU, EColor16MA}) {
     CFbsBitmap source;
     ASSERT_EQ(source.Create(size, from), KErrNone);
@@ -336,11 +341,20 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
     } else {
       Noise(source, 31);
     }
-    const std::unique_ptr<CFbsBitmap> mask = Mask(EGray256, size, EFalse);
+    const std::unique_ptr<CFbsBitmap> noise = Mask(EGray256, size, EFalse);
+    const std::unique_ptr<CFbsBitmap> bands = Mask(EGray256, size, ETrue);
     for (TDisplayMode to : KModes) {
-      const CFbsBitmap* const masks[] = {nullptr, mask.get()};
-      for (const CFbsBitmap* through : masks) {
-        SCOPED_TRACE(ModeName(from) + " to " + ModeName(to) + (through ? " masked" : ""));
+      const struct {
+        const char* iName;
+        const CFbsBitmap* iMask;
+        TBool iScaled;
+      } draws[] = {{"plain", nullptr, EFalse},
+                   {"through noise", noise.get(), EFalse},
+                   {"through bands", bands.get(), EFalse},
+                   {"scaled", nullptr, ETrue},
+                   {"scaled through noise", noise.get(), ETrue}};
+      for (const auto& draw : draws) {
+        SCOPED_TRACE(ModeName(from) + " to " + ModeName(to) + " " + draw.iName);
         CFbsBitmap target;
         CFbsBitmap expected;
         ASSERT_EQ(target.Create(size, to), KErrNone);
@@ -349,16 +363,102 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
         Noise(expected, 3);
         std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
         gc->ActivateBitmap(&target);
-        if (through) {
-          gc->BitBltMasked(TPoint(), &source, TRect(size), through, EFalse);
-          blitreference::BitBltMasked(expected, TRect(size), TPoint(), source, TRect(size), *through, EFalse);
+        if (draw.iScaled) {
+          gc->DrawBitmapMasked(all, &source, part, draw.iMask, EFalse);
+          blitreference::Scale(expected, all, all, source, part, draw.iMask, EFalse);
+        } else if (draw.iMask) {
+          gc->BitBltMasked(TPoint(), &source, all, draw.iMask, EFalse);
+          blitreference::BitBltMasked(expected, all, TPoint(), source, all, *draw.iMask, EFalse);
         } else {
           gc->BitBlt(TPoint(), &source);
-          blitreference::BitBlt(expected, TRect(size), TPoint(), source, TRect(size));
+          blitreference::BitBlt(expected, all, TPoint(), source, all);
         }
         EXPECT_EQ(Bytes(target), Bytes(expected));
       }
     }
+  }
+}
+
+// Every colour, as EColor16MU pixels, into EColor256 and EColor16, and the
+// writers' pixel of every colour: each is the index that TRgb::Color256 and
+// TRgb::Color16 give.
+TEST(BlitEveryColour, IndexedTargetsHoldTheNearestEntry) {
+  const TSize size(4096, 256);  // a sixteenth of the colours a time
+  CFbsBitmap source;
+  CFbsBitmap to256;
+  CFbsBitmap to16;
+  ASSERT_EQ(source.Create(size, EColor16MU), KErrNone);
+  ASSERT_EQ(to256.Create(size, EColor256), KErrNone);
+  ASSERT_EQ(to16.Create(size, EColor16), KErrNone);
+  std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
+  for (TUint32 part = 0; part < 16; ++part) {
+    for (TInt y = 0; y < size.iHeight; ++y) {
+      TUint32* row =
+          reinterpret_cast<TUint32*>(reinterpret_cast<TUint8*>(source.DataAddress()) + y * source.DataStride());
+      for (TInt x = 0; x < size.iWidth; ++x) row[x] = part << 20 | TUint32(y) << 12 | TUint32(x);
+    }
+    gc->ActivateBitmap(&to256);
+    gc->BitBlt(TPoint(), &source);
+    gc->ActivateBitmap(&to16);
+    gc->BitBlt(TPoint(), &source);
+    TInt wrong256 = 0;
+    TInt wrong16 = 0;
+    const gdi::TRowWriter writer256(EColor256);
+    const gdi::TRowWriter writer16(EColor16);
+    for (TInt y = 0; y < size.iHeight; ++y) {
+      const TUint8* row256 = reinterpret_cast<const TUint8*>(to256.DataAddress()) + y * to256.DataStride();
+      const TUint8* row16 = reinterpret_cast<const TUint8*>(to16.DataAddress()) + y * to16.DataStride();
+      for (TInt x = 0; x < size.iWidth; ++x) {
+        const TRgb colour(part << 20 | TUint32(y) << 12 | TUint32(x));
+        // The rows eight pixels a step, and one colour's pixel.
+        wrong256 += row256[x] != colour.Color256() || TInt(writer256.Pixel(colour.Value())) != colour.Color256();
+        wrong16 += TInt(row16[x / 2] >> (x % 2 * 4) & 15) != colour.Color16() ||
+                   TInt(writer16.Pixel(colour.Value())) != colour.Color16();
+      }
+    }
+    EXPECT_EQ(wrong256, 0) << "colours " << (part << 20) << " on";
+    EXPECT_EQ(wrong16, 0) << "colours " << (part << 20) << " on";
+  }
+}
+
+// The row writer's blend where the opacities of one row mix 0, 255 and
+// those between within every eight pixels (the blits hand it runs of one
+// kind; the contract is every opacity): 0 leaves the pixel as stored, 255
+// writes the colour as it is, the others the blend with the pixel's colour,
+// opaque.
+TEST(RowWriter, BlendTakesEveryOpacityInOneRow) {
+  const TInt width = 67;
+  std::vector<TUint32> colours(width);
+  std::vector<TUint8> opacities(width);
+  TUint32 seed = 11;
+  for (TInt x = 0; x < width; ++x) {
+    seed = seed * 1103515245u + 12345u;
+    colours[x] = seed;
+    opacities[x] = x % 19 == 0 ? 0 : x % 7 == 0 ? 255 : TUint8(seed >> 24);
+  }
+  for (TDisplayMode mode : KModes) {
+    SCOPED_TRACE(ModeName(mode));
+    CFbsBitmap target;
+    CFbsBitmap expected;
+    ASSERT_EQ(target.Create(TSize(width, 1), mode), KErrNone);
+    ASSERT_EQ(expected.Create(TSize(width, 1), mode), KErrNone);
+    Noise(target, 23);
+    Noise(expected, 23);
+    const gdi::TRowReader reader(mode);
+    gdi::TRowWriter(mode).Blend(reinterpret_cast<TUint8*>(target.DataAddress()), 0, colours.data(), opacities.data(),
+                                width, reader);
+    for (TInt x = 0; x < width; ++x) {
+      const TRgb colour(colours[x]);
+      if (opacities[x] == 255) blitreference::WritePixel(expected, x, 0, colour);
+      if (opacities[x] == 0 || opacities[x] == 255) continue;
+      TRgb under;
+      expected.GetPixel(under, TPoint(x, 0));
+      blitreference::WritePixel(expected, x, 0,
+                                TRgb(blitreference::BlendChannel(colour.Red(), under.Red(), opacities[x]),
+                                     blitreference::BlendChannel(colour.Green(), under.Green(), opacities[x]),
+                                     blitreference::BlendChannel(colour.Blue(), under.Blue(), opacities[x])));
+    }
+    EXPECT_EQ(Bytes(target), Bytes(expected));
   }
 }
 
