@@ -75,7 +75,10 @@ void CQikTitleBar::ConstructL() {
 }
 
 void CQikTitleBar::CommandsChanged() {
-  for (CQikTitleBar* titleBar : TitleBars()) titleBar->DrawDeferred();
+  for (CQikTitleBar* titleBar : TitleBars()) {
+    titleBar->DrawDeferred();
+    titleBar->RefreshPane();
+  }
 }
 
 const CFont& CQikTitleBar::TitleFont() const {
@@ -171,35 +174,104 @@ void CQikTitleBar::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
   }
 }
 
+// The pane shows the keys of the application's menu hot keys.
+const CEikHotKeyTable* CQikTitleBar::HotKeys() {
+  const CEikonEnv* env = CEikonEnv::Static();
+  MEikAppUiFactory* factory = env ? env->AppUiFactory() : nullptr;
+  return factory ? factory->MenuHotKeys() : nullptr;
+}
+
 void CQikTitleBar::OpenPaneL(TInt aGroupId, const TRect& aCell) {
   ClosePane();
   CEikMenuPane* pane = new (ELeave) CEikMenuPane(this);
   CleanupStack::PushL(pane);
   pane->ConstructL(nullptr);
   FillPaneL(*pane, aGroupId);
-  // The pane shows the keys of the application's menu hot keys.
-  const CEikonEnv* env = CEikonEnv::Static();
-  MEikAppUiFactory* factory = env ? env->AppUiFactory() : nullptr;
-  const CEikHotKeyTable* hotKeys = factory ? factory->MenuHotKeys() : nullptr;
-  pane->StartDisplayingMenuPane(hotKeys, PositionRelativeToScreen() + TPoint(aCell.iTl.iX, Size().iHeight), nullptr, 0);
+  pane->StartDisplayingMenuPane(HotKeys(), PositionRelativeToScreen() + TPoint(aCell.iTl.iX, Size().iHeight), nullptr,
+                                0);
   pane->SetGloballyCapturing(ETrue);
   pane->SetPointerCapture(ETrue);
   if (CCoeAppUi* appUi = iCoeEnv->AppUi()) appUi->AddToStackL(pane, KPanePriority);
   CleanupStack::Pop(pane);
   iPane = pane;
+  iPaneGroups.clear();
+  iPaneGroups.push_back(TPaneGroup{pane, aGroupId});
   iPane->SetFocus(ETrue);
 }
 
 void CQikTitleBar::ClosePane() {
+  iPaneGroups.clear();
   if (!iPane) return;
   if (CCoeAppUi* appUi = iCoeEnv->AppUi()) appUi->RemoveFromStack(iPane);
   delete iPane;
   iPane = nullptr;
 }
 
+// The group each pane of the shown chain shows, root first; the chain ends
+// at the first pane whose group is not known.
+std::vector<CQikTitleBar::TPaneGroup> CQikTitleBar::ShownChain() const {
+  std::vector<TPaneGroup> chain;
+  for (CEikMenuPane* pane = iPane; pane; pane = pane->CascadeMenuPane()) {
+    const auto known = std::find_if(iPaneGroups.begin(), iPaneGroups.end(),
+                                    [pane](const TPaneGroup& aGroup) { return aGroup.iPane == pane; });
+    if (known == iPaneGroups.end()) break;
+    chain.push_back(*known);
+  }
+  return chain;
+}
+
+// Each pane of the chain against what its group's commands give now: the
+// same, nothing; the same items with other texts, dimming or checks, the
+// panes show them; items come, gone or moved, the pane closes, so that a
+// tap never lands on a row that shows another command than it chooses.
+void CQikTitleBar::RefreshPane() {
+  if (!iPane) return;
+  const std::vector<TPaneGroup> chain = ShownChain();
+  std::vector<CEikMenuPane::CItemArray*> fills;
+  TBool same = ETrue;
+  TBool sameItems = chain.size() > 0 && chain.back().iPane->CascadeMenuPane() == nullptr;
+  for (const TPaneGroup& shown : chain) {
+    CEikMenuPane::CItemArray* items = nullptr;
+    TRAPD(error, items = NewItemsL(shown.iGroup));
+    if (error != KErrNone) {
+      sameItems = EFalse;
+      break;
+    }
+    fills.push_back(items);
+    CEikMenuPane& pane = *shown.iPane;
+    if (items->Count() != pane.NumberOfItemsInPane()) {
+      sameItems = EFalse;
+      continue;
+    }
+    for (TInt i = 0; i < items->Count(); ++i) {
+      const CEikMenuPaneItem::SData& now = items->At(i)->iData;
+      const CEikMenuPaneItem::SData& was = pane.ItemDataByIndexL(i);
+      if (now.iCommandId != was.iCommandId || now.iCascadeId != was.iCascadeId) sameItems = EFalse;
+      if (now.iFlags != was.iFlags || now.iText != was.iText) same = EFalse;
+    }
+  }
+  if (!sameItems) {
+    for (CEikMenuPane::CItemArray* items : fills) delete items;
+    ClosePane();
+    return;
+  }
+  if (same) {
+    for (CEikMenuPane::CItemArray* items : fills) delete items;
+    return;
+  }
+  iPaneGroups = chain;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    CEikMenuPane& pane = *chain[i].iPane;
+    pane.SetItemArray(fills[i]);
+    pane.StartDisplayingMenuPane(HotKeys(), pane.PositionRelativeToScreen(), nullptr, 0);
+  }
+}
+
+void CQikTitleBar::FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const { aPane.SetItemArray(NewItemsL(aGroupId)); }
+
 // A separator command (its id names its own group) draws a line under
 // the row before it, as a change of group between two rows does.
-void CQikTitleBar::FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const {
+CEikMenuPane::CItemArray* CQikTitleBar::NewItemsL(TInt aGroupId) const {
   CEikMenuPane::CItemArray* items = new (ELeave) CEikMenuPane::CItemArray;
   CleanupStack::PushL(items);
   const RPointerArray<CQikCommand>* list = CQikCommandManager::Static().ShownCommands(iView);
@@ -235,11 +307,17 @@ void CQikTitleBar::FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const {
     CleanupStack::Pop(item);
   }
   CleanupStack::Pop(items);
-  aPane.SetItemArray(items);
+  return items;
 }
 
+// A cascade: the group it shows is kept with it, for the refresh.
 void CQikTitleBar::RestoreMenuL(CCoeControl* aPane, TInt aGroupId, TMenuType aType) {
-  if (aType == EMenuPane && aPane) FillPaneL(*static_cast<CEikMenuPane*>(aPane), aGroupId);
+  if (aType != EMenuPane || !aPane) return;
+  CEikMenuPane* pane = static_cast<CEikMenuPane*>(aPane);
+  FillPaneL(*pane, aGroupId);
+  std::vector<TPaneGroup> groups = ShownChain();
+  groups.push_back(TPaneGroup{pane, aGroupId});
+  iPaneGroups.swap(groups);
 }
 
 void CQikTitleBar::ProcessCommandL(TInt aCommandId) {

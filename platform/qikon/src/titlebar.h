@@ -10,11 +10,12 @@
 #define QIKON_TITLEBAR_H
 
 #include <coecntrl.h>
+#include <eikmenup.h>
 #include <eikmobs.h>
 
 #include <vector>
 
-class CEikMenuPane;
+class CEikHotKeyTable;
 class CQikCommand;
 class CQikViewBase;
 
@@ -26,7 +27,8 @@ public:
   // above the application UI's client rectangle.
   void ConstructL();
 
-  // Every title bar shows the commands anew at its next redraw.
+  // Every title bar shows the commands anew at its next redraw, and a pane
+  // it shows is brought up to date with them at once, or closed.
   static void CommandsChanged();
 
   // Where the title text and the commands show, in the bar's coordinates:
@@ -51,6 +53,11 @@ protected:
   void Draw(const TRect& aRect) const override;
 
 private:
+  // A pane shown from this bar and the named group it shows.
+  struct TPaneGroup {
+    CEikMenuPane* iPane;
+    TInt iGroup;
+  };
   // The commands of the shown list's top level, in list order.
   std::vector<const CQikCommand*> TopLevelCommands() const;
   // The left end of the title text, after the icon.
@@ -61,12 +68,18 @@ private:
   void ClosePane();
   // The pane's items: the shown commands of the named group.
   void FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const;
+  CEikMenuPane::CItemArray* NewItemsL(TInt aGroupId) const;
+  static const CEikHotKeyTable* HotKeys();
+  std::vector<TPaneGroup> ShownChain() const;
+  void RefreshPane();
   // The handler of the shown command with the id receives it; a leave is
   // the handler's refusal, and nothing more happens.
   void Choose(TInt aCommandId);
 
   const CQikViewBase& iView;
   CEikMenuPane* iPane = nullptr;  // owned
+  // The groups of the root pane and of the cascades it opened, root first.
+  std::vector<TPaneGroup> iPaneGroups;
 };
 
 #endif
