@@ -32,11 +32,19 @@ public:
   static void CommandsChanged();
 
   // Where the title text and the commands show, in the bar's coordinates:
-  // each command shown, its cell; commands that do not fit are left out.
+  // each command shown, its cell, and how many characters of its text show
+  // (fewer than it has: the text is cut, and ends in the cut mark);
+  // commands that do not fit are left out.
   struct TCell {
     const CQikCommand* iCommand;
     TRect iRect;
+    TInt iLength;
   };
+  // What ends a cut command's text.
+  static const TDesC& KCutMark() {
+    _LIT(KMark, "\u2026");
+    return KMark;
+  }
   TRect TitleRect() const;
   std::vector<TCell> CommandCells() const;
 
@@ -60,6 +68,8 @@ private:
   };
   // The commands of the shown list's top level, in list order.
   std::vector<const CQikCommand*> TopLevelCommands() const;
+  TInt CommandWidth(const CQikCommand& aCommand) const;
+  TInt CutLength(const CQikCommand& aCommand, TInt aWidth) const;
   // The left end of the title text, after the icon.
   TInt TitleStart() const;
   const CFont& TitleFont() const;

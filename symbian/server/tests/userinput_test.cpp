@@ -1160,6 +1160,67 @@ const TInputCase KMoreInputCases[] = {
        calls = aProgram.Until("MenuSelectionCallback(");
        EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(move,0) ");
      }},
+    // A strip too full for every title keeps the global menu at its right
+    // end, whole, and cuts or leaves out the program's own titles: the user
+    // can still close the program from the screen.
+    {"AFullStripKeepsTheWindowMenuAndCutsTheProgramsTitles",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"Documents", {u"Open"}},
+                         {u"Editing", {u"Copy"}},
+                         {u"Formatting", {u"Bold"}},
+                         {u"Preferences", {u"Colours"}}});
+       aProgram.Show(0);
+       const TRect window = aProgram.TitleCell(TPtrC(u"Window"));
+       ASSERT_FALSE(window.IsEmpty()) << "the strip shows the global menu";
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"Preferences")).IsEmpty()) << "a title left out";
+       const TRect first = aProgram.TitleCell(TPtrC(u"Documents"));
+       EXPECT_FALSE(first.IsEmpty()) << "the first title shows";
+       TRect title;
+       aProgram.InServer([&] {
+         title = TQikViewTestHook::TitleRect(*aProgram.iView);
+         return 0;
+       });
+       EXPECT_LE(title.iBr.iX, first.iTl.iX) << "the titles leave the title its room";
+       const CFont& font = *CCoeEnv::Static()->NormalFont();
+       for (const char16_t* name : {u"Documents", u"Editing"}) {
+         EXPECT_EQ(aProgram.TitleCell(TPtrC(name)).Width(), font.TextWidthInPixels(TPtrC(name))) << "whole";
+       }
+       const TRect cut = aProgram.TitleCell(TPtrC(u"Formatting"));
+       EXPECT_GT(cut.Width(), 0) << "the title that does not fit whole is cut";
+       EXPECT_LT(cut.Width(), font.TextWidthInPixels(TPtrC(u"Formatting")));
+       EXPECT_LE(cut.iBr.iX, window.iTl.iX);
+       const TRgb text = CEikonEnv::Static()->Color(EColorMenubarText);
+       const TRgb background = CEikonEnv::Static()->Color(EColorMenubarBackground);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] { return bool(ScreenShowsText(window, TPtrC(u"Window"), font, text, background)); }, "Window whole"));
+       aProgram.TapCentre(window);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       aProgram.Until("ShellCallback(shell,201)");
+     }},
+    // The strip shows the icon of the shell that is active: none, and no
+    // room for one, for a shell without an image after one with.
+    {"TheStripShowsTheActiveShellsIconOrNone",
+     [](TProgram& aProgram) {
+       const int image = Image_NewFromSize(aProgram.iDisplay, 16, 16, int(0xFFFF0000), &aProgram.iError);
+       Shell_SetImage(aProgram.iShell, image, &aProgram.iError);
+       aProgram.Show(0);
+       const auto titleStart = [&aProgram] {
+         return aProgram.InServer([&aProgram] { return TQikViewTestHook::TitleRect(*aProgram.iView).iTl.iX; });
+       };
+       const int withIcon = titleStart();
+       EXPECT_GT(withIcon, 16) << "room for the icon";
+       const TRgb red = TRgb::Color64K(TRgb(0xFF, 0, 0).Color64K());
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == red; }, "the icon"));
+       const int plain = Shell_New(aProgram.iDisplay, 0, &aProgram.iError);
+       Control_SetVisible(plain, 1, &aProgram.iError);
+       EXPECT_LT(titleStart(), withIcon) << "no room for an icon";
+       const TRgb background = TRgb::Color64K(CEikonEnv::Static()->Color(EColorMenubarBackground).Color64K());
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == background; }, "no icon"));
+       Widget_Dispose(plain, &aProgram.iError);
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == red; }, "the icon again"));
+       Image_Dispose(image, &aProgram.iError);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(More, UserInputRowTest, ::testing::ValuesIn(KMoreInputCases),
