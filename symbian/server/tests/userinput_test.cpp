@@ -1221,6 +1221,36 @@ const TInputCase KMoreInputCases[] = {
        EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == red; }, "the icon again"));
        Image_Dispose(image, &aProgram.iError);
      }},
+    // A shell shown by Java while it hears its first shell gain the focus
+    // is the active shell: the strip shows its titles.
+    {"AShellShownInAFocusCallbackShowsItsTitles",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       const int other = Shell_New(aProgram.iDisplay, 0, &aProgram.iError);
+       const int bar = MenuBar_New(other, &aProgram.iError);
+       const int title = CascadeMenuItem_New(bar, -1, &aProgram.iError);
+       TPtrC edit(u"Edit");
+       LabeledMenuItem_SetText(title, &edit, nullptr, &aProgram.iError);
+       const int menu = DropDownMenu_New(other, &aProgram.iError);
+       const int copy = PushMenuItem_New(menu, -1, &aProgram.iError);
+       TPtrC copyText(u"Copy");
+       LabeledMenuItem_SetText(copy, &copyText, nullptr, &aProgram.iError);
+       CascadeMenuItem_SetMenu(title, menu, &aProgram.iError);
+       Shell_SetMenuBar(other, bar, &aProgram.iError);
+       bool shown = false;
+       Fakes().onCallback = [&] {
+         if (shown || Fakes().calls.back().rfind("FocusCallback(shell,1)", 0) != 0) return;
+         shown = true;
+         Control_SetVisible(other, 1, &aProgram.iError);
+       };
+       aProgram.Show(0);
+       Fakes().onCallback = nullptr;
+       ASSERT_TRUE(shown);
+       EXPECT_FALSE(aProgram.TitleCell(TPtrC(u"Edit")).IsEmpty()) << "the shown shell's title";
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"File")).IsEmpty()) << "not the other's";
+       Shell_SetMenuBar(other, 0, &aProgram.iError);
+       for (const int widget : {copy, menu, title, bar, other}) Widget_Dispose(widget, &aProgram.iError);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(More, UserInputRowTest, ::testing::ValuesIn(KMoreInputCases),
