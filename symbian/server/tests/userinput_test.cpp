@@ -1251,6 +1251,25 @@ const TInputCase KMoreInputCases[] = {
        Shell_SetMenuBar(other, 0, &aProgram.iError);
        for (const int widget : {copy, menu, title, bar, other}) Widget_Dispose(widget, &aProgram.iError);
      }},
+    // A choice's pop-out that shows while Java removes an item closes: a
+    // tap where a row showed "green" then picks nothing, not the item that
+    // took that row's place.
+    {"AChoicesPopoutClosesWhenItsItemsChange",
+     [](TProgram& aProgram) {
+       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
+       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
+       aProgram.Show(0);
+       aProgram.Tap(50, KClientTop + 30);
+       aProgram.Until("PointerCallback(choice,2,");
+       const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
+       ASSERT_NE(popout, nullptr);
+       const TPoint green = PopoutRowEnd(popout, 1);
+       Choice_RemoveItem(choice, 0, &aProgram.iError);
+       EXPECT_FALSE(AddressOf<CChoicePeer>(choice)->IsPopoutOpen());
+       aProgram.Tap(green.iX, green.iY);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(CallsOf(Calls(), {"ChoiceCallback("}), "");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(More, UserInputRowTest, ::testing::ValuesIn(KMoreInputCases),
