@@ -139,6 +139,26 @@ public:
     iControls.push_back(aControl);
     return aControl;
   }
+  // A single-selection list "list" at (20, 20), 150 by 100, of the items.
+  int List(std::initializer_list<const char16_t*> aItems) {
+    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      List_Add(list, &text, index++, &iError);
+    }
+    return list;
+  }
+  // A choice "choice" of red, green and blue at (20, 20), 100 by 20, with
+  // the shell shown and the choice's pop-out opened by a tap on it.
+  int OpenChoice() {
+    const int choice = Add(Choice_New(iShell, &iError), "choice", 20, 20, 100, 20);
+    AddItems(choice, {u"red", u"green", u"blue"});
+    Show(0);
+    Tap(50, KClientTop + 30);
+    Until("PointerCallback(choice,2,");
+    return choice;
+  }
   void AddItems(int aChoice, std::initializer_list<const char16_t*> aItems) {
     int index = 0;
     for (const char16_t* item : aItems) {
@@ -385,6 +405,20 @@ private:
   std::vector<int> iMenus;
 };
 
+// The program runs in a client thread of the server that shows aView; it
+// ends with no toolkit error.
+void RunProgram(const CQikViewBase* aView, const std::function<void(TProgram&)>& aProgram) {
+  RunClient([&] {
+    {
+      TProgram program;
+      program.iView = aView;
+      aProgram(program);
+      EXPECT_EQ(program.iError.error_code, 0);
+    }
+    ReleaseClientSession();
+  });
+}
+
 struct TInputCase {
   const char* iName;
   void (*iProgram)(TProgram& aProgram);
@@ -394,17 +428,7 @@ void PrintTo(const TInputCase& aCase, std::ostream* aOut) { *aOut << aCase.iName
 
 class UserInputRowTest : public UserInputTest, public ::testing::WithParamInterface<TInputCase> {};
 
-TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
-  RunClient([this] {
-    {
-      TProgram program;
-      program.iView = iView;
-      GetParam().iProgram(program);
-      EXPECT_EQ(program.iError.error_code, 0);
-    }
-    ReleaseClientSession();
-  });
-}
+TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) { RunProgram(iView, GetParam().iProgram); }
 
 // A pane of the shell's File menu opened from the title strip; the shell
 // with its menus and the display disposed (the display first when
@@ -487,12 +511,7 @@ const TInputCase KInputCases[] = {
     // and is one default selection.
     {"OneEnterOnAListIsOneDefaultSelection",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
+       const int list = aProgram.List({u"one", u"two", u"three"});
        List_Select(list, 0, &aProgram.iError);
        aProgram.Show(list);
        aProgram.Press(EKeyDownArrow, 0x11);
@@ -514,11 +533,7 @@ const TInputCase KInputCases[] = {
     // A tap on the box opens the pop-out under it; a tap on a row picks.
     {"ATapOnAChoiceOpensItsListATapOnARowPicksIt",
      [](TProgram& aProgram) {
-       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
-       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
-       aProgram.Show(0);
-       aProgram.Tap(50, KClientTop + 30);
-       aProgram.Until("PointerCallback(choice,2,");
+       const int choice = aProgram.OpenChoice();
        const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
        ASSERT_NE(popout, nullptr);
        EXPECT_EQ(popout->PositionRelativeToScreen(), TPoint(20, KClientTop + 40)) << "under the box";
@@ -1031,34 +1046,28 @@ void PrintTo(const TPaneChange& aChange, std::ostream* aOut) { *aOut << aChange.
 class ShownPaneTest : public UserInputTest, public ::testing::WithParamInterface<TPaneChange> {};
 
 TEST_P(ShownPaneTest, IsClosedOrCurrentAndATapChoosesOnlyWhatItShows) {
-  RunClient([this] {
-    {
-      TProgram program;
-      program.iView = iView;
-      program.MenuBar({{u"File", {u"Open", u"Quit"}}});
-      program.Show(0);
-      program.TapCentre(program.TitleCell(TPtrC(u"File")));
-      ASSERT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
-      ASSERT_EQ(program.PaneRows(), u"Open|Quit|");
-      const TRect first = program.PaneItem(0);
-      GetParam().iChange(program);
-      EXPECT_EQ(program.PaneRows(), GetParam().iRows);
-      // The tap lands on the pane, or on the shell under it; a pane that
-      // chose nothing is closed by Escape.
-      const bool shown = program.PanesShown() > 0;
-      program.TapCentre(first);
-      if (*GetParam().iChosen) {
-        program.Until("MenuSelectionCallback(");
-      } else if (shown) {
-        program.Press(EKeyEscape, 4);
-        EXPECT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 0; }, "the pane closed"));
-      } else {
-        program.Until("PointerCallback(shell,2,");
-      }
-      EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), GetParam().iChosen);
-      EXPECT_EQ(program.iError.error_code, 0);
+  RunProgram(iView, [](TProgram& program) {
+    program.MenuBar({{u"File", {u"Open", u"Quit"}}});
+    program.Show(0);
+    program.TapCentre(program.TitleCell(TPtrC(u"File")));
+    ASSERT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+    ASSERT_EQ(program.PaneRows(), u"Open|Quit|");
+    const TRect first = program.PaneItem(0);
+    GetParam().iChange(program);
+    EXPECT_EQ(program.PaneRows(), GetParam().iRows);
+    // The tap lands on the pane, or on the shell under it; a pane that
+    // chose nothing is closed by Escape.
+    const bool shown = program.PanesShown() > 0;
+    program.TapCentre(first);
+    if (*GetParam().iChosen) {
+      program.Until("MenuSelectionCallback(");
+    } else if (shown) {
+      program.Press(EKeyEscape, 4);
+      EXPECT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 0; }, "the pane closed"));
+    } else {
+      program.Until("PointerCallback(shell,2,");
     }
-    ReleaseClientSession();
+    EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), GetParam().iChosen);
   });
 }
 
@@ -1070,18 +1079,13 @@ INSTANTIATE_TEST_SUITE_P(Changes, ShownPaneTest, ::testing::ValuesIn(KPaneChange
   return name;
 });
 
-// Input mended in this round, each a row on the real server.
+// More keys, taps and changes as a user meets them, each a row on the real server.
 const TInputCase KMoreInputCases[] = {
     // In single selection Up and Down move the selection, and Java hears
     // each move; in multiple selection they move only the highlight.
     {"UpAndDownInASingleSelectionListReportTheSelection",
      [](TProgram& aProgram) {
-       const int list = aProgram.Add(List_New(aProgram.iShell, 0, &aProgram.iError), "list", 20, 20, 150, 100);
-       int index = 0;
-       for (const char16_t* item : {u"one", u"two", u"three"}) {
-         TPtrC text(item);
-         List_Add(list, &text, index++, &aProgram.iError);
-       }
+       const int list = aProgram.List({u"one", u"two", u"three"});
        List_Select(list, 0, &aProgram.iError);
        aProgram.Show(list);
        aProgram.Press(EKeyDownArrow, 0x11);
@@ -1256,11 +1260,7 @@ const TInputCase KMoreInputCases[] = {
     // took that row's place.
     {"AChoicesPopoutClosesWhenItsItemsChange",
      [](TProgram& aProgram) {
-       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
-       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
-       aProgram.Show(0);
-       aProgram.Tap(50, KClientTop + 30);
-       aProgram.Until("PointerCallback(choice,2,");
+       const int choice = aProgram.OpenChoice();
        const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
        ASSERT_NE(popout, nullptr);
        const TPoint green = PopoutRowEnd(popout, 1);
@@ -1324,51 +1324,45 @@ const TBarCase KBarCases[] = {
 class ScrollBarTest : public UserInputTest, public ::testing::WithParamInterface<TBarCase> {};
 
 TEST_P(ScrollBarTest, AnArrowStepsAndTheShaftPages) {
-  RunClient([this] {
-    {
-      TProgram program;
-      program.iView = iView;
-      const int control = GetParam().iMake(program);
-      program.Show(0);
-      TRect bar;
-      TRect thumb;
-      int page = 0;
-      ASSERT_TRUE(program.WaitFor(
-          [&] {
-            const CEikScrollBar* shown = GetParam().iBar(control);
-            if (!shown || !shown->IsVisible()) return false;
-            const TPoint at = shown->DrawableWindow()->AbsPosition();
-            bar = shown->Rect();
-            thumb = TEikScrollBarTestHook::Thumb(*shown);
-            bar.Move(at);
-            thumb.Move(at);
-            page = shown->Model()->iThumbSpan;
-            return true;
-          },
-          "the bar"));
-      ASSERT_GT(page, 1);
-      const int breadth = CEikScrollBar::DefaultScrollBarBreadth();
-      const int x = (bar.iTl.iX + bar.iBr.iX) / 2;
-      const auto colour = [](TLogicalColor aColour) {
-        return TRgb::Color64K(CEikonEnv::Static()->Color(aColour).Color64K());
-      };
-      EXPECT_TRUE(program.WaitFor(
-          [&] {
-            return ScreenPixel(x, bar.iTl.iY + breadth / 2) == colour(EColorScrollButtonIcon) &&
-                   ScreenPixel(x, (thumb.iTl.iY + thumb.iBr.iY) / 2) == colour(EColorScrollThumbEdge) &&
-                   ScreenPixel(x, bar.iBr.iY - breadth - 2) == colour(EColorScrollBarShaft) &&
-                   ScreenPixel(x, bar.iBr.iY - breadth / 2) == colour(EColorScrollButtonIcon);
-          },
-          "the arrows, the thumb and the shaft"));
-      program.Tap(x, bar.iBr.iY - breadth / 2);
-      EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1; }, "a line down"));
-      program.Tap(x, bar.iBr.iY - breadth - 2);
-      EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1 + page; }, "a page down"));
-      program.Tap(x, bar.iTl.iY + breadth / 2);
-      EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == page; }, "a line up"));
-      EXPECT_EQ(program.iError.error_code, 0);
-    }
-    ReleaseClientSession();
+  RunProgram(iView, [](TProgram& program) {
+    const int control = GetParam().iMake(program);
+    program.Show(0);
+    TRect bar;
+    TRect thumb;
+    int page = 0;
+    ASSERT_TRUE(program.WaitFor(
+        [&] {
+          const CEikScrollBar* shown = GetParam().iBar(control);
+          if (!shown || !shown->IsVisible()) return false;
+          const TPoint at = shown->DrawableWindow()->AbsPosition();
+          bar = shown->Rect();
+          thumb = TEikScrollBarTestHook::Thumb(*shown);
+          bar.Move(at);
+          thumb.Move(at);
+          page = shown->Model()->iThumbSpan;
+          return true;
+        },
+        "the bar"));
+    ASSERT_GT(page, 1);
+    const int breadth = CEikScrollBar::DefaultScrollBarBreadth();
+    const int x = (bar.iTl.iX + bar.iBr.iX) / 2;
+    const auto colour = [](TLogicalColor aColour) {
+      return TRgb::Color64K(CEikonEnv::Static()->Color(aColour).Color64K());
+    };
+    EXPECT_TRUE(program.WaitFor(
+        [&] {
+          return ScreenPixel(x, bar.iTl.iY + breadth / 2) == colour(EColorScrollButtonIcon) &&
+                 ScreenPixel(x, (thumb.iTl.iY + thumb.iBr.iY) / 2) == colour(EColorScrollThumbEdge) &&
+                 ScreenPixel(x, bar.iBr.iY - breadth - 2) == colour(EColorScrollBarShaft) &&
+                 ScreenPixel(x, bar.iBr.iY - breadth / 2) == colour(EColorScrollButtonIcon);
+        },
+        "the arrows, the thumb and the shaft"));
+    program.Tap(x, bar.iBr.iY - breadth / 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1; }, "a line down"));
+    program.Tap(x, bar.iBr.iY - breadth - 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1 + page; }, "a page down"));
+    program.Tap(x, bar.iTl.iY + breadth / 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == page; }, "a line up"));
   });
 }
 
