@@ -356,10 +356,8 @@ void CEikEdwin::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
 // The moves are the window's to hand out (its owner reads them after
 // this); the pen's position is where the selection goes.
 void CEikEdwin::HandlePointerBufferReadyL() {
-  for (const CEikScrollBar::TOrientation orientation : {CEikScrollBar::EVertical, CEikScrollBar::EHorizontal}) {
-    CEikScrollBar* bar = iScrollBarFrame ? iScrollBarFrame->GetScrollBarHandle(orientation) : nullptr;
-    if (bar) bar->HandlePointerBufferReadyL();
-  }
+  // A bar that holds the pen takes them.
+  CEikBorderedControl::HandlePointerBufferReadyL();
   if (!iPenDown || !iLayout || !iCoeEnv || !DrawableWindow()) return;
   // In the window's coordinates, as the pointer events' positions are.
   const TPoint pen = iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition();

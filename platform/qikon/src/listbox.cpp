@@ -456,8 +456,9 @@ void CQikListBox::SizeChanged() {
   LayoutBar();
 }
 
+// The bar that holds the pen takes them.
 void CQikListBox::HandlePointerBufferReadyL() {
-  if (iPenOnBar && iVerticalBar) iVerticalBar->HandlePointerBufferReadyL();
+  if (iPenOnBar) CCoeControl::HandlePointerBufferReadyL();
 }
 
 TRect CQikListBox::VerticalBarRect() const {

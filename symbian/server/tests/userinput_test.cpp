@@ -41,6 +41,7 @@
 #include "listhelpers.h"
 #include "listpeer.h"
 #include "requestserver.h"
+#include "scrollbarpeer.h"
 #include "stylebits.h"
 #include "textpeers.h"
 #include "toolkitfakes.h"
@@ -1319,6 +1320,15 @@ const TBarCase KBarCases[] = {
        return AddressOf<CTextAreaPeer>(aControl)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
      },
      [](TProgram& aProgram, int aControl) { return TextArea_GetTopLine(aControl, &aProgram.iError); }},
+    // Java's own bar: range 0 to 100, 10 in view, a unit of 1 and a block
+    // of 10.
+    {"Java bar",
+     [](TProgram& aProgram) {
+       return aProgram.Add(Scrollbar_New(aProgram.iShell, &aProgram.iError), "bar", 20, 20,
+                           CEikScrollBar::DefaultScrollBarBreadth(), 100);
+     },
+     [](int aControl) { return dynamic_cast<const CEikScrollBar*>(AddressOf<CScrollbarPeer>(aControl)->getControl()); },
+     [](TProgram& aProgram, int aControl) { return Adjustable_GetValue(aControl, &aProgram.iError); }},
 };
 
 class ScrollBarTest : public UserInputTest, public ::testing::WithParamInterface<TBarCase> {};
@@ -1363,11 +1373,26 @@ TEST_P(ScrollBarTest, AnArrowStepsAndTheShaftPages) {
     EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1 + page; }, "a page down"));
     program.Tap(x, bar.iTl.iY + breadth / 2);
     EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == page; }, "a line up"));
+    // The thumb held and dragged past the foot: the view's end.
+    int last = 0;
+    program.InServer([&] {
+      const CEikScrollBar* shown = GetParam().iBar(control);
+      thumb = TEikScrollBarTestHook::Thumb(*shown);
+      thumb.Move(shown->DrawableWindow()->AbsPosition());
+      last = shown->Model()->MaxThumbPos();
+      return 0;
+    });
+    program.Drag(x, (thumb.iTl.iY + thumb.iBr.iY) / 2, x, bar.iBr.iY + 40);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == last; }, "the end"));
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ScrollBarTest, ::testing::ValuesIn(KBarCases), [](const auto& aInfo) {
-  return aInfo.param.iName == std::string("list") ? std::string("List") : std::string("TextArea");
+  std::string name;
+  for (const char* c = aInfo.param.iName; *c; ++c) {
+    if (*c != ' ') name += *c;
+  }
+  return name;
 });
 
 }  // namespace
