@@ -160,6 +160,16 @@ public:
     Until("PointerCallback(choice,2,");
     return choice;
   }
+  // A combo "combo" of one, two and three at (20, 20), 100 by 24, with the
+  // shell shown and its list dropped down by a tap on its button.
+  int OpenCombo() {
+    const int combo = Add(Combo_New(iShell, 0, &iError), "combo", 20, 20, 100, 24);
+    AddItems(combo, {u"one", u"two", u"three"});
+    Show(0);
+    Tap(120 - CEikComboBox::KButtonWidth / 2, KClientTop + 32);
+    Until("FocusCallback(combo,2)");
+    return combo;
+  }
   void AddItems(int aChoice, std::initializer_list<const char16_t*> aItems) {
     int index = 0;
     for (const char16_t* item : aItems) {
@@ -549,11 +559,7 @@ const TInputCase KInputCases[] = {
     // focus; a tap on a row sets the text and gives the focus back.
     {"ATapOnAComboButtonOpensItsListATapOnARowSetsTheText",
      [](TProgram& aProgram) {
-       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 100, 24);
-       aProgram.AddItems(combo, {u"one", u"two", u"three"});
-       aProgram.Show(0);
-       aProgram.Tap(120 - CEikComboBox::KButtonWidth / 2, KClientTop + 32);
-       aProgram.Until("FocusCallback(combo,2)");
+       const int combo = aProgram.OpenCombo();
        const CEikPopoutList* list = AddressOf<CComboPeer>(combo)->combo()->DropDown();
        ASSERT_NE(list, nullptr);
        EXPECT_EQ(list->PositionRelativeToScreen(), TPoint(20, KClientTop + 44)) << "under the box";
@@ -1270,6 +1276,24 @@ const TInputCase KMoreInputCases[] = {
        aProgram.Tap(green.iX, green.iY);
        aProgram.Until("PointerCallback(shell,2,");
        EXPECT_EQ(CallsOf(Calls(), {"ChoiceCallback("}), "");
+     }},
+    // The same for a combo's drop-down list: it closes and gives the combo
+    // the focus back, and a tap where "two" showed picks nothing.
+    {"AComboListClosesWhenItsItemsChange",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.OpenCombo();
+       const CEikPopoutList* list = AddressOf<CComboPeer>(combo)->combo()->DropDown();
+       ASSERT_NE(list, nullptr);
+       const TPoint two = PopoutRowEnd(list, 1);
+       Choice_RemoveItem(combo, 0, &aProgram.iError);
+       EXPECT_FALSE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
+       aProgram.Tap(two.iX, two.iY);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"");
+       // The list takes the focus, gives it back as it closes, and the tap on
+       // the shell takes it.
+       EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo"}),
+                 "FocusCallback(combo,1) FocusCallback(combo,2) FocusCallback(combo,1) FocusCallback(combo,2) ");
      }},
 };
 
