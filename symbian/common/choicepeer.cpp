@@ -26,9 +26,17 @@ void CChoicePeer::ConstructL() {
   CComponentPeer::ConstructL();
 }
 
+// A pop-out shown over the items as they were closes when they change (the
+// list's array set again): its rows would show other items than a tap on
+// them picks.
+void CChoicePeer::ItemsChangedL() {
+  if (IsPopoutOpen()) SetArrayL(fArray);
+  DrawDeferred();
+}
+
 void CChoicePeer::add(const TDesC16* aText, int aIndex) {
   if (aText && aIndex >= 0 && aIndex <= fArray->Count()) fArray->InsertL(aIndex, *aText);
-  DrawDeferred();
+  ItemsChangedL();
 }
 
 void CChoicePeer::remove(int aIndex) {
@@ -44,7 +52,7 @@ void CChoicePeer::remove(int aIndex) {
   fArray->Delete(aIndex);
   fArray->Compress();
   SetCurrentItem(next);
-  DrawDeferred();
+  ItemsChangedL();
 }
 
 void CChoicePeer::select(int aIndex) {
@@ -57,7 +65,7 @@ void CChoicePeer::removeAll() {
   SetCurrentItem(-1);
   fArray->Reset();
   fArray->Compress();
-  DrawDeferred();
+  ItemsChangedL();
 }
 
 void CChoicePeer::setFont(CFontPeer* aFont) {

@@ -57,6 +57,10 @@ public:
 
   CDesC16Array* items() const { return fArray; }
 
+private:
+  // After the items changed: a pop-out that shows closes, the box redraws.
+  void ItemsChangedL();
+
 protected:
   void Draw(const TRect& aRect) const override;
   void FocusChanged(TDrawNow aDrawNow) override;

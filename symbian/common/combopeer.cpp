@@ -145,10 +145,19 @@ template <typename TOperation> void CComboPeer::onContainer(TOperation aOperatio
 
 // Items
 
+// A drop-down list shown over the items as they were closes when they
+// change (the box's array set again), so that a tap on a row never picks
+// the item that took its place. The last act: the focus comes back to the
+// box, and Java may dispose the combo when it hears of it.
+void CComboPeer::ItemsChanged() {
+  if (fCombo && fCombo->IsDropDownOpen()) fCombo->SetArray(fArray, CEikComboBox::EArrayNotOwned);
+}
+
 void CComboPeer::add(const TDesC16* aText, int aIndex) {
   if (aIndex < 0 || aIndex > fArray->Count()) return;
   TRAPD(error, fArray->InsertL(aIndex, aText ? *aText : KNullDesC()));
   (void)error;
+  ItemsChanged();
 }
 
 void CComboPeer::remove(int aIndex) {
@@ -159,6 +168,7 @@ void CComboPeer::remove(int aIndex) {
   } else if (aIndex < fSelectionIndex) {
     --fSelectionIndex;
   }
+  ItemsChanged();
 }
 
 void CComboPeer::select(int aIndex) {
@@ -168,12 +178,14 @@ void CComboPeer::select(int aIndex) {
 void CComboPeer::removeAll() {
   fSelectionIndex = -1;
   fArray->Reset();
+  ItemsChanged();
 }
 
 void CComboPeer::setItem(const TDesC16* aText, int aIndex) {
   if (aIndex < 0 || aIndex >= fArray->Count()) return;
   TRAPD(error, fArray->InsertL(aIndex, aText ? *aText : KNullDesC()));
   if (error == KErrNone) fArray->Delete(aIndex + 1);
+  ItemsChanged();
 }
 
 void CComboPeer::deselectItem(int aIndex) {

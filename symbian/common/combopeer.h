@@ -106,6 +106,8 @@ private:
   // Runs aOperation with the container as the wrapped control.
   template <typename TOperation> void onContainer(TOperation aOperation);
   TPoint parentOffset();
+  // After the items changed: a drop-down list that shows closes.
+  void ItemsChanged();
 
   CDesC16ArrayFlat* fArray;
   CComboPeerControl* fCombo;

@@ -247,6 +247,14 @@ void CDisplay::giveFocus(CComponentPeer* aPeer, int aScroll) {
   if (aPeer && aPeer->getControl()) {
     CCoeControl* control = aPeer->getControl();
     CFramePeer* frame = aPeer->getFrame();
+    // The command client is the new peer's frame also when no peer had the
+    // focus before: a focus given inside the focus event of another frame's
+    // peer (Java showing a shell then) finds that frame the client, whose
+    // list the strip would show instead of this frame's.
+    if (fCommandClientFrame && fCommandClientFrame != frame) {
+      DeleteCommandList(*fCommandClientFrame->getControl());
+      fCommandClientFrame = nullptr;
+    }
     if (!fCommandClientFrame && frame) {
       fCommandClientFrame = frame;
       MakeCommandList(*frame->getControl());

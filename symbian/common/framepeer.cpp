@@ -89,6 +89,8 @@ CFramePeer::~CFramePeer() {
   for (TInt i = 0; i < fChildFrames.Count(); ++i) fChildFrames[i]->fFrameParent = nullptr;
   fChildFrames.Close();
   delete fText;
+  delete fIcon;
+  delete fIconMask;
 }
 
 void CFramePeer::ConstructL() {
@@ -317,6 +319,9 @@ void CFramePeer::SignalActive() {
     text = top ? top->getFrame()->GetText() : nullptr;
   }
   if (MView* view = HostView()) view->SetTextL(text ? *text : KNoText());
+  // The strip shows this shell's icon, not the one of the shell active
+  // before it.
+  ShowIconL();
 }
 
 // The frame is inactive before Java hears of it: Java may dispose the
@@ -368,17 +373,33 @@ void CFramePeer::setText(const TDesC16& aText) {
   fText = text;
 }
 
+// The frame keeps copies of the image, which its activation shows again.
 void CFramePeer::setImage(CImagePeer* aImage) {
+  CFbsBitmap* bitmap = nullptr;
+  CFbsBitmap* mask = nullptr;
+  if (aImage) {
+    if (DuplicateBitmap(aImage->Bitmap(), bitmap) != KErrNone) return;
+    if (DuplicateBitmap(aImage->Mask(), mask) != KErrNone) mask = nullptr;
+  }
+  delete fIcon;
+  delete fIconMask;
+  fIcon = bitmap;
+  fIconMask = mask;
+  ShowIconL();
+}
+
+void CFramePeer::ShowIconL() {
   MView* view = HostView();
   if (!view) return;
-  if (!aImage) {
-    view->SetImageL(nullptr, nullptr);
-    return;
+  const CFramePeer* owner = this;
+  if (!owner->fIcon) {
+    CContainerPeer* top = getTopLevelParent();
+    if (top && top->getFrame()) owner = top->getFrame();
   }
   CFbsBitmap* bitmap = nullptr;
   CFbsBitmap* mask = nullptr;
-  if (DuplicateBitmap(aImage->Bitmap(), bitmap) != KErrNone) return;
-  if (DuplicateBitmap(aImage->Mask(), mask) != KErrNone) mask = nullptr;
+  if (owner->fIcon && DuplicateBitmap(owner->fIcon, bitmap) != KErrNone) return;
+  if (owner->fIconMask && DuplicateBitmap(owner->fIconMask, mask) != KErrNone) mask = nullptr;
   TRAPD(error, view->SetImageL(bitmap, mask));
   if (error != KErrNone) {
     delete bitmap;

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+class CFbsBitmap;
+
 class CCoeControl;
 class CDisplay;
 class CEikHotKeyTable;
@@ -147,6 +149,13 @@ private:
   int fMaximized;
   const TBool fTopLevel;
   HBufC16* fText;
+  // Copies of the shell's image and mask (sharing their pixels), owned;
+  // null when it has none.
+  CFbsBitmap* fIcon = nullptr;
+  CFbsBitmap* fIconMask = nullptr;
+  // The view's icon becomes the frame's own, the top-level ancestor's when
+  // it has none, else none.
+  void ShowIconL();
   CEikHotKeyTable* fAppHotKeys;
   static CEikHotKeyTable* ApplicationHotKeys();
   CFramePeer* fFrameParent;

@@ -120,7 +120,9 @@ public:
   // Passes the event to the component that shares the window and lies
   // under the press, which keeps it until the button is released.
   virtual void HandlePointerEventL(const TPointerEvent& aPointerEvent);
-  virtual void HandlePointerBufferReadyL() {}
+  // The window's buffered moves go to the component that keeps the pen
+  // (a scroll bar's held thumb follows them); nothing without one.
+  virtual void HandlePointerBufferReadyL();
   void SetAllowStrayPointers() { iAllowStrayPointers = ETrue; }
   void SetPointerCapture(TBool aCapture = ETrue);
   // A globally capturing control keeps the pointer events of the whole

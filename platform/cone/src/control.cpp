@@ -278,6 +278,10 @@ void CCoeControl::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
   if (target) target->ProcessPointerEventL(aPointerEvent);
 }
 
+void CCoeControl::HandlePointerBufferReadyL() {
+  if (iGrabbing) iGrabbing->HandlePointerBufferReadyL();
+}
+
 void CCoeControl::SetPointerCapture(TBool aCapture) {
   if (iWin) iWin->SetPointerCapture(aCapture ? RWindowBase::ECaptureEnabled : RWindowBase::ECaptureDisabled);
 }

@@ -16,8 +16,9 @@ public:
   void AddItemL(TInt aCommandId, TInt aKeycode, TInt aModifiers);
   // Removes every key of the command; nothing when it has none.
   void RemoveItem(TInt aCommandId);
-  // The command of the key, 0 when none. A letter matches in either case,
-  // and a control character (Ctrl with a letter) as its letter.
+  // The command of the key, 0 when none: the key with exactly the entered
+  // modifiers. A letter matches in either case, and a control character
+  // with Ctrl held (Ctrl with a letter) as its letter.
   TInt CommandIdFromHotKey(TInt aKeycode, TInt aModifiers) const;
   // The first key of the command; EFalse when it has none.
   TBool HotKeyFromCommandId(TInt aCommandId, TInt& aKeycode, TInt& aModifiers) const;

@@ -55,7 +55,10 @@ protected:
 // A bar with an arrow at each end and a thumb in the shaft between. Arrows
 // and the shaft around the thumb report their events without moving the
 // thumb (the observer decides); home, end and dragging the thumb move it
-// first, then report.
+// first, then report. The bar is the one every control that shows a scroll
+// bar owns (a list box, an editor, the toolkit's own bars): drawn the same
+// way, and, where the owner moves its view by the bar's model, operated the
+// same way through ScrolledPosition.
 class CEikScrollBar : public CEikBorderedControl {
 public:
   enum TOrientation { EVertical, EHorizontal };
@@ -76,9 +79,17 @@ public:
   TOrientation Orientation() const { return iOrientation; }
   static TInt DefaultScrollBarBreadth();
 
+  // The thumb position an event of this bar asks for: an arrow steps one
+  // unit, a tap in the shaft a page (the thumb's span), home and end go to
+  // the ends, a drag is where the thumb is; always within the span.
+  TInt ScrolledPosition(TEikScrollEvent aEvent) const;
+
   TSize MinimumSize() override;
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
+  // The thumb that the pen holds goes where the pen is now: the window's
+  // owner passes its buffered moves on to the bar.
+  void HandlePointerBufferReadyL() override;
 
 protected:
   void Draw(const TRect& aRect) const override;
@@ -91,12 +102,21 @@ private:
   void Thumb(TInt& aStart, TInt& aLength) const;
   TRect Span(TInt aStart, TInt aEnd) const;
   void Report(TEikScrollEvent aEvent);
+  // The held thumb dragged to aAt along the bar.
+  void DragTo(TInt aAt);
+  friend class TEikScrollBarTestHook;
 
   MEikScrollBarObserver* iObserver;
   TOrientation iOrientation;
   TEikScrollBarModel iModel;
   TBool iDragging;
   TInt iDragOffset;
+};
+
+// Test support: where a bar's thumb shows, in its window's coordinates.
+class TEikScrollBarTestHook {
+public:
+  static TRect Thumb(const CEikScrollBar& aBar);
 };
 
 // The scroll bars of a control that keeps its own: when each shows. A

@@ -68,11 +68,13 @@ void CEikComboBox::ConstructL(TInt, TInt aTextLimit, TInt) {
   LayoutComponents();
 }
 
+// A list that shows the old items closes and gives the box the focus back,
+// the last act: the box's owner hears of it.
 void CEikComboBox::SetArray(MDesCArray* aArray, TArrayOwnership aOwnership) {
-  if (IsDropDownOpen()) iDropDown->Hide();  // it shows the old items
   if (iOwnership == EArrayOwned && iArray != aArray) delete iArray;
   iArray = aArray;
   iOwnership = aOwnership;
+  if (IsDropDownOpen()) CloseDropDown();
 }
 
 CCoeControl* CEikComboBox::ComponentControl(TInt aIndex) const {

@@ -368,6 +368,8 @@ void CEikEdwin::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
 // The moves are the window's to hand out (its owner reads them after
 // this); the pen's position is where the selection goes.
 void CEikEdwin::HandlePointerBufferReadyL() {
+  // A bar that holds the pen takes them.
+  CEikBorderedControl::HandlePointerBufferReadyL();
   if (!iPenDown || !iLayout || !iCoeEnv || !DrawableWindow()) return;
   // In the window's coordinates, as the pointer events' positions are.
   const TPoint pen = iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition();
@@ -392,13 +394,9 @@ void CEikEdwin::SelectWordAtL(TInt aPos) {
 
 void CEikEdwin::HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) {
   if (!iLayout || aScrollBar->Orientation() != CEikScrollBar::EVertical) return;
-  TInt top = iLayout->FirstLineInBand();
-  if (aEventType == EEikScrollUp || aEventType == EEikScrollPageUp) --top;
-  if (aEventType == EEikScrollDown || aEventType == EEikScrollPageDown) ++top;
-  if (aEventType == EEikScrollThumbDragVert || aEventType == EEikScrollThumbReleaseVert) {
-    top = aScrollBar->ThumbPosition();
-  }
-  iLayout->SetFirstLineInBand(top);
+  // The bar's model is the view: its thumb position the top line, its
+  // span the lines shown. An arrow steps a line, the shaft a page.
+  iLayout->SetFirstLineInBand(aScrollBar->ScrolledPosition(aEventType));
   LayoutScrollBars();
   DrawDeferred();
 }

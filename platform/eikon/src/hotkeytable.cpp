@@ -6,9 +6,11 @@ namespace {
 
 const TInt KModifierMask = EModifierAlt | EModifierCtrl | EModifierShift;
 
-// Letters in lower case; a control character as the letter it stands for.
-TInt Normalised(TInt aKeycode) {
-  if (aKeycode >= 0x01 && aKeycode <= 0x1A) return aKeycode + 0x60;
+// Letters in lower case; a control character as the letter it stands for
+// only with Ctrl held (Ctrl+M gives the code of Enter): Enter, Backspace
+// and Tab on their own are those keys, not M, H and I.
+TInt Normalised(TInt aKeycode, TInt aModifiers) {
+  if (aKeycode >= 0x01 && aKeycode <= 0x1A && (aModifiers & EModifierCtrl)) return aKeycode + 0x60;
   if (aKeycode >= 'A' && aKeycode <= 'Z') return aKeycode + 0x20;
   return aKeycode;
 }
@@ -31,10 +33,11 @@ void CEikHotKeyTable::RemoveItem(TInt aCommandId) {
 }
 
 TInt CEikHotKeyTable::CommandIdFromHotKey(TInt aKeycode, TInt aModifiers) const {
-  const TInt keycode = Normalised(aKeycode);
   const TInt modifiers = aModifiers & KModifierMask;
+  const TInt keycode = Normalised(aKeycode, modifiers);
   for (TInt i = 0; i < iItems.Count(); ++i) {
-    if (Normalised(iItems[i].iKeycode) == keycode && iItems[i].iModifiers == modifiers) return iItems[i].iCommandId;
+    const THotKey& item = iItems[i];
+    if (item.iModifiers == modifiers && Normalised(item.iKeycode, item.iModifiers) == keycode) return item.iCommandId;
   }
   return 0;
 }

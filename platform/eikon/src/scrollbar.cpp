@@ -35,12 +35,17 @@ void CEikScrollBar::SetLengthL(TInt aLength) {
   SetSize(iOrientation == EVertical ? TSize(KBreadth, aLength) : TSize(aLength, KBreadth));
 }
 
-// The thumb stays in [0, scroll span], whatever it is given.
+// The thumb stays in [0, scroll span], whatever it is given. A new model
+// draws the bar again only when its thumb shows elsewhere.
 void CEikScrollBar::SetModelL(const TEikScrollBarModel* aModel) {
   if (!aModel) return;
+  TInt start, length;
+  Thumb(start, length);
   iModel = *aModel;
   iModel.iThumbPosition = std::clamp(iModel.iThumbPosition, 0, std::max(iModel.iScrollSpan, 0));
-  DrawDeferred();
+  TInt newStart, newLength;
+  Thumb(newStart, newLength);
+  if (newStart != start || newLength != length) DrawDeferred();
 }
 
 void CEikScrollBar::SetModelThumbPosition(TInt aThumbPos) {
@@ -123,17 +128,9 @@ void CEikScrollBar::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
         iDragOffset = at - thumbStart;
       }
       return;
-    case TPointerEvent::EDrag: {
-      if (!iDragging) return;
-      const TInt travel = Length() - 2 * ArrowLength() - thumbLength;
-      const TInt maxPos = iModel.MaxThumbPos();
-      const TInt64 moved = TInt64(at) - iDragOffset - ArrowLength();
-      const TInt position = travel > 0 ? TInt(std::clamp<TInt64>(moved * maxPos / travel, 0, maxPos)) : 0;
-      if (position == iModel.iThumbPosition) return;
-      SetModelThumbPosition(position);
-      Report(vertical ? EEikScrollThumbDragVert : EEikScrollThumbDragHoriz);
+    case TPointerEvent::EDrag:
+      DragTo(at);
       return;
-    }
     case TPointerEvent::EButton1Up:
       if (!iDragging) return;
       iDragging = EFalse;
@@ -142,6 +139,65 @@ void CEikScrollBar::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
     default:
       return;
   }
+}
+
+void CEikScrollBar::DragTo(TInt aAt) {
+  if (!iDragging) return;
+  TInt thumbStart, thumbLength;
+  Thumb(thumbStart, thumbLength);
+  const TInt travel = Length() - 2 * ArrowLength() - thumbLength;
+  const TInt maxPos = iModel.MaxThumbPos();
+  const TInt64 moved = TInt64(aAt) - iDragOffset - ArrowLength();
+  const TInt position = travel > 0 ? TInt(std::clamp<TInt64>(moved * maxPos / travel, 0, maxPos)) : 0;
+  if (position == iModel.iThumbPosition) return;
+  SetModelThumbPosition(position);
+  Report(iOrientation == EVertical ? EEikScrollThumbDragVert : EEikScrollThumbDragHoriz);
+}
+
+// In the window's coordinates, as the pointer events' positions are.
+void CEikScrollBar::HandlePointerBufferReadyL() {
+  if (!iDragging || !iCoeEnv || !DrawableWindow()) return;
+  DragTo(Along(iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition()));
+}
+
+TInt CEikScrollBar::ScrolledPosition(TEikScrollEvent aEvent) const {
+  const TInt page = std::max(1, iModel.iThumbSpan);
+  TInt64 position = iModel.iThumbPosition;
+  switch (aEvent) {
+    case EEikScrollLeft:
+    case EEikScrollUp:
+      --position;
+      break;
+    case EEikScrollRight:
+    case EEikScrollDown:
+      ++position;
+      break;
+    case EEikScrollPageLeft:
+    case EEikScrollPageUp:
+      position -= page;
+      break;
+    case EEikScrollPageRight:
+    case EEikScrollPageDown:
+      position += page;
+      break;
+    case EEikScrollHome:
+    case EEikScrollTop:
+      position = 0;
+      break;
+    case EEikScrollEnd:
+    case EEikScrollBottom:
+      position = iModel.MaxThumbPos();
+      break;
+    default:
+      break;
+  }
+  return TInt(std::clamp<TInt64>(position, 0, iModel.MaxThumbPos()));
+}
+
+TRect TEikScrollBarTestHook::Thumb(const CEikScrollBar& aBar) {
+  TInt start, length;
+  aBar.Thumb(start, length);
+  return aBar.Span(start, start + length);
 }
 
 TKeyResponse CEikScrollBar::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) {

@@ -370,4 +370,34 @@ TEST(HotKeyTableTest, KeysOfCommands) {
   EXPECT_EQ(table.Count(), 1);
 }
 
+// A key chooses a command only as the key it is with the modifiers it has:
+// Enter, Backspace and Tab are the control characters of M, H and I, which
+// they stand for only with Ctrl held.
+TEST(HotKeyTableTest, AKeyIsItsLetterOnlyWithCtrl) {
+  CEikHotKeyTable table;
+  table.AddItemL(1, 'M', 0);
+  table.AddItemL(2, 'H', 0);
+  table.AddItemL(3, 'I', 0);
+  table.AddItemL(4, 'M', EModifierCtrl);
+  const struct {
+    const char* iKey;
+    TInt iCode;
+    TInt iModifiers;
+    TInt iCommand;
+  } rows[] = {
+      {"Enter", EKeyEnter, 0, 0},
+      {"Backspace", EKeyBackspace, 0, 0},
+      {"Tab", EKeyTab, 0, 0},
+      {"Shift+Enter", EKeyEnter, EModifierShift, 0},
+      {"m", 'm', 0, 1},
+      {"H", 'H', 0, 2},
+      {"i", 'i', 0, 3},
+      {"Ctrl+m", 'm', EModifierCtrl, 4},
+      {"Ctrl+M as its control character", 0x0D, EModifierCtrl, 4},
+      {"Ctrl+H as its control character", 0x08, EModifierCtrl, 0},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(table.CommandIdFromHotKey(row.iCode, row.iModifiers), row.iCommand) << row.iKey;
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #define E32KEYS_H
 
 enum TKeyCode {
+  EKeyBackspace = 0x08,
+  EKeyTab = 0x09,
   EKeyEnter = 0x0D,
   EKeyEscape = 0x1B,
   EKeyHome = 0xF802,

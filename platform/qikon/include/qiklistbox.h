@@ -16,7 +16,7 @@ class CQikListBox;
 
 enum TQikListBoxEvent {
   EEventItemConfirmed = 0,    // a tap or a confirm in single selection
-  EEventSelectionChanged = 3  // the user toggled an item in multiple selection
+  EEventSelectionChanged = 3  // the user toggled an item in multiple selection, or moved the single one
 };
 
 class MQikListBoxObserver {
@@ -112,13 +112,14 @@ private:
   CQikListBoxLayoutData* iNormal = nullptr;
 };
 
-class CQikListBox : public CCoeControl {
+class CQikListBox : public CCoeControl, public MEikScrollBarObserver {
 public:
   enum { ETextSlot = 400 };
   CQikListBox();
   ~CQikListBox();
 
-  // The model; the control's window is made beforehand.
+  // The model, and the vertical scroll bar in the control's window when
+  // it has one (made beforehand).
   void ConstructL();
   void SetListBoxObserver(MQikListBoxObserver* aObserver) { iObserver = aObserver; }
   MQikListBoxModel& Model() const;
@@ -158,6 +159,8 @@ public:
   TInt CurrentItemIndex() const { return iCurrent; }
   // An index outside the items: nothing.
   void SetCurrentItemIndexL(TInt aIndex, TBool aDrawNow);
+  // The top item: never past the one that shows the last item on the last
+  // row (count - rows shown, 0 when all show), whatever moves it.
   TInt TopItemIndex() const { return iTop; }
   void SetCurrentAndTopItemIndexL(TInt aCurrent, TInt aTop, TBool aDrawNow);
 
@@ -167,14 +170,20 @@ public:
 
   // A tap makes its item current, then in single selection reports it
   // confirmed, in multiple selection toggles it and reports the change.
-  // The vertical bar, when it shows (on, or automatic with more items
-  // than rows), lies along the right edge: a tap above or below its thumb
-  // scrolls by the shown rows, a drag of the thumb moves the top item
-  // with it; neither changes the current item.
+  // The vertical bar (the platform's scroll bar, its model the items, the
+  // rows shown and the top item), when it shows (on, or automatic with
+  // more items than rows), lies along the right edge and takes the pen
+  // pressed on it: an arrow scrolls a row, a tap above or below its thumb
+  // the shown rows, a drag of the thumb moves the top item with it; none
+  // changes the current item.
   void HandlePointerEventL(const TPointerEvent& aPointerEvent) override;
   // Buffered drags of the thumb go where the pen is.
   void HandlePointerBufferReadyL() override;
-  // Up and down move the current item; Enter is a tap on it.
+  void HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) override;
+  TInt CountComponentControls() const override;
+  CCoeControl* ComponentControl(TInt aIndex) const override;
+  // Up and down move the current item, in single selection the selection
+  // with it (reported as a selection change); Enter is a tap on it.
   TKeyResponse OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode aType) override;
 
 protected:
@@ -182,6 +191,7 @@ protected:
   // highlighted current one outlined.
   void Draw(const TRect& aRect) const override;
   void FocusChanged(TDrawNow) override {}
+  void SizeChanged() override;
 
 private:
   class CModel;
@@ -196,16 +206,13 @@ private:
   void ActOnItemL(TInt aIndex);
   void ScrollToCurrent();
   TInt VisibleRows() const;
-  // The vertical bar's rectangle and its thumb's; empty when it does not
-  // show.
+  // The one rule for the top item: within [0, LastTop()].
+  TInt LastTop() const;
+  void KeepTop();
+  // The vertical bar's rectangle; empty when it does not show.
   TRect VerticalBarRect() const;
-  TRect ThumbRect() const;
-  void DrawVerticalBar(CWindowGc& aGc) const;
-  // The bar drawn again where its thumb changed since it was drawn, or
-  // where it came or went.
-  void InvalidateChangedBar() const;
-  // The top item that a thumb dragged to aY (window coordinates) shows.
-  void DragThumbTo(TInt aY);
+  // The bar shown, placed and given its model as the list is now.
+  void LayoutBar();
   void SetTop(TInt aTop);
 
   CModel* iModel;
@@ -219,13 +226,8 @@ private:
   TInt iTop;
   TInt iRowHeight;
   CEikScrollBarFrame::TScrollBarVisibility iVisibility[2];
-  // A thumb drag: where the pen took the thumb, and the top item then;
-  // iDragFrom is KMinTInt while there is none.
-  TInt iDragFrom = KMinTInt;
-  TInt iDragTop = 0;
-  // The bar and thumb as they were drawn last; empty before.
-  mutable TRect iDrawnBar;
-  mutable TRect iDrawnThumb;
+  CEikScrollBar* iVerticalBar = nullptr;  // owned
+  TBool iPenOnBar = EFalse;               // pressed on the bar and not yet lifted
 
   friend class TQikListBoxTestHook;
 };
@@ -235,7 +237,10 @@ private:
 class TQikListBoxTestHook {
 public:
   static TRect VerticalBar(const CQikListBox& aListBox) { return aListBox.VerticalBarRect(); }
-  static TRect Thumb(const CQikListBox& aListBox) { return aListBox.ThumbRect(); }
+  static TRect Thumb(const CQikListBox& aListBox) {
+    return aListBox.VerticalBarRect().IsEmpty() ? TRect() : TEikScrollBarTestHook::Thumb(*aListBox.iVerticalBar);
+  }
+  static const CEikScrollBar* Bar(const CQikListBox& aListBox) { return aListBox.iVerticalBar; }
 };
 
 #endif

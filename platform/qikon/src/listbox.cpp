@@ -15,9 +15,6 @@ namespace {
 const TInt KRowHeights[] = {18, 22, 25, 30, 36};
 const TInt KTextMargin = 4;
 const TInt KScanCodeEnter = 3;
-// The vertical bar's shaft and thumb.
-const TRgb KBarShaft(0xDD, 0xDD, 0xDD);
-const TRgb KBarThumb(0x80, 0x80, 0x80);
 
 }  // namespace
 
@@ -196,11 +193,26 @@ CQikListBox::CQikListBox()
       iVisibility{CEikScrollBarFrame::EOff, CEikScrollBarFrame::EOff} {}
 
 CQikListBox::~CQikListBox() {
+  delete iVerticalBar;
   delete iModel;
   iLayouts.ResetAndDestroy();
 }
 
-void CQikListBox::ConstructL() { iModel = new (ELeave) CModel(*this); }
+// The bar shares the list's window; a list without a window has none.
+void CQikListBox::ConstructL() {
+  iModel = new (ELeave) CModel(*this);
+  if (!DrawableWindow()) return;
+  CEikScrollBar* bar = new (ELeave) CEikScrollBar;
+  CleanupStack::PushL(bar);
+  bar->ConstructL(this, this, CEikScrollBar::EVertical, 0);
+  bar->MakeVisible(EFalse);
+  CleanupStack::Pop(bar);
+  iVerticalBar = bar;
+}
+
+TInt CQikListBox::CountComponentControls() const { return iVerticalBar ? 1 : 0; }
+
+CCoeControl* CQikListBox::ComponentControl(TInt aIndex) const { return aIndex == 0 ? iVerticalBar : nullptr; }
 
 MQikListBoxModel& CQikListBox::Model() const { return *iModel; }
 
@@ -221,6 +233,8 @@ void CQikListBox::LayoutUpdatedL() {
   const CQikListBoxLayoutElement* element = layout ? layout->NormalLayout().LayoutElement(ETextSlot) : nullptr;
   iRowHeight = KRowHeights[element ? element->TextProperties().FontSizeClass() : 2];
   ScrollToCurrent();
+  KeepTop();
+  LayoutBar();
   DrawDeferred();
 }
 
@@ -295,6 +309,7 @@ void CQikListBox::SetCurrentItemIndexL(TInt aIndex, TBool aDrawNow) {
   if (!iModel->Find(aIndex)) return;
   iCurrent = aIndex;
   ScrollToCurrent();
+  LayoutBar();
   if (aDrawNow) {
     DrawNow();
   } else {
@@ -305,6 +320,8 @@ void CQikListBox::SetCurrentItemIndexL(TInt aIndex, TBool aDrawNow) {
 void CQikListBox::SetCurrentAndTopItemIndexL(TInt aCurrent, TInt aTop, TBool aDrawNow) {
   if (iModel->Find(aCurrent)) iCurrent = aCurrent;
   if (iModel->Find(aTop)) iTop = aTop;
+  KeepTop();
+  LayoutBar();
   if (aDrawNow) {
     DrawNow();
   } else {
@@ -316,6 +333,7 @@ void CQikListBox::SetScrollBarVisibility(CEikScrollBarFrame::TScrollBarVisibilit
                                          CEikScrollBarFrame::TScrollBarVisibility aHorizontal) {
   iVisibility[CEikScrollBar::EVertical] = aVertical;
   iVisibility[CEikScrollBar::EHorizontal] = aHorizontal;
+  LayoutBar();
 }
 
 CEikScrollBarFrame::TScrollBarVisibility CQikListBox::ScrollBarVisibility(
@@ -323,20 +341,14 @@ CEikScrollBarFrame::TScrollBarVisibility CQikListBox::ScrollBarVisibility(
   return iVisibility[aOrientation == CEikScrollBar::EHorizontal];
 }
 
+// A press on the bar gives the bar the pen until it is lifted.
 void CQikListBox::HandlePointerEventL(const TPointerEvent& aPointerEvent) {
-  const TRect bar = VerticalBarRect();
-  if (aPointerEvent.iType == TPointerEvent::EButton1Up) iDragFrom = KMinTInt;
-  if (aPointerEvent.iType == TPointerEvent::EDrag && iDragFrom != KMinTInt) DragThumbTo(aPointerEvent.iPosition.iY);
-  if (aPointerEvent.iType == TPointerEvent::EButton1Down && bar.Contains(aPointerEvent.iPosition)) {
-    const TRect thumb = ThumbRect();
-    if (aPointerEvent.iPosition.iY < thumb.iTl.iY) {
-      SetTop(iTop - VisibleRows());
-    } else if (aPointerEvent.iPosition.iY >= thumb.iBr.iY) {
-      SetTop(iTop + VisibleRows());
-    } else {
-      iDragFrom = aPointerEvent.iPosition.iY;
-      iDragTop = iTop;
-    }
+  if (aPointerEvent.iType == TPointerEvent::EButton1Down) {
+    iPenOnBar = !VerticalBarRect().IsEmpty() && VerticalBarRect().Contains(aPointerEvent.iPosition);
+  }
+  if (iPenOnBar) {
+    if (aPointerEvent.iType == TPointerEvent::EButton1Up) iPenOnBar = EFalse;
+    CCoeControl::HandlePointerEventL(aPointerEvent);
     return;
   }
   if (aPointerEvent.iType != TPointerEvent::EButton1Down || iRowHeight <= 0) return;
@@ -355,7 +367,14 @@ TKeyResponse CQikListBox::OfferKeyEventL(const TKeyEvent& aKeyEvent, TEventCode 
       if (count == 0) return EKeyWasConsumed;
       TInt current = iCurrent + (aKeyEvent.iCode == EKeyUpArrow ? -1 : 1);
       current = current < 0 ? 0 : current >= count ? count - 1 : current;
+      const TInt before = iCurrent;
       SetCurrentItemIndexL(current, EFalse);
+      // In single selection the current item is the selection: a key that
+      // moves it selects the item and says so. In multiple selection it
+      // moves only the highlight.
+      if (iMultiple || iCurrent == before) return EKeyWasConsumed;
+      SetItemSelectedL(iCurrent, ETrue, EFalse);
+      if (iObserver) iObserver->HandleListBoxEventL(this, EEventSelectionChanged, iCurrent, ETextSlot);
       return EKeyWasConsumed;
     }
     default:
@@ -390,12 +409,12 @@ void CQikListBox::ItemsChanged() {
   } else if (iCurrent < 0 || iCurrent >= count) {
     iCurrent = iCurrent < 0 ? 0 : count - 1;
   }
-  if (iTop >= count) iTop = count > 0 ? count - 1 : 0;
+  KeepTop();
+  LayoutBar();
   if (iTop != top) {
     DrawDeferred();
     return;
   }
-  InvalidateChangedBar();
   InvalidateRows(from, to);
   if (iCurrent != current) {
     // The highlight moved with the current item.
@@ -422,73 +441,63 @@ TInt CQikListBox::VisibleRows() const {
   return rows > 0 ? rows : 1;
 }
 
+TInt CQikListBox::LastTop() const { return std::max(0, iModel->Count() - VisibleRows()); }
+
+void CQikListBox::KeepTop() { iTop = std::max(0, std::min(iTop, LastTop())); }
+
 void CQikListBox::ScrollToCurrent() {
   if (iCurrent < 0) return;
   if (iCurrent < iTop) iTop = iCurrent;
   if (iCurrent >= iTop + VisibleRows()) iTop = iCurrent - VisibleRows() + 1;
 }
 
+void CQikListBox::SizeChanged() {
+  KeepTop();
+  LayoutBar();
+}
+
+// The bar that holds the pen takes them.
 void CQikListBox::HandlePointerBufferReadyL() {
-  if (iDragFrom == KMinTInt || !DrawableWindow() || !iCoeEnv) return;
-  DragThumbTo((iCoeEnv->WsSession().PointerCursorPosition() - DrawableWindow()->AbsPosition()).iY);
+  if (iPenOnBar) CCoeControl::HandlePointerBufferReadyL();
 }
 
 TRect CQikListBox::VerticalBarRect() const {
   const CEikScrollBarFrame::TScrollBarVisibility visibility = iVisibility[CEikScrollBar::EVertical];
   const TBool shows = visibility == CEikScrollBarFrame::EOn ||
                       (visibility == CEikScrollBarFrame::EAuto && iModel->Count() > VisibleRows());
-  if (!shows) return TRect();
+  if (!shows || !iVerticalBar) return TRect();
   const TRect rect = Rect();
   return TRect(rect.iBr.iX - CEikScrollBar::DefaultScrollBarBreadth(), rect.iTl.iY, rect.iBr.iX, rect.iBr.iY);
 }
 
-// The thumb's length and place in the bar are the shown rows' among the
-// items, at least a breadth long.
-TRect CQikListBox::ThumbRect() const {
+// The bar's model is the view: the items, the rows shown, the top item. The
+// bar is told only what changed, so that it draws again only then.
+void CQikListBox::LayoutBar() {
+  if (!iVerticalBar) return;
   const TRect bar = VerticalBarRect();
-  const TInt count = iModel->Count();
-  if (bar.IsEmpty() || count <= VisibleRows()) return bar;
-  const TInt height = bar.Height();
-  const TInt length = std::min(height, std::max(bar.Width(), TInt(TInt64(height) * VisibleRows() / count)));
-  const TInt lastTop = count - VisibleRows();
-  const TInt top = bar.iTl.iY + TInt(TInt64(height - length) * std::min(iTop, lastTop) / lastTop);
-  return TRect(bar.iTl.iX, top, bar.iBr.iX, top + length);
+  if (bar.IsEmpty()) {
+    iVerticalBar->MakeVisible(EFalse);
+    return;
+  }
+  if (TRect(iVerticalBar->Position(), iVerticalBar->Size()) != bar) iVerticalBar->SetExtent(bar.iTl, bar.Size());
+  const TEikScrollBarModel model(iModel->Count(), std::min(VisibleRows(), iModel->Count()), iTop);
+  if (!(*iVerticalBar->Model() == model)) {
+    TRAPD(error, iVerticalBar->SetModelL(&model));
+    (void)error;
+  }
+  iVerticalBar->MakeVisible(ETrue);
 }
 
-void CQikListBox::DragThumbTo(TInt aY) {
-  const TRect bar = VerticalBarRect();
-  const TInt lastTop = iModel->Count() - VisibleRows();
-  const TInt travel = bar.Height() - ThumbRect().Height();
-  if (lastTop <= 0 || travel <= 0) return;
-  SetTop(iDragTop + TInt(TInt64(aY - iDragFrom) * lastTop / travel));
+void CQikListBox::HandleScrollEventL(CEikScrollBar* aScrollBar, TEikScrollEvent aEventType) {
+  if (aScrollBar == iVerticalBar) SetTop(aScrollBar->ScrolledPosition(aEventType));
 }
 
 void CQikListBox::SetTop(TInt aTop) {
-  const TInt top = std::max(0, std::min(aTop, iModel->Count() - VisibleRows()));
+  const TInt top = std::max(0, std::min(aTop, LastTop()));
   if (top == iTop) return;
   iTop = top;
+  LayoutBar();
   DrawDeferred();
-}
-
-void CQikListBox::InvalidateChangedBar() const {
-  if (!DrawableWindow()) return;
-  const TRect bar = VerticalBarRect();
-  if (bar == iDrawnBar && ThumbRect() == iDrawnThumb) return;
-  // The bar keeps to the right edge: the wider of the two covers both.
-  Window().Invalidate(iDrawnBar.Width() > bar.Width() ? iDrawnBar : bar);
-}
-
-void CQikListBox::DrawVerticalBar(CWindowGc& aGc) const {
-  const TRect bar = VerticalBarRect();
-  iDrawnBar = bar;
-  iDrawnThumb = ThumbRect();
-  if (bar.IsEmpty()) return;
-  aGc.SetPenStyle(CGraphicsContext::ENullPen);
-  aGc.SetBrushStyle(CGraphicsContext::ESolidBrush);
-  aGc.SetBrushColor(KBarShaft);
-  aGc.DrawRect(bar);
-  aGc.SetBrushColor(KBarThumb);
-  aGc.DrawRect(ThumbRect());
 }
 
 void CQikListBox::Draw(const TRect& aRect) const {
@@ -503,10 +512,7 @@ void CQikListBox::Draw(const TRect& aRect) const {
   if (aRect.Intersects(bar)) {
     TRect inBar = aRect;
     inBar.Intersection(bar);
-    if (inBar == aRect) {
-      DrawVerticalBar(gc);
-      return;
-    }
+    if (inBar == aRect) return;
   }
   const CFont* font = TextFont();
   if (font) gc.UseFont(font);
@@ -538,5 +544,4 @@ void CQikListBox::Draw(const TRect& aRect) const {
     }
   }
   if (font) gc.DiscardFont();
-  DrawVerticalBar(gc);
 }

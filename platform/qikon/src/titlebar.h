@@ -10,11 +10,12 @@
 #define QIKON_TITLEBAR_H
 
 #include <coecntrl.h>
+#include <eikmenup.h>
 #include <eikmobs.h>
 
 #include <vector>
 
-class CEikMenuPane;
+class CEikHotKeyTable;
 class CQikCommand;
 class CQikViewBase;
 
@@ -26,15 +27,24 @@ public:
   // above the application UI's client rectangle.
   void ConstructL();
 
-  // Every title bar shows the commands anew at its next redraw.
+  // Every title bar shows the commands anew at its next redraw, and a pane
+  // it shows is brought up to date with them at once, or closed.
   static void CommandsChanged();
 
   // Where the title text and the commands show, in the bar's coordinates:
-  // each command shown, its cell; commands that do not fit are left out.
+  // each command shown, its cell, and how many characters of its text show
+  // (fewer than it has: the text is cut, and ends in the cut mark);
+  // commands that do not fit are left out.
   struct TCell {
     const CQikCommand* iCommand;
     TRect iRect;
+    TInt iLength;
   };
+  // What ends a cut command's text.
+  static const TDesC& KCutMark() {
+    _LIT(KMark, "\u2026");
+    return KMark;
+  }
   TRect TitleRect() const;
   std::vector<TCell> CommandCells() const;
 
@@ -51,8 +61,15 @@ protected:
   void Draw(const TRect& aRect) const override;
 
 private:
+  // A pane shown from this bar and the named group it shows.
+  struct TPaneGroup {
+    CEikMenuPane* iPane;
+    TInt iGroup;
+  };
   // The commands of the shown list's top level, in list order.
   std::vector<const CQikCommand*> TopLevelCommands() const;
+  TInt CommandWidth(const CQikCommand& aCommand) const;
+  TInt CutLength(const CQikCommand& aCommand, TInt aWidth) const;
   // The left end of the title text, after the icon.
   TInt TitleStart() const;
   const CFont& TitleFont() const;
@@ -61,12 +78,18 @@ private:
   void ClosePane();
   // The pane's items: the shown commands of the named group.
   void FillPaneL(CEikMenuPane& aPane, TInt aGroupId) const;
+  CEikMenuPane::CItemArray* NewItemsL(TInt aGroupId) const;
+  static const CEikHotKeyTable* HotKeys();
+  std::vector<TPaneGroup> ShownChain() const;
+  void RefreshPane();
   // The handler of the shown command with the id receives it; a leave is
   // the handler's refusal, and nothing more happens.
   void Choose(TInt aCommandId);
 
   const CQikViewBase& iView;
   CEikMenuPane* iPane = nullptr;  // owned
+  // The groups of the root pane and of the cascades it opened, root first.
+  std::vector<TPaneGroup> iPaneGroups;
 };
 
 #endif

@@ -21,12 +21,17 @@ class ListBoxTest : public CleanupStackTest, public MQikListBoxObserver {
 protected:
   void SetUp() override {
     CleanupStackTest::SetUp();
+    NewListBox();
+  }
+  void NewListBox() {
+    delete iListBox;
     iListBox = new CQikListBox;
     iListBox->ConstructL();
     iListBox->AddLayoutL(CQikListBoxLayout::EStandardLayout);
     iListBox->LayoutUpdatedL();
     iListBox->SetSize(TSize(100, 100));
     iListBox->SetListBoxObserver(this);
+    iEvents.clear();
   }
   void TearDown() override {
     delete iListBox;
@@ -67,6 +72,14 @@ protected:
     event.iPosition = TPoint(10, aY);
     iListBox->HandlePointerEventL(event);
   }
+
+public:
+  // Removes aCount items from aLast down.
+  void RemoveItems(TInt aLast, TInt aCount) {
+    for (TInt i = 0; i < aCount; ++i) iListBox->Model().RemoveDataL(aLast - i);
+  }
+
+protected:
   void Key(TUint aCode, TInt aScanCode = 0) {
     const TKeyEvent key = {aCode, aScanCode, 0, 0};
     iListBox->OfferKeyEventL(key, EEventKey);
@@ -175,18 +188,23 @@ TEST_F(ListBoxTest, TapsAndKeysReportToTheObserver) {
   EXPECT_EQ(iListBox->CurrentItemIndex(), 2);
   EXPECT_EQ(TakeEvents(), "0:2:400 ");
   EXPECT_EQ(Selection(), "");  // single selection leaves the choice to the observer
+  // A key that moves the current item in single selection selects it
+  // and reports the change.
   Key(EKeyDownArrow);
+  EXPECT_EQ(Selection(), "3 ");
   Key(0, 3);  // Enter by its scan code
-  EXPECT_EQ(TakeEvents(), "0:3:400 ");
+  EXPECT_EQ(TakeEvents(), "3:3:400 0:3:400 ");
   iListBox->SetMultipleSelection(ETrue);
   Tap(10);
   Tap(35);
   Tap(10);
   EXPECT_EQ(TakeEvents(), "3:0:400 3:1:400 3:0:400 ");
-  EXPECT_EQ(Selection(), "1 ");
+  EXPECT_EQ(Selection(), "1 3 ") << "the single selection kept over the switch";
   Key(EKeyUpArrow);
   Key(EKeyUpArrow);  // stays on the first item
   EXPECT_EQ(iListBox->CurrentItemIndex(), 0);
+  EXPECT_EQ(TakeEvents(), "") << "keys move only the highlight in multiple selection";
+  EXPECT_EQ(Selection(), "1 3 ");
   Key(EKeyEnter);
   EXPECT_EQ(TakeEvents(), "3:0:400 ");
   Tap(99 + 25 * 3);  // below the items
@@ -198,13 +216,52 @@ TEST_F(ListBoxTest, CurrentItemStaysInView) {
   for (TInt i = 0; i < 5; ++i) Key(EKeyDownArrow);
   EXPECT_EQ(iListBox->CurrentItemIndex(), 5);
   EXPECT_EQ(iListBox->TopItemIndex(), 2);  // four rows of 25 in view
+  TakeEvents();
+  iListBox->SetCurrentAndTopItemIndexL(5, 5, EFalse);
+  EXPECT_EQ(iListBox->TopItemIndex(), 5);
   iListBox->SetCurrentAndTopItemIndexL(5, 9, EFalse);
-  EXPECT_EQ(iListBox->TopItemIndex(), 9);
+  EXPECT_EQ(iListBox->TopItemIndex(), 6) << "the last full page: items 6 to 9";
   iListBox->SetCurrentAndTopItemIndexL(10, 10, EFalse);  // past the items: nothing
-  EXPECT_EQ(iListBox->TopItemIndex(), 9);
+  EXPECT_EQ(iListBox->TopItemIndex(), 6);
   EXPECT_EQ(iListBox->CurrentItemIndex(), 5);
-  Tap(0);  // the top row is item 9
-  EXPECT_EQ(TakeEvents(), "0:9:400 ");
+  Tap(0);  // the top row is item 6
+  EXPECT_EQ(TakeEvents(), "0:6:400 ");
+}
+
+// One rule for the top item, whatever moves it: never past the top of the
+// last full page (count - rows shown), so that no row shows empty while
+// items lie hidden above.
+TEST_F(ListBoxTest, TheTopItemNeverPassesTheLastFullPage) {
+  const struct {
+    const char* iName;
+    TInt iItems;
+    std::function<void(CQikListBox&, ListBoxTest&)> iChange;
+    TInt iTop;
+  } rows[] = {
+      {"removed near the end", 10, [](CQikListBox&, ListBoxTest& aTest) { aTest.RemoveItems(9, 5); }, 1},
+      {"removed all but the rows", 10, [](CQikListBox&, ListBoxTest& aTest) { aTest.RemoveItems(9, 6); }, 0},
+      {"set past the last page", 10,
+       [](CQikListBox& aListBox, ListBoxTest&) { aListBox.SetCurrentAndTopItemIndexL(0, 8, EFalse); }, 6},
+      {"shown rows grow", 10, [](CQikListBox& aListBox, ListBoxTest&) { aListBox.SetSize(TSize(100, 150)); }, 4},
+      {"rows grow shorter", 10,
+       [](CQikListBox& aListBox, ListBoxTest&) {
+         CQikListBoxLayoutElement* element =
+             aListBox.DefaultLayout()->NormalLayout().LayoutElement(CQikListBox::ETextSlot);
+         TQikListBoxTextProperties properties = element->TextProperties();
+         properties.SetFontSizeClass(0);  // 18 pixels: five rows
+         element->SetTextProperties(properties);
+         aListBox.LayoutUpdatedL();
+       },
+       5},
+  };
+  for (const auto& row : rows) {
+    NewListBox();
+    Add(row.iItems);
+    iListBox->SetCurrentAndTopItemIndexL(row.iItems - 1, row.iItems - 4, EFalse);
+    ASSERT_EQ(iListBox->TopItemIndex(), row.iItems - 4) << row.iName;
+    row.iChange(*iListBox, *this);
+    EXPECT_EQ(iListBox->TopItemIndex(), row.iTop) << row.iName;
+  }
 }
 
 TEST_F(ListBoxTest, RowHeightFollowsTheTextSizeClass) {

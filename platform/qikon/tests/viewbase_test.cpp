@@ -224,22 +224,30 @@ TEST_F(TitleBarTest, IconsShowAtTheirPlaces) {
 }
 
 // Commands take the room the title leaves beyond its first 48 pixels, in
-// list order; those that do not fit are left out.
+// list order. When not all fit, the last keeps its place at the right end,
+// whole; the others show from the first while they fit whole, the next is
+// cut to the room left, and the rest are left out.
 TEST_F(TitleBarTest, CommandsThatDoNotFitAreLeftOut) {
   iView->SetAppTitleNameL(TPtrC(u"An application title far too long for the bar"));
   for (TInt i = 0; i < 8; ++i) Add(*iView, i + 1, TPtrC(u"Command"));
   RunReady();
   const TInt width = iEnv->NormalFont()->TextWidthInPixels(TPtrC(u"Command"));
-  const TInt fitting = (236 - (4 + 48 + 8) + 8) / (width + 8);
-  ASSERT_GT(fitting, 0);
-  ASSERT_LT(fitting, 8);
+  const TInt room = 236 - (4 + 48 + 8);
+  const TInt whole = (room - width - 8 + 8) / (width + 8);
+  ASSERT_GT(whole, 0);
+  ASSERT_LT(whole, 7);
   for (TInt i = 0; i < 8; ++i) {
     const TRect cell = TQikViewTestHook::CommandRect(*iView, i + 1);
-    EXPECT_EQ(cell.IsEmpty(), i >= fitting) << i;
-    if (i < fitting) {
-      EXPECT_TRUE(Shows(cell, TPtrC(u"Command"), *iEnv->NormalFont(), iEnv->Color(EColorMenubarText)));
+    if (i < whole || i == 7) {
+      EXPECT_EQ(cell.Width(), width) << i;
+      EXPECT_TRUE(Shows(cell, TPtrC(u"Command"), *iEnv->NormalFont(), iEnv->Color(EColorMenubarText))) << i;
+    } else if (i == whole) {
+      EXPECT_LT(cell.Width(), width) << "cut";
+    } else {
+      EXPECT_TRUE(cell.IsEmpty()) << i;
     }
   }
+  EXPECT_EQ(TQikViewTestHook::CommandRect(*iView, 8).iBr.iX, 236) << "the last at the right end";
   const TRect title = TQikViewTestHook::TitleRect(*iView);
   EXPECT_GE(title.Width(), 48);
   EXPECT_EQ(title.iBr.iX + 8, TQikViewTestHook::CommandRect(*iView, 1).iTl.iX);

@@ -179,8 +179,11 @@ TEST_F(ListPeerTest, TopItem) {
     list->setTopItemIndex(index);  // the top item already, or no item: nothing
     EXPECT_EQ(list->TopItemIndex(), 0) << index;
   }
+  list->setTopItemIndex(3);
+  EXPECT_EQ(list->TopItemIndex(), 3);
+  // Four rows shown: the top of the last full page is item 4.
   list->setTopItemIndex(6);
-  EXPECT_EQ(list->TopItemIndex(), 6);
+  EXPECT_EQ(list->TopItemIndex(), 4);
   EXPECT_EQ(list->getCurrentItemIndex(), 1);
   EXPECT_EQ(list->getTopItemIndex(), 0);  // Java hears 0 always
 }

@@ -13,6 +13,7 @@
 #include <e32keys.h>
 #include <eikchlst.h>
 #include <eikcmbox.h>
+#include <eikenv.h>
 #include <eikenv_fixture.h>
 #include <eikhkeyt.h>
 #include <eikmenup.h>
@@ -41,6 +42,7 @@
 #include "listhelpers.h"
 #include "listpeer.h"
 #include "requestserver.h"
+#include "scrollbarpeer.h"
 #include "stylebits.h"
 #include "textpeers.h"
 #include "toolkitfakes.h"
@@ -140,6 +142,36 @@ public:
     iControls.push_back(aControl);
     return aControl;
   }
+  // A single-selection list "list" at (20, 20), 150 by 100, of the items.
+  int List(std::initializer_list<const char16_t*> aItems) {
+    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
+    int index = 0;
+    for (const char16_t* item : aItems) {
+      TPtrC text(item);
+      List_Add(list, &text, index++, &iError);
+    }
+    return list;
+  }
+  // A choice "choice" of red, green and blue at (20, 20), 100 by 20, with
+  // the shell shown and the choice's pop-out opened by a tap on it.
+  int OpenChoice() {
+    const int choice = Add(Choice_New(iShell, &iError), "choice", 20, 20, 100, 20);
+    AddItems(choice, {u"red", u"green", u"blue"});
+    Show(0);
+    Tap(50, KClientTop + 30);
+    Until("PointerCallback(choice,2,");
+    return choice;
+  }
+  // A combo "combo" of one, two and three at (20, 20), 100 by 24, with the
+  // shell shown and its list dropped down by a tap on its button.
+  int OpenCombo() {
+    const int combo = Add(Combo_New(iShell, 0, &iError), "combo", 20, 20, 100, 24);
+    AddItems(combo, {u"one", u"two", u"three"});
+    Show(0);
+    Tap(120 - CEikComboBox::KButtonWidth / 2, KClientTop + 32);
+    Until("FocusCallback(combo,2)");
+    return combo;
+  }
   void AddItems(int aChoice, std::initializer_list<const char16_t*> aItems) {
     int index = 0;
     for (const char16_t* item : aItems) {
@@ -150,12 +182,7 @@ public:
   // A list "list" at (20, 20) with the items, the first selected, shown
   // with the focus.
   int ShowList(std::initializer_list<const char16_t*> aItems) {
-    const int list = Add(List_New(iShell, 0, &iError), "list", 20, 20, 150, 100);
-    int index = 0;
-    for (const char16_t* item : aItems) {
-      TPtrC text(item);
-      List_Add(list, &text, index++, &iError);
-    }
+    const int list = List(aItems);
     List_Select(list, 0, &iError);
     Show(list);
     return list;
@@ -402,6 +429,42 @@ public:
     std::erase(iMenus, aWidget);
   }
 
+  // A push item with the text at aIndex of a title's menu, bound by its
+  // text; 0 without such a title.
+  int AddItem(const char16_t* aTitle, const char16_t* aText, int aIndex) {
+    const auto title = iTitleMenus.find(aTitle);
+    if (title == iTitleMenus.end()) return 0;
+    const int item = PushMenuItem_New(title->second, aIndex, &iError);
+    SetText(item, aText);
+    iItems[aText] = item;
+    return item;
+  }
+  // A new display with a shell, once the last went.
+  void NewDisplay() {
+    iDisplay = Display_New(&iError);
+    iShell = Shell_New(iDisplay, 0, &iError);
+    Bind(iShell, "shell");
+    Display_StartTimer(iDisplay, KWatchdogMilliseconds, KWatchdogId, &iError);
+  }
+  // What the innermost shown pane shows: each row's text, "(dimmed)"
+  // after a dimmed one; empty when no pane shows.
+  std::u16string PaneRows() {
+    std::u16string rows;
+    InServer([&] {
+      const RPointerArray<CEikMenuPane>& shown = TEikMenuPaneLayout::Shown();
+      if (shown.Count() == 0) return 0;
+      CEikMenuPane& pane = *shown[shown.Count() - 1];
+      for (TInt i = 0; i < pane.NumberOfItemsInPane(); ++i) {
+        const CEikMenuPaneItem::SData& item = pane.ItemDataByIndexL(i);
+        rows += std::u16string(reinterpret_cast<const char16_t*>(item.iText.Ptr()), size_t(item.iText.Length()));
+        if (item.iFlags & CEikMenuPaneItem::EDimmed) rows += u"(dimmed)";
+        rows += u"|";
+      }
+      return 0;
+    });
+    return rows;
+  }
+
   const CQikViewBase* iView = nullptr;
   // A tap at a point of the screen.
   void Tap(int aX, int aY) {
@@ -468,6 +531,20 @@ private:
   std::vector<int> iMenus;
 };
 
+// The program runs in a client thread of the server that shows aView; it
+// ends with no toolkit error.
+void RunProgram(const CQikViewBase* aView, const std::function<void(TProgram&)>& aProgram) {
+  RunClient([&] {
+    {
+      TProgram program;
+      program.iView = aView;
+      aProgram(program);
+      EXPECT_EQ(program.iError.error_code, 0);
+    }
+    ReleaseClientSession();
+  });
+}
+
 struct TInputCase {
   const char* iName;
   void (*iProgram)(TProgram& aProgram);
@@ -477,17 +554,7 @@ void PrintTo(const TInputCase& aCase, std::ostream* aOut) { *aOut << aCase.iName
 
 class UserInputRowTest : public UserInputTest, public ::testing::WithParamInterface<TInputCase> {};
 
-TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) {
-  RunClient([this] {
-    {
-      TProgram program;
-      program.iView = iView;
-      GetParam().iProgram(program);
-      EXPECT_EQ(program.iError.error_code, 0);
-    }
-    ReleaseClientSession();
-  });
-}
+TEST_P(UserInputRowTest, ReachesTheControlOncePerPressOrTap) { RunProgram(iView, GetParam().iProgram); }
 
 // A pane of the shell's File menu opened from the title strip; the shell
 // with its menus and the display disposed (the display first when
@@ -574,7 +641,9 @@ const TInputCase KInputCases[] = {
        aProgram.Press(EKeyDownArrow, 0x11);
        aProgram.Press(EKeyEnter, 3);
        const std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 2);
-       EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "ListCallback(list,1,1) ListCallback(list,1,2) ");
+       // The key's selection, then Enter's confirm and default selection.
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}),
+                 "ListCallback(list,1,1) ListCallback(list,1,1) ListCallback(list,1,2) ");
        EXPECT_EQ(List_GetSelectionIndex(list, &aProgram.iError), 1);
      }},
     {"OneEnterPressesAPushButtonOnce",
@@ -588,11 +657,7 @@ const TInputCase KInputCases[] = {
     // A tap on the box opens the pop-out under it; a tap on a row picks.
     {"ATapOnAChoiceOpensItsListATapOnARowPicksIt",
      [](TProgram& aProgram) {
-       const int choice = aProgram.Add(Choice_New(aProgram.iShell, &aProgram.iError), "choice", 20, 20, 100, 20);
-       aProgram.AddItems(choice, {u"red", u"green", u"blue"});
-       aProgram.Show(0);
-       aProgram.Tap(50, KClientTop + 30);
-       aProgram.Until("PointerCallback(choice,2,");
+       const int choice = aProgram.OpenChoice();
        const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
        ASSERT_NE(popout, nullptr);
        EXPECT_EQ(popout->PositionRelativeToScreen(), TPoint(20, KClientTop + 40)) << "under the box";
@@ -607,11 +672,7 @@ const TInputCase KInputCases[] = {
     // focus; a tap on a row sets the text and gives the focus back.
     {"ATapOnAComboButtonOpensItsListATapOnARowSetsTheText",
      [](TProgram& aProgram) {
-       const int combo = aProgram.Add(Combo_New(aProgram.iShell, 0, &aProgram.iError), "combo", 20, 20, 100, 24);
-       aProgram.AddItems(combo, {u"one", u"two", u"three"});
-       aProgram.Show(0);
-       aProgram.Tap(120 - CEikComboBox::KButtonWidth / 2, KClientTop + 32);
-       aProgram.Until("FocusCallback(combo,2)");
+       const int combo = aProgram.OpenCombo();
        const CEikPopoutList* list = AddressOf<CComboPeer>(combo)->combo()->DropDown();
        ASSERT_NE(list, nullptr);
        EXPECT_EQ(list->PositionRelativeToScreen(), TPoint(20, KClientTop + 44)) << "under the box";
@@ -898,15 +959,17 @@ const TInputCase KInputCases[] = {
          return 0;
        });
        ASSERT_FALSE(bar.IsEmpty());
-       EXPECT_EQ(thumb.iTl, bar.iTl) << "the thumb starts at the top";
+       EXPECT_EQ(thumb.iTl, bar.iTl + TPoint(0, CEikScrollBar::DefaultScrollBarBreadth()))
+           << "the thumb starts at the top, under the arrow";
        EXPECT_LT(thumb.Height(), bar.Height() / 2) << "4 rows of 20 items";
-       const auto shown = [](TPoint aAt, TRgb aColour) {
-         return ScreenPixel(aAt.iX, aAt.iY) == TRgb::Color64K(aColour.Color64K());
+       const auto shown = [](TPoint aAt, TLogicalColor aColour) {
+         return ScreenPixel(aAt.iX, aAt.iY) == TRgb::Color64K(CEikonEnv::Static()->Color(aColour).Color64K());
        };
        const TPoint inThumb((thumb.iTl.iX + thumb.iBr.iX) / 2, (thumb.iTl.iY + thumb.iBr.iY) / 2);
-       const TPoint inShaft(inThumb.iX, bar.iBr.iY - 3);
+       // Above the arrow at the foot.
+       const TPoint inShaft(inThumb.iX, bar.iBr.iY - CEikScrollBar::DefaultScrollBarBreadth() - 3);
        EXPECT_TRUE(aProgram.WaitFor(
-           [&] { return shown(inThumb, TRgb(0x80, 0x80, 0x80)) && shown(inShaft, TRgb(0xDD, 0xDD, 0xDD)); },
+           [&] { return shown(inThumb, EColorScrollThumbEdge) && shown(inShaft, EColorScrollBarShaft); },
            "the bar on the screen"));
        const auto top = [&aProgram, list] {
          return aProgram.InServer([list] { return AddressOf<CQikListPeer>(list)->TopItemIndex(); });
@@ -1249,8 +1312,11 @@ const TInputCase KReentryCases[] = {
        aProgram.PostInside("ListCallback(list,1,2", KJavaEnter, 13);
        aProgram.Post(KJavaDown, 0);
        aProgram.Post(KJavaEnter, 13);
+       // Down moves the single selection (reported), then each Enter is a
+       // selection and a default selection.
        EXPECT_EQ(CallsOf(Calls(), {"ListCallback("}),
-                 "ListCallback(list,1,1) ListCallback(list,1,2) ListCallback(list,1,1) ListCallback(list,1,2) ");
+                 "ListCallback(list,1,1) ListCallback(list,1,1) ListCallback(list,1,2) "
+                 "ListCallback(list,1,1) ListCallback(list,1,2) ");
        EXPECT_EQ(List_GetSelectionIndex(list, &aProgram.iError), 1);
      }},
     {"AButtonsPressPostingEnter",
@@ -1346,5 +1412,419 @@ const TInputCase KReentryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, UserInputReentryTest, ::testing::ValuesIn(KReentryCases),
                          [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// A pane of the File menu [Open, Quit] opened from the title strip, then
+// Java changes the menu while it shows: the pane is closed or shows the
+// commands as they are now, and a tap on its first row chooses only what
+// that row shows.
+struct TPaneChange {
+  const char* iName;
+  void (*iChange)(TProgram& aProgram);
+  const char16_t* iRows;  // what the pane shows afterwards; empty: closed
+  const char* iChosen;    // the tap's selection on the first row; empty: none
+};
+
+const TPaneChange KPaneChanges[] = {
+    {"an item disposed", [](TProgram& aProgram) { aProgram.Dispose(aProgram.Item(u"Open")); }, u"", ""},
+    {"an item disposed and another added",
+     [](TProgram& aProgram) {
+       aProgram.Dispose(aProgram.Item(u"Open"));
+       aProgram.AddItem(u"File", u"Danger", 0);
+     },
+     u"", ""},
+    {"an item renamed",
+     [](TProgram& aProgram) {
+       TPtrC text(u"Open...");
+       LabeledMenuItem_SetText(aProgram.Item(u"Open"), &text, nullptr, &aProgram.iError);
+     },
+     u"Open...|Quit|", "MenuSelectionCallback(open,0) "},
+    {"an item disabled",
+     [](TProgram& aProgram) { AbstractMenuItem_SetEnabled(aProgram.Item(u"Open"), 0, &aProgram.iError); },
+     u"Open(dimmed)|Quit|", ""},
+    {"an item enabled again",
+     [](TProgram& aProgram) {
+       AbstractMenuItem_SetEnabled(aProgram.Item(u"Open"), 0, &aProgram.iError);
+       AbstractMenuItem_SetEnabled(aProgram.Item(u"Open"), 1, &aProgram.iError);
+     },
+     u"Open|Quit|", "MenuSelectionCallback(open,0) "},
+    {"the display disposed and another made",
+     [](TProgram& aProgram) {
+       aProgram.DisposeWidgets();
+       Device_Dispose(aProgram.iDisplay, &aProgram.iError);
+       aProgram.NewDisplay();
+       aProgram.MenuBar({{u"File", {u"Danger", u"Quit"}}});
+       aProgram.Show(0);
+     },
+     u"", ""},
+};
+
+void PrintTo(const TPaneChange& aChange, std::ostream* aOut) { *aOut << aChange.iName; }
+
+class ShownPaneTest : public UserInputTest, public ::testing::WithParamInterface<TPaneChange> {};
+
+TEST_P(ShownPaneTest, IsClosedOrCurrentAndATapChoosesOnlyWhatItShows) {
+  RunProgram(iView, [](TProgram& program) {
+    program.MenuBar({{u"File", {u"Open", u"Quit"}}});
+    program.Show(0);
+    program.TapCentre(program.TitleCell(TPtrC(u"File")));
+    ASSERT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+    ASSERT_EQ(program.PaneRows(), u"Open|Quit|");
+    const TRect first = program.PaneItem(0);
+    GetParam().iChange(program);
+    EXPECT_EQ(program.PaneRows(), GetParam().iRows);
+    // The tap lands on the pane, or on the shell under it; a pane that
+    // chose nothing is closed by Escape.
+    const bool shown = program.PanesShown() > 0;
+    program.TapCentre(first);
+    if (*GetParam().iChosen) {
+      program.Until("MenuSelectionCallback(");
+    } else if (shown) {
+      program.Press(EKeyEscape, 4);
+      EXPECT_TRUE(program.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 0; }, "the pane closed"));
+    } else {
+      program.Until("PointerCallback(shell,2,");
+    }
+    EXPECT_EQ(CallsOf(Calls(), {"MenuSelectionCallback("}), GetParam().iChosen);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShownPaneTest, ::testing::ValuesIn(KPaneChanges), [](const auto& aInfo) {
+  std::string name;
+  for (const char* c = aInfo.param.iName; *c; ++c) {
+    if (*c != ' ') name += *c;
+  }
+  return name;
+});
+
+// More keys, taps and changes as a user meets them, each a row on the real server.
+const TInputCase KMoreInputCases[] = {
+    // In single selection Up and Down move the selection, and Java hears
+    // each move; in multiple selection they move only the highlight.
+    {"UpAndDownInASingleSelectionListReportTheSelection",
+     [](TProgram& aProgram) {
+       const int list = aProgram.ShowList({u"one", u"two", u"three"});
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       aProgram.Press(EKeyUpArrow, 0x10);
+       std::string calls = aProgram.Until("ControlKeyCallback(list,2,", 3);
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}),
+                 "ListCallback(list,1,1) ListCallback(list,2,1) ListCallback(list,1,1) ");
+       EXPECT_EQ(List_GetSelectionIndex(list, &aProgram.iError), 1);
+       List_SetMultipleMode(list, 1, &aProgram.iError);
+       aProgram.Press(EKeyDownArrow, 0x11);
+       calls = aProgram.Until("ControlKeyCallback(list,2,");
+       EXPECT_EQ(CallsOf(calls, {"ListCallback("}), "");
+       EXPECT_EQ(List_GetSelectionCount(list, &aProgram.iError), 1);
+       EXPECT_EQ(List_IsSelected(list, 1, &aProgram.iError), 1);
+     }},
+    // After removals near the end, the list shows a full page from the
+    // top item that shows the last item on the last row, and its bar's
+    // thumb stands at the foot.
+    {"AListShowsAFullPageAfterRemovalsNearTheEnd",
+     [](TProgram& aProgram) {
+       const int list =
+           aProgram.Add(List_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+       for (int index = 0; index < 8; ++index) {
+         const std::u16string text = u"item " + std::u16string(1, char16_t(u'0' + index));
+         TPtrC item(reinterpret_cast<const TText16*>(text.c_str()), TInt(text.size()));
+         List_Add(list, &item, index, &aProgram.iError);
+       }
+       aProgram.Show(0);
+       List_SetTopItemIndex(list, 4, &aProgram.iError);
+       for (int index = 7; index >= 5; --index) List_Remove(list, index, &aProgram.iError);
+       TRect lastRow;
+       TRect bar;
+       TRect thumb;
+       const CFont* font = nullptr;
+       const int top = aProgram.InServer([&] {
+         const CQikListPeer* peer = AddressOf<CQikListPeer>(list);
+         const TPoint at = peer->PositionRelativeToScreen();
+         lastRow = TRect(at + TPoint(0, 3 * peer->RowHeight()), TSize(100, peer->RowHeight()));
+         bar = TQikListBoxTestHook::VerticalBar(*peer);
+         thumb = TQikListBoxTestHook::Thumb(*peer);
+         bar.Move(at);
+         thumb.Move(at);
+         font = peer->TextFont();
+         return peer->TopItemIndex();
+       });
+       EXPECT_EQ(top, 1) << "items 1 to 4 show";
+       EXPECT_EQ(thumb.iBr.iY, bar.iBr.iY - CEikScrollBar::DefaultScrollBarBreadth()) << "the thumb at the foot";
+       ASSERT_NE(font, nullptr);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] { return bool(ScreenShowsText(lastRow, TPtrC(u"item 4"), *font, KRgbBlack, KRgbWhite, 4)); },
+           "the last item on the last row"));
+     }},
+    // Enter, Backspace and Tab are keys of their own, not the accelerators
+    // M, H and I: the text area gets them. The accelerator Ctrl+M still
+    // chooses its item.
+    {"EnterBackspaceAndTabReachATextAreaNotTheAcceleratorsMHI",
+     [](TProgram& aProgram) {
+       const int KJavaCtrl = 4;
+       aProgram.MenuBar({{u"Edit", {u"Mark", u"Hide", u"Indent", u"Move"}}});
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Mark"), 'M', &aProgram.iError);
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Hide"), 'H', &aProgram.iError);
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Indent"), 'I', &aProgram.iError);
+       LabeledMenuItem_SetAccelerator(aProgram.Item(u"Move"), (KJavaCtrl << 16) | 'M', &aProgram.iError);
+       const int area = aProgram.Add(TextArea_New(aProgram.iShell, 0, &aProgram.iError), "area", 20, 20, 150, 80);
+       aProgram.Show(area);
+       aProgram.Press('a', 'A');
+       aProgram.Press(EKeyEnter, 3);
+       aProgram.Press('b', 'B');
+       aProgram.Press(EKeyBackspace, 1);
+       aProgram.Press(EKeyTab, 2);
+       std::string calls = aProgram.Until("ControlKeyCallback(area,2,", 5);
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "");
+       EXPECT_EQ(aProgram.Text(&AbstractTextComponent_GetText, area), u"a\n\t");
+       aProgram.Press('m', 'M', EModifierCtrl);
+       calls = aProgram.Until("MenuSelectionCallback(");
+       EXPECT_EQ(CallsOf(calls, {"MenuSelectionCallback("}), "MenuSelectionCallback(move,0) ");
+     }},
+    // A strip too full for every title keeps the global menu at its right
+    // end, whole, and cuts or leaves out the program's own titles: the user
+    // can still close the program from the screen.
+    {"AFullStripKeepsTheWindowMenuAndCutsTheProgramsTitles",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"Documents", {u"Open"}},
+                         {u"Editing", {u"Copy"}},
+                         {u"Formatting", {u"Bold"}},
+                         {u"Preferences", {u"Colours"}}});
+       aProgram.Show(0);
+       const TRect window = aProgram.TitleCell(TPtrC(u"Window"));
+       ASSERT_FALSE(window.IsEmpty()) << "the strip shows the global menu";
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"Preferences")).IsEmpty()) << "a title left out";
+       const TRect first = aProgram.TitleCell(TPtrC(u"Documents"));
+       EXPECT_FALSE(first.IsEmpty()) << "the first title shows";
+       TRect title;
+       aProgram.InServer([&] {
+         title = TQikViewTestHook::TitleRect(*aProgram.iView);
+         return 0;
+       });
+       EXPECT_LE(title.iBr.iX, first.iTl.iX) << "the titles leave the title its room";
+       const CFont& font = *CCoeEnv::Static()->NormalFont();
+       for (const char16_t* name : {u"Documents", u"Editing"}) {
+         EXPECT_EQ(aProgram.TitleCell(TPtrC(name)).Width(), font.TextWidthInPixels(TPtrC(name))) << "whole";
+       }
+       const TRect cut = aProgram.TitleCell(TPtrC(u"Formatting"));
+       EXPECT_GT(cut.Width(), 0) << "the title that does not fit whole is cut";
+       EXPECT_LT(cut.Width(), font.TextWidthInPixels(TPtrC(u"Formatting")));
+       EXPECT_LE(cut.iBr.iX, window.iTl.iX);
+       const TRgb text = CEikonEnv::Static()->Color(EColorMenubarText);
+       const TRgb background = CEikonEnv::Static()->Color(EColorMenubarBackground);
+       EXPECT_TRUE(aProgram.WaitFor(
+           [&] { return bool(ScreenShowsText(window, TPtrC(u"Window"), font, text, background)); }, "Window whole"));
+       aProgram.TapCentre(window);
+       ASSERT_TRUE(aProgram.WaitFor([] { return TEikMenuPaneLayout::Shown().Count() == 1; }, "a pane"));
+       aProgram.TapCentre(aProgram.PaneItem(0));
+       aProgram.Until("ShellCallback(shell,201)");
+     }},
+    // The strip shows the icon of the shell that is active: none, and no
+    // room for one, for a shell without an image after one with.
+    {"TheStripShowsTheActiveShellsIconOrNone",
+     [](TProgram& aProgram) {
+       const int image = Image_NewFromSize(aProgram.iDisplay, 16, 16, int(0xFFFF0000), &aProgram.iError);
+       Shell_SetImage(aProgram.iShell, image, &aProgram.iError);
+       aProgram.Show(0);
+       const auto titleStart = [&aProgram] {
+         return aProgram.InServer([&aProgram] { return TQikViewTestHook::TitleRect(*aProgram.iView).iTl.iX; });
+       };
+       const int withIcon = titleStart();
+       EXPECT_GT(withIcon, 16) << "room for the icon";
+       const TRgb red = TRgb::Color64K(TRgb(0xFF, 0, 0).Color64K());
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == red; }, "the icon"));
+       const int plain = Shell_New(aProgram.iDisplay, 0, &aProgram.iError);
+       Control_SetVisible(plain, 1, &aProgram.iError);
+       EXPECT_LT(titleStart(), withIcon) << "no room for an icon";
+       const TRgb background = TRgb::Color64K(CEikonEnv::Static()->Color(EColorMenubarBackground).Color64K());
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == background; }, "no icon"));
+       Widget_Dispose(plain, &aProgram.iError);
+       EXPECT_TRUE(aProgram.WaitFor([&] { return ScreenPixel(12, 13) == red; }, "the icon again"));
+       Image_Dispose(image, &aProgram.iError);
+     }},
+    // A shell shown by Java while it hears its first shell gain the focus
+    // is the active shell: the strip shows its titles.
+    {"AShellShownInAFocusCallbackShowsItsTitles",
+     [](TProgram& aProgram) {
+       aProgram.MenuBar({{u"File", {u"Open"}}});
+       const int other = Shell_New(aProgram.iDisplay, 0, &aProgram.iError);
+       const int bar = MenuBar_New(other, &aProgram.iError);
+       const int title = CascadeMenuItem_New(bar, -1, &aProgram.iError);
+       TPtrC edit(u"Edit");
+       LabeledMenuItem_SetText(title, &edit, nullptr, &aProgram.iError);
+       const int menu = DropDownMenu_New(other, &aProgram.iError);
+       const int copy = PushMenuItem_New(menu, -1, &aProgram.iError);
+       TPtrC copyText(u"Copy");
+       LabeledMenuItem_SetText(copy, &copyText, nullptr, &aProgram.iError);
+       CascadeMenuItem_SetMenu(title, menu, &aProgram.iError);
+       Shell_SetMenuBar(other, bar, &aProgram.iError);
+       bool shown = false;
+       Fakes().onCallback = [&] {
+         if (shown || Fakes().calls.back().rfind("FocusCallback(shell,1)", 0) != 0) return;
+         shown = true;
+         Control_SetVisible(other, 1, &aProgram.iError);
+       };
+       aProgram.Show(0);
+       Fakes().onCallback = nullptr;
+       ASSERT_TRUE(shown);
+       EXPECT_FALSE(aProgram.TitleCell(TPtrC(u"Edit")).IsEmpty()) << "the shown shell's title";
+       EXPECT_TRUE(aProgram.TitleCell(TPtrC(u"File")).IsEmpty()) << "not the other's";
+       Shell_SetMenuBar(other, 0, &aProgram.iError);
+       for (const int widget : {copy, menu, title, bar, other}) Widget_Dispose(widget, &aProgram.iError);
+     }},
+    // A choice's pop-out that shows while Java removes an item closes: a
+    // tap where a row showed "green" then picks nothing, not the item that
+    // took that row's place.
+    {"AChoicesPopoutClosesWhenItsItemsChange",
+     [](TProgram& aProgram) {
+       const int choice = aProgram.OpenChoice();
+       const CEikPopoutList* popout = AddressOf<CChoicePeer>(choice)->Popout();
+       ASSERT_NE(popout, nullptr);
+       const TPoint green = PopoutRowEnd(popout, 1);
+       Choice_RemoveItem(choice, 0, &aProgram.iError);
+       EXPECT_FALSE(AddressOf<CChoicePeer>(choice)->IsPopoutOpen());
+       aProgram.Tap(green.iX, green.iY);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(CallsOf(Calls(), {"ChoiceCallback("}), "");
+     }},
+    // The same for a combo's drop-down list: it closes and gives the combo
+    // the focus back, and a tap where "two" showed picks nothing.
+    {"AComboListClosesWhenItsItemsChange",
+     [](TProgram& aProgram) {
+       const int combo = aProgram.OpenCombo();
+       const CEikPopoutList* list = AddressOf<CComboPeer>(combo)->combo()->DropDown();
+       ASSERT_NE(list, nullptr);
+       const TPoint two = PopoutRowEnd(list, 1);
+       Choice_RemoveItem(combo, 0, &aProgram.iError);
+       EXPECT_FALSE(AddressOf<CComboPeer>(combo)->combo()->IsDropDownOpen());
+       aProgram.Tap(two.iX, two.iY);
+       aProgram.Until("PointerCallback(shell,2,");
+       EXPECT_EQ(aProgram.Text(&Combo_GetText, combo), u"");
+       // The list takes the focus, gives it back as it closes, and the tap on
+       // the shell takes it.
+       EXPECT_EQ(CallsOf(Calls(), {"FocusCallback(combo"}),
+                 "FocusCallback(combo,1) FocusCallback(combo,2) FocusCallback(combo,1) FocusCallback(combo,2) ");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(More, UserInputRowTest, ::testing::ValuesIn(KMoreInputCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.iName); });
+
+// One scroll bar, operated the same way wherever it shows: a tap on an
+// arrow moves the view one line or row, a tap in the shaft under the thumb
+// one page; a list's bar and a text area's draw their parts in the same
+// colours.
+struct TBarCase {
+  const char* iName;
+  // The control, 150 by 100 at (20, 20), 30 lines or items in it.
+  int (*iMake)(TProgram& aProgram);
+  // The control's bar, in its window's coordinates, and its window's place.
+  const CEikScrollBar* (*iBar)(int aControl);
+  // The line or item at the top of the view.
+  int (*iTop)(TProgram& aProgram, int aControl);
+};
+
+void PrintTo(const TBarCase& aCase, std::ostream* aOut) { *aOut << aCase.iName; }
+
+const TBarCase KBarCases[] = {
+    {"list",
+     [](TProgram& aProgram) {
+       const int list =
+           aProgram.Add(List_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "list", 20, 20, 150, 100);
+       for (int index = 0; index < 30; ++index) {
+         TPtrC text(u"item");
+         List_Add(list, &text, index, &aProgram.iError);
+       }
+       return list;
+     },
+     [](int aControl) { return TQikListBoxTestHook::Bar(*AddressOf<CQikListPeer>(aControl)); },
+     [](TProgram& aProgram, int aControl) {
+       return aProgram.InServer([aControl] { return AddressOf<CQikListPeer>(aControl)->TopItemIndex(); });
+     }},
+    {"text area",
+     [](TProgram& aProgram) {
+       const int area =
+           aProgram.Add(TextArea_New(aProgram.iShell, KStyleVerticalBar, &aProgram.iError), "area", 20, 20, 150, 100);
+       std::u16string text;
+       for (int line = 0; line < 30; ++line) text += u"line\n";
+       aProgram.SetValue(area, text.c_str());
+       return area;
+     },
+     [](int aControl) -> const CEikScrollBar* {
+       return AddressOf<CTextAreaPeer>(aControl)->ScrollBarFrame()->GetScrollBarHandle(CEikScrollBar::EVertical);
+     },
+     [](TProgram& aProgram, int aControl) { return TextArea_GetTopLine(aControl, &aProgram.iError); }},
+    // Java's own bar: range 0 to 100, 10 in view, a unit of 1 and a block
+    // of 10.
+    {"Java bar",
+     [](TProgram& aProgram) {
+       return aProgram.Add(Scrollbar_New(aProgram.iShell, &aProgram.iError), "bar", 20, 20,
+                           CEikScrollBar::DefaultScrollBarBreadth(), 100);
+     },
+     [](int aControl) { return dynamic_cast<const CEikScrollBar*>(AddressOf<CScrollbarPeer>(aControl)->getControl()); },
+     [](TProgram& aProgram, int aControl) { return Adjustable_GetValue(aControl, &aProgram.iError); }},
+};
+
+class ScrollBarTest : public UserInputTest, public ::testing::WithParamInterface<TBarCase> {};
+
+TEST_P(ScrollBarTest, AnArrowStepsAndTheShaftPages) {
+  RunProgram(iView, [](TProgram& program) {
+    const int control = GetParam().iMake(program);
+    program.Show(0);
+    TRect bar;
+    TRect thumb;
+    int page = 0;
+    ASSERT_TRUE(program.WaitFor(
+        [&] {
+          const CEikScrollBar* shown = GetParam().iBar(control);
+          if (!shown || !shown->IsVisible()) return false;
+          const TPoint at = shown->DrawableWindow()->AbsPosition();
+          bar = shown->Rect();
+          thumb = TEikScrollBarTestHook::Thumb(*shown);
+          bar.Move(at);
+          thumb.Move(at);
+          page = shown->Model()->iThumbSpan;
+          return true;
+        },
+        "the bar"));
+    ASSERT_GT(page, 1);
+    const int breadth = CEikScrollBar::DefaultScrollBarBreadth();
+    const int x = (bar.iTl.iX + bar.iBr.iX) / 2;
+    const auto colour = [](TLogicalColor aColour) {
+      return TRgb::Color64K(CEikonEnv::Static()->Color(aColour).Color64K());
+    };
+    EXPECT_TRUE(program.WaitFor(
+        [&] {
+          return ScreenPixel(x, bar.iTl.iY + breadth / 2) == colour(EColorScrollButtonIcon) &&
+                 ScreenPixel(x, (thumb.iTl.iY + thumb.iBr.iY) / 2) == colour(EColorScrollThumbEdge) &&
+                 ScreenPixel(x, bar.iBr.iY - breadth - 2) == colour(EColorScrollBarShaft) &&
+                 ScreenPixel(x, bar.iBr.iY - breadth / 2) == colour(EColorScrollButtonIcon);
+        },
+        "the arrows, the thumb and the shaft"));
+    program.Tap(x, bar.iBr.iY - breadth / 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1; }, "a line down"));
+    program.Tap(x, bar.iBr.iY - breadth - 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == 1 + page; }, "a page down"));
+    program.Tap(x, bar.iTl.iY + breadth / 2);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == page; }, "a line up"));
+    // The thumb held and dragged past the foot: the view's end.
+    int last = 0;
+    program.InServer([&] {
+      const CEikScrollBar* shown = GetParam().iBar(control);
+      thumb = TEikScrollBarTestHook::Thumb(*shown);
+      thumb.Move(shown->DrawableWindow()->AbsPosition());
+      last = shown->Model()->MaxThumbPos();
+      return 0;
+    });
+    program.Drag(x, (thumb.iTl.iY + thumb.iBr.iY) / 2, x, bar.iBr.iY + 40);
+    EXPECT_TRUE(program.WaitFor([&] { return GetParam().iTop(program, control) == last; }, "the end"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ScrollBarTest, ::testing::ValuesIn(KBarCases), [](const auto& aInfo) {
+  std::string name;
+  for (const char* c = aInfo.param.iName; *c; ++c) {
+    if (*c != ' ') name += *c;
+  }
+  return name;
+});
 
 }  // namespace
