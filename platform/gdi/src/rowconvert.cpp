@@ -626,18 +626,20 @@ __attribute__((target("ssse3"))) TInt Write16MSsse3(TUint8* aOut, const TUint32*
   return i;
 }
 
-// Four colours into EColor64K pixels in the low eight bytes: each colour's
-// blue and red times 31 and its green times 63 from two byte multiplies,
-// the levels of Pixels64KOf put together in 32-bit lanes, then their low
-// halves.
+// Four colours into EColor64K pixels in the low eight bytes. The levels of
+// Level5 and Level6 are a rounding multiply-high, (c * K + 2^14) >> 15, with
+// K = 3971 and 8066 (the same levels for every channel value, as the blit
+// tests check): blue and red in the 16-bit lanes of each colour, green in
+// its low lane, its alpha times 0 in the high one; the levels then put
+// together in 32-bit lanes, and their low halves.
 __attribute__((target("ssse3"))) inline __m128i Four64K(__m128i aColours) {
-  const __m128i times31 = _mm_set1_epi32(0x001F001F), times63 = _mm_set1_epi32(0x00003F00);
-  const __m128i round5 = _mm_set1_epi32(0x00830083), round6 = _mm_set1_epi32(0x00000081);
+  const __m128i bytes02 = _mm_set1_epi32(0x00FF00FF);
+  const __m128i level5 = _mm_set1_epi16(3971), level6 = _mm_set1_epi32(8066);
+  const __m128i redAt11 = _mm_set1_epi32(0x08000001);
   const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-  // Lanes of 16 bits: blue and red levels, then the green level and 0.
-  const __m128i blueRed = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times31), round5), 8);
-  const __m128i green = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times63), round6), 8);
-  const __m128i pixel = _mm_or_si128(_mm_or_si128(blueRed, _mm_srli_epi32(blueRed, 5)), _mm_slli_epi32(green, 5));
+  const __m128i blueRed = _mm_mulhrs_epi16(_mm_and_si128(aColours, bytes02), level5);
+  const __m128i green = _mm_mulhrs_epi16(_mm_srli_epi16(aColours, 8), level6);
+  const __m128i pixel = _mm_or_si128(_mm_madd_epi16(blueRed, redAt11), _mm_slli_epi32(green, 5));
   return _mm_shuffle_epi8(pixel, lowHalves);
 }
 
