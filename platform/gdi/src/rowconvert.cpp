@@ -1254,6 +1254,12 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
     const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
     TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
     for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
+  } else if (iFromBits == 32 && StorageBits(iWriter.Mode()) == 32) {
+    // EColor16MU and 16MA into each other: the pixels with their top byte
+    // set, as EColor16MU reads and writes them.
+    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
+    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
+    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]] | 0xFF000000u;
   } else if (iBytes == 1) {
     for (TInt i = 0; i < aCount; ++i) aTo[aToX + i] = aFrom[aXs[i]];
   } else if (iBytes == 3) {
