@@ -1240,6 +1240,38 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
   }
 }
 
+namespace {
+
+// The 32-bit pixels at aXs with the bits of aTop set, four stored at once.
+void Gather32(const TUint32* aIn, const TInt* aXs, TUint32* aOut, TInt aCount, TUint32 aTop) {
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  const __m128i top = _mm_set1_epi32(TInt(aTop));
+  for (; i + 4 <= aCount; i += 4) {
+    const __m128i four =
+        _mm_setr_epi32(TInt(aIn[aXs[i]]), TInt(aIn[aXs[i + 1]]), TInt(aIn[aXs[i + 2]]), TInt(aIn[aXs[i + 3]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_or_si128(four, top));
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = aIn[aXs[i]] | aTop;
+}
+
+// The 16-bit pixels at aXs, eight stored at once.
+void Gather16(const TUint16* aIn, const TInt* aXs, TUint16* aOut, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i eight = _mm_setr_epi16(TInt16(aIn[aXs[i]]), TInt16(aIn[aXs[i + 1]]), TInt16(aIn[aXs[i + 2]]),
+                                         TInt16(aIn[aXs[i + 3]]), TInt16(aIn[aXs[i + 4]]), TInt16(aIn[aXs[i + 5]]),
+                                         TInt16(aIn[aXs[i + 6]]), TInt16(aIn[aXs[i + 7]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), eight);
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = aIn[aXs[i]];
+}
+
+}  // namespace
+
 void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount) {
   if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
@@ -1247,19 +1279,12 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
       out[i] = TUint16(TFormula<EColor64K>::Pixel(TFormula<EColor16M>::Colour(aFrom, aXs[i])));
     }
   } else if (iBytes == 2) {
-    const TUint16* in = reinterpret_cast<const TUint16*>(aFrom);
-    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
-  } else if (iBytes == 4) {
-    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
-    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
+    Gather16(reinterpret_cast<const TUint16*>(aFrom), aXs, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
   } else if (iFromBits == 32 && StorageBits(iWriter.Mode()) == 32) {
-    // EColor16MU and 16MA into each other: the pixels with their top byte
-    // set, as EColor16MU reads and writes them.
-    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
-    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]] | 0xFF000000u;
+    // As stored, or EColor16MU and 16MA into each other: the pixels with
+    // their top byte set, as EColor16MU reads and writes them.
+    Gather32(reinterpret_cast<const TUint32*>(aFrom), aXs, reinterpret_cast<TUint32*>(aTo) + aToX, aCount,
+             iBytes == 4 ? 0 : 0xFF000000u);
   } else if (iBytes == 1) {
     for (TInt i = 0; i < aCount; ++i) aTo[aToX + i] = aFrom[aXs[i]];
   } else if (iBytes == 3) {
