@@ -626,29 +626,30 @@ __attribute__((target("ssse3"))) TInt Write16MSsse3(TUint8* aOut, const TUint32*
   return i;
 }
 
-// Four colours into EColor64K pixels in the low eight bytes. The levels of
-// Level5 and Level6 are a rounding multiply-high, (c * K + 2^14) >> 15, with
-// K = 3971 and 8066 (the same levels for every channel value, as the blit
-// tests check): blue and red in the 16-bit lanes of each colour, green in
-// its low lane, its alpha times 0 in the high one; the levels then put
-// together in 32-bit lanes, and their low halves.
-__attribute__((target("ssse3"))) inline __m128i Four64K(__m128i aColours) {
-  const __m128i bytes02 = _mm_set1_epi32(0x00FF00FF);
-  const __m128i level5 = _mm_set1_epi16(3971), level6 = _mm_set1_epi32(8066);
-  const __m128i redAt11 = _mm_set1_epi32(0x08000001);
-  const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i blueRed = _mm_mulhrs_epi16(_mm_and_si128(aColours, bytes02), level5);
-  const __m128i green = _mm_mulhrs_epi16(_mm_srli_epi16(aColours, 8), level6);
-  const __m128i pixel = _mm_or_si128(_mm_madd_epi16(blueRed, redAt11), _mm_slli_epi32(green, 5));
-  return _mm_shuffle_epi8(pixel, lowHalves);
+// Eight colours into EColor64K pixels: their channels shuffled into 16-bit
+// lanes, then the levels of Level5 and Level6 as a rounding multiply-high,
+// (c * K + 2^14) >> 15 with K = 3971 and 8066 (the same levels for every
+// channel value, as the blit tests check).
+__attribute__((target("ssse3"))) inline __m128i Eight64K(__m128i aLow, __m128i aHigh) {
+  const char z = -1;
+  const __m128i blueGreen = _mm_setr_epi8(0, z, 4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z);
+  const __m128i redLow = _mm_setr_epi8(2, z, 6, z, 10, z, 14, z, z, z, z, z, z, z, z, z);
+  const __m128i redHigh = _mm_setr_epi8(z, z, z, z, z, z, z, z, 2, z, 6, z, 10, z, 14, z);
+  const __m128i level5 = _mm_set1_epi16(3971), level6 = _mm_set1_epi16(8066);
+  const __m128i low = _mm_shuffle_epi8(aLow, blueGreen), high = _mm_shuffle_epi8(aHigh, blueGreen);
+  const __m128i blue = _mm_mulhrs_epi16(_mm_unpacklo_epi64(low, high), level5);
+  const __m128i green = _mm_mulhrs_epi16(_mm_unpackhi_epi64(low, high), level6);
+  const __m128i red =
+      _mm_mulhrs_epi16(_mm_or_si128(_mm_shuffle_epi8(aLow, redLow), _mm_shuffle_epi8(aHigh, redHigh)), level5);
+  return _mm_or_si128(_mm_or_si128(blue, _mm_slli_epi16(green, 5)), _mm_slli_epi16(red, 11));
 }
 
 __attribute__((target("ssse3"))) TInt Write64KSsse3(const TUint32* aColours, TUint16* aOut, TInt aCount) {
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
-    const __m128i low = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)));
-    const __m128i high = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi64(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i),
+                     Eight64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4))));
   }
   return i;
 }
