@@ -557,6 +557,39 @@ void CFbsBitGc::DrawBitmapMasked(const TRect& aDestRect, const CFbsBitmap* aSour
   Scale(aDestRect, aSource, aSourceRect, aMask, aInvertMask);
 }
 
+namespace {
+
+// aBase + floor(aOffset * aSource / aDest) for offsets aOffset, aOffset + 1
+// and on (aOffset >= 0, sizes > 0): the quotient and remainder stepped, one
+// division for the first.
+class TNearest {
+public:
+  TNearest(TInt64 aBase, TInt64 aOffset, TInt64 aSource, TInt64 aDest)
+      : iValue(aBase + aOffset * aSource / aDest),
+        iRemainder(aOffset * aSource % aDest),
+        iWhole(aSource / aDest),
+        iPart(aSource % aDest),
+        iDest(aDest) {}
+  TInt64 Value() const { return iValue; }
+  void Next() {
+    iValue += iWhole;
+    iRemainder += iPart;
+    if (iRemainder >= iDest) {
+      ++iValue;
+      iRemainder -= iDest;
+    }
+  }
+
+private:
+  TInt64 iValue;
+  TInt64 iRemainder;
+  TInt64 iWhole;
+  TInt64 iPart;
+  TInt64 iDest;
+};
+
+}  // namespace
+
 // Nearest-neighbour sampling: each destination pixel takes the source
 // pixel under its top-left corner; source pixels outside the bitmap draw
 // nothing. A row at a time: the source columns are worked out once, and a
@@ -578,8 +611,9 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   // that lie in the source are one run from target column x0.
   std::vector<TInt> columns;
   TInt x0 = dest.iTl.iX;
-  for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
-    const TInt64 sx = aSourceRect.iTl.iX + (TInt64(x) - destInTarget.iTl.iX) * sourceWidth / destWidth;
+  TNearest column(aSourceRect.iTl.iX, TInt64(dest.iTl.iX) - destInTarget.iTl.iX, sourceWidth, destWidth);
+  for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x, column.Next()) {
+    const TInt64 sx = column.Value();
     if (sx < 0 || sx >= sourceSize.iWidth) continue;
     if (columns.empty()) x0 = x;
     columns.push_back(TInt(sx));
@@ -607,12 +641,19 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   // is the opacities.
   const TBool maskRows = aMask && oneToOne && aMask->DisplayMode() == EGray256 && !aInvertMask &&
                          aMask->DataAddress() && columns.back() < aMask->SizeInPixels().iWidth;
+  // The source row of each visible row, from the top.
+  std::vector<TInt64> sourceRows(static_cast<size_t>(dest.Height()));
+  TNearest row(aSourceRect.iTl.iY, TInt64(dest.iTl.iY) - destInTarget.iTl.iY, sourceHeight, destHeight);
+  for (TInt64& sy : sourceRows) {
+    sy = row.Value();
+    row.Next();
+  }
   std::vector<TUint32> colours(static_cast<size_t>(count));
   // Rows below a shorter mask take their opacities from here as well.
   std::vector<TUint8> opacities(aMask ? static_cast<size_t>(count) : 0);
   for (TInt i = 0; i < dest.Height(); ++i) {
     const TInt y = rows.Y(dest, i);
-    const TInt64 sy = aSourceRect.iTl.iY + (TInt64(y) - destInTarget.iTl.iY) * sourceHeight / destHeight;
+    const TInt64 sy = sourceRows[size_t(y - dest.iTl.iY)];
     if (sy < 0 || sy >= sourceSize.iHeight) continue;
     const TUint8* from = rows.From(TInt(sy));
     TUint8* to = gdi::Row(*iTarget, y);

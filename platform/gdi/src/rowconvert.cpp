@@ -626,27 +626,30 @@ __attribute__((target("ssse3"))) TInt Write16MSsse3(TUint8* aOut, const TUint32*
   return i;
 }
 
-// Four colours into EColor64K pixels in the low eight bytes: each colour's
-// blue and red times 31 and its green times 63 from two byte multiplies,
-// the levels of Pixels64KOf put together in 32-bit lanes, then their low
-// halves.
-__attribute__((target("ssse3"))) inline __m128i Four64K(__m128i aColours) {
-  const __m128i times31 = _mm_set1_epi32(0x001F001F), times63 = _mm_set1_epi32(0x00003F00);
-  const __m128i round5 = _mm_set1_epi32(0x00830083), round6 = _mm_set1_epi32(0x00000081);
-  const __m128i lowHalves = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
-  // Lanes of 16 bits: blue and red levels, then the green level and 0.
-  const __m128i blueRed = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times31), round5), 8);
-  const __m128i green = _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(aColours, times63), round6), 8);
-  const __m128i pixel = _mm_or_si128(_mm_or_si128(blueRed, _mm_srli_epi32(blueRed, 5)), _mm_slli_epi32(green, 5));
-  return _mm_shuffle_epi8(pixel, lowHalves);
+// Eight colours into EColor64K pixels: their channels shuffled into 16-bit
+// lanes, then the levels of Level5 and Level6 as a rounding multiply-high,
+// (c * K + 2^14) >> 15 with K = 3971 and 8066 (the same levels for every
+// channel value, as the blit tests check).
+__attribute__((target("ssse3"))) inline __m128i Eight64K(__m128i aLow, __m128i aHigh) {
+  const char z = -1;
+  const __m128i blueGreen = _mm_setr_epi8(0, z, 4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z);
+  const __m128i redLow = _mm_setr_epi8(2, z, 6, z, 10, z, 14, z, z, z, z, z, z, z, z, z);
+  const __m128i redHigh = _mm_setr_epi8(z, z, z, z, z, z, z, z, 2, z, 6, z, 10, z, 14, z);
+  const __m128i level5 = _mm_set1_epi16(3971), level6 = _mm_set1_epi16(8066);
+  const __m128i low = _mm_shuffle_epi8(aLow, blueGreen), high = _mm_shuffle_epi8(aHigh, blueGreen);
+  const __m128i blue = _mm_mulhrs_epi16(_mm_unpacklo_epi64(low, high), level5);
+  const __m128i green = _mm_mulhrs_epi16(_mm_unpackhi_epi64(low, high), level6);
+  const __m128i red =
+      _mm_mulhrs_epi16(_mm_or_si128(_mm_shuffle_epi8(aLow, redLow), _mm_shuffle_epi8(aHigh, redHigh)), level5);
+  return _mm_or_si128(_mm_or_si128(blue, _mm_slli_epi16(green, 5)), _mm_slli_epi16(red, 11));
 }
 
 __attribute__((target("ssse3"))) TInt Write64KSsse3(const TUint32* aColours, TUint16* aOut, TInt aCount) {
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
-    const __m128i low = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)));
-    const __m128i high = Four64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi64(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i),
+                     Eight64K(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(aColours + i + 4))));
   }
   return i;
 }
@@ -1238,6 +1241,38 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
   }
 }
 
+namespace {
+
+// The 32-bit pixels at aXs with the bits of aTop set, four stored at once.
+void Gather32(const TUint32* aIn, const TInt* aXs, TUint32* aOut, TInt aCount, TUint32 aTop) {
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  const __m128i top = _mm_set1_epi32(TInt(aTop));
+  for (; i + 4 <= aCount; i += 4) {
+    const __m128i four =
+        _mm_setr_epi32(TInt(aIn[aXs[i]]), TInt(aIn[aXs[i + 1]]), TInt(aIn[aXs[i + 2]]), TInt(aIn[aXs[i + 3]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_or_si128(four, top));
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = aIn[aXs[i]] | aTop;
+}
+
+// The 16-bit pixels at aXs, eight stored at once.
+void Gather16(const TUint16* aIn, const TInt* aXs, TUint16* aOut, TInt aCount) {
+  TInt i = 0;
+#ifdef GDI_VECTOR
+  for (; i + 8 <= aCount; i += 8) {
+    const __m128i eight = _mm_setr_epi16(TInt16(aIn[aXs[i]]), TInt16(aIn[aXs[i + 1]]), TInt16(aIn[aXs[i + 2]]),
+                                         TInt16(aIn[aXs[i + 3]]), TInt16(aIn[aXs[i + 4]]), TInt16(aIn[aXs[i + 5]]),
+                                         TInt16(aIn[aXs[i + 6]]), TInt16(aIn[aXs[i + 7]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), eight);
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = aIn[aXs[i]];
+}
+
+}  // namespace
+
 void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TInt aToX, TInt aCount) {
   if (iReader.Mode() == EColor16M && iWriter.Mode() == EColor64K) {
     TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
@@ -1245,13 +1280,12 @@ void TRowConverter::Gather(const TUint8* aFrom, const TInt* aXs, TUint8* aTo, TI
       out[i] = TUint16(TFormula<EColor64K>::Pixel(TFormula<EColor16M>::Colour(aFrom, aXs[i])));
     }
   } else if (iBytes == 2) {
-    const TUint16* in = reinterpret_cast<const TUint16*>(aFrom);
-    TUint16* out = reinterpret_cast<TUint16*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
-  } else if (iBytes == 4) {
-    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom);
-    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
-    for (TInt i = 0; i < aCount; ++i) out[i] = in[aXs[i]];
+    Gather16(reinterpret_cast<const TUint16*>(aFrom), aXs, reinterpret_cast<TUint16*>(aTo) + aToX, aCount);
+  } else if (iFromBits == 32 && StorageBits(iWriter.Mode()) == 32) {
+    // As stored, or EColor16MU and 16MA into each other: the pixels with
+    // their top byte set, as EColor16MU reads and writes them.
+    Gather32(reinterpret_cast<const TUint32*>(aFrom), aXs, reinterpret_cast<TUint32*>(aTo) + aToX, aCount,
+             iBytes == 4 ? 0 : 0xFF000000u);
   } else if (iBytes == 1) {
     for (TInt i = 0; i < aCount; ++i) aTo[aToX + i] = aFrom[aXs[i]];
   } else if (iBytes == 3) {

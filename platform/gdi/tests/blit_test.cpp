@@ -340,6 +340,14 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
       }
     } else {
       Noise(source, 31);
+      // The first row holds every value in each channel: x, 255 - x, 7x and
+      // 13x (mod 256) from blue up.
+      TUint8* row = reinterpret_cast<TUint8*>(source.DataAddress());
+      const TInt bytes = from == EColor16M ? 3 : 4;
+      for (TInt x = 0; x < size.iWidth; ++x) {
+        const TUint8 channels[] = {TUint8(x), TUint8(255 - x), TUint8(7 * x), TUint8(13 * x)};
+        std::memcpy(row + bytes * x, channels, size_t(bytes));
+      }
     }
     const std::unique_ptr<CFbsBitmap> noise = Mask(EGray256, size, EFalse);
     const std::unique_ptr<CFbsBitmap> bands = Mask(EGray256, size, ETrue);
@@ -374,6 +382,11 @@ TEST(BlitEveryValue, WideRowsMatchThePixelAtATimeReference) {
           blitreference::BitBlt(expected, all, TPoint(), source, all);
         }
         EXPECT_EQ(Bytes(target), Bytes(expected));
+        if (from == EColor16MU && to == EColor64K && !draw.iMask && !draw.iScaled) {
+          // Pixel 70 of the first row: blue 70, green 185 and red 234 at
+          // levels 8, 46 and 28.
+          EXPECT_EQ(reinterpret_cast<const TUint16*>(target.DataAddress())[70], 0xE5C8);
+        }
       }
     }
   }
