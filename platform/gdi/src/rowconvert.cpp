@@ -759,6 +759,32 @@ TInt WriteWide(TDisplayMode aMode, TUint8* aRow, TInt aX, const TUint32* aColour
   }
 }
 
+// Four 32-bit colours laid over four others in the pixels' own byte order:
+// blue and red in the 16-bit lanes of the 0x00FF00FF half, green and alpha
+// in those of the 0xFF00FF00 half shifted down, each half two multiplies.
+// The opacity of each pixel is in both 16-bit lanes of its 32 bits, and t /
+// 255 is (t * 0x8081) >> 23 as in BlendLanes; the results opaque.
+inline __m128i Blend4Of32(__m128i aSource, __m128i aDest, __m128i aAlpha) {
+  const __m128i k255 = _mm_set1_epi16(255), k127 = _mm_set1_epi16(127), kDivide = _mm_set1_epi16(short(0x8081));
+  const __m128i under = _mm_sub_epi16(k255, aAlpha);
+  const auto half = [&](__m128i aS, __m128i aD) {
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(aS, aAlpha), _mm_mullo_epi16(aD, under)), k127);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, kDivide), 7);
+  };
+  const __m128i blueRed = half(_mm_and_si128(aSource, k255), _mm_and_si128(aDest, k255));
+  const __m128i greenAlpha = half(_mm_srli_epi16(aSource, 8), _mm_srli_epi16(aDest, 8));
+  return _mm_or_si128(_mm_or_si128(blueRed, _mm_slli_epi16(greenAlpha, 8)), _mm_set1_epi32(TInt(0xFF000000u)));
+}
+
+// Eight opacities, each in both 16-bit lanes of a pixel's 32 bits: the
+// first four pixels' and the last four's.
+inline void PixelOpacities(const TUint8* aOpacities, __m128i& aLow, __m128i& aHigh) {
+  const __m128i a =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aOpacities)), _mm_setzero_si128());
+  aLow = _mm_unpacklo_epi16(a, a);
+  aHigh = _mm_unpackhi_epi16(a, a);
+}
+
 // Colours laid over others at opacities of 1 to 254 into aOut, eight at a
 // time; answers the pixels done, stopping before eight that hold a 255 (the
 // colour laid over as it is, alpha and all, left to the formulas).
@@ -769,34 +795,75 @@ TInt BlendWide(const TUint32* aColours, const TUint32* aUnder, const TUint8* aOp
     const __m128i full =
         _mm_cmpeq_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities)), _mm_set1_epi8(-1));
     if (_mm_movemask_epi8(full) != 0) break;
-    __m128i sr, sg, sb, dr, dg, db;
-    ColourChannels(aColours + i, sr, sg, sb);
-    ColourChannels(aUnder + i, dr, dg, db);
-    PutColours(aOut + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities), BlendLanes(sb, db, opacities));
+    __m128i low, high;
+    PixelOpacities(opacities, low, high);
+    const __m128i* colours = reinterpret_cast<const __m128i*>(aColours + i);
+    const __m128i* under = reinterpret_cast<const __m128i*>(aUnder + i);
+    __m128i* out = reinterpret_cast<__m128i*>(aOut + i);
+    _mm_storeu_si128(out, Blend4Of32(_mm_loadu_si128(colours), _mm_loadu_si128(under), low));
+    _mm_storeu_si128(out + 1, Blend4Of32(_mm_loadu_si128(colours + 1), _mm_loadu_si128(under + 1), high));
   }
   return i;
 }
 
-// Colours laid over 32-bit pixels at opacities of 1 to 254 in one pass,
-// eight a step, the results opaque; answers the pixels done, stopping
-// before eight that hold a 0 or a 255.
-TInt Blend32(TUint32* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount) {
+// Four colours laid over four 32-bit pixels whatever their opacities: a
+// pixel at opacity 0 kept as it is, at 255 the colour with aOpaque's bits
+// set (0xFF000000 for an opaque result, 0 for the colour as it is).
+inline __m128i Blend4Of32Ends(__m128i aSource, __m128i aDest, __m128i aAlpha, __m128i aOpaque) {
+  const __m128i blended = Blend4Of32(aSource, aDest, aAlpha);
+  const __m128i none = _mm_cmpeq_epi32(aAlpha, _mm_setzero_si128());
+  const __m128i full = _mm_cmpeq_epi32(aAlpha, _mm_set1_epi32(0x00FF00FF));
+  const __m128i result = _mm_or_si128(_mm_andnot_si128(none, blended), _mm_and_si128(none, aDest));
+  return _mm_or_si128(_mm_andnot_si128(full, result), _mm_and_si128(full, _mm_or_si128(aSource, aOpaque)));
+}
+
+// Colours laid over 32-bit pixels in one pass, eight a step, whatever their
+// opacities: at 0 the pixel kept, at 255 the colour written as the target
+// takes it (opaque where aOpaque: into EColor16MU, or from it into
+// EColor16MA; else as it is), between them the blend, opaque. Answers the
+// pixels done: all of them.
+TInt Blend32(TUint32* aPixels, const TUint32* aColours, const TUint8* aOpacities, TInt aCount, TBool aOpaque) {
+  const __m128i opaque = _mm_set1_epi32(aOpaque ? TInt(0xFF000000u) : 0);
   TInt i = 0;
   for (; i + 8 <= aCount; i += 8) {
     const TUint8* opacities = aOpacities + i;
     const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(opacities));
     const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(a, _mm_setzero_si128()), _mm_cmpeq_epi8(a, _mm_set1_epi8(-1)));
-    if ((_mm_movemask_epi8(ends) & 0xFF) != 0) break;
-    __m128i sr, sg, sb, dr, dg, db;
-    ColourChannels(aColours + i, sr, sg, sb);
-    ColourChannels(aPixels + i, dr, dg, db);
-    PutColours(aPixels + i, BlendLanes(sr, dr, opacities), BlendLanes(sg, dg, opacities),
-               BlendLanes(sb, db, opacities));
+    __m128i low, high;
+    PixelOpacities(opacities, low, high);
+    const __m128i* colours = reinterpret_cast<const __m128i*>(aColours + i);
+    __m128i* pixels = reinterpret_cast<__m128i*>(aPixels + i);
+    const __m128i s0 = _mm_loadu_si128(colours), s1 = _mm_loadu_si128(colours + 1);
+    const __m128i d0 = _mm_loadu_si128(pixels), d1 = _mm_loadu_si128(pixels + 1);
+    if ((_mm_movemask_epi8(ends) & 0xFF) == 0) {
+      _mm_storeu_si128(pixels, Blend4Of32(s0, d0, low));
+      _mm_storeu_si128(pixels + 1, Blend4Of32(s1, d1, high));
+    } else {
+      _mm_storeu_si128(pixels, Blend4Of32Ends(s0, d0, low, opaque));
+      _mm_storeu_si128(pixels + 1, Blend4Of32Ends(s1, d1, high, opaque));
+    }
+  }
+  if (i < aCount) {
+    // The last few through eight in the lanes, those past them at opacity 0.
+    alignas(16) TUint32 pixels[8] = {}, colours[8] = {};
+    TUint8 opacities[8] = {};
+    const TInt rest = aCount - i;
+    std::memcpy(pixels, aPixels + i, size_t(rest) * 4);
+    std::memcpy(colours, aColours + i, size_t(rest) * 4);
+    std::memcpy(opacities, aOpacities + i, size_t(rest));
+    __m128i low, high;
+    PixelOpacities(opacities, low, high);
+    const __m128i* in = reinterpret_cast<const __m128i*>(colours);
+    __m128i* out = reinterpret_cast<__m128i*>(pixels);
+    _mm_store_si128(out, Blend4Of32Ends(_mm_load_si128(in), _mm_load_si128(out), low, opaque));
+    _mm_store_si128(out + 1, Blend4Of32Ends(_mm_load_si128(in + 1), _mm_load_si128(out + 1), high, opaque));
+    std::memcpy(aPixels + i, pixels, size_t(rest) * 4);
+    i = aCount;
   }
   return i;
 }
 #else
-TInt Blend32(TUint32*, const TUint32*, const TUint8*, TInt) { return 0; }
+TInt Blend32(TUint32*, const TUint32*, const TUint8*, TInt, TBool) { return 0; }
 TInt ReadWide(TDisplayMode, const TUint8*, TInt, TInt, TUint32*) { return 0; }
 TInt WriteWide(TDisplayMode, TUint8*, TInt, const TUint32*, TInt) { return 0; }
 TInt BlendWide(const TUint32*, const TUint32*, const TUint8*, TInt, TUint32*) { return 0; }
@@ -902,9 +969,10 @@ void TRowWriter::Blend(TUint8* aRow, TInt aX, const TUint32* aColours, const TUi
     return;
   }
   if (iMode == EColor16M || iMode == EColor16MU || iMode == EColor16MA) {
-    // The last few go as every other mode's pixels do.
+    // What the wide steps leave goes as every other mode's pixels do.
     const TInt done = iMode == EColor16M ? Blend16M(aRow + 3 * aX, aColours, aOpacities, aCount)
-                                         : Blend32(reinterpret_cast<TUint32*>(aRow) + aX, aColours, aOpacities, aCount);
+                                         : Blend32(reinterpret_cast<TUint32*>(aRow) + aX, aColours, aOpacities, aCount,
+                                                   iMode == EColor16MU);
     aX += done;
     aColours += done;
     aOpacities += done;
@@ -1322,6 +1390,16 @@ void TRowConverter::Blend(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt aT
   if (ColoursAsStored()) {
     iWriter.Blend(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aOpacities, aCount, aTarget);
     return;
+  }
+  if (iReader.Mode() == EColor16MU && iWriter.Mode() == EColor16MA) {
+    // Straight from the pixels, made opaque where laid over whole; what the
+    // wide steps leave as below.
+    const TInt done = Blend32(reinterpret_cast<TUint32*>(aTo) + aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX,
+                              aOpacities, aCount, ETrue);
+    aFromX += done;
+    aToX += done;
+    aOpacities += done;
+    aCount -= done;
   }
   TUint32 colours[KChunk];
   for (TInt done = 0; done < aCount; done += KChunk) {
