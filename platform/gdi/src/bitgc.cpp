@@ -609,18 +609,24 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   if (destWidth <= 0 || destHeight <= 0) return;
   // The source column of each visible column; they grow with x, so those
   // that lie in the source are one run from target column x0.
+  // One to one, source column x plus the shift.
+  const TBool oneToOne = sourceWidth == destWidth;
+  const TInt64 shift = TInt64(aSourceRect.iTl.iX) - destInTarget.iTl.iX;
   std::vector<TInt> columns;
   TInt x0 = dest.iTl.iX;
   TNearest column(aSourceRect.iTl.iX, TInt64(dest.iTl.iX) - destInTarget.iTl.iX, sourceWidth, destWidth);
-  for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x, column.Next()) {
-    const TInt64 sx = column.Value();
+  for (TInt x = dest.iTl.iX; x < dest.iBr.iX; ++x) {
+    TInt64 sx = x + shift;
+    if (!oneToOne) {
+      sx = column.Value();
+      column.Next();
+    }
     if (sx < 0 || sx >= sourceSize.iWidth) continue;
     if (columns.empty()) x0 = x;
     columns.push_back(TInt(sx));
   }
   if (columns.empty()) return;
   const TInt count = TInt(columns.size());
-  const TBool oneToOne = sourceWidth == destWidth;
   // Drawn onto its own pixels: one to one, the rows go in the order that
   // reads each before it is overwritten; scaled, no order does for every
   // row, so the source is drawn from a copy.
@@ -641,12 +647,17 @@ void CFbsBitGc::Scale(const TRect& aDestRect, const CFbsBitmap* aSource, const T
   // is the opacities.
   const TBool maskRows = aMask && oneToOne && aMask->DisplayMode() == EGray256 && !aInvertMask &&
                          aMask->DataAddress() && columns.back() < aMask->SizeInPixels().iWidth;
-  // The source row of each visible row, from the top.
+  // The source row of each visible row, from the top (row y + dy when the
+  // heights are the same).
   std::vector<TInt64> sourceRows(static_cast<size_t>(dest.Height()));
-  TNearest row(aSourceRect.iTl.iY, TInt64(dest.iTl.iY) - destInTarget.iTl.iY, sourceHeight, destHeight);
-  for (TInt64& sy : sourceRows) {
-    sy = row.Value();
-    row.Next();
+  if (sourceHeight == destHeight) {
+    for (size_t i = 0; i < sourceRows.size(); ++i) sourceRows[i] = dest.iTl.iY + TInt64(i) + dy;
+  } else {
+    TNearest row(aSourceRect.iTl.iY, TInt64(dest.iTl.iY) - destInTarget.iTl.iY, sourceHeight, destHeight);
+    for (TInt64& sy : sourceRows) {
+      sy = row.Value();
+      row.Next();
+    }
   }
   std::vector<TUint32> colours(static_cast<size_t>(count));
   // Rows below a shorter mask take their opacities from here as well.

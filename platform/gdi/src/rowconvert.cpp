@@ -864,6 +864,7 @@ TInt Blend32(TUint32* aPixels, const TUint32* aColours, const TUint8* aOpacities
 }
 #else
 TInt Blend32(TUint32*, const TUint32*, const TUint8*, TInt, TBool) { return 0; }
+TInt Opaque32(const TUint32*, TUint32*, TInt) { return 0; }
 TInt ReadWide(TDisplayMode, const TUint8*, TInt, TInt, TUint32*) { return 0; }
 TInt WriteWide(TDisplayMode, TUint8*, TInt, const TUint32*, TInt) { return 0; }
 TInt BlendWide(const TUint32*, const TUint32*, const TUint8*, TInt, TUint32*) { return 0; }
@@ -1280,7 +1281,9 @@ void TRowConverter::Convert(const TUint8* aFrom, TInt aFromX, TUint8* aTo, TInt 
     Convert64KTo16M(reinterpret_cast<const TUint16*>(aFrom) + aFromX, aTo + 3 * aToX, aCount);
   } else if (iReader.Mode() == EColor16MU && iWriter.Mode() == EColor16MA) {
     // Each pixel with its top byte set, as EColor16MU writes its colour.
-    TRowWriter(EColor16MU).Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
+    const TUint32* in = reinterpret_cast<const TUint32*>(aFrom) + aFromX;
+    TUint32* out = reinterpret_cast<TUint32*>(aTo) + aToX;
+    for (TInt i = Opaque32(in, out, aCount); i < aCount; ++i) out[i] = in[i] | 0xFF000000u;
   } else if (ColoursAsStored()) {
     iWriter.Write(aTo, aToX, reinterpret_cast<const TUint32*>(aFrom) + aFromX, aCount);
   } else if (iReader.Mode() == EColor4K && iWriter.Mode() == EColor64K) {
