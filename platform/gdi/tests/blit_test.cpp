@@ -6,6 +6,7 @@
 #include <bitstd.h>
 #include <blit_reference.h>
 #include <gtest/gtest.h>
+#include <noise.h>
 
 #include <cstring>
 #include <functional>
@@ -44,16 +45,6 @@ std::string ModeName(TDisplayMode aMode) {
       return "Color16MU";
     default:
       return "Color16MA";
-  }
-}
-
-// Every byte of the bitmap from a seeded generator: pixel values of every
-// kind, with the bits a mode does not use set too.
-void Noise(CFbsBitmap& aBitmap, TUint32 aSeed) {
-  TUint8* data = reinterpret_cast<TUint8*>(aBitmap.DataAddress());
-  for (TInt i = 0; i < aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight; ++i) {
-    aSeed = aSeed * 1103515245u + 12345u;
-    data[i] = TUint8(aSeed >> 23);
   }
 }
 

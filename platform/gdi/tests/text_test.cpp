@@ -7,6 +7,7 @@
 #include <bitstd.h>
 #include <fontstore.h>
 #include <gtest/gtest.h>
+#include <noise.h>
 #include <text_reference.h>
 
 #include <functional>
@@ -25,12 +26,8 @@ const TSize KTargetSize(61, 23);
 
 // Pixel values from a seeded generator (XOR reads them), in the bits the
 // mode uses; the bytes past a row's last pixel hold noise too.
-void Noise(CFbsBitmap& aBitmap, TUint32 aSeed) {
-  TUint8* data = reinterpret_cast<TUint8*>(aBitmap.DataAddress());
-  for (TInt i = 0; i < aBitmap.DataStride() * aBitmap.SizeInPixels().iHeight; ++i) {
-    aSeed = aSeed * 1103515245u + 12345u;
-    data[i] = TUint8(aSeed >> 23);
-  }
+void PixelNoise(CFbsBitmap& aBitmap, TUint32 aSeed) {
+  Noise(aBitmap, aSeed);
   TBitmapUtil util(&aBitmap);
   for (TInt y = 0; y < aBitmap.SizeInPixels().iHeight; ++y)
     for (TInt x = 0; x < aBitmap.SizeInPixels().iWidth; ++x) {
@@ -157,8 +154,8 @@ TEST_P(Text, RowsMatchThePixelAtATimeReference) {
         CFbsBitmap expected;
         ASSERT_EQ(target.Create(KTargetSize, GetParam()), KErrNone);
         ASSERT_EQ(expected.Create(KTargetSize, GetParam()), KErrNone);
-        Noise(target, 11);
-        Noise(expected, 11);
+        PixelNoise(target, 11);
+        PixelNoise(expected, 11);
         std::unique_ptr<CFbsBitGc> gc(CFbsBitGc::NewL());
         gc->ActivateBitmap(&target);
         gc->UseFont(font);
